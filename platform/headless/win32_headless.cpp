@@ -1,0 +1,1144 @@
+/* win32_headless.cpp - the Win32 subset of win32.h in memory.
+ *
+ * A real backend of the program, for whole-program tests: deterministic,
+ * no display, no wall clock.  Time moves only when the test (the scripted
+ * user of headless.h) moves it or when the program waits for a timer.
+ *
+ * Implemented:
+ *  [X] RegisterClassExA, CreateWindowExA for registered classes and for
+ *      the edit control "EDIT"; WM_CREATE is sent before CreateWindowExA
+ *      returns, and a result of -1 fails the creation
+ *  [X] ShowWindow (a top-level window shown is activated and takes the
+ *      focus), UpdateWindow (paints at once if the window is invalid)
+ *  [X] LoadIconA for the stock application icon and the program's icon
+ *      101, LoadCursorA for the arrow
+ *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA,
+ *      SendMessageA, PostQuitMessage.  Order of delivery: queued
+ *      messages (input included), WM_QUIT, WM_PAINT, WM_TIMER
+ *  [X] SetTimer, KillTimer on the virtual clock: a period below 10 ms is
+ *      raised to 10 ms, as the real platform does; WM_TIMER is made only
+ *      when nothing else is queued, one pending at most per timer
+ *  [X] BeginPaint (erases with the class brush), EndPaint, TextOutA
+ *      (recorded), GetStockObject(WHITE_BRUSH)
+ *  [X] the edit control: text, caret and selection, modified flag (set
+ *      by typing, paste, cut, delete and undo; cleared by SetWindowTextA
+ *      and EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
+ *      SetWindowTextA; 0 means the maximum; 32767 before it is sent),
+ *      ES_UPPERCASE (folds typed, pasted and written text), a paste keeps
+ *      the text before its first line break, Tab and Return insert
+ *      nothing, Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows
+ *  [X] GetWindowTextA, SetWindowTextA; calls on an invalid or destroyed
+ *      window return 0 with ERROR_INVALID_WINDOW_HANDLE
+ *  [X] MessageBoxA (MB_OK) with a modal loop that goes on dispatching,
+ *      the owner disabled while it is open; WM_QUIT ends the box and is
+ *      posted again; MessageBeep (counted)
+ *  [X] the ANSI code page is 932: the edit control steps over double-byte
+ *      characters whole and does not fold their second byte
+ * Departs from the real platform:
+ *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
+ *      read it); CW_USEDEFAULT places a window at (0, 0)
+ *  [ ] SetWindowTextA on the focused edit control keeps the caret where
+ *      the user was typing (Win32 puts it at the start): with P the
+ *      common prefix and S the common suffix of the old and new text, a
+ *      caret within P stays, a caret within S keeps its distance from the
+ *      end, any other goes to the end of the changed part
+ *  [ ] when a box closes, the focus goes to its owner, or for a box with
+ *      no owner back to the window that had it before
+ *  [ ] undo is one level; consecutive typed characters undo together
+ *  [ ] the edit control does not beep when its limit stops a key
+ *  [ ] only the message-box type MB_OK; any other call or use not listed
+ *      above stops the process with a message naming the call */
+#include "headless.h"
+
+#include "../common/kernel.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <deque>
+#include <memory>
+
+// Data
+
+struct TvInstance { int unused; };
+struct TvIcon { int resource; };
+struct TvCursor { int resource; };
+struct TvBrush { int stock; };
+struct TvMenu { int unused; };
+struct TvDc { HWND hwnd; bool painting; };
+
+struct EditState {
+    std::string text;
+    size_t caret = 0, anchor = 0; /* selection is [min, max) of the two */
+    bool modified = false;
+    size_t limit = 32767;
+    bool upper = false;
+    std::string undo;
+    bool canUndo = false;
+    bool typing = false; /* the last edit was a typed character */
+};
+
+struct TvWindow {
+    std::string className;
+    WNDPROC proc = NULL; /* NULL for an edit control */
+    DWORD style = 0, exStyle = 0;
+    RECT rect = {0, 0, 0, 0};
+    HWND parent = NULL;
+    UINT_PTR id = 0;
+    HINSTANCE instance = NULL;
+    std::string title;
+    bool isEdit = false;
+    EditState edit;
+    bool visible = false, enabled = true, destroyed = false;
+    bool needsPaint = false;
+    int erases = 0;
+    int failWrites = 0;
+    DWORD failCode = 0;
+    TvDc dc = {NULL, false};
+};
+
+struct Class {
+    std::string name;
+    WNDCLASSEXA wc;
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT requested, period;
+    DWORD due;
+    TIMERPROC proc;
+};
+
+enum {
+    TIMER_MINIMUM = 10,           /* ms, the real platform's floor */
+    VK_PACKET_HL = 0xE7,          /* a typed byte, carried in lParam */
+    WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
+    STOCK_ICON = 32512,
+    PROGRAM_ICON = 101,
+    ERROR_CANNOT_FIND_WND_CLASS_HL = 1407,
+    ERROR_TLW_WITH_WSCHILD_HL = 1406,
+    ERROR_CLASS_ALREADY_EXISTS_HL = 1410,
+    ERROR_INVALID_PARAMETER_HL = 87,
+    ERROR_RESOURCE_NAME_NOT_FOUND_HL = 1814
+};
+
+static TvInstance instance;
+static TvIcon stockIcon = {0}, programIcon = {PROGRAM_ICON};
+static TvCursor arrowCursor = {STOCK_ICON};
+static TvBrush whiteBrush = {WHITE_BRUSH};
+
+static std::vector<std::unique_ptr<TvWindow>> windows;
+static std::vector<Class> classes;
+static std::vector<Timer> timers;
+static std::deque<MSG> queue;
+static bool quitPosted;
+static int quitCode;
+static DWORD now;
+static unsigned long activity; /* changes whenever the user does anything */
+static std::function<void()> idleHook;
+static HWND focus;
+static bool focusInBox;
+static std::string clipboard;
+static std::vector<HlBox> boxes;
+static std::vector<size_t> openBoxes;
+static std::vector<HWND> boxFocusBefore;
+static int beeps;
+static std::vector<HlTextOut> paintLog;
+
+// Helpers
+
+[[noreturn]] static void Unsupported(const char *call, const char *what)
+{
+    fprintf(stderr, "headless platform: %s: %s is not supported\n", call,
+            what);
+    abort();
+}
+
+static bool Live(HWND hwnd)
+{
+    if (hwnd == NULL)
+        return false;
+    for (const auto &w : windows)
+        if (w.get() == hwnd)
+            return !w->destroyed;
+    return false;
+}
+
+static bool CheckWindow(HWND hwnd)
+{
+    if (Live(hwnd))
+        return true;
+    TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+}
+
+static HWND TopLevel(HWND hwnd)
+{
+    while (hwnd != NULL && hwnd->parent != NULL)
+        hwnd = hwnd->parent;
+    return hwnd;
+}
+
+/* A window takes input only when it and every parent are enabled. */
+static bool TakesInput(HWND hwnd)
+{
+    for (; hwnd != NULL; hwnd = hwnd->parent)
+        if (!hwnd->enabled || hwnd->destroyed)
+            return false;
+    return true;
+}
+
+static bool SameName(const std::string &a, const char *b)
+{
+    size_t n = strlen(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = (char)(x - 32);
+        if (y >= 'a' && y <= 'z') y = (char)(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+static Class *FindClass(const char *name)
+{
+    for (auto &c : classes)
+        if (SameName(c.name, name))
+            return &c;
+    return NULL;
+}
+
+static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG m;
+    memset(&m, 0, sizeof m);
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = now;
+    queue.push_back(m);
+}
+
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam);
+
+static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam)
+{
+    if (hwnd->isEdit)
+        return EditProc(hwnd, message, wParam, lParam);
+    return hwnd->proc(hwnd, message, wParam, lParam);
+}
+
+// Edit control: bytes in code page 932
+
+static bool IsLeadByte(char c)
+{
+    unsigned char b = (unsigned char)c;
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+static size_t CharEnd(const std::string &s, size_t pos)
+{
+    if (pos >= s.size())
+        return s.size();
+    return (IsLeadByte(s[pos]) && pos + 1 < s.size()) ? pos + 2 : pos + 1;
+}
+
+static size_t CharStartBefore(const std::string &s, size_t pos)
+{
+    size_t p = 0, prev = 0;
+    while (p < pos && p < s.size()) {
+        prev = p;
+        p = CharEnd(s, p);
+    }
+    return prev;
+}
+
+/* The first n bytes of s, not cutting a double-byte character in two. */
+static std::string Prefix(const std::string &s, size_t n)
+{
+    size_t p = 0;
+    while (p < s.size() && CharEnd(s, p) <= n)
+        p = CharEnd(s, p);
+    return s.substr(0, p);
+}
+
+static std::string Fold(const std::string &s)
+{
+    std::string out = s;
+    for (size_t p = 0; p < out.size(); p = CharEnd(out, p))
+        if (out[p] >= 'a' && out[p] <= 'z')
+            out[p] = (char)(out[p] - 'a' + 'A');
+    return out;
+}
+
+static size_t SelStart(const EditState &e) { return e.caret < e.anchor ? e.caret : e.anchor; }
+static size_t SelEnd(const EditState &e) { return e.caret < e.anchor ? e.anchor : e.caret; }
+
+/* Every user edit ends here: the text changes, the undo buffer keeps the
+ * old text, the modified flag is set. */
+static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
+{
+    EditState &e = hwnd->edit;
+    size_t cut = insert.find_first_of("\r\n");
+    if (cut != std::string::npos)
+        insert.erase(cut);
+    if (e.upper)
+        insert = Fold(insert);
+    size_t start = SelStart(e), end = SelEnd(e);
+    size_t kept = e.text.size() - (end - start);
+    size_t room = e.limit > kept ? e.limit - kept : 0;
+    if (insert.size() > room)
+        insert = Prefix(insert, room);
+    if (insert.empty() && start == end)
+        return;
+    std::string text = e.text.substr(0, start) + insert + e.text.substr(end);
+    if (!(typed && e.typing)) {
+        e.undo = e.text;
+        e.canUndo = true;
+    }
+    e.typing = typed;
+    e.text = text;
+    e.caret = e.anchor = start + insert.size();
+    e.modified = true;
+}
+
+static void MoveCaret(EditState &e, size_t pos, bool extend)
+{
+    e.caret = pos;
+    if (!extend)
+        e.anchor = pos;
+    e.typing = false;
+}
+
+static void EditChar(HWND hwnd, unsigned char c)
+{
+    EditState &e = hwnd->edit;
+    switch (c) {
+    case 0x01: /* Ctrl+A */
+        e.anchor = 0;
+        e.caret = e.text.size();
+        e.typing = false;
+        return;
+    case 0x03: /* Ctrl+C */
+        if (SelStart(e) != SelEnd(e))
+            clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
+        return;
+    case 0x08: /* Backspace */
+        if (SelStart(e) == SelEnd(e)) {
+            if (e.caret == 0)
+                return;
+            e.anchor = CharStartBefore(e.text, e.caret);
+        }
+        ReplaceSelection(hwnd, "", false);
+        return;
+    case 0x16: /* Ctrl+V: the clipboard holds a C string */
+        ReplaceSelection(hwnd, clipboard.c_str(), false);
+        return;
+    case 0x18: /* Ctrl+X */
+        if (SelStart(e) == SelEnd(e))
+            return;
+        clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
+        ReplaceSelection(hwnd, "", false);
+        return;
+    case 0x1A: /* Ctrl+Z */
+        if (e.canUndo) {
+            std::string previous = e.text;
+            e.text = e.undo;
+            e.undo = previous;
+            e.caret = e.anchor = e.text.size();
+            e.typing = false;
+            e.modified = true;
+        }
+        return;
+    default:
+        if (c < 0x20) /* Tab, Return, Escape and other controls */
+            return;
+        ReplaceSelection(hwnd, std::string(1, (char)c), true);
+    }
+}
+
+static void EditKey(HWND hwnd, UINT vk, int mods)
+{
+    EditState &e = hwnd->edit;
+    bool shift = (mods & HL_SHIFT) != 0;
+    switch (vk) {
+    case VK_HOME: MoveCaret(e, 0, shift); break;
+    case VK_END: MoveCaret(e, e.text.size(), shift); break;
+    case VK_LEFT:
+        if (!shift && SelStart(e) != SelEnd(e))
+            MoveCaret(e, SelStart(e), false);
+        else
+            MoveCaret(e, e.caret == 0 ? 0 : CharStartBefore(e.text, e.caret), shift);
+        break;
+    case VK_RIGHT:
+        if (!shift && SelStart(e) != SelEnd(e))
+            MoveCaret(e, SelEnd(e), false);
+        else
+            MoveCaret(e, CharEnd(e.text, e.caret), shift);
+        break;
+    case VK_DELETE:
+        if (shift) {
+            EditChar(hwnd, 0x18);
+            break;
+        }
+        if (SelStart(e) == SelEnd(e)) {
+            if (e.caret >= e.text.size())
+                break;
+            e.anchor = CharEnd(e.text, e.caret);
+        }
+        ReplaceSelection(hwnd, "", false);
+        break;
+    }
+}
+
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam)
+{
+    switch (message) {
+    case EM_GETMODIFY:
+        return hwnd->edit.modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        hwnd->edit.modified = wParam != 0;
+        return 0;
+    case EM_LIMITTEXT:
+        hwnd->edit.limit = wParam != 0 ? (size_t)wParam : 0x7FFFFFFE;
+        return 0;
+    case WM_CHAR:
+        EditChar(hwnd, (unsigned char)wParam);
+        return 0;
+    case WM_KEYDOWN:
+        EditKey(hwnd, (UINT)wParam, (int)((lParam >> 24) & 0x7));
+        return 0;
+    }
+    return 0;
+}
+
+/* Where the caret goes when SetWindowTextA rewrites the focused field. */
+static size_t KeptCaret(const std::string &before, const std::string &after,
+                        size_t caret)
+{
+    size_t p = 0;
+    while (p < before.size() && p < after.size() && before[p] == after[p])
+        ++p;
+    size_t s = 0;
+    while (s < before.size() - p && s < after.size() - p &&
+           before[before.size() - 1 - s] == after[after.size() - 1 - s])
+        ++s;
+    if (caret <= p)
+        return caret;
+    if (caret >= before.size() - s)
+        return after.size() - (before.size() - caret);
+    return after.size() - s;
+}
+
+// Windows
+
+static void DestroyTree(HWND hwnd)
+{
+    if (hwnd->destroyed)
+        return;
+    CallProc(hwnd, WM_DESTROY, 0, 0);
+    for (const auto &w : windows)
+        if (w->parent == hwnd)
+            DestroyTree(w.get());
+    hwnd->destroyed = true;
+    for (size_t i = timers.size(); i-- > 0;)
+        if (timers[i].hwnd == hwnd)
+            timers.erase(timers.begin() + (long)i);
+    if (focus == hwnd)
+        focus = NULL;
+}
+
+// Message loop internals
+
+static void CloseBox(size_t index)
+{
+    HlBox &box = boxes[index];
+    if (!box.open)
+        return;
+    box.open = false;
+    for (size_t i = 0; i < openBoxes.size(); ++i) {
+        if (openBoxes[i] != index)
+            continue;
+        HWND before = boxFocusBefore[i];
+        openBoxes.erase(openBoxes.begin() + (long)i);
+        boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
+        bool ownerStillBlocked = false;
+        for (size_t k : openBoxes)
+            if (boxes[k].owner == box.owner)
+                ownerStillBlocked = true;
+        if (Live(box.owner) && !ownerStillBlocked)
+            box.owner->enabled = true;
+        HWND next = box.owner != NULL ? box.owner : before;
+        focus = Live(next) ? next : NULL;
+        focusInBox = focus == NULL && !openBoxes.empty();
+        break;
+    }
+    ++activity;
+}
+
+static bool NextTimer(Timer **next)
+{
+    *next = NULL;
+    for (auto &t : timers)
+        if (*next == NULL || t.due < (*next)->due)
+            *next = &t;
+    return *next != NULL;
+}
+
+static HWND WindowToPaint(void)
+{
+    for (const auto &w : windows)
+        if (!w->destroyed && w->needsPaint && w->visible &&
+            TopLevel(w.get())->visible)
+            return w.get();
+    return NULL;
+}
+
+/* The next message for a loop; false when the box the loop belongs to
+ * (box >= 0) has been closed meanwhile. */
+static bool NextMessage(MSG *m, long box)
+{
+    memset(m, 0, sizeof *m);
+    for (;;) {
+        if (box >= 0 && !boxes[(size_t)box].open)
+            return false;
+        if (!queue.empty()) {
+            *m = queue.front();
+            queue.pop_front();
+            return true;
+        }
+        if (quitPosted) {
+            quitPosted = false;
+            m->message = WM_QUIT;
+            m->wParam = (WPARAM)quitCode;
+            return true;
+        }
+        if (HWND w = WindowToPaint()) {
+            m->hwnd = w;
+            m->message = WM_PAINT;
+            return true;
+        }
+        Timer *t;
+        if (NextTimer(&t) && t->due <= now) {
+            m->hwnd = t->hwnd;
+            m->message = WM_TIMER;
+            m->wParam = t->id;
+            m->lParam = (LPARAM)t->proc;
+            m->time = now;
+            t->due = now + t->period;
+            return true;
+        }
+        unsigned long before = activity;
+        if (idleHook)
+            idleHook();
+        if (activity != before)
+            continue;
+        if (!NextTimer(&t)) {
+            fprintf(stderr, "headless platform: GetMessageA: nothing is "
+                            "queued, no timer runs and the scripted user "
+                            "did nothing: the program would wait for ever\n");
+            abort();
+        }
+        if (t->due > now)
+            now = t->due;
+        if (now > WAIT_LIMIT) {
+            fprintf(stderr, "headless platform: GetMessageA: a virtual hour "
+                            "passed and the scripted user never ended the "
+                            "program\n");
+            abort();
+        }
+    }
+}
+
+// --- kernel: platform/common/kernel.cpp --------------------------------------
+
+// --- classes and windows ----------------------------------------------------
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
+{
+    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL ||
+        wc->lpfnWndProc == NULL) {
+        TvSetLastError(ERROR_INVALID_PARAMETER_HL);
+        return 0;
+    }
+    if ((uintptr_t)wc->lpszClassName >> 16 == 0)
+        Unsupported("RegisterClassExA", "a class named by an atom");
+    if (FindClass(wc->lpszClassName) != NULL ||
+        SameName("EDIT", wc->lpszClassName)) {
+        TvSetLastError(ERROR_CLASS_ALREADY_EXISTS_HL);
+        return 0;
+    }
+    Class c;
+    c.name = wc->lpszClassName;
+    c.wc = *wc;
+    classes.push_back(c);
+    classes.back().wc.lpszClassName = classes.back().name.c_str();
+    return (ATOM)(0xC000 + classes.size());
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
+                            DWORD style, int x, int y, int width, int height,
+                            HWND parent, HMENU menu, HINSTANCE inst,
+                            LPVOID param)
+{
+    (void)param;
+    if (className == NULL || (uintptr_t)className >> 16 == 0)
+        Unsupported("CreateWindowExA", "a class named by an atom");
+    bool isEdit = SameName("EDIT", className);
+    Class *c = isEdit ? NULL : FindClass(className);
+    if (!isEdit && c == NULL) {
+        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS_HL);
+        return NULL;
+    }
+    if (parent != NULL && !CheckWindow(parent))
+        return NULL;
+    if ((style & WS_CHILD) && parent == NULL) {
+        TvSetLastError(ERROR_TLW_WITH_WSCHILD_HL);
+        return NULL;
+    }
+
+    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
+    HWND w = windows.back().get();
+    w->className = isEdit ? "EDIT" : c->name;
+    w->proc = isEdit ? NULL : c->wc.lpfnWndProc;
+    w->style = style;
+    w->exStyle = exStyle;
+    if (x == CW_USEDEFAULT)
+        x = y = 0;
+    w->rect.left = x;
+    w->rect.top = y;
+    w->rect.right = x + width;
+    w->rect.bottom = y + height;
+    w->parent = (style & WS_CHILD) ? parent : NULL;
+    w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
+    w->instance = inst;
+    w->isEdit = isEdit;
+    w->visible = (style & WS_VISIBLE) != 0;
+    w->dc.hwnd = w;
+    std::string text = title != NULL ? title : "";
+    if (isEdit) {
+        w->edit.upper = (style & ES_UPPERCASE) != 0;
+        w->edit.text = w->edit.upper ? Fold(text) : text;
+    } else {
+        w->title = text;
+    }
+    if (CallProc(w, WM_CREATE, 0, 0) == -1) {
+        DestroyTree(w);
+        return NULL;
+    }
+    return w;
+}
+
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    BOOL was = hwnd->visible;
+    hwnd->visible = cmdShow != 0;
+    if (hwnd->visible && !was && hwnd->parent == NULL) {
+        hwnd->needsPaint = true;
+        if (focus == NULL || TopLevel(focus) != hwnd)
+            focus = hwnd;
+    }
+    return was;
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    if (hwnd->needsPaint && hwnd->visible)
+        CallProc(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
+{
+    if ((uintptr_t)name >> 16 != 0)
+        Unsupported("LoadIconA", "an icon named by a string");
+    int id = (int)(uintptr_t)name;
+    if (inst == NULL) {
+        if (id != STOCK_ICON)
+            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
+        return &stockIcon;
+    }
+    if (inst == &instance && id == PROGRAM_ICON)
+        return &programIcon;
+    TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND_HL);
+    return NULL;
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
+{
+    if (inst != NULL || name != IDC_ARROW)
+        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
+    return &arrowCursor;
+}
+
+// --- message loop -------------------------------------------------------------
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    if (msg == NULL)
+        return -1;
+    if (hwnd != NULL || first != 0 || last != 0)
+        Unsupported("GetMessageA", "a window or message filter");
+    NextMessage(msg, -1);
+    return msg->message != WM_QUIT;
+}
+
+BOOL WINAPI TranslateMessage(const MSG *msg)
+{
+    if (msg == NULL || msg->message != WM_KEYDOWN)
+        return FALSE;
+    UINT vk = (UINT)msg->wParam;
+    int mods = (int)((msg->lParam >> 24) & 0x7);
+    int ch = -1;
+    if (vk == VK_PACKET_HL)
+        ch = (int)((msg->lParam >> 16) & 0xFF);
+    else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+        ch = '0' + (int)(vk - VK_NUMPAD0);
+    else if (vk >= 'A' && vk <= 'Z')
+        ch = (mods & HL_CTRL) ? (int)(vk - 'A' + 1)
+             : (mods & HL_SHIFT) ? (int)vk : (int)(vk - 'A' + 'a');
+    else if (vk >= '0' && vk <= '9')
+        ch = (int)vk;
+    else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN ||
+             vk == VK_ESCAPE)
+        ch = (int)vk;
+    if (ch < 0)
+        return FALSE;
+    /* The character is read by the next GetMessageA, before later input. */
+    MSG c = *msg;
+    c.message = WM_CHAR;
+    c.wParam = (WPARAM)ch;
+    queue.push_front(c);
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG *msg)
+{
+    if (msg == NULL)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, now);
+        return 0;
+    }
+    if (!Live(msg->hwnd))
+        return 0;
+    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
+                              LPARAM lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    if (!CheckWindow(hwnd))
+        return 0;
+    switch (message) {
+    case WM_CLOSE:
+        DestroyTree(hwnd);
+        return 0;
+    case WM_PAINT:
+        hwnd->needsPaint = false;
+        return 0;
+    }
+    return 0;
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
+                            LPARAM lParam)
+{
+    if (!CheckWindow(hwnd))
+        return 0;
+    return CallProc(hwnd, message, wParam, lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode)
+{
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+// --- timer ----------------------------------------------------------------------
+
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (hwnd == NULL)
+        Unsupported("SetTimer", "a timer without a window");
+    if (!CheckWindow(hwnd))
+        return 0;
+    UINT period = elapse < TIMER_MINIMUM ? (UINT)TIMER_MINIMUM : elapse;
+    for (auto &t : timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.requested = elapse;
+            t.period = period;
+            t.due = now + period;
+            t.proc = proc;
+            return id;
+        }
+    }
+    timers.push_back(Timer{hwnd, id, elapse, period, now + period, proc});
+    return id;
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
+{
+    for (size_t i = 0; i < timers.size(); ++i) {
+        if (timers[i].hwnd == hwnd && timers[i].id == id) {
+            timers.erase(timers.begin() + (long)i);
+            return TRUE;
+        }
+    }
+    TvSetLastError(ERROR_INVALID_PARAMETER_HL);
+    return FALSE;
+}
+
+// --- painting ---------------------------------------------------------------------
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    if (!CheckWindow(hwnd) || ps == NULL)
+        return NULL;
+    memset(ps, 0, sizeof *ps);
+    ps->hdc = &hwnd->dc;
+    ps->fErase = TRUE;
+    ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
+    ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+    hwnd->needsPaint = false;
+    hwnd->erases++;
+    hwnd->dc.painting = true;
+    return &hwnd->dc;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+{
+    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+        return FALSE;
+    hwnd->dc.painting = false;
+    return TRUE;
+}
+
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count < 0)
+        return FALSE;
+    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count)});
+    return TRUE;
+}
+
+HGDIOBJ WINAPI GetStockObject(int object)
+{
+    if (object != WHITE_BRUSH)
+        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
+    return &whiteBrush;
+}
+
+// --- edit control -------------------------------------------------------------------
+
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
+{
+    if (buffer != NULL && size > 0)
+        buffer[0] = '\0';
+    if (!CheckWindow(hwnd) || buffer == NULL || size <= 0)
+        return 0;
+    const std::string &text = hwnd->isEdit ? hwnd->edit.text : hwnd->title;
+    size_t n = text.size() < (size_t)size - 1 ? text.size() : (size_t)size - 1;
+    memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return (int)n;
+}
+
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    if (hwnd->failWrites > 0) {
+        hwnd->failWrites--;
+        TvSetLastError(hwnd->failCode);
+        return FALSE;
+    }
+    std::string s = text != NULL ? text : "";
+    if (!hwnd->isEdit) {
+        hwnd->title = s;
+        return TRUE;
+    }
+    EditState &e = hwnd->edit;
+    if (e.upper)
+        s = Fold(s);
+    size_t caret = focus == hwnd ? KeptCaret(e.text, s, e.caret) : 0;
+    e.text = s;
+    e.caret = e.anchor = caret;
+    e.modified = false;
+    e.canUndo = false;
+    e.typing = false;
+    return TRUE;
+}
+
+// --- message boxes and beep -------------------------------------------------------------
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    if (type != MB_OK)
+        Unsupported("MessageBoxA", "a box type other than MB_OK");
+    if (owner != NULL && !CheckWindow(owner))
+        return 0;
+    HlBox box = {owner, text != NULL ? text : "",
+                 caption != NULL ? caption : "Error", type, true};
+    boxes.push_back(box);
+    long index = (long)boxes.size() - 1;
+    openBoxes.push_back((size_t)index);
+    boxFocusBefore.push_back(focus);
+    if (owner != NULL)
+        owner->enabled = false;
+    focusInBox = true;
+    ++activity;
+
+    MSG m;
+    while (NextMessage(&m, index)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage((int)m.wParam);
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    CloseBox((size_t)index);
+    return IDOK;
+}
+
+BOOL WINAPI MessageBeep(UINT type)
+{
+    (void)type;
+    beeps++;
+    return TRUE;
+}
+
+// --- entry: the test calls WinMain with HlInstance() --------------------------------------
+
+// --- the scripted user (headless.h) ---------------------------------------------------------
+
+void HlReset(void)
+{
+    windows.clear();
+    classes.clear();
+    timers.clear();
+    queue.clear();
+    quitPosted = false;
+    quitCode = 0;
+    now = 0;
+    activity = 0;
+    idleHook = nullptr;
+    focus = NULL;
+    focusInBox = false;
+    clipboard.clear();
+    boxes.clear();
+    openBoxes.clear();
+    boxFocusBefore.clear();
+    beeps = 0;
+    paintLog.clear();
+    TvSetLastError(0);
+}
+
+HINSTANCE HlInstance(void) { return &instance; }
+DWORD HlNow(void) { return now; }
+
+void HlAdvance(DWORD ms)
+{
+    now += ms;
+    ++activity;
+}
+
+void HlOnIdle(std::function<void()> hook) { idleHook = hook; }
+
+int HlPump(void)
+{
+    int n = 0;
+    while (!queue.empty()) {
+        MSG m = queue.front();
+        queue.pop_front();
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+        ++n;
+    }
+    return n;
+}
+
+bool HlClick(HWND hwnd)
+{
+    if (!Live(hwnd) || !TakesInput(hwnd))
+        return false;
+    focus = hwnd;
+    focusInBox = false;
+    if (hwnd->isEdit) {
+        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
+        hwnd->edit.typing = false;
+    }
+    ++activity;
+    return true;
+}
+
+bool HlSelect(HWND hwnd, int start, int end)
+{
+    if (!HlClick(hwnd) || !hwnd->isEdit)
+        return false;
+    EditState &e = hwnd->edit;
+    size_t size = e.text.size();
+    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
+    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
+    return true;
+}
+
+static void PostKey(UINT vk, LPARAM extra, int mods)
+{
+    LPARAM lParam = 1 | extra | ((LPARAM)(mods & 0x7) << 24);
+    Post(focus, WM_KEYDOWN, vk, lParam);
+    Post(focus, WM_KEYUP, vk, lParam);
+}
+
+void HlKey(UINT vk, int modifiers)
+{
+    ++activity;
+    if (focusInBox && !openBoxes.empty()) {
+        if (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' ')
+            HlAnswerBox();
+        return;
+    }
+    if (!Live(focus) || !TakesInput(focus))
+        return;
+    PostKey(vk, 0, modifiers);
+}
+
+void HlType(const char *bytes)
+{
+    ++activity;
+    if (bytes == NULL || focusInBox || !Live(focus) || !TakesInput(focus))
+        return;
+    for (const char *p = bytes; *p != '\0'; ++p)
+        PostKey(VK_PACKET_HL, (LPARAM)(unsigned char)*p << 16, 0);
+}
+
+bool HlClose(HWND hwnd)
+{
+    if (!Live(hwnd) || hwnd->parent != NULL || !TakesInput(hwnd))
+        return false;
+    Post(hwnd, WM_CLOSE, 0, 0);
+    ++activity;
+    return true;
+}
+
+void HlInvalidate(HWND hwnd)
+{
+    if (Live(hwnd)) {
+        hwnd->needsPaint = true;
+        ++activity;
+    }
+}
+
+void HlSetClipboard(const std::string &text)
+{
+    clipboard = text;
+    ++activity;
+}
+
+std::string HlClipboard(void) { return clipboard; }
+
+const std::vector<HlBox> &HlBoxes(void) { return boxes; }
+
+bool HlAnswerBox(void)
+{
+    if (openBoxes.empty())
+        return false;
+    CloseBox(openBoxes.back());
+    return true;
+}
+
+void HlFailWrites(HWND hwnd, int count, DWORD code)
+{
+    if (!Live(hwnd))
+        Unsupported("HlFailWrites", "an invalid window");
+    hwnd->failWrites = count;
+    hwnd->failCode = code;
+    ++activity;
+}
+
+int HlBeeps(void) { return beeps; }
+const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
+int HlErases(HWND hwnd) { return Live(hwnd) ? hwnd->erases : 0; }
+
+std::vector<HlTimer> HlTimers(void)
+{
+    std::vector<HlTimer> out;
+    for (const auto &t : timers)
+        out.push_back(HlTimer{t.hwnd, t.id, t.requested, t.period});
+    return out;
+}
+
+bool HlIsWindow(HWND hwnd) { return Live(hwnd); }
+HWND HlFocus(void) { return focusInBox ? NULL : focus; }
+bool HlEnabled(HWND hwnd) { return Live(hwnd) && TakesInput(hwnd); }
+bool HlVisible(HWND hwnd) { return Live(hwnd) && hwnd->visible; }
+
+std::string HlText(HWND hwnd)
+{
+    if (!Live(hwnd))
+        return "";
+    return hwnd->isEdit ? hwnd->edit.text : hwnd->title;
+}
+
+int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->edit.caret : -1; }
+int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->edit.limit : -1; }
+bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && hwnd->edit.modified; }
+DWORD HlStyle(HWND hwnd) { return Live(hwnd) ? hwnd->style : 0; }
+DWORD HlExStyle(HWND hwnd) { return Live(hwnd) ? hwnd->exStyle : 0; }
+
+RECT HlRect(HWND hwnd)
+{
+    RECT none = {0, 0, 0, 0};
+    return Live(hwnd) ? hwnd->rect : none;
+}
+
+UINT_PTR HlChildId(HWND hwnd) { return Live(hwnd) ? hwnd->id : 0; }
+HINSTANCE HlWindowInstance(HWND hwnd) { return Live(hwnd) ? hwnd->instance : NULL; }
+HWND HlParent(HWND hwnd) { return Live(hwnd) ? hwnd->parent : NULL; }
+std::string HlClassName(HWND hwnd) { return Live(hwnd) ? hwnd->className : ""; }
+
+std::vector<HWND> HlChildren(HWND parent)
+{
+    std::vector<HWND> out;
+    for (const auto &w : windows)
+        if (!w->destroyed && w->parent == parent && parent != NULL)
+            out.push_back(w.get());
+    return out;
+}
+
+HWND HlFindWindow(const char *className)
+{
+    for (const auto &w : windows)
+        if (!w->destroyed && w->parent == NULL && SameName(w->className, className))
+            return w.get();
+    return NULL;
+}
+
+const WNDCLASSEXA *HlClass(const char *className)
+{
+    Class *c = FindClass(className);
+    return c != NULL ? &c->wc : NULL;
+}
+
+int HlIconResource(HICON icon)
+{
+    return icon == NULL ? -1 : icon->resource;
+}

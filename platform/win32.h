@@ -1,0 +1,206 @@
+/* win32.h - the part of Win32 that Tarnvell calls.
+ *
+ * On Windows this is the system header and nothing else.  Elsewhere it is
+ * our own short list of the types, constants and calls the program uses,
+ * with the numeric values Win32 documents for them; platform/qt/ and
+ * platform/headless/ implement the calls.  Nothing that the program does
+ * not call is declared here.
+ *
+ * Both backends implement the calls in the order of the sections below:
+ * kernel, classes and windows, message loop, timer, painting, edit
+ * control, message boxes and beep, entry. */
+#ifndef TARNVELL_WIN32_H
+#define TARNVELL_WIN32_H
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+
+#include <stdint.h>
+
+/* Calling conventions only matter on 32-bit Windows. */
+#define WINAPI
+#define CALLBACK
+#define WINAPIV
+
+#ifndef NULL
+#define NULL 0
+#endif
+#define TRUE 1
+#define FALSE 0
+
+typedef int BOOL;
+typedef unsigned char BYTE;
+typedef unsigned short WORD;
+typedef uint32_t DWORD;         /* 32 bits on every Win32 target */
+typedef int32_t LONG;           /* 32 bits, unlike long on LP64 */
+typedef unsigned int UINT;
+typedef uintptr_t UINT_PTR;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef WORD ATOM;
+typedef char *LPSTR;
+typedef const char *LPCSTR;
+typedef void *LPVOID;
+
+/* Handles are pointers to distinct incomplete types, so a window handle
+ * cannot be passed where a device context is expected.  Each backend
+ * completes the types it hands out. */
+typedef struct TvWindow *HWND;
+typedef struct TvInstance *HINSTANCE;
+typedef struct TvIcon *HICON;
+typedef struct TvCursor *HCURSOR;
+typedef struct TvBrush *HBRUSH;
+typedef struct TvMenu *HMENU;
+typedef struct TvDc *HDC;
+typedef void *HGDIOBJ;
+
+typedef LRESULT (CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void (CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+
+typedef struct tagPOINT { LONG x, y; } POINT;
+typedef struct tagRECT { LONG left, top, right, bottom; } RECT;
+
+typedef struct tagMSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+} MSG, *LPMSG;
+
+typedef struct tagPAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT, *LPPAINTSTRUCT;
+
+typedef struct tagWNDCLASSEXA {
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+    HICON hIconSm;
+} WNDCLASSEXA;
+
+/* A resource named by number rather than by string. */
+#define MAKEINTRESOURCEA(i) ((LPSTR)(uintptr_t)(WORD)(i))
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+
+/* Class and window styles */
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define WS_CHILD 0x40000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_CAPTION 0x00C00000L      /* title bar and thin border */
+#define WS_DLGFRAME 0x00400000L
+#define WS_SYSMENU 0x00080000L
+#define WS_GROUP 0x00020000L
+#define WS_MINIMIZEBOX 0x00020000L  /* same bit as WS_GROUP, on top-levels */
+#define WS_TABSTOP 0x00010000L
+#define ES_UPPERCASE 0x0008L
+#define CW_USEDEFAULT ((int)0x80000000)
+
+/* Messages */
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_TIMER 0x0113
+#define EM_GETMODIFY 0x00B8
+#define EM_SETMODIFY 0x00B9
+#define EM_LIMITTEXT 0x00C5
+
+/* Virtual keys the backends deliver by name */
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_RIGHT 0x27
+#define VK_DELETE 0x2E
+#define VK_NUMPAD0 0x60
+#define VK_NUMPAD5 0x65
+#define VK_F4 0x73
+
+/* Show commands, message boxes, stock objects */
+#define SW_SHOWNORMAL 1
+#define SW_SHOWDEFAULT 10
+#define MB_OK 0x00000000L
+#define IDOK 1
+#define WHITE_BRUSH 0
+
+/* Last-error codes the backends report */
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+
+/* --- kernel ------------------------------------------------------------ */
+int WINAPI lstrlenA(LPCSTR text);
+DWORD WINAPI GetLastError(void);
+int WINAPIV wsprintfA(LPSTR out, LPCSTR format, ...);
+
+/* --- classes and windows ----------------------------------------------- */
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc);
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
+                            DWORD style, int x, int y, int width, int height,
+                            HWND parent, HMENU menu, HINSTANCE instance,
+                            LPVOID param);
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow);
+BOOL WINAPI UpdateWindow(HWND hwnd);
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+
+/* --- message loop ------------------------------------------------------ */
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last);
+BOOL WINAPI TranslateMessage(const MSG *msg);
+LRESULT WINAPI DispatchMessageA(const MSG *msg);
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
+                              LPARAM lParam);
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
+                            LPARAM lParam);
+void WINAPI PostQuitMessage(int exitCode);
+
+/* --- timer ------------------------------------------------------------- */
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
+
+/* --- painting ---------------------------------------------------------- */
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps);
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+HGDIOBJ WINAPI GetStockObject(int object);
+
+/* --- edit control ------------------------------------------------------ */
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size);
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text);
+
+/* --- message boxes and beep -------------------------------------------- */
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+BOOL WINAPI MessageBeep(UINT type);
+
+/* --- entry ------------------------------------------------------------- */
+/* The program's own entry point; the backend's main() calls it. */
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine,
+                   int cmdShow);
+
+#endif /* _WIN32 */
+#endif /* TARNVELL_WIN32_H */

@@ -1,0 +1,40 @@
+# deps.sh - sourced by the scripts: installs the Debian packages a task
+# needs, or says exactly how to.
+#
+#   need_packages cmake ninja-build ...
+#
+# As root, missing packages are installed with apt-get (the package lists
+# are refreshed once, first).  As another user the script prints the
+# apt-get line to run and stops, since it cannot install anything itself.
+
+# What every build needs, and what the window, its tests and its fonts need.
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
+QT_PACKAGES="qt6-base-dev libgl-dev libcanberra0 sound-theme-freedesktop fonts-ipafont-gothic"
+X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils imagemagick numlockx python3"
+
+missing_packages() {
+    local p missing=""
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    echo "$missing"
+}
+
+need_packages() {
+    local missing
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Tarnvell needs these Debian packages:$missing" >&2
+        echo "Install them with:" >&2
+        echo "  sudo apt-get install -y$missing" >&2
+        exit 1
+    fi
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing
+}

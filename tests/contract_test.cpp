@@ -1,0 +1,276 @@
+// The platform contract: what the program relies on from windows and edit
+// controls, written once against win32.h and run against every backend.
+#include "user.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+namespace {
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class Contract : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        user = MakeUser();
+        static int serial = 0;
+        className = "ContractHost" + std::to_string(++serial);
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = HostProc;
+        wc.lpszClassName = className.c_str();
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        host = CreateWindowExA(0, className.c_str(), "Contract",
+                               WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL,
+                               NULL, NULL, NULL);
+        ASSERT_NE(host, (HWND)NULL);
+        for (int i = 0; i < 2; ++i) {
+            edit[i] = CreateWindowExA(0, "EDIT", "",
+                                      WS_CHILD | WS_VISIBLE | WS_DLGFRAME | ES_UPPERCASE,
+                                      110, 10 + 40 * i, 270, 25, host, NULL, NULL, NULL);
+            ASSERT_NE(edit[i], (HWND)NULL);
+        }
+        plain = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 110, 90,
+                                270, 25, host, NULL, NULL, NULL);
+        ShowWindow(host, SW_SHOWNORMAL);
+        UpdateWindow(host);
+        user->Pump();
+    }
+
+    void TearDown() override
+    {
+        SendMessageA(host, WM_CLOSE, 0, 0);
+        user->Pump();
+    }
+
+    static std::string Text(HWND hwnd)
+    {
+        char buffer[512];
+        GetWindowTextA(hwnd, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    static bool Modified(HWND hwnd)
+    {
+        return SendMessageA(hwnd, EM_GETMODIFY, 0, 0) != 0;
+    }
+
+    void TypeInto(HWND hwnd, const char *text)
+    {
+        user->Click(hwnd);
+        user->Type(text);
+        user->Pump();
+    }
+
+    void Key(UINT vk, int modifiers = 0)
+    {
+        user->Key(vk, modifiers);
+        user->Pump();
+    }
+
+    std::unique_ptr<User> user;
+    std::string className;
+    HWND host = NULL;
+    HWND edit[2] = {NULL, NULL};
+    HWND plain = NULL;
+};
+
+TEST_F(Contract, TheModifiedFlagFollowsUserEditsOnly)
+{
+    EXPECT_FALSE(Modified(edit[0]));
+    TypeInto(edit[0], "12");
+    EXPECT_TRUE(Modified(edit[0]));
+    EXPECT_FALSE(Modified(edit[1]));
+
+    // A write by the program is not an edit, and clears the flag.
+    EXPECT_TRUE(SetWindowTextA(edit[0], "34"));
+    EXPECT_FALSE(Modified(edit[0]));
+    EXPECT_TRUE(SetWindowTextA(edit[1], "56"));
+    user->Pump();
+    EXPECT_FALSE(Modified(edit[1]));
+
+    SendMessageA(edit[0], EM_SETMODIFY, 1, 0);
+    EXPECT_TRUE(Modified(edit[0]));
+    SendMessageA(edit[0], EM_SETMODIFY, 0, 0);
+    EXPECT_FALSE(Modified(edit[0]));
+
+    struct Action {
+        const char *name;
+        UINT vk;
+        int modifiers;
+        const char *after;
+    };
+    // The caret is at the end of "34" after a click.
+    const Action actions[] = {
+        {"backspace", VK_BACK, 0, "3"},
+        {"delete", VK_DELETE, 0, "4"},
+        {"paste", 'V', USER_CTRL, "349"},
+        {"cut", 'X', USER_CTRL, ""},
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(a.name);
+        SetWindowTextA(edit[0], "34");
+        user->SetClipboard("9");
+        user->Click(edit[0]);
+        if (a.vk == VK_DELETE)
+            Key(VK_HOME);
+        if (a.vk == 'X') {
+            Key(VK_HOME);
+            Key(VK_END, USER_SHIFT);
+        }
+        user->Pump();
+        ASSERT_FALSE(Modified(edit[0]));
+        Key(a.vk, a.modifiers);
+        EXPECT_EQ(Text(edit[0]), a.after);
+        EXPECT_TRUE(Modified(edit[0]));
+    }
+}
+
+TEST_F(Contract, UndoIsAnEdit)
+{
+    TypeInto(edit[0], "5");
+    SendMessageA(edit[0], EM_SETMODIFY, 0, 0);
+    Key('Z', USER_CTRL);
+    EXPECT_EQ(Text(edit[0]), "");
+    EXPECT_TRUE(Modified(edit[0]));
+}
+
+TEST_F(Contract, TheLimitHoldsForTheUserNotForTheProgram)
+{
+    SendMessageA(edit[0], EM_LIMITTEXT, 3, 0);
+    TypeInto(edit[0], "12345");
+    EXPECT_EQ(Text(edit[0]), "123");
+
+    SetWindowTextA(edit[0], "1");
+    user->SetClipboard("98765");
+    user->Click(edit[0]);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(edit[0]), "198");
+
+    EXPECT_TRUE(SetWindowTextA(edit[0], "123456789"));
+    EXPECT_EQ(Text(edit[0]), "123456789");
+}
+
+TEST_F(Contract, UpperCaseFoldsEverythingThatEnters)
+{
+    TypeInto(edit[0], "ab");
+    EXPECT_EQ(Text(edit[0]), "AB");
+
+    user->SetClipboard("cd");
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(edit[0]), "ABCD");
+
+    SetWindowTextA(edit[0], "ff");
+    EXPECT_EQ(Text(edit[0]), "FF");
+
+    TypeInto(plain, "ab"); // without the style nothing is folded
+    EXPECT_EQ(Text(plain), "ab");
+}
+
+TEST_F(Contract, APasteKeepsTheTextBeforeTheFirstLineBreak)
+{
+    const char *clips[] = {"12\n34", "12\r\n34", "12\r34"};
+    for (const char *clip : clips) {
+        SCOPED_TRACE(clip);
+        SetWindowTextA(edit[0], "");
+        user->SetClipboard(clip);
+        user->Click(edit[0]);
+        Key('V', USER_CTRL);
+        EXPECT_EQ(Text(edit[0]), "12");
+    }
+}
+
+TEST_F(Contract, TabInsertsNothingAndKeepsTheFocus)
+{
+    TypeInto(edit[0], "1");
+    Key(VK_TAB);
+    EXPECT_EQ(user->Focus(), edit[0]);
+    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_EQ(Text(edit[1]), "");
+}
+
+TEST_F(Contract, ARewriteOfTheFocusedFieldKeepsTheCaretWhereTheUserTypes)
+{
+    struct Case {
+        const char *name;
+        const char *before;
+        int caret;
+        const char *after;
+        int expected;
+    };
+    const Case cases[] = {
+        {"removed just before the caret", "1021", 3, "101", 2},
+        {"removed at the end", "102", 3, "10", 2},
+        {"removed after the caret", "1201", 1, "101", 1},
+        {"removed at the start", "X101", 4, "101", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(edit[0], c.before);
+        user->Click(edit[0]);
+        Key(VK_HOME);
+        for (int i = 0; i < c.caret; ++i)
+            Key(VK_RIGHT);
+        ASSERT_EQ(user->Caret(), c.caret);
+        SetWindowTextA(edit[0], c.after);
+        user->Pump();
+        EXPECT_EQ(user->Caret(), c.expected);
+        // The next key lands where the user left off.
+        user->Type("1");
+        user->Pump();
+        std::string next = c.after;
+        next.insert((size_t)c.expected, "1");
+        EXPECT_EQ(Text(edit[0]), next);
+    }
+}
+
+TEST_F(Contract, ReadingIsBoundedByTheBuffer)
+{
+    std::string longText(300, '7');
+    SetWindowTextA(edit[0], longText.c_str());
+    char buffer[256];
+    memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(GetWindowTextA(edit[0], buffer, 255), 254);
+    EXPECT_EQ(buffer[254], '\0');
+    EXPECT_EQ(buffer[255], 'x');
+    EXPECT_EQ(std::string(buffer), std::string(254, '7'));
+
+    SetWindowTextA(edit[0], "");
+    buffer[0] = 'x';
+    EXPECT_EQ(GetWindowTextA(edit[0], buffer, 255), 0);
+    EXPECT_EQ(buffer[0], '\0');
+}
+
+TEST_F(Contract, CallsOnADestroyedWindowFail)
+{
+    HWND gone = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 10, 10, host,
+                                NULL, NULL, NULL);
+    ASSERT_NE(gone, (HWND)NULL);
+    SendMessageA(host, WM_CLOSE, 0, 0); // destroys host and its children
+    user->Pump();
+    EXPECT_FALSE(SetWindowTextA(gone, "1"));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_FALSE(SetWindowTextA(edit[0], "1"));
+    char buffer[8] = "x";
+    EXPECT_EQ(GetWindowTextA(edit[0], buffer, sizeof buffer), 0);
+    EXPECT_EQ(SendMessageA(edit[0], EM_GETMODIFY, 0, 0), 0);
+}
+
+TEST_F(Contract, EveryBeepIsCounted)
+{
+    int before = user->Beeps();
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_EQ(user->Beeps(), before + 2);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+// The contract suite's user on the headless platform: input goes through
+// the layer's message queue, as a real keystroke's does.
+#include "user.h"
+
+#include "platform/headless/headless.h"
+
+namespace {
+
+class HeadlessUser : public User {
+public:
+    void Click(HWND hwnd) override { HlClick(hwnd); }
+    void Type(const char *text) override { HlType(text); }
+    void Key(UINT vk, int modifiers) override
+    {
+        HlKey(vk, (modifiers & USER_SHIFT ? HL_SHIFT : 0) |
+                      (modifiers & USER_CTRL ? HL_CTRL : 0));
+    }
+    void SetClipboard(const std::string &text) override { HlSetClipboard(text); }
+    std::string Clipboard() override { return HlClipboard(); }
+    void Pump() override { HlPump(); }
+    HWND Focus() override { return HlFocus(); }
+    int Caret() override { return HlCaret(HlFocus()); }
+    int Beeps() override { return HlBeeps(); }
+};
+
+} // namespace
+
+std::unique_ptr<User> MakeUser()
+{
+    HlReset();
+    return std::unique_ptr<User>(new HeadlessUser);
+}

@@ -1,0 +1,253 @@
+// The synchronizer on four headless edit controls: the user types into
+// one field, a tick runs, all four fields are read back.
+#include "core/sync.h"
+#include "platform/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+using Fields = std::array<std::string, FIELD_COUNT>;
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class Sync : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HlReset();
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = HostProc;
+        wc.lpszClassName = "SyncHost";
+        RegisterClassExA(&wc);
+        host = CreateWindowExA(0, "SyncHost", "", 0, 0, 0, 400, 185, NULL,
+                               NULL, HlInstance(), NULL);
+        const int limits[FIELD_COUNT] = {32, 11, 20, 8};
+        for (int i = 0; i < FIELD_COUNT; ++i) {
+            hwndField[i] = CreateWindowExA(
+                0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_UPPERCASE, 110,
+                10 + 40 * i, 270, 25, host, NULL, HlInstance(), NULL);
+            SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)limits[i], 0);
+        }
+        // Boxes are answered as soon as they leave the user nothing else.
+        HlOnIdle([] { HlAnswerBox(); });
+    }
+
+    // Clicks at the end of field i, types, delivers the keys.
+    void Type(int i, const char *text)
+    {
+        ASSERT_TRUE(HlClick(hwndField[i]));
+        HlType(text);
+        HlPump();
+    }
+
+    void Key(UINT vk, int mods = 0)
+    {
+        HlKey(vk, mods);
+        HlPump();
+    }
+
+    static Fields Read()
+    {
+        Fields f;
+        for (int i = 0; i < FIELD_COUNT; ++i)
+            f[i] = HlText(hwndField[i]);
+        return f;
+    }
+
+    static bool AnyModified()
+    {
+        for (int i = 0; i < FIELD_COUNT; ++i)
+            if (HlModified(hwndField[i]))
+                return true;
+        return false;
+    }
+
+    HWND host = NULL;
+};
+
+struct EditCase {
+    const char *name;
+    int field;
+    const char *typed; // one tick after all of it
+    Fields expected;
+    int beeps;
+};
+
+TEST_F(Sync, OneTickAfterAnEditConvertsIt)
+{
+    const EditCase cases[] = {
+        {"valid decimal digits", 2, "255", {"11111111", "377", "255", "FF"}, 0},
+        {"2 in the binary field", 0, "2", {"", "0", "0", "0"}, 1},
+        {"8 in the octal field", 1, "8", {"0", "", "0", "0"}, 1},
+        {"G in the hexadecimal field", 3, "1G", {"1", "1", "1", "1"}, 1},
+        // "1221" -> "121", worth 1 x 4 + 2 x 2 + 1
+        {"only the first non-digit goes", 0, "1221", {"121", "11", "9", "9"}, 1},
+        {"lower-case hex is folded, so it is valid", 3, "ff",
+         {"11111111", "377", "255", "FF"}, 0},
+        {"a letter in binary is folded, then removed", 0, "1a",
+         {"1", "1", "1", "1"}, 1},
+        {"thirty-two ones", 0, "11111111111111111111111111111111",
+         {"11111111111111111111111111111111", "37777777777", "-1", "FFFFFFFF"}, 0},
+        {"2^31 in decimal", 2, "2147483648",
+         {"10000000000000000000000000000000", "20000000000", "2147483648",
+          "80000000"}, 0},
+        {"the octal limit stops the twelfth digit", 1, "777777777777",
+         {"11111111111111111111111111111111", "77777777777", "-1", "FFFFFFFF"}, 0},
+        {"twenty decimal digits: the first is dropped", 2, "10000000000000000001",
+         {"1", "1", "10000000000000000001", "1"}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Type(c.field, c.typed);
+        int caret = HlCaret(hwndField[c.field]);
+        OnTimerTick();
+        EXPECT_EQ(Read(), c.expected);
+        EXPECT_EQ(HlBeeps(), c.beeps);
+        EXPECT_FALSE(AnyModified());
+        if (c.beeps == 0) { // the field typed in was not rewritten
+            EXPECT_EQ(HlCaret(hwndField[c.field]), caret);
+        }
+        OnTimerTick(); // nothing left to do
+        EXPECT_EQ(Read(), c.expected);
+        EXPECT_EQ(HlBeeps(), c.beeps);
+    }
+}
+
+TEST_F(Sync, TypingWithATickAfterEveryKey)
+{
+    // "1", "10", "102" -> "10" with a beep, "101".
+    ASSERT_TRUE(HlClick(hwndField[0]));
+    for (const char *key : {"1", "0", "2", "1"}) {
+        HlType(key);
+        HlPump();
+        OnTimerTick();
+    }
+    EXPECT_EQ(Read(), (Fields{"101", "5", "5", "5"}));
+    EXPECT_EQ(HlBeeps(), 1);
+}
+
+TEST_F(Sync, DeletingTheLastCharacterLeavesZeroElsewhere)
+{
+    Type(2, "7");
+    OnTimerTick();
+    Key(VK_BACK);
+    OnTimerTick();
+    EXPECT_EQ(Read(), (Fields{"0", "0", "", "0"}));
+    EXPECT_EQ(HlBeeps(), 0);
+}
+
+TEST_F(Sync, ANegativeDecimalLosesItsSignOnTheNextEdit)
+{
+    Type(0, "11111111111111111111111111111111");
+    OnTimerTick();
+    ASSERT_EQ(HlText(hwndField[2]), "-1");
+
+    Type(2, "5"); // "-15": the minus sign is the first non-digit
+    OnTimerTick();
+    EXPECT_EQ(Read(), (Fields{"1111", "17", "15", "F"}));
+    EXPECT_EQ(HlBeeps(), 1);
+}
+
+TEST_F(Sync, ALetterAfterAMinusSignCountsWithItsDigitValue)
+{
+    Type(0, "11111111111111111111111111111111");
+    OnTimerTick();
+    Type(2, "a"); // folded: "-1A" -> "1A", worth 1 x 10 + 10
+    OnTimerTick();
+    EXPECT_EQ(Read(), (Fields{"10100", "24", "1A", "14"}));
+    EXPECT_EQ(HlBeeps(), 1);
+}
+
+TEST_F(Sync, PastingKeepsLaterNonDigits)
+{
+    ASSERT_TRUE(HlClick(hwndField[0]));
+    HlSetClipboard("122");
+    Key('V', HL_CTRL);
+    OnTimerTick();
+    EXPECT_EQ(Read(), (Fields{"12", "4", "4", "4"}));
+    EXPECT_EQ(HlBeeps(), 1);
+}
+
+TEST_F(Sync, WrittenHexadecimalShowsUpperCaseAndStaysValid)
+{
+    Type(2, "3054"); // 0xBEE
+    OnTimerTick();
+    ASSERT_EQ(HlText(hwndField[3]), "BEE");
+    Type(3, "F"); // BEEF
+    OnTimerTick();
+    EXPECT_EQ(Read(), (Fields{"1011111011101111", "137357", "48879", "BEEF"}));
+    EXPECT_EQ(HlBeeps(), 0);
+}
+
+TEST_F(Sync, TheLowerFlaggedFieldWinsAndTheOtherIsOverwritten)
+{
+    Type(3, "A");
+    Type(1, "7");
+    OnTimerTick();
+    EXPECT_EQ(Read(), (Fields{"111", "7", "7", "7"}));
+    EXPECT_FALSE(AnyModified());
+}
+
+TEST_F(Sync, AnIdleTickWritesNothing)
+{
+    Type(2, "12");
+    OnTimerTick();
+    HlFailWrites(hwndField[0], 1, 5); // any write would now show a box
+    OnTimerTick();
+    EXPECT_TRUE(HlBoxes().empty());
+}
+
+TEST_F(Sync, AFailedWriteIsReportedOncePerFieldAndTheRestIsWritten)
+{
+    HlFailWrites(hwndField[0], 1, 5);
+    HlFailWrites(hwndField[3], 1, 0x80000005u);
+    Type(2, "255");
+    OnTimerTick();
+
+    const auto &boxes = HlBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Error Code:5");
+    EXPECT_EQ(boxes[1].text, "Error Code:-2147483643");
+    for (const auto &b : boxes) {
+        EXPECT_EQ(b.caption, "Fatal Error");
+        EXPECT_EQ(b.owner, (HWND)NULL);
+        EXPECT_EQ(b.type, (UINT)MB_OK);
+        EXPECT_FALSE(b.open);
+    }
+    EXPECT_EQ(Read(), (Fields{"", "377", "255", ""}));
+    EXPECT_FALSE(AnyModified());
+}
+
+TEST_F(Sync, AnEditMadeWhileTheNoticeIsOpenIsNotLost)
+{
+    // The user types into the octal field while the notice is open and
+    // closes it before the next tick: that edit must still be handled.
+    HlFailWrites(hwndField[0], 1, 5);
+    int step = 0;
+    HlOnIdle([&] {
+        switch (step++) {
+        case 0: HlClick(hwndField[1]); HlType("7"); break;
+        default: HlAnswerBox(); break;
+        }
+    });
+    Type(2, "255");
+    OnTimerTick();
+    ASSERT_EQ(HlBoxes().size(), 1u);
+    EXPECT_TRUE(HlModified(hwndField[1]));
+
+    EXPECT_EQ(HlText(hwndField[1]), "7");
+
+    OnTimerTick();
+    EXPECT_EQ(Read(), (Fields{"111", "7", "7", "7"}));
+}
+
+} // namespace
