@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 const int fieldBase[FIELD_COUNT] = {2, 8, 10, 16};
 
@@ -72,17 +73,6 @@ static constexpr WeightTable MakeWeights(int base)
 static constexpr WeightTable weights[4] = {MakeWeights(2), MakeWeights(8),
                                            MakeWeights(10), MakeWeights(16)};
 
-static int BaseSlot(int base)
-{
-    switch (base) {
-    case 2: return 0;
-    case 8: return 1;
-    case 10: return 2;
-    case 16: return 3;
-    default: return -1;
-    }
-}
-
 /* The low 32 bits of a 64-bit integer, as a signed two's-complement value. */
 static int32_t Low32(int64_t v)
 {
@@ -91,13 +81,59 @@ static int32_t Low32(int64_t v)
                             : (int32_t)u;
 }
 
-int TextToValue(const char *text, int base)
-{
-    int slot = BaseSlot(base);
-    if (slot < 0 || text == NULL)
-        return 0;
-    const WeightTable &t = weights[slot];
+/* Digit values of the bytes that are digits of some base ('0'-'9',
+ * 'A'-'F'); 0xFF for every other byte.  Only for the fast path. */
+struct DigitTable {
+    unsigned char v[256];
+};
 
+static constexpr DigitTable MakeDigitTable(void)
+{
+    DigitTable t{};
+    for (int c = 0; c < 256; ++c)
+        t.v[c] = 0xFF;
+    for (int c = '0'; c <= '9'; ++c)
+        t.v[c] = (unsigned char)(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c)
+        t.v[c] = (unsigned char)(c - 'A' + 10);
+    return t;
+}
+
+static constexpr DigitTable digitTable = MakeDigitTable();
+
+/* The fast path, for a text of nothing but digits of the base and no
+ * longer than the field that shows that base.  There every double step is
+ * exact (each partial sum is a multiple of the weight it was made with,
+ * so it never needs more than 53 bits), so the result is the positional
+ * value modulo 2^32, which Horner's rule gives in 32-bit arithmetic.  In a
+ * 20-digit decimal text the first step reaches 10^19 > 2^63 and resets,
+ * unless that digit is 0: its term d x 10^19 is taken back out.
+ * Returns false, leaving *value alone, for any other text. */
+template <unsigned BASE, size_t LIMIT>
+static bool DigitsValue(const char *text, int32_t *value)
+{
+    uint32_t acc = 0;
+    size_t n = 0;
+    for (;; ++n) {
+        unsigned c = (unsigned char)text[n];
+        if (c == 0)
+            break;
+        unsigned d = digitTable.v[c];
+        if (d >= BASE || n == LIMIT)
+            return false;
+        acc = acc * BASE + d;
+    }
+    if (BASE == 10 && n == 20) {
+        const uint32_t TEN_19_LOW32 = 0x89E80000u; /* 10^19 mod 2^32 */
+        acc -= (uint32_t)(text[0] - '0') * TEN_19_LOW32;
+    }
+    *value = Low32((int64_t)acc);
+    return true;
+}
+
+/* The steps themselves, for any text. */
+static int32_t StepsValue(const char *text, const WeightTable &t)
+{
     size_t n = 0;
     while (text[n] != '\0')
         ++n;
@@ -109,8 +145,8 @@ int TextToValue(const char *text, int base)
         if (d == 0)
             continue; /* 0 x w + partial == partial for every weight */
 
-        /* Fast path: while every quantity stays within 2^53, the double
-         * step is exact and equals integer arithmetic. */
+        /* While every quantity stays within 2^53, the double step is
+         * exact and equals integer arithmetic. */
         if (n < (size_t)t.intCount) {
             int64_t prod = t.iw[n] * d;
             int64_t s = prod + partial;
@@ -121,7 +157,7 @@ int TextToValue(const char *text, int base)
             }
         }
 
-        /* The double step itself: the product is rounded, then the sum. */
+        /* The double step: the product is rounded, then the sum. */
         double w = n < WEIGHT_MAX ? t.w[n] : 0.0;
         if (w == 0.0) {
             partial = 0; /* |w x d| is far beyond 2^63 */
@@ -137,6 +173,87 @@ int TextToValue(const char *text, int base)
     return partial;
 }
 
+int TextToValue(const char *text, int base)
+{
+    if (text == NULL)
+        return 0;
+    int32_t value;
+    switch (base) {
+    case 2:
+        return DigitsValue<2, 32>(text, &value) ? value : StepsValue(text, weights[0]);
+    case 8:
+        return DigitsValue<8, 11>(text, &value) ? value : StepsValue(text, weights[1]);
+    case 10:
+        return DigitsValue<10, 20>(text, &value) ? value : StepsValue(text, weights[2]);
+    case 16:
+        return DigitsValue<16, 8>(text, &value) ? value : StepsValue(text, weights[3]);
+    default:
+        return 0;
+    }
+}
+
+static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+static const char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233"
+    "34353637383940414243444546474849505152535455565758596061626364656667"
+    "6869707172737475767778798081828384858687888990919293949596979899";
+
+/* How many digits u has in base: 1 for 0. */
+static unsigned DigitCount(uint32_t u, unsigned base)
+{
+    unsigned bits = 32u - (unsigned)__builtin_clz(u | 1u);
+    switch (base) {
+    case 2: return bits;
+    case 8: return (bits + 2) / 3;
+    case 16: return (bits + 3) / 4;
+    case 10: {
+        unsigned n = 1;
+        for (uint32_t p = 10; n < 10 && u >= p; p *= 10)
+            ++n;
+        return n;
+    }
+    default: {
+        unsigned n = 1;
+        for (uint32_t v = u; v >= base; v /= base)
+            ++n;
+        return n;
+    }
+    }
+}
+
+/* Writes the count digits of u backwards, ending just before end. */
+static void WriteDigits(uint32_t u, unsigned base, unsigned count, char *end)
+{
+    switch (base) {
+    case 2:
+    case 8:
+    case 16: {
+        unsigned shift = base == 2 ? 1 : base == 8 ? 3 : 4;
+        for (; count > 0; --count, u >>= shift)
+            *--end = DIGITS[u & (base - 1)];
+        return;
+    }
+    case 10:
+        /* Two digits a division, the usual speed-up of integer printing. */
+        while (u >= 100) {
+            const char *pair = PAIRS + 2 * (u % 100);
+            u /= 100;
+            *--end = pair[1];
+            *--end = pair[0];
+        }
+        if (u >= 10) {
+            *--end = PAIRS[2 * u + 1];
+            *--end = PAIRS[2 * u];
+        } else {
+            *--end = (char)('0' + u);
+        }
+        return;
+    default:
+        for (; count > 0; --count, u /= base)
+            *--end = DIGITS[u % base];
+    }
+}
+
 int ValueToText(int value, int base, char *out, size_t size)
 {
     if (out == NULL || size == 0)
@@ -145,28 +262,19 @@ int ValueToText(int value, int base, char *out, size_t size)
     if (base < 2 || base > 36)
         return -1;
 
-    static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     bool negative = base == 10 && value < 0;
     /* Unsigned arithmetic: the magnitude of -2^31 is 2^31. */
     uint32_t u = (uint32_t)value;
     if (negative)
         u = 0u - u;
 
-    char digits[33];
-    int count = 0;
-    do {
-        digits[count++] = DIGITS[u % (uint32_t)base];
-        u /= (uint32_t)base;
-    } while (u != 0);
-
-    size_t length = (size_t)count + (negative ? 1 : 0);
+    unsigned count = DigitCount(u, (unsigned)base);
+    size_t length = count + (negative ? 1u : 0u);
     if (length + 1 > size)
         return -1;
-    char *q = out;
+    out[length] = '\0';
+    WriteDigits(u, (unsigned)base, count, out + length);
     if (negative)
-        *q++ = '-';
-    while (count > 0)
-        *q++ = digits[--count];
-    *q = '\0';
+        out[0] = '-';
     return (int)length;
 }
