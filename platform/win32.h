@@ -43,6 +43,9 @@ typedef WORD ATOM;
 typedef char *LPSTR;
 typedef const char *LPCSTR;
 typedef void *LPVOID;
+typedef char16_t WCHAR;         /* UTF-16, as wchar_t is on Windows */
+typedef WCHAR *LPWSTR;
+typedef const WCHAR *LPCWSTR;
 
 /* Handles are pointers to distinct incomplete types, so a window handle
  * cannot be passed where a device context is expected.  Each backend
@@ -151,12 +154,18 @@ typedef struct tagWNDCLASSEXA {
 #define WHITE_BRUSH 0
 
 /* Last-error codes the backends report */
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 
 /* --- kernel ------------------------------------------------------------ */
 int WINAPI lstrlenA(LPCSTR text);
 DWORD WINAPI GetLastError(void);
 int WINAPIV wsprintfA(LPSTR out, LPCSTR format, ...);
+/* The ANSI code page: the encoding of every A call's text. */
+UINT WINAPI GetACP(void);
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes,
+                               int byteCount, LPWSTR wide, int wideCount);
 
 /* --- classes and windows ----------------------------------------------- */
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc);
@@ -187,6 +196,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps);
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 HGDIOBJ WINAPI GetStockObject(int object);
 
 /* --- edit control ------------------------------------------------------ */

@@ -88,9 +88,11 @@ int HlBeeps(void);
 struct HlTextOut {
     HWND hwnd;
     int x, y;
-    std::string bytes;
+    std::string bytes;   /* TextOutA */
+    std::u16string wide; /* TextOutW */
+    bool isWide;
 };
-/* Every TextOutA call since the last reset. */
+/* Every TextOutA and TextOutW call since the last reset. */
 const std::vector<HlTextOut> &HlPaintLog(void);
 /* How many times each window's background was erased by BeginPaint. */
 int HlErases(HWND hwnd);

@@ -18,8 +18,8 @@
  *  [X] SetTimer, KillTimer on the virtual clock: a period below 10 ms is
  *      raised to 10 ms, as the real platform does; WM_TIMER is made only
  *      when nothing else is queued, one pending at most per timer
- *  [X] BeginPaint (erases with the class brush), EndPaint, TextOutA
- *      (recorded), GetStockObject(WHITE_BRUSH)
+ *  [X] BeginPaint (erases with the class brush), EndPaint, TextOutA and
+ *      TextOutW (recorded), GetStockObject(WHITE_BRUSH)
  *  [X] the edit control: text, caret and selection, modified flag (set
  *      by typing, paste, cut, delete and undo; cleared by SetWindowTextA
  *      and EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
@@ -835,7 +835,19 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
         Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
     if (text == NULL || count < 0)
         return FALSE;
-    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count)});
+    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
+                                 std::u16string(), false});
+    return TRUE;
+}
+
+BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count < 0)
+        return FALSE;
+    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
+                                 std::u16string(text, (size_t)count), true});
     return TRUE;
 }
 
@@ -950,6 +962,7 @@ void HlReset(void)
     beeps = 0;
     paintLog.clear();
     TvSetLastError(0);
+    TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
 }
 
 HINSTANCE HlInstance(void) { return &instance; }
