@@ -9,7 +9,8 @@
 
 # What every build needs, and what the window, its tests and its fonts need.
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
-QT_PACKAGES="qt6-base-dev libgl-dev libcanberra0 sound-theme-freedesktop fonts-ipafont-gothic"
+QT_PACKAGES="qt6-base-dev libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
+PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils imagemagick numlockx python3"
 
 missing_packages() {

@@ -1,6 +1,7 @@
 // The digit rules and the two conversions, against worked cases, against
 // the literal double-precision steps and against exact arithmetic.
 #include "core/radix.h"
+#include "literal.h"
 
 #include <gtest/gtest.h>
 
@@ -146,31 +147,6 @@ TEST(IsInvalidDigit, DigitsAreKeyedByField)
     EXPECT_TRUE(IsInvalidDigit('8', 1));
     EXPECT_TRUE(IsInvalidDigit('0', 4));
     EXPECT_TRUE(IsInvalidDigit('0', -1));
-}
-
-// The conversion step by step as written: pow() for the weight, the
-// product and the sum rounded in double precision, the reset at 2^63.
-// Where the weight is infinite and the digit 0, the literal product is
-// NaN; the rule that a zero digit adds nothing decides that case.
-int32_t LiteralTextToValue(const char *text, int base)
-{
-    int n = (int)strlen(text);
-    int32_t partial = 0;
-    for (const char *p = text; *p != '\0'; ++p) {
-        int b = (unsigned char)*p >= 0x80 ? (unsigned char)*p - 256 : *p;
-        int d = (b >= '0' && b <= '9') ? b - '0' : b - 55;
-        --n;
-        volatile double w = pow((double)base, (double)n);
-        if (d == 0 && isinf(w))
-            continue;
-        volatile double prod = w * d;
-        volatile double s = prod + (double)partial;
-        if (fabs(s) >= 9223372036854775808.0)
-            partial = 0;
-        else
-            partial = (int32_t)(uint32_t)(uint64_t)(int64_t)s;
-    }
-    return partial;
 }
 
 std::string RandomText(std::mt19937 &rng)

@@ -1,0 +1,657 @@
+/* scripted_user.h - a user acting at random on the whole program, and
+ * the checks after every timer tick.  Shared by fuzz/program_fuzz.cpp
+ * (the choices come from the fuzzer's bytes) and tests/soak_test.cpp
+ * (from a seeded generator), so both hold the program to the same rules.
+ *
+ * RunProgram runs WinMain on the headless platform.  Whenever the program
+ * waits (in its own loop or in the loop of an open box), the user does
+ * exactly one thing: a tick (the clock moves one timer period, so the
+ * timer fires once), a click, typed bytes, a key, a clipboard text, a
+ * drag selection, keypad 5 on the main window, failed writes injected
+ * into a field, an answer to a box, a repaint or the close box.  When the
+ * choices run out, the scripted ending steps run, then every box is
+ * answered and the window closed; the exit code must be 0.
+ *
+ * The rules checked at every wait, for what the last action caused:
+ *   - a tick with work (a modified flag was set just before it): the
+ *     source is the lowest flagged field; it now shows its old text less
+ *     its first non-digit (with one beep), the other three show the
+ *     source's value in their bases (upper case, as the fields fold it)
+ *     and every flag is clear;
+ *   - a tick without work changes no field, opens no box, does not beep;
+ *   - a tick whose write fails stops inside the error notice: so far the
+ *     source is filtered as above and every other field shows either its
+ *     old text or the new value; the tick goes on when that notice is
+ *     answered.  Then, if a flag was set or the source text changed while
+ *     the notice was open, a newer edit owns the fields and the old tick
+ *     writes nothing more and clears no flag; otherwise it only writes its
+ *     value into fields other than its source, and clears the flags;
+ *   - any other action (input, answering a box no tick waits in) clears
+ *     no modified flag, and answering such a box changes no field;
+ *   - the only box input opens is the keypad 5 notice of the main window.
+ * A field with injected failures may still refuse the source's own
+ * rewrite, which FilterField does not report; that lag is allowed until a
+ * write to the field is seen to succeed. */
+#ifndef TARNVELL_FUZZ_SCRIPTED_USER_H
+#define TARNVELL_FUZZ_SCRIPTED_USER_H
+
+#include "core/sync.h"
+#include "platform/headless/headless.h"
+#include "shell/main_window.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// --- what a field should show ---------------------------------------------------
+
+/* Bytes as a C literal, for failure messages. */
+inline std::string Quoted(const std::string &text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        char hex[8];
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += (char)c;
+        } else {
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+/* A field with ES_UPPERCASE folds what is written into it, in code page
+ * 932: the second byte of a double-byte character is not a letter.  So
+ * removing a lead byte can turn the lower-case byte after it into one the
+ * field folds. */
+inline std::string FieldFold(const std::string &text)
+{
+    std::string out = text;
+    for (size_t p = 0; p < out.size();) {
+        unsigned char b = (unsigned char)out[p];
+        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (out[p] >= 'a' && out[p] <= 'z')
+            out[p] = (char)(out[p] - 'a' + 'A');
+        p += (lead && p + 1 < out.size()) ? 2 : 1;
+    }
+    return out;
+}
+
+/* The field text as FilterField reads it (at most 254 bytes) less its
+ * first byte that is not a digit of the field; false, and text untouched,
+ * when there is none. */
+inline bool Filtered(const std::string &text, int field, std::string *out)
+{
+    std::string seen = text.substr(0, 254);
+    for (size_t p = 0; p < seen.size(); ++p) {
+        if (IsInvalidDigit(seen[p], field)) {
+            *out = seen.substr(0, p) + seen.substr(p + 1);
+            return true;
+        }
+    }
+    *out = text;
+    return false;
+}
+
+/* What field shows for value once the synchronizer has written it. */
+inline std::string Shown(int value, int field)
+{
+    char text[64];
+    ValueToText(value, fieldBase[field], text, sizeof text);
+    return FieldFold(text);
+}
+
+// --- the run ---------------------------------------------------------------------
+
+struct ScriptedUser;
+/* One scripted step of the ending: does one thing, returns true when it
+ * is done (false: call it again at the next wait). */
+using EndingStep = std::function<bool(ScriptedUser &)>;
+
+struct FieldSnapshot {
+    std::string text[FIELD_COUNT];
+    bool modified[FIELD_COUNT] = {false, false, false, false};
+    size_t boxes = 0;    /* boxes shown so far */
+    long innermost = -1; /* the innermost open box, or -1 */
+    int beeps = 0;
+};
+
+/* A tick stopped inside the error notice a failed write showed. */
+struct SuspendedTick {
+    int source;
+    std::string text; /* the source text it converted */
+    int value;
+    size_t box;       /* the notice it waits in */
+};
+
+struct ScriptedUser {
+    // Set by the caller
+    std::function<int()> next;                      /* a byte, or -1: no more */
+    std::function<void(const std::string &)> fail;  /* a broken rule */
+    bool mayClose = true;      /* the random user may use the close box */
+    long actionLimit = -1;     /* random actions before the ending; -1: until next() runs out */
+    int maxOpenBoxes = 8;      /* deeper than this, the user answers instead */
+    std::vector<EndingStep> ending;
+
+    // Results
+    long actions = 0;        /* random actions done */
+    long checkedTicks = 0;   /* ticks with work that ran to their end */
+    long idleTicks = 0;      /* ticks without work */
+    long stoppedTicks = 0;   /* ticks stopped inside an error notice */
+    long resumedTicks = 0;   /* stopped ticks seen going on */
+    size_t deepestBoxes = 0; /* most boxes open at once */
+    bool failed = false;
+
+    // State
+    bool randomDone = false;
+    size_t endingStep = 0;
+    bool closeSent = false;
+    int callsAfterClose = 0;
+    bool started = false;
+    bool lastWasTick = false;
+    FieldSnapshot before; /* just before the last action */
+    bool failPossible[FIELD_COUNT] = {false, false, false, false};
+    std::vector<SuspendedTick> suspended; /* innermost last */
+    size_t boxesSeen = 0;
+    std::vector<size_t> openBoxes;
+    std::deque<std::string> trace; /* the last actions, for failure reports */
+};
+
+inline HWND MainWindow(void) { return HlFindWindow("Quillbar"); }
+
+inline void Note(ScriptedUser &u, const std::string &action)
+{
+    u.trace.push_back(action);
+    if (u.trace.size() > 40)
+        u.trace.pop_front();
+}
+
+inline void Fail(ScriptedUser &u, const std::string &message)
+{
+    std::string full = message + "\n  last actions:";
+    for (const auto &a : u.trace)
+        full += "\n    " + a;
+    u.failed = true;
+    u.fail(full);
+}
+
+/* Boxes open now.  The platform keeps every box ever shown; only the new
+ * ones and the ones still open are looked at. */
+inline size_t OpenBoxes(ScriptedUser &u)
+{
+    const std::vector<HlBox> &boxes = HlBoxes();
+    for (; u.boxesSeen < boxes.size(); ++u.boxesSeen)
+        if (boxes[u.boxesSeen].open)
+            u.openBoxes.push_back(u.boxesSeen);
+    size_t kept = 0;
+    for (size_t index : u.openBoxes)
+        if (boxes[index].open)
+            u.openBoxes[kept++] = index;
+    u.openBoxes.resize(kept);
+    if (kept > u.deepestBoxes)
+        u.deepestBoxes = kept;
+    return kept;
+}
+
+inline FieldSnapshot Snapshot(ScriptedUser &u)
+{
+    FieldSnapshot s;
+    for (int i = 0; i < FIELD_COUNT; ++i) {
+        s.text[i] = HlText(hwndField[i]);
+        s.modified[i] = HlModified(hwndField[i]);
+    }
+    s.boxes = HlBoxes().size();
+    s.innermost = OpenBoxes(u) > 0 ? (long)u.openBoxes.back() : -1;
+    s.beeps = HlBeeps();
+    return s;
+}
+
+inline std::string Describe(const FieldSnapshot &s)
+{
+    std::string out;
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        out += (i ? ", " : "") + Quoted(s.text[i]) + (s.modified[i] ? "*" : "");
+    return "[" + out + "]";
+}
+
+inline std::string Change(const ScriptedUser &u, const FieldSnapshot &after)
+{
+    return Describe(u.before) + " -> " + Describe(after) + " (* modified)";
+}
+
+inline bool AnyModified(const FieldSnapshot &s)
+{
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        if (s.modified[i])
+            return true;
+    return false;
+}
+
+/* Lets one timer period pass: the timer fires once before the next wait. */
+inline void Tick(ScriptedUser &u)
+{
+    u.lastWasTick = true;
+    Note(u, "tick");
+    HlAdvance(10);
+}
+
+/* The source after FilterField: its first non-digit gone, one beep. */
+inline bool CheckFiltered(ScriptedUser &u, int source, const FieldSnapshot &after)
+{
+    std::string filtered;
+    bool removes = Filtered(u.before.text[source], source, &filtered);
+    filtered = FieldFold(filtered);
+    const std::string &now = after.text[source];
+    bool lagging = u.failPossible[source] && now == u.before.text[source];
+    std::string where = ", source field " + std::to_string(source) + ": " + Change(u, after);
+    if (now != filtered && !lagging) {
+        Fail(u, "the source field should show " + Quoted(filtered) + where);
+        return false;
+    }
+    int beeps = after.beeps - u.before.beeps;
+    if (beeps != (removes ? 1 : 0)) {
+        Fail(u, std::string("expected ") + (removes ? "one beep" : "no beep") + ", heard " +
+                    std::to_string(beeps) + where);
+        return false;
+    }
+    if (now != u.before.text[source])
+        u.failPossible[source] = false; /* the rewrite went through */
+    return true;
+}
+
+/* Every field but the source shows the value, or (when kept is true) may
+ * still show what it showed before. */
+inline bool CheckWritten(ScriptedUser &u, int source, int value, bool kept,
+                         const FieldSnapshot &after, const char *what)
+{
+    for (int j = 0; j < FIELD_COUNT; ++j) {
+        if (j == source)
+            continue;
+        std::string expected = Shown(value, j);
+        bool same = after.text[j] == u.before.text[j];
+        if (after.text[j] != expected && !(kept && same)) {
+            Fail(u, std::string(what) + ": field " + std::to_string(j) + " should show " +
+                        Quoted(expected) + " (value " + std::to_string(value) + " of field " +
+                        std::to_string(source) + "): " + Change(u, after));
+            return false;
+        }
+        if (!same)
+            u.failPossible[j] = false; /* written, so no failure was left */
+    }
+    return true;
+}
+
+/* The hook now runs in the error notice the tick opened (the first box
+ * opened since the action). */
+inline bool CheckInsideNewNotice(ScriptedUser &u, const FieldSnapshot &after)
+{
+    const std::vector<HlBox> &boxes = HlBoxes();
+    long first = (long)u.before.boxes;
+    if (after.innermost != first || boxes[(size_t)first].caption != "Fatal Error" ||
+        boxes[(size_t)first].owner != NULL ||
+        boxes[(size_t)first].text.compare(0, 11, "Error Code:") != 0) {
+        Fail(u, "a failed write should wait in an error notice with no owner");
+        return false;
+    }
+    return true;
+}
+
+inline void CheckTick(ScriptedUser &u, const FieldSnapshot &after)
+{
+    int source = -1;
+    for (int i = 0; i < FIELD_COUNT && source < 0; ++i)
+        if (u.before.modified[i])
+            source = i;
+
+    if (source < 0) {
+        ++u.idleTicks;
+        for (int i = 0; i < FIELD_COUNT; ++i)
+            if (after.text[i] != u.before.text[i] || after.modified[i])
+                return Fail(u, "a tick without work changed the fields: " + Change(u, after));
+        if (after.boxes != u.before.boxes || after.beeps != u.before.beeps)
+            Fail(u, "a tick without work opened a box or beeped");
+        return;
+    }
+
+    if (!CheckFiltered(u, source, after))
+        return;
+    const std::string &text = after.text[source];
+    int value = TextToValue(text.c_str(), fieldBase[source]);
+    if (after.boxes != u.before.boxes) {
+        ++u.stoppedTicks;
+        if (CheckInsideNewNotice(u, after) &&
+            CheckWritten(u, source, value, true, after, "a tick stopped in the notice"))
+            u.suspended.push_back(SuspendedTick{source, text, value, u.before.boxes});
+        return;
+    }
+    ++u.checkedTicks;
+    if (!CheckWritten(u, source, value, false, after, "after a tick"))
+        return;
+    for (int j = 0; j < FIELD_COUNT; ++j)
+        if (after.modified[j])
+            return Fail(u, "field " + std::to_string(j) + " is still modified after a tick: " +
+                               Change(u, after));
+}
+
+/* The user answered the notice the innermost stopped tick waits in. */
+inline void CheckResumedTick(ScriptedUser &u, const FieldSnapshot &after)
+{
+    SuspendedTick t = u.suspended.back();
+    u.suspended.pop_back();
+    ++u.resumedTicks;
+    bool newer = AnyModified(u.before) || u.before.text[t.source] != t.text;
+    if (newer) {
+        for (int i = 0; i < FIELD_COUNT; ++i)
+            if (after.text[i] != u.before.text[i] || after.modified[i] != u.before.modified[i])
+                return Fail(u, "a tick that went on after its notice overwrote a newer edit "
+                               "(it converted " + Quoted(t.text) + " of field " +
+                               std::to_string(t.source) + "): " + Change(u, after));
+        if (after.boxes != u.before.boxes)
+            Fail(u, "a tick that went on after a newer edit wrote a field");
+        return;
+    }
+    if (after.text[t.source] != u.before.text[t.source])
+        return Fail(u, "a tick that went on rewrote its own source: " + Change(u, after));
+    if (!CheckWritten(u, t.source, t.value, true, after, "a tick that went on"))
+        return;
+    if (after.boxes != u.before.boxes) {
+        /* Another write failed: it waits in the new notice. */
+        if (CheckInsideNewNotice(u, after)) {
+            t.box = u.before.boxes;
+            u.suspended.push_back(t);
+        }
+        return;
+    }
+    if (AnyModified(after))
+        Fail(u, "a tick that went on to its end left a field modified: " + Change(u, after));
+}
+
+/* Input, a repaint, an injected failure, or an answer to a box. */
+inline void CheckOtherAction(ScriptedUser &u, const FieldSnapshot &after)
+{
+    long box = u.before.innermost;
+    bool answered = box >= 0 && !HlBoxes()[(size_t)box].open;
+    if (answered && !u.suspended.empty() && u.suspended.back().box == (size_t)box)
+        return CheckResumedTick(u, after);
+
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        if (u.before.modified[i] && !after.modified[i])
+            return Fail(u, "field " + std::to_string(i) + " lost its modified flag without a "
+                           "tick: " + Change(u, after));
+    if (answered) {
+        for (int i = 0; i < FIELD_COUNT; ++i)
+            if (after.text[i] != u.before.text[i])
+                return Fail(u, "answering a box no tick waits in changed a field: " +
+                                   Change(u, after));
+    }
+    const std::vector<HlBox> &boxes = HlBoxes();
+    for (size_t k = u.before.boxes; k < after.boxes; ++k)
+        if (answered || boxes[k].text != "That's right" || boxes[k].owner != MainWindow())
+            return Fail(u, "input opened the box " + Quoted(boxes[k].text));
+}
+
+/* Checks what the last action caused, now that the program waits again. */
+inline void CheckLastAction(ScriptedUser &u)
+{
+    FieldSnapshot after = Snapshot(u);
+    if (u.lastWasTick)
+        CheckTick(u, after);
+    else
+        CheckOtherAction(u, after);
+}
+
+// --- the random user ---------------------------------------------------------------
+
+inline int Byte(ScriptedUser &u)
+{
+    int b = u.next();
+    return b < 0 ? 0 : b & 0xFF;
+}
+
+/* A byte to type or paste: mode 0 binary digits, 1 hexadecimal digits
+ * of either case with a few other bytes a user reaches for, 2 decimal
+ * digits, 3 the raw byte. */
+inline char Pick(int mode, int b)
+{
+    static const char BINARY[] = "01";
+    static const char MIXED[] = "0123456789ABCDEFabcdef-gG ";
+    static const char DECIMAL[] = "0123456789";
+    switch (mode & 3) {
+    case 0: return BINARY[b % 2];
+    case 1: return MIXED[b % (int)(sizeof MIXED - 1)];
+    case 2: return DECIMAL[b % 10];
+    default: return (char)b;
+    }
+}
+
+inline void ClickSomething(ScriptedUser &u)
+{
+    int target = Byte(u) % 8; /* 7: the main window, else a field */
+    int field = target < FIELD_COUNT ? target : target - FIELD_COUNT + 1;
+    HWND hwnd = target == 7 ? MainWindow() : hwndField[field];
+    bool taken = HlClick(hwnd);
+    Note(u, "click " + (target == 7 ? std::string("main") : "field " + std::to_string(field)) +
+                (taken ? "" : " (ignored)"));
+}
+
+/* One to four bytes typed at the caret, or over the whole text (Ctrl+A
+ * first), the way a user replaces a value. */
+inline void TypeBytes(ScriptedUser &u)
+{
+    int l = Byte(u);
+    int count = 1 + (l & 3);
+    bool replace = (l & 0x40) != 0;
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        char c = Pick(l >> 2, Byte(u));
+        if (c != '\0') /* a typed character is never the zero byte */
+            bytes += c;
+    }
+    Note(u, std::string(replace ? "select all, type " : "type ") + Quoted(bytes));
+    if (replace)
+        HlKey('A', HL_CTRL);
+    HlType(bytes.c_str());
+}
+
+inline void PressKey(ScriptedUser &u)
+{
+    struct Key {
+        UINT vk;
+        int mods;
+        const char *name;
+    };
+    static const Key KEYS[16] = {
+        {VK_BACK, 0, "Backspace"},   {VK_DELETE, 0, "Delete"},
+        {VK_HOME, 0, "Home"},        {VK_END, 0, "End"},
+        {VK_LEFT, 0, "Left"},        {VK_RIGHT, 0, "Right"},
+        {'A', HL_CTRL, "Ctrl+A"},    {'C', HL_CTRL, "Ctrl+C"},
+        {'V', HL_CTRL, "Ctrl+V"},    {'X', HL_CTRL, "Ctrl+X"},
+        {'Z', HL_CTRL, "Ctrl+Z"},    {VK_TAB, 0, "Tab"},
+        {VK_RETURN, 0, "Return"},    {VK_NUMPAD5, 0, "keypad 5"},
+        {VK_ESCAPE, 0, "Escape"},    {VK_DELETE, HL_SHIFT, "Shift+Delete"},
+    };
+    int k = Byte(u);
+    const Key &key = KEYS[k % 16];
+    int mods = key.mods | ((k & 16) ? HL_SHIFT : 0);
+    Note(u, std::string("key ") + ((k & 16) ? "Shift+" : "") + key.name);
+    HlKey(key.vk, mods);
+}
+
+inline void SetClipboard(ScriptedUser &u)
+{
+    int l = Byte(u);
+    int count = l % 12;
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += Pick(l >> 4, Byte(u));
+    Note(u, "clipboard " + Quoted(text));
+    HlSetClipboard(text);
+}
+
+inline void SelectRange(ScriptedUser &u)
+{
+    int field = Byte(u) % FIELD_COUNT;
+    int start = Byte(u) % 40 - 2;
+    int end = Byte(u) % 40 - 2;
+    bool taken = HlSelect(hwndField[field], start, end);
+    Note(u, "select field " + std::to_string(field) + " [" + std::to_string(start) +
+                ", " + std::to_string(end) + ")" + (taken ? "" : " (ignored)"));
+}
+
+inline void KeypadFiveOnMain(ScriptedUser &u)
+{
+    bool taken = HlClick(MainWindow());
+    Note(u, std::string("keypad 5 on main") + (taken ? "" : " (click ignored)"));
+    HlKey(VK_NUMPAD5, 0);
+}
+
+inline void FailWrites(ScriptedUser &u, int field, int count, DWORD code)
+{
+    Note(u, "fail " + std::to_string(count) + " write(s) to field " +
+                std::to_string(field) + " with " + std::to_string(code));
+    HlFailWrites(hwndField[field], count, code);
+    u.failPossible[field] = true;
+}
+
+inline void InjectFailures(ScriptedUser &u)
+{
+    static const DWORD CODES[8] = {5, 0, 1400, 0x80000005u, 0xFFFFFFFFu,
+                                   122, 1113, 0x7FFFFFFF};
+    int f = Byte(u);
+    FailWrites(u, f & 3, 1 + ((f >> 2) & 1), CODES[(f >> 4) & 7]);
+}
+
+inline void AnswerBox(ScriptedUser &u, int how)
+{
+    if (how & 1) {
+        Note(u, "Return to answer a box");
+        HlKey(VK_RETURN, 0);
+    } else {
+        bool answered = HlAnswerBox();
+        Note(u, std::string("answer a box") + (answered ? "" : " (none open)"));
+    }
+}
+
+/* The main window itself: its close box, keypad 5 on it, or a repaint. */
+inline void TouchWindow(ScriptedUser &u)
+{
+    int w = Byte(u) & 3;
+    if (w == 0 && u.mayClose) {
+        bool closed = HlClose(MainWindow());
+        Note(u, std::string("close box") + (closed ? "" : " (disabled)"));
+        if (closed)
+            u.closeSent = true;
+    } else if (w == 1) {
+        KeypadFiveOnMain(u);
+    } else {
+        Note(u, "repaint");
+        HlInvalidate(MainWindow());
+    }
+}
+
+/* One random action; kindByte picks which, the rest is read as needed. */
+inline void RandomAction(ScriptedUser &u, int kindByte)
+{
+    enum Kind { TICK, CLICK, TYPE, KEY, CLIP, SELECT, FAIL, ANSWER, WINDOW };
+    static const Kind KINDS[32] = {
+        TICK, TICK, TICK, TICK, TICK, TICK,
+        CLICK, CLICK, CLICK, CLICK,
+        TYPE, TYPE, TYPE, TYPE, TYPE, TYPE, TYPE, TYPE,
+        KEY, KEY, KEY, KEY, KEY, KEY,
+        CLIP, SELECT, SELECT, FAIL, ANSWER, ANSWER, ANSWER, WINDOW,
+    };
+    ++u.actions;
+    Kind kind = KINDS[kindByte % 32];
+    /* A user mostly answers a box soon, and never stacks them for ever. */
+    size_t open = OpenBoxes(u);
+    if ((open > 0 && (kindByte >> 6) == 0) || open >= (size_t)u.maxOpenBoxes)
+        kind = ANSWER;
+    switch (kind) {
+    case TICK: Tick(u); break;
+    case CLICK: ClickSomething(u); break;
+    case TYPE: TypeBytes(u); break;
+    case KEY: PressKey(u); break;
+    case CLIP: SetClipboard(u); break;
+    case SELECT: SelectRange(u); break;
+    case FAIL: InjectFailures(u); break;
+    case ANSWER: AnswerBox(u, kindByte >> 5); break;
+    case WINDOW: TouchWindow(u); break;
+    }
+}
+
+/* Answers every box, then closes the window. */
+inline void CloseProgram(ScriptedUser &u)
+{
+    if (OpenBoxes(u) > 0) {
+        Note(u, "answer a box to close");
+        HlAnswerBox();
+        return;
+    }
+    if (u.closeSent) {
+        if (++u.callsAfterClose > 100) {
+            Fail(u, "the program goes on waiting after its window was closed");
+            abort();
+        }
+        return;
+    }
+    Note(u, "close box to end");
+    if (!HlClose(MainWindow()))
+        Fail(u, "the close box is disabled with no box open");
+    u.closeSent = true;
+}
+
+/* The user's turn: the program waits for input. */
+inline void OnIdle(ScriptedUser &u)
+{
+    if (u.started && !u.failed && !u.closeSent)
+        CheckLastAction(u);
+    u.started = true;
+    u.before = Snapshot(u);
+    u.lastWasTick = false;
+    bool going = !u.failed && !u.closeSent;
+    if (going && !u.randomDone) {
+        bool limitReached = u.actionLimit >= 0 && u.actions >= u.actionLimit;
+        int b = limitReached ? -1 : u.next();
+        if (b >= 0)
+            RandomAction(u, b & 0xFF);
+        else
+            u.randomDone = true;
+    }
+    if (going && u.randomDone) {
+        if (u.endingStep < u.ending.size()) {
+            if (u.ending[u.endingStep](u))
+                ++u.endingStep;
+        } else {
+            CloseProgram(u);
+        }
+    }
+    if (!going)
+        CloseProgram(u);
+    /* Whatever the user did, the program must not take it for a user who
+     * did nothing and let time pass on its own. */
+    HlAdvance(0);
+}
+
+/* Runs the whole program with the user; returns WinMain's exit code and
+ * reports a nonzero one, an open window or a running timer afterwards. */
+inline int RunProgram(ScriptedUser &u)
+{
+    HlReset();
+    HlOnIdle([&u] { OnIdle(u); });
+    int code = WinMain(HlInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    HlOnIdle(nullptr);
+    if (code != 0)
+        Fail(u, "WinMain returned " + std::to_string(code));
+    if (!u.closeSent)
+        Fail(u, "the program ended without being closed");
+    if (MainWindow() != NULL || !HlTimers().empty())
+        Fail(u, "the window or its timer outlived the program");
+    return code;
+}
+
+#endif
