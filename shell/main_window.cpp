@@ -42,13 +42,31 @@ static void CreateFields(HWND hwnd)
         ::SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);
 }
 
+/* TextOutA reads its bytes in the system's ANSI code page.  Where that is
+ * not 932 the labels would come out as other characters, so there they
+ * are converted from 932 and drawn as UTF-16; if the system cannot convert
+ * from 932, the bytes are drawn as they are. */
+static void DrawLabel(HDC dc, int i)
+{
+    int y = LABEL_Y + ROW_STEP * i;
+    if (::GetACP() != 932) {
+        WCHAR wide[16];
+        int n = ::MultiByteToWideChar(932, 0, labelText[i], labelBytes[i],
+                                      wide, 16);
+        if (n > 0) {
+            ::TextOutW(dc, LABEL_X, y, wide, n);
+            return;
+        }
+    }
+    ::TextOutA(dc, LABEL_X, y, labelText[i], labelBytes[i]);
+}
+
 static void PaintLabels(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(hwnd, &ps);
     for (int i = 0; i < FIELD_COUNT; ++i)
-        ::TextOutA(dc, LABEL_X, LABEL_Y + ROW_STEP * i, labelText[i],
-                   labelBytes[i]);
+        DrawLabel(dc, i);
     ::EndPaint(hwnd, &ps);
 }
 

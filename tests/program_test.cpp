@@ -1,6 +1,7 @@
 // The whole program on the headless platform: WinMain from start to exit
 // code, with a scripted user acting whenever the program waits.
 #include "core/sync.h"
+#include "platform/common/kernel.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window.h"
 
@@ -17,9 +18,10 @@ using Fields = std::array<std::string, FIELD_COUNT>;
 using Step = std::function<void()>;
 
 /* Runs WinMain; each time the program waits, the next step acts. */
-int RunProgram(std::vector<Step> steps)
+int RunProgram(std::vector<Step> steps, UINT codePage = 932)
 {
     HlReset();
+    TvSetReportedCodePage(codePage);
     size_t next = 0;
     HlOnIdle([&] {
         if (next < steps.size()) {
@@ -148,6 +150,27 @@ TEST(Program, PaintsTheFourLabelsInCodePage932)
         },
         Close(),
     });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(Program, DrawsTheLabelsAsUtf16WhereTheCodePageIsNot932)
+{
+    // As on a Windows system whose ANSI code page is 1252.
+    const std::u16string labels[FIELD_COUNT] = {
+        u"\uFF12\u9032\u6570\uFF1A", u"\uFF18\u9032\u6570\uFF1A",
+        u"\uFF11\uFF10\u9032\u6570\uFF1A", u"\uFF11\uFF16\u9032\u6570\uFF1A"};
+    int code = RunProgram({
+        [&] {
+            const auto &log = HlPaintLog();
+            ASSERT_EQ(log.size(), (size_t)FIELD_COUNT);
+            for (int i = 0; i < FIELD_COUNT; ++i) {
+                EXPECT_TRUE(log[i].isWide);
+                EXPECT_EQ(log[i].wide, labels[i]);
+                EXPECT_EQ(log[i].y, 14 + 40 * i);
+            }
+        },
+        Close(),
+    }, 1252);
     EXPECT_EQ(code, 0);
 }
 

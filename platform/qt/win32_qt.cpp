@@ -1,0 +1,1547 @@
+/* win32_qt.cpp - the Win32 subset of win32.h on Qt 6 Widgets.
+ *
+ * The program's window is a top-level QWidget whose events become
+ * messages to its window procedure; an edit control is a QLineEdit that
+ * keeps the edit control's rules (modified flag, limit, upper case) in
+ * the layer.  The layer's own queue holds posted messages; GetMessageA
+ * runs Qt's event processing whenever it has to wait.  Texts cross the
+ * seam as code page 932 bytes (codepage.h).
+ *
+ * Implemented:
+ *  [X] RegisterClassExA; CreateWindowExA for a registered class (a
+ *      top-level window) and for "EDIT" (a child QLineEdit); WM_CREATE is
+ *      sent before CreateWindowExA returns, and -1 fails the creation
+ *  [X] the outer size of a top-level window is the client size plus a
+ *      3 px border on each side and a 22 px caption (400 x 185 gives a
+ *      fixed 394 x 160 client area); no sizing border, no maximise box,
+ *      a minimise box with WS_MINIMIZEBOX, the close box with WS_SYSMENU;
+ *      child coordinates are client-area pixels
+ *  [X] ShowWindow (SW_HIDE, SW_SHOWNORMAL, SW_SHOW, SW_SHOWDEFAULT): a
+ *      top-level window shown is activated and takes the keyboard focus
+ *      itself; UpdateWindow paints at once
+ *  [X] LoadIconA: the stock application icon, and icon 101 of the
+ *      program (res/icon101.h), which as the class's small icon becomes
+ *      the window icon; LoadCursorA: the arrow
+ *  [X] GetMessageA, TranslateMessage (WM_CHAR from the key's text),
+ *      DispatchMessageA, DefWindowProcA (WM_CLOSE destroys: WM_DESTROY to
+ *      the window, then to its children), SendMessageA, PostQuitMessage.
+ *      Order of delivery: posted messages, WM_QUIT, WM_TIMER; input and
+ *      painting are Qt's events, handled while the loop runs
+ *  [X] keys reach a top-level window that has the focus as WM_KEYDOWN and
+ *      WM_KEYUP with Win32 virtual-key codes (keypad digits with Num Lock
+ *      on are VK_NUMPAD0..9); the close box, the window menu and Alt+F4
+ *      post WM_CLOSE, and Qt never closes a window or quits on its own
+ *  [X] SetTimer, KillTimer: a period below 10 ms is raised to 10 ms, as
+ *      the real platform does; WM_TIMER is made when nothing is queued,
+ *      at most one pending per timer
+ *  [X] BeginPaint, EndPaint (the class brush erases first), TextOutA, TextOutW
+ *      with (x, y) the top left of the text cell, black on an opaque
+ *      white cell, in the application font with a Japanese family
+ *      (IPAGothic when installed); GetStockObject(WHITE_BRUSH)
+ *  [X] the edit control: the modified flag is set by every user edit
+ *      (typing, paste, cut, delete, undo, input method) and cleared by
+ *      SetWindowTextA and EM_SETMODIFY 0; EM_LIMITTEXT (0 is the maximum,
+ *      32767 before it is sent) counts code page 932 bytes and limits
+ *      typing, paste and input methods, not SetWindowTextA; a paste too
+ *      long is cut to fit; ES_UPPERCASE folds typed, pasted and written
+ *      text, character by character; a paste keeps the text before its
+ *      first line break; Tab inserts nothing and keeps the focus; Qt's
+ *      selection, clipboard keys, context menu and undo stay
+ *  [X] GetWindowTextA, SetWindowTextA; SetWindowTextA, GetWindowTextA and
+ *      SendMessageA on an invalid or destroyed window return 0 with
+ *      ERROR_INVALID_WINDOW_HANDLE
+ *  [X] MessageBoxA (MB_OK): a box with the caption, the text and OK, run
+ *      by a loop of the layer that goes on dispatching (timer ticks go on);
+ *      its owner is disabled until it closes and then gets the focus back;
+ *      without an owner every window stays usable; Ctrl+C copies the box;
+ *      WM_QUIT ends the box and is posted again
+ *  [X] MessageBeep(MB_OK): the sound theme's "bell" through libcanberra,
+ *      without waiting for it, or the X bell where canberra cannot play;
+ *      counted.  Offscreen (tests) nothing can be heard: it only counts
+ *  [X] the window's X11 class and Wayland app id are "tarnvell"
+ * Departs from the real platform / Missing:
+ *  [ ] SetWindowTextA on the focused edit control keeps the caret where
+ *      the user was typing (Win32 puts it at the start).  With P the
+ *      common prefix and S the common suffix of the old and new text
+ *      (not overlapping P), in characters: a caret within P stays, a
+ *      caret within S keeps its distance from the end, any other goes to
+ *      the end of the changed part: "1021" with the caret after "102"
+ *      rewritten to "101" leaves the caret after "10"
+ *  [ ] keys reach an edit control as Qt events, not as messages in the
+ *      layer's queue; WM_CHAR and WM_KEYDOWN are made for top-level
+ *      windows only, and keys held with Alt (WM_SYSKEYDOWN there) are not
+ *      delivered.  lParam carries the repeat count and the transition
+ *      bits, no scan code
+ *  [ ] the close box, the window menu and Alt+F4 post WM_CLOSE to the
+ *      layer's queue (the real platform sends it from its own handling)
+ *  [ ] when the window is activated again, Qt gives the focus back to the
+ *      widget that last had it (Win32's default handling gives it to the
+ *      top-level window itself)
+ *  [ ] a middle click pastes the X11 selection, as Linux users expect,
+ *      through the same limit and folding; undo has Qt's many levels
+ *  [ ] the edit control does not beep when its limit stops a key
+ *  [ ] a box opened while WM_QUIT is pending is not shown at all (the
+ *      real one would close at once); the box's Ctrl+C text ends its
+ *      lines with "\n"
+ *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT; MSG.time counts ms
+ *      since the application started
+ *  [ ] only what the program uses: one top-level level of windows with
+ *      edit children, no extended styles, no menus, MB_OK only; any other
+ *      use stops the process with a message naming the call */
+#include "win32_qt_test.h"
+
+#include "codepage.h"
+#include "../common/kernel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QIcon>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <unordered_set>
+
+#ifdef TARNVELL_HAVE_ICON101
+#include "icon101.h"
+#endif
+#ifdef TARNVELL_HAVE_CANBERRA
+#include <canberra.h>
+#endif
+
+// Data
+
+struct TvInstance { int unused; };
+struct TvIcon { int resource; };
+struct TvCursor { Qt::CursorShape shape; };
+struct TvBrush { int stock; };
+struct TvMenu { int unused; };
+struct TvDc { HWND hwnd; QPainter *painter; bool painting; };
+
+/* A window.  The structure outlives the window: a destroyed handle stays
+ * a distinct address that the registry no longer knows. */
+struct TvWindow {
+    std::string className;
+    WNDPROC proc = NULL;             /* NULL for an edit control */
+    DWORD style = 0;
+    HWND parent = NULL;
+    std::string title;               /* a top-level window's, as given */
+    bool isEdit = false;
+    bool destroyed = false;
+    QPointer<QWidget> widget;
+    HBRUSH brush = NULL;             /* the class brush */
+    int boxesOpen = 0;               /* owned boxes keeping it disabled */
+    QPainter *painter = NULL;        /* while Qt paints it */
+    QRect paintRect;
+    TvDc dc = {NULL, NULL, false};
+    bool modified = false;           /* the edit control's flag */
+    size_t limit = 32767;            /* EM_LIMITTEXT, in bytes */
+    bool upper = false;              /* ES_UPPERCASE */
+    int failWrites = 0;              /* TqFailWrites */
+    DWORD failCode = 0;
+};
+
+struct Class {
+    std::string name;
+    WNDCLASSEXA wc;
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT requested, period;
+    TIMERPROC proc;
+    bool pending;
+    std::unique_ptr<QTimer> qt;
+};
+
+struct Queued {
+    MSG msg;
+    std::string chars; /* what a WM_KEYDOWN types, for TranslateMessage */
+};
+
+struct Box {
+    size_t record;
+    QPointer<QMessageBox> widget;
+    HWND owner;
+    bool open, closed;
+    QPointer<QWidget> focusBefore;
+};
+
+enum {
+    TIMER_MINIMUM = 10,          /* ms, the real platform's floor */
+    BORDER_WIDTH = 3,            /* fixed border, each side */
+    CAPTION_HEIGHT = 22,
+    CAPTION_ROOM = 120,          /* px beside a box's caption: icon, close box */
+    STOCK_ICON = 32512,
+    PROGRAM_ICON = 101,
+    EDIT_LIMIT_MAX = 0x7FFFFFFE, /* EM_LIMITTEXT 0 */
+    ERROR_INVALID_PARAMETER_QT = 87,
+    ERROR_TLW_WITH_WSCHILD_QT = 1406,
+    ERROR_CANNOT_FIND_WND_CLASS_QT = 1407,
+    ERROR_CLASS_ALREADY_EXISTS_QT = 1410,
+    ERROR_RESOURCE_NAME_NOT_FOUND_QT = 1814
+};
+
+static TvInstance instance;
+static TvIcon stockIcon = {STOCK_ICON}, programIcon = {PROGRAM_ICON};
+static TvCursor arrowCursor = {Qt::ArrowCursor};
+static TvBrush whiteBrush = {WHITE_BRUSH};
+
+static std::vector<std::unique_ptr<TvWindow>> windows; /* never shrinks */
+static std::unordered_set<HWND> liveWindows;
+static std::vector<Class> classes;
+static std::vector<std::unique_ptr<Timer>> timers;
+static std::deque<Queued> queue;
+static Queued lastKey;       /* the last WM_KEYDOWN GetMessageA returned */
+static bool quitPosted;
+static int quitCode;
+static QElapsedTimer uptime;
+static std::function<void()> idleHook;
+static std::vector<TqBoxRecord> boxLog;
+static std::vector<Box *> openBoxes;
+static int beeps;
+static std::vector<TqTextOut> paintLog;
+
+// Helpers
+
+[[noreturn]] static void Unsupported(const char *call, const char *what)
+{
+    fprintf(stderr, "qt platform: %s: %s is not supported\n", call, what);
+    abort();
+}
+
+static bool Live(HWND hwnd)
+{
+    return hwnd != NULL && liveWindows.count(hwnd) != 0 && hwnd->widget;
+}
+
+static bool CheckWindow(HWND hwnd)
+{
+    if (Live(hwnd))
+        return true;
+    TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+}
+
+static HWND TopLevel(HWND hwnd)
+{
+    while (hwnd != NULL && hwnd->parent != NULL)
+        hwnd = hwnd->parent;
+    return hwnd;
+}
+
+static bool SameName(const std::string &a, const char *b)
+{
+    size_t n = strlen(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = (char)(x - 32);
+        if (y >= 'a' && y <= 'z') y = (char)(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+static Class *FindClass(const char *name)
+{
+    for (auto &c : classes)
+        if (SameName(c.name, name))
+            return &c;
+    return NULL;
+}
+
+static QString FromAnsi(const char *text)
+{
+    return text != NULL ? AnsiToQt(text, strlen(text)) : QString();
+}
+
+static size_t AnsiSize(const QString &text)
+{
+    return QtToAnsi(text).size();
+}
+
+static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                 const std::string &chars = std::string())
+{
+    Queued q;
+    memset(&q.msg, 0, sizeof q.msg);
+    q.msg.hwnd = hwnd;
+    q.msg.message = message;
+    q.msg.wParam = wParam;
+    q.msg.lParam = lParam;
+    q.msg.time = (DWORD)uptime.elapsed();
+    QPoint pt = QCursor::pos();
+    q.msg.pt.x = pt.x();
+    q.msg.pt.y = pt.y();
+    q.chars = chars;
+    queue.push_back(q);
+}
+
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam);
+
+static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam)
+{
+    if (hwnd->isEdit)
+        return EditProc(hwnd, message, wParam, lParam);
+    return hwnd->proc(hwnd, message, wParam, lParam);
+}
+
+/* A top-level window takes the close box only while it is enabled, as a
+ * window whose box is open does not. */
+static void RequestClose(HWND hwnd)
+{
+    if (Live(hwnd) && hwnd->widget->isEnabled())
+        Post(hwnd, WM_CLOSE, 0, 0);
+}
+
+// Keys
+
+static UINT VirtualKeyOfTable(int key)
+{
+    static const struct { int key; UINT vk; } table[] = {
+        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
+        {Qt::Key_Backtab, VK_TAB}, {Qt::Key_Clear, 0x0C},
+        {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
+        {Qt::Key_Shift, 0x10}, {Qt::Key_Control, 0x11}, {Qt::Key_Alt, 0x12},
+        {Qt::Key_Pause, 0x13}, {Qt::Key_CapsLock, 0x14},
+        {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, 0x20},
+        {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22},
+        {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME},
+        {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, 0x26},
+        {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, 0x28},
+        {Qt::Key_Insert, 0x2D}, {Qt::Key_Delete, VK_DELETE},
+        {Qt::Key_Meta, 0x5B}, {Qt::Key_NumLock, 0x90},
+        {Qt::Key_ScrollLock, 0x91},
+    };
+    for (const auto &row : table)
+        if (row.key == key)
+            return row.vk;
+    return 0;
+}
+
+/* The Win32 virtual key of a Qt key, or 0 for a key it has no code for.
+ * Qt marks keypad keys with KeypadModifier: keypad 5 with Num Lock on is
+ * Key_5 there and VK_NUMPAD5 here. */
+static UINT VirtualKey(const QKeyEvent *event)
+{
+    int key = event->key();
+    bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return keypad ? VK_NUMPAD0 + (UINT)(key - Qt::Key_0)
+                      : '0' + (UINT)(key - Qt::Key_0);
+    if (keypad) {
+        switch (key) {
+        case Qt::Key_Asterisk: return 0x6A;
+        case Qt::Key_Plus: return 0x6B;
+        case Qt::Key_Minus: return 0x6D;
+        case Qt::Key_Period: return 0x6E;
+        case Qt::Key_Slash: return 0x6F;
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (UINT)(key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 0x70 + (UINT)(key - Qt::Key_F1);
+    return VirtualKeyOfTable(key);
+}
+
+static bool IsAltF4(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_F4 &&
+           (event->modifiers() & Qt::AltModifier) != 0;
+}
+
+/* A key to a top-level window.  Keys an edit control did not use come
+ * here too, through Qt's propagation to the parent: Win32 gives them to
+ * the focused window only, so they stop here. */
+static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
+{
+    event->accept();
+    if (!Live(hwnd))
+        return;
+    if (down && IsAltF4(event)) {
+        RequestClose(hwnd);
+        return;
+    }
+    if (!frame->hasFocus() || (event->modifiers() & Qt::AltModifier))
+        return;
+    UINT vk = VirtualKey(event);
+    if (vk == 0)
+        return;
+    LPARAM lParam = 1;
+    if (event->isAutoRepeat())
+        lParam |= (LPARAM)1 << 30;
+    if (!down)
+        lParam |= ((LPARAM)1 << 30) | ((LPARAM)1 << 31);
+    Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, vk, lParam,
+         down ? QtToAnsi(event->text()) : std::string());
+}
+
+// Painting
+
+static QColor BrushColour(HBRUSH brush, const QWidget *widget)
+{
+    if (brush == &whiteBrush)
+        return Qt::white;
+    return widget->palette().color(QPalette::Window);
+}
+
+/* Qt asks for a paint (shown, uncovered, restored): the class brush
+ * erases, then the window procedure draws on WM_PAINT. */
+static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
+{
+    QPainter painter(frame);
+    painter.fillRect(rect, BrushColour(hwnd->brush, frame));
+    if (!Live(hwnd))
+        return;
+    hwnd->painter = &painter;
+    hwnd->paintRect = rect;
+    CallProc(hwnd, WM_PAINT, 0, 0);
+    hwnd->painter = NULL;
+    hwnd->dc.painter = NULL;
+    hwnd->dc.painting = false;
+}
+
+static const QFont &DcFont(void)
+{
+    static QFont *font = NULL;
+    if (font == NULL) {
+        font = new QFont(QGuiApplication::font());
+        static const char *const japanese[] = {
+            "IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic",
+            "TakaoGothic"};
+        for (const char *family : japanese) {
+            if (QFontDatabase::hasFamily(family)) {
+                font->setFamily(family);
+                break;
+            }
+        }
+    }
+    return *font;
+}
+
+// Edit control
+
+static QString Fold(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = c.toUpper();
+    return out;
+}
+
+/* The longest start of text that takes at most room bytes. */
+static QString FitToRoom(const QString &text, size_t room)
+{
+    size_t used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        qsizetype next = end + 1;
+        if (text.at(end).isHighSurrogate() && next < text.size())
+            ++next;
+        size_t bytes = AnsiSize(text.mid(end, next - end));
+        if (used + bytes > room)
+            break;
+        used += bytes;
+        end = next;
+    }
+    return text.left(end);
+}
+
+/* What of text the user can put into the field, in place of freed bytes
+ * of it: the part before a line break (or a zero), folded, cut to the
+ * room the limit leaves. */
+static QString FilterInput(HWND hwnd, QString text, size_t freed)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n' || c == u'\0') {
+            text.truncate(i);
+            break;
+        }
+    }
+    if (hwnd->upper)
+        text = Fold(text);
+    size_t size = AnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
+    size_t kept = size > freed ? size - freed : 0;
+    size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
+    return FitToRoom(text, room);
+}
+
+/* Typing and pasting: through QLineEdit::insert, so the edit joins Qt's
+ * undo history and emits textEdited, which sets the modified flag. */
+static void InsertUserText(HWND hwnd, const QString &text)
+{
+    QLineEdit *edit = static_cast<QLineEdit *>(hwnd->widget.data());
+    QString fitted = FilterInput(hwnd, text, AnsiSize(edit->selectedText()));
+    if (fitted.isEmpty() && !edit->hasSelectedText())
+        return;
+    edit->insert(fitted);
+}
+
+static void PasteInto(HWND hwnd, QClipboard::Mode mode)
+{
+    if (!Live(hwnd))
+        return;
+    QString clip = QGuiApplication::clipboard()->text(mode);
+    if (clip.isEmpty())
+        return;
+    InsertUserText(hwnd, clip);
+}
+
+static bool Printable(const QString &text)
+{
+    return !text.isEmpty() && QChar::isPrint(text.toUcs4().value(0));
+}
+
+class TqEdit : public QLineEdit {
+public:
+    TqEdit(HWND hwnd, QWidget *parent) : QLineEdit(parent), hwnd(hwnd) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            PasteInto(hwnd, QClipboard::Clipboard);
+            return;
+        }
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+            event->accept(); /* no dialog navigation, nothing inserted */
+            return;
+        }
+        QString text = event->text();
+        Qt::KeyboardModifiers chord = event->modifiers() &
+            (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (Printable(text) && !chord) {
+            event->accept();
+            InsertUserText(hwnd, text);
+            return;
+        }
+        if (Printable(text)) {
+            /* A chord: Qt's shortcuts (Ctrl+A, Ctrl+Z, ...) apply, but it
+             * must not insert the letter itself past the layer's rules. */
+            QKeyEvent bare(event->type(), event->key(), event->modifiers(),
+                           event->nativeScanCode(), event->nativeVirtualKey(),
+                           event->nativeModifiers(), QString(),
+                           event->isAutoRepeat(), (quint16)event->count());
+            QLineEdit::keyPressEvent(&bare);
+            event->setAccepted(bare.isAccepted());
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (event->commitString().isEmpty()) {
+            QLineEdit::inputMethodEvent(event);
+            return;
+        }
+        size_t freed = AnsiSize(selectedText());
+        if (event->replacementLength() > 0)
+            freed += AnsiSize(text().mid(cursorPosition() + event->replacementStart(),
+                                         event->replacementLength()));
+        QInputMethodEvent fitted(event->preeditString(), event->attributes());
+        fitted.setCommitString(FilterInput(hwnd, event->commitString(), freed),
+                               event->replacementStart(),
+                               event->replacementLength());
+        QLineEdit::inputMethodEvent(&fitted);
+    }
+
+    /* Qt's own menu, with Paste taking the layer's road. */
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        const QString paste = QLineEdit::tr("&Paste");
+        HWND h = hwnd;
+        for (QAction *action : menu->actions()) {
+            if (action->text().section(u'\t', 0, 0) != paste)
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, this,
+                             [h] { PasteInto(h, QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::MiddleButton) {
+            QLineEdit::mouseReleaseEvent(event);
+            return;
+        }
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            PasteInto(hwnd, QClipboard::Selection);
+        }
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    HWND hwnd;
+};
+
+static QLineEdit *EditOf(HWND hwnd)
+{
+    return static_cast<QLineEdit *>(hwnd->widget.data());
+}
+
+/* Where the caret goes when SetWindowTextA rewrites the focused field:
+ * see the contract above. */
+static qsizetype KeptCaret(const QString &before, const QString &after,
+                           qsizetype caret)
+{
+    qsizetype p = 0;
+    while (p < before.size() && p < after.size() && before[p] == after[p])
+        ++p;
+    qsizetype s = 0;
+    while (s < before.size() - p && s < after.size() - p &&
+           before[before.size() - 1 - s] == after[after.size() - 1 - s])
+        ++s;
+    if (caret <= p)
+        return caret;
+    if (caret >= before.size() - s)
+        return after.size() - (before.size() - caret);
+    return after.size() - s;
+}
+
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam)
+{
+    switch (message) {
+    case EM_GETMODIFY:
+        return hwnd->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        hwnd->modified = wParam != 0;
+        return 0;
+    case EM_LIMITTEXT:
+        hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)EDIT_LIMIT_MAX;
+        return 0;
+    case WM_CLOSE:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_DESTROY:
+        return 0;
+    }
+    char what[64];
+    snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
+    Unsupported("SendMessageA", what);
+}
+
+// Message boxes and beep
+
+class TqBox : public QMessageBox {
+protected:
+    /* Ctrl+C copies the whole box, as the real one does. */
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        const QString rule = QStringLiteral("---------------------------\n");
+        QGuiApplication::clipboard()->setText(
+            rule + windowTitle() + u'\n' + rule + text() + u'\n' + rule +
+            QStringLiteral("OK   \n") + rule);
+        event->accept();
+    }
+};
+
+/* Ends a box, once: hides it, gives its owner back its input. */
+static void CloseBox(Box *box)
+{
+    if (box->closed)
+        return;
+    box->closed = true;
+    box->open = false;
+    boxLog[box->record].open = false;
+    boxLog[box->record].widget = NULL;
+    if (box->widget) {
+        QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
+        box->widget->hide();
+        box->widget->deleteLater();
+    }
+    HWND owner = box->owner;
+    if (owner != NULL && --owner->boxesOpen == 0 && Live(owner))
+        owner->widget->setEnabled(true);
+}
+
+static void RestoreFocus(const Box &box)
+{
+    HWND owner = box.owner;
+    if (owner != NULL) {
+        if (Live(owner) && owner->boxesOpen == 0) {
+            owner->widget->activateWindow();
+            owner->widget->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        return;
+    }
+    /* The window that had the focus gets it back; Qt gives it to the
+     * widget in it that had it last. */
+    if (box.focusBefore && box.focusBefore->isVisible())
+        box.focusBefore->window()->activateWindow();
+}
+
+/* A click on a window whose box is open brings the box up instead. */
+static void RaiseOwnedBox(HWND hwnd)
+{
+    for (Box *box : openBoxes) {
+        if (box->owner == hwnd && box->widget) {
+            box->widget->raise();
+            box->widget->activateWindow();
+        }
+    }
+}
+
+static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
+{
+    TqBox *box = new TqBox;
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setTextFormat(Qt::PlainText);
+    QString title = caption != NULL ? FromAnsi(caption) : QStringLiteral("Error");
+    box->setWindowTitle(title);
+    box->setText(FromAnsi(text));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setWindowModality(Qt::NonModal);
+    /* Wide enough for the caption, as the real box is. */
+    if (QGridLayout *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        int width = box->fontMetrics().horizontalAdvance(title) + CAPTION_ROOM;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (owner != NULL) {
+        box->winId();
+        box->windowHandle()->setTransientParent(owner->widget->windowHandle());
+    }
+    return box;
+}
+
+static void PlayBell(void)
+{
+    QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+#ifdef TARNVELL_HAVE_CANBERRA
+    static ca_context *context = NULL;
+    static bool failed = false;
+    if (context == NULL && !failed) {
+        failed = ca_context_create(&context) != CA_SUCCESS;
+        if (!failed) {
+            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tarnvell",
+                                    CA_PROP_APPLICATION_ID, "tarnvell", NULL);
+            failed = ca_context_open(context) != CA_SUCCESS;
+        }
+    }
+    /* ca_context_play returns at once; the sound plays on its own.  Where
+     * it cannot play (no sound device), the X bell rings from then on. */
+    if (!failed) {
+        int result = ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell",
+                                     CA_PROP_EVENT_DESCRIPTION, "Beep", NULL);
+        if (result == CA_SUCCESS)
+            return;
+        fprintf(stderr, "qt platform: MessageBeep: libcanberra cannot play the "
+                        "bell (%s); ringing the X bell instead\n", ca_strerror(result));
+        failed = true;
+    }
+#endif
+    QApplication::beep();
+}
+
+// Windows
+
+class TqFrame : public QWidget {
+public:
+    explicit TqFrame(HWND hwnd) : hwnd(hwnd) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override { PaintFrame(hwnd, this, event->rect()); }
+    void keyPressEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, true); }
+    void keyReleaseEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, false); }
+
+    /* The close box, the window menu and the window manager's Alt+F4:
+     * the window procedure decides, through WM_CLOSE. */
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        RequestClose(hwnd);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && !isEnabled())
+            RaiseOwnedBox(hwnd);
+        return QWidget::event(event);
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    HWND hwnd;
+};
+
+static QIcon IconOf(HICON icon)
+{
+    if (icon == &programIcon) {
+#ifdef TARNVELL_HAVE_ICON101
+        QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE,
+                     ICON101_SIZE, ICON101_SIZE * 4, QImage::Format_ARGB32);
+        return QIcon(QPixmap::fromImage(image.copy()));
+#endif
+    }
+    return QIcon::fromTheme(QStringLiteral("application-x-executable"),
+                            QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+}
+
+static void MakeFrame(HWND w, const Class &c, int x, int y, int width,
+                      int height, LPCSTR title)
+{
+    TqFrame *frame = new TqFrame(w);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint;
+    if (w->style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (w->style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    frame->setWindowFlags(flags);
+    frame->setFixedSize(std::max(0, width - 2 * BORDER_WIDTH),
+                        std::max(0, height - CAPTION_HEIGHT - BORDER_WIDTH));
+    if (x != CW_USEDEFAULT)
+        frame->move(x, y);
+    frame->setWindowTitle(FromAnsi(title));
+    frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
+    /* Disabled while its box is open, it looks as before: Win32 does not
+     * grey the children of a disabled window. */
+    QPalette palette = frame->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        palette.setColor(QPalette::Disabled, (QPalette::ColorRole)role,
+                         palette.color(QPalette::Active, (QPalette::ColorRole)role));
+    frame->setPalette(palette);
+    HICON icon = c.wc.hIconSm != NULL ? c.wc.hIconSm : c.wc.hIcon;
+    if (icon != NULL)
+        frame->setWindowIcon(IconOf(icon));
+    if (c.wc.hCursor != NULL)
+        frame->setCursor(c.wc.hCursor->shape);
+    w->brush = c.wc.hbrBackground;
+    w->widget = frame;
+}
+
+static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
+{
+    TqEdit *edit = new TqEdit(w, w->parent->widget);
+    /* The limit is the layer's own: Qt's maxLength would also cut what
+     * SetWindowTextA writes. */
+    edit->setMaxLength(EDIT_LIMIT_MAX);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setAcceptDrops(false);
+    edit->setFrame((w->style & WS_DLGFRAME) != 0);
+    edit->setGeometry(x, y, width, height);
+    w->upper = (w->style & ES_UPPERCASE) != 0;
+    QString text = FromAnsi(title);
+    edit->setText(w->upper ? Fold(text) : text);
+    edit->setCursorPosition(0);
+    /* textEdited comes from user edits only, never from setText. */
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { w->modified = true; });
+    edit->setVisible((w->style & WS_VISIBLE) != 0);
+    w->widget = edit;
+}
+
+static void CloseBoxesOwnedBy(HWND hwnd)
+{
+    for (Box *box : openBoxes)
+        if (box->owner == hwnd)
+            CloseBox(box);
+}
+
+/* WM_DESTROY to the window, then to its children; then the widgets go,
+ * once Qt is back in the layer's loop. */
+static void DestroyTree(HWND hwnd)
+{
+    if (hwnd->destroyed)
+        return;
+    if (hwnd->parent == NULL && hwnd->widget)
+        hwnd->widget->hide();
+    CallProc(hwnd, WM_DESTROY, 0, 0);
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i]->parent == hwnd)
+            DestroyTree(windows[i].get());
+    hwnd->destroyed = true;
+    liveWindows.erase(hwnd);
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [hwnd](const std::unique_ptr<Timer> &t) {
+                                    return t->hwnd == hwnd;
+                                }),
+                 timers.end());
+    CloseBoxesOwnedBy(hwnd);
+    if (hwnd->widget)
+        hwnd->widget->deleteLater();
+}
+
+// Message loop internals
+
+static void ProcessQtEvents(bool wait)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(
+        wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
+             : QEventLoop::AllEvents);
+}
+
+static void PopQueued(MSG *m)
+{
+    Queued q = queue.front();
+    queue.pop_front();
+    *m = q.msg;
+    if (m->message == WM_KEYDOWN)
+        lastKey = q;
+}
+
+/* A message that is ready, in the real platform's order. */
+static bool TakeMessage(MSG *m)
+{
+    memset(m, 0, sizeof *m);
+    if (!queue.empty()) {
+        PopQueued(m);
+        return true;
+    }
+    if (quitPosted) {
+        quitPosted = false;
+        m->message = WM_QUIT;
+        m->wParam = (WPARAM)quitCode;
+        m->time = (DWORD)uptime.elapsed();
+        return true;
+    }
+    for (auto &t : timers) {
+        if (!t->pending)
+            continue;
+        t->pending = false;
+        m->hwnd = t->hwnd;
+        m->message = WM_TIMER;
+        m->wParam = t->id;
+        m->lParam = (LPARAM)t->proc;
+        m->time = (DWORD)uptime.elapsed();
+        return true;
+    }
+    return false;
+}
+
+/* The next message for a loop: GetMessageA's (box NULL) or an open box's;
+ * false when that box has been closed meanwhile. */
+static bool NextMessage(MSG *m, const Box *box)
+{
+    bool idleTurn = true;
+    for (;;) {
+        ProcessQtEvents(false);
+        if (box != NULL && !box->open)
+            return false;
+        if (TakeMessage(m))
+            return true;
+        if (idleHook && idleTurn) {
+            idleTurn = false;
+            std::function<void()> hook = idleHook;
+            hook();
+            continue;
+        }
+        idleTurn = true;
+        ProcessQtEvents(true);
+    }
+}
+
+static void NeedApplication(const char *call)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == NULL) {
+        fprintf(stderr, "qt platform: %s: no QApplication (the layer's main "
+                        "creates it before WinMain)\n", call);
+        abort();
+    }
+}
+
+// --- kernel: platform/common/kernel.cpp --------------------------------------
+
+// --- classes and windows ----------------------------------------------------
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
+{
+    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL ||
+        wc->lpfnWndProc == NULL) {
+        TvSetLastError(ERROR_INVALID_PARAMETER_QT);
+        return 0;
+    }
+    if ((uintptr_t)wc->lpszClassName >> 16 == 0)
+        Unsupported("RegisterClassExA", "a class named by an atom");
+    if (wc->lpszMenuName != NULL)
+        Unsupported("RegisterClassExA", "a class menu");
+    if (FindClass(wc->lpszClassName) != NULL ||
+        SameName("EDIT", wc->lpszClassName)) {
+        TvSetLastError(ERROR_CLASS_ALREADY_EXISTS_QT);
+        return 0;
+    }
+    Class c;
+    c.name = wc->lpszClassName;
+    c.wc = *wc;
+    classes.push_back(c);
+    classes.back().wc.lpszClassName = classes.back().name.c_str();
+    return (ATOM)(0xC000 + classes.size());
+}
+
+static const char *CreationProblem(bool isEdit, DWORD exStyle, DWORD style,
+                                   HWND parent, HMENU menu)
+{
+    if (exStyle != 0)
+        return "an extended style";
+    if (isEdit && !(style & WS_CHILD))
+        return "an edit control that is not a child window";
+    if (!isEdit && (style & WS_CHILD))
+        return "a child window of a registered class";
+    if (!isEdit && parent != NULL)
+        return "an owned top-level window";
+    if (!isEdit && menu != NULL)
+        return "a window menu";
+    if (parent != NULL && parent->isEdit)
+        return "a child of an edit control";
+    return NULL;
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
+                            DWORD style, int x, int y, int width, int height,
+                            HWND parent, HMENU menu, HINSTANCE inst,
+                            LPVOID param)
+{
+    (void)inst;
+    (void)param;
+    NeedApplication("CreateWindowExA");
+    if (className == NULL || (uintptr_t)className >> 16 == 0)
+        Unsupported("CreateWindowExA", "a class named by an atom");
+    bool isEdit = SameName("EDIT", className);
+    Class *c = isEdit ? NULL : FindClass(className);
+    if (!isEdit && c == NULL) {
+        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS_QT);
+        return NULL;
+    }
+    if (parent != NULL && !CheckWindow(parent))
+        return NULL;
+    if ((style & WS_CHILD) && parent == NULL) {
+        TvSetLastError(ERROR_TLW_WITH_WSCHILD_QT);
+        return NULL;
+    }
+    if (const char *problem = CreationProblem(isEdit, exStyle, style, parent, menu))
+        Unsupported("CreateWindowExA", problem);
+
+    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
+    HWND w = windows.back().get();
+    w->className = isEdit ? "EDIT" : c->name;
+    w->proc = isEdit ? NULL : c->wc.lpfnWndProc;
+    w->style = style;
+    w->parent = parent;
+    w->isEdit = isEdit;
+    w->dc.hwnd = w;
+    if (isEdit) {
+        MakeEdit(w, x, y, width, height, title);
+    } else {
+        w->title = title != NULL ? title : "";
+        MakeFrame(w, *c, x, y, width, height, title);
+    }
+    liveWindows.insert(w);
+    if (!isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
+        DestroyTree(w);
+        return NULL;
+    }
+    if (!isEdit && (style & WS_VISIBLE))
+        ShowWindow(w, SW_SHOWNORMAL);
+    return w;
+}
+
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    QWidget *widget = hwnd->widget;
+    BOOL was = !widget->isHidden();
+    enum { SW_HIDE_QT = 0, SW_SHOW_QT = 5 };
+    switch (cmdShow) {
+    case SW_HIDE_QT:
+        widget->hide();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_SHOW_QT:
+    case SW_SHOWDEFAULT:
+        widget->show();
+        if (hwnd->parent == NULL) {
+            /* The window itself has the focus, not its first field. */
+            if (widget->focusWidget() == NULL)
+                widget->setFocus(Qt::ActiveWindowFocusReason);
+            widget->raise();
+            widget->activateWindow();
+        }
+        break;
+    default:
+        Unsupported("ShowWindow", "a show command other than hide or show");
+    }
+    return was;
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    if (hwnd->widget->isVisible())
+        hwnd->widget->repaint();
+    return TRUE;
+}
+
+HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
+{
+    if ((uintptr_t)name >> 16 != 0)
+        Unsupported("LoadIconA", "an icon named by a string");
+    int id = (int)(uintptr_t)name;
+    if (inst == NULL) {
+        if (id != STOCK_ICON)
+            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
+        return &stockIcon;
+    }
+    if (inst != &instance || id != PROGRAM_ICON)
+        Unsupported("LoadIconA", "an icon other than the program's icon 101");
+#ifndef TARNVELL_HAVE_ICON101
+    fprintf(stderr, "qt platform: LoadIconA: icon 101 was not built into this "
+                    "program (res/ was missing at build time)\n");
+    TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND_QT);
+    return NULL;
+#else
+    return &programIcon;
+#endif
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
+{
+    if (inst != NULL || name != IDC_ARROW)
+        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
+    return &arrowCursor;
+}
+
+// --- message loop -------------------------------------------------------------
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    if (msg == NULL)
+        return -1;
+    if (hwnd != NULL || first != 0 || last != 0)
+        Unsupported("GetMessageA", "a window or message filter");
+    NeedApplication("GetMessageA");
+    NextMessage(msg, NULL);
+    return msg->message != WM_QUIT;
+}
+
+BOOL WINAPI TranslateMessage(const MSG *msg)
+{
+    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
+        return FALSE;
+    const MSG &k = lastKey.msg;
+    if (msg->message == WM_KEYDOWN && msg->hwnd == k.hwnd &&
+        msg->wParam == k.wParam && msg->lParam == k.lParam &&
+        msg->time == k.time) {
+        /* The characters are read by the next GetMessageA, before later
+         * input, one WM_CHAR a byte as in an ANSI window. */
+        const std::string &chars = lastKey.chars;
+        for (size_t i = chars.size(); i-- > 0;) {
+            Queued c = lastKey;
+            c.msg.message = WM_CHAR;
+            c.msg.wParam = (WPARAM)(unsigned char)chars[i];
+            c.chars.clear();
+            queue.push_front(c);
+        }
+        lastKey.chars.clear();
+    }
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG *msg)
+{
+    if (msg == NULL)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    if (!Live(msg->hwnd))
+        return 0;
+    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
+                              LPARAM lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    if (!CheckWindow(hwnd))
+        return 0;
+    if (message == WM_CLOSE)
+        DestroyTree(hwnd);
+    return 0;
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
+                            LPARAM lParam)
+{
+    if (!CheckWindow(hwnd))
+        return 0;
+    return CallProc(hwnd, message, wParam, lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode)
+{
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+// --- timer ----------------------------------------------------------------------
+
+static Timer *FindTimer(HWND hwnd, UINT_PTR id)
+{
+    for (auto &t : timers)
+        if (t->hwnd == hwnd && t->id == id)
+            return t.get();
+    return NULL;
+}
+
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (hwnd == NULL)
+        Unsupported("SetTimer", "a timer without a window");
+    if (!CheckWindow(hwnd))
+        return 0;
+    Timer *t = FindTimer(hwnd, id);
+    if (t == NULL) {
+        timers.push_back(std::unique_ptr<Timer>(new Timer));
+        t = timers.back().get();
+        t->hwnd = hwnd;
+        t->id = id;
+        t->qt.reset(new QTimer);
+        t->qt->setTimerType(Qt::PreciseTimer);
+        /* A tick only marks the timer: WM_TIMER is made when the queue
+         * is empty, and a timer never has more than one pending. */
+        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { t->pending = true; });
+    }
+    t->requested = elapse;
+    t->period = elapse < TIMER_MINIMUM ? (UINT)TIMER_MINIMUM : elapse;
+    t->proc = proc;
+    t->pending = false;
+    t->qt->start((int)std::min<UINT>(t->period, 0x7FFFFFFF));
+    return id != 0 ? id : 1;
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
+{
+    for (size_t i = 0; i < timers.size(); ++i) {
+        if (timers[i]->hwnd == hwnd && timers[i]->id == id) {
+            timers.erase(timers.begin() + (long)i);
+            return TRUE;
+        }
+    }
+    TvSetLastError(ERROR_INVALID_PARAMETER_QT);
+    return FALSE;
+}
+
+// --- painting ---------------------------------------------------------------------
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    if (!CheckWindow(hwnd) || ps == NULL)
+        return NULL;
+    if (hwnd->isEdit)
+        Unsupported("BeginPaint", "painting an edit control");
+    memset(ps, 0, sizeof *ps);
+    /* Outside Qt's paint event there is nothing to draw on: the update
+     * region is empty, as BeginPaint's outside WM_PAINT. */
+    hwnd->dc.painter = hwnd->painter;
+    hwnd->dc.painting = true;
+    ps->hdc = &hwnd->dc;
+    ps->fErase = FALSE; /* the class brush has erased already */
+    if (hwnd->painter != NULL) {
+        ps->rcPaint.left = hwnd->paintRect.left();
+        ps->rcPaint.top = hwnd->paintRect.top();
+        ps->rcPaint.right = hwnd->paintRect.right() + 1;
+        ps->rcPaint.bottom = hwnd->paintRect.bottom() + 1;
+    }
+    return &hwnd->dc;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+{
+    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+        return FALSE;
+    hwnd->dc.painting = false;
+    hwnd->dc.painter = NULL;
+    return TRUE;
+}
+
+/* Draws and records one text for TextOutA and TextOutW. */
+static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
+{
+    paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
+    if (dc->painter == NULL)
+        return TRUE;
+    QPainter &p = *dc->painter;
+    p.setFont(DcFont());
+    QFontMetrics metrics(p.font());
+    /* The default DC draws opaque: the text cell is filled with the
+     * white background colour, then the text in black on it. */
+    p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
+    p.setPen(Qt::black);
+    p.drawText(x, y + metrics.ascent(), s);
+    return TRUE;
+}
+
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count < 0)
+        return FALSE;
+    return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
+}
+
+BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count < 0)
+        return FALSE;
+    return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
+}
+
+HGDIOBJ WINAPI GetStockObject(int object)
+{
+    if (object != WHITE_BRUSH)
+        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
+    return &whiteBrush;
+}
+
+// --- edit control -------------------------------------------------------------------
+
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
+{
+    if (buffer != NULL && size > 0)
+        buffer[0] = '\0';
+    if (!CheckWindow(hwnd) || buffer == NULL || size <= 0)
+        return 0;
+    std::string text = hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title;
+    size_t n = std::min(text.size(), (size_t)size - 1);
+    memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return (int)n;
+}
+
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    if (hwnd->failWrites > 0) {
+        hwnd->failWrites--;
+        TvSetLastError(hwnd->failCode);
+        return FALSE;
+    }
+    if (!hwnd->isEdit) {
+        hwnd->title = text != NULL ? text : "";
+        hwnd->widget->setWindowTitle(FromAnsi(text));
+        return TRUE;
+    }
+    QLineEdit *edit = EditOf(hwnd);
+    QString s = FromAnsi(text);
+    if (hwnd->upper)
+        s = Fold(s);
+    /* The field the user types in: its window's focus, also while another
+     * window (an unowned box) is active. */
+    bool typing = edit->window()->focusWidget() == edit;
+    qsizetype caret = typing ? KeptCaret(edit->text(), s, edit->cursorPosition()) : 0;
+    edit->setText(s); /* not an edit: no textEdited */
+    edit->setCursorPosition((int)caret);
+    hwnd->modified = false;
+    return TRUE;
+}
+
+// --- message boxes and beep -------------------------------------------------------------
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    if (type != MB_OK)
+        Unsupported("MessageBoxA", "a box type other than MB_OK");
+    NeedApplication("MessageBoxA");
+    if (owner != NULL && !CheckWindow(owner))
+        return 0;
+    owner = TopLevel(owner);
+    boxLog.push_back(TqBoxRecord{owner, caption != NULL ? caption : "Error",
+                                 text != NULL ? text : "", true, NULL});
+    if (quitPosted) {
+        /* The box's loop would end at once on WM_QUIT. */
+        boxLog.back().open = false;
+        return IDOK;
+    }
+    Box box;
+    box.record = boxLog.size() - 1;
+    box.owner = owner;
+    box.open = true;
+    box.closed = false;
+    box.focusBefore = QApplication::focusWidget();
+    TqBox *widget = MakeBox(owner, text, caption);
+    box.widget = widget;
+    boxLog.back().widget = widget;
+    Box *self = &box;
+    QObject::connect(widget, &QDialog::finished, [self] { self->open = false; });
+    if (owner != NULL) {
+        owner->boxesOpen++;
+        owner->widget->setEnabled(false);
+    }
+    openBoxes.push_back(&box);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+
+    MSG m;
+    while (NextMessage(&m, &box)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage((int)m.wParam);
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    CloseBox(&box);
+    openBoxes.erase(std::find(openBoxes.begin(), openBoxes.end(), &box));
+    RestoreFocus(box);
+    return IDOK;
+}
+
+BOOL WINAPI MessageBeep(UINT type)
+{
+    if (type != MB_OK)
+        Unsupported("MessageBeep", "a sound other than MB_OK");
+    beeps++;
+    PlayBell();
+    return TRUE;
+}
+
+// --- entry: qt_main.cpp -----------------------------------------------------------------
+
+void TqInitApplication(void)
+{
+    NeedApplication("TqInitApplication");
+    QCoreApplication::setApplicationName(QStringLiteral("tarnvell"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    uptime.start();
+}
+
+HINSTANCE TqInstance(void) { return &instance; }
+
+// --- tests (win32_qt_test.h) --------------------------------------------------------------
+
+void TqReset(void)
+{
+    for (Box *box : openBoxes)
+        CloseBox(box);
+    for (HWND hwnd : liveWindows) {
+        hwnd->destroyed = true;
+        if (hwnd->parent == NULL && hwnd->widget) {
+            hwnd->widget->hide();
+            hwnd->widget->deleteLater();
+        }
+    }
+    liveWindows.clear();
+    classes.clear();
+    timers.clear();
+    queue.clear();
+    lastKey = Queued();
+    quitPosted = false;
+    quitCode = 0;
+    idleHook = nullptr;
+    boxLog.clear();
+    beeps = 0;
+    paintLog.clear();
+    TvSetLastError(0);
+    ProcessQtEvents(false);
+}
+
+void TqOnIdle(std::function<void()> hook) { idleHook = hook; }
+
+int TqPump(void)
+{
+    int n = 0;
+    for (int round = 0; round < 3; ++round) {
+        ProcessQtEvents(false);
+        while (!queue.empty()) {
+            MSG m;
+            PopQueued(&m);
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+            ++n;
+        }
+    }
+    return n;
+}
+
+QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? hwnd->widget.data() : NULL; }
+
+HWND TqWindowOf(const QWidget *widget)
+{
+    if (widget == NULL)
+        return NULL;
+    for (HWND hwnd : liveWindows)
+        if (hwnd->widget == widget)
+            return hwnd;
+    return NULL;
+}
+
+QString TqFromAnsi(const std::string &bytes) { return AnsiToQt(bytes.data(), bytes.size()); }
+std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }
+int TqBeeps(void) { return beeps; }
+std::vector<TqBoxRecord> TqBoxes(void) { return boxLog; }
+
+void TqFailWrites(HWND hwnd, int count, DWORD code)
+{
+    if (!Live(hwnd))
+        Unsupported("TqFailWrites", "an invalid window");
+    hwnd->failWrites = count;
+    hwnd->failCode = code;
+}
+
+const std::vector<TqTextOut> &TqPaintLog(void) { return paintLog; }
+QFont TqDcFont(void) { return DcFont(); }
+
+unsigned TqTimerPeriod(HWND hwnd, UINT_PTR id)
+{
+    Timer *t = FindTimer(hwnd, id);
+    return t != NULL ? t->period : 0;
+}

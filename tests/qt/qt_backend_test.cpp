@@ -1,0 +1,457 @@
+// The Qt platform under the program and on its own: real widgets, real
+// input events through the window system interface, offscreen.  The
+// program runs from WinMain to its exit code while a scripted user acts
+// each time the program's loop has nothing to do.
+#include "core/sync.h"
+#include "platform/qt/win32_qt_test.h"
+#include "shell/main_window.h"
+#include "user.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QIcon>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRawFont>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifdef TARNVELL_HAVE_ICON101
+#include "icon101.h"
+#endif
+
+namespace {
+
+// --- the whole program ------------------------------------------------------
+
+struct Step {
+    const char *name;
+    std::function<bool()> ready; // the step waits until this holds
+    std::function<void()> act;
+};
+
+bool Always() { return true; }
+
+/* Runs WinMain with the steps acting in turn whenever the program waits;
+ * a step that never gets ready within a generous time fails the test and
+ * ends the program. */
+int RunProgram(std::vector<Step> steps)
+{
+    size_t next = 0;
+    bool gaveUp = false;
+    QDeadlineTimer deadline(60 * 1000);
+    // Wakes the loop now and then, so the steps look again even when the
+    // program runs no timer of its own.
+    QTimer wake;
+    wake.start(20);
+    TqOnIdle([&] {
+        if (next < steps.size() && steps[next].ready()) {
+            Step &s = steps[next++];
+            SCOPED_TRACE(s.name);
+            s.act();
+            deadline.setRemainingTime(60 * 1000);
+        } else if (deadline.hasExpired()) {
+            if (!gaveUp)
+                ADD_FAILURE() << "the program did not go on: "
+                              << (next < steps.size() ? steps[next].name : "it never ended");
+            gaveUp = true;
+            PostQuitMessage(99); // again each time, until every loop has ended
+        }
+    });
+    int code = WinMain(TqInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    TqOnIdle(nullptr);
+    EXPECT_EQ(next, steps.size()) << "the program ended before every step ran";
+    return code;
+}
+
+HWND Main()
+{
+    HWND field = hwndField[0];
+    QWidget *widget = TqWidget(field);
+    return widget != nullptr ? TqWindowOf(widget->window()) : NULL;
+}
+
+QWidget *MainWidget() { return TqWidget(Main()); }
+
+std::string Text(HWND hwnd)
+{
+    char buffer[300];
+    GetWindowTextA(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string Field(int i) { return Text(hwndField[i]); }
+
+bool MainIsUp()
+{
+    QWidget *w = MainWidget();
+    return w != nullptr && w->isVisible() && QApplication::focusWidget() == w;
+}
+
+int OpenBoxes()
+{
+    int n = 0;
+    for (const auto &b : TqBoxes())
+        n += b.open ? 1 : 0;
+    return n;
+}
+
+QWindow *BoxWindow()
+{
+    for (const auto &b : TqBoxes())
+        if (b.open && b.widget != nullptr)
+            return b.widget->windowHandle();
+    return nullptr;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override { user = MakeUser(); }
+    void TearDown() override { TqReset(); }
+    std::unique_ptr<User> user;
+};
+
+TEST_F(Program, StartsAsTheProgramAsksAndConverts255)
+{
+    std::vector<Step> steps = {
+        {"the window is up with the focus on itself", MainIsUp, [&] {
+             QWidget *w = MainWidget();
+             EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnvell"));
+             EXPECT_EQ(w->size(), QSize(394, 160)); // 400 x 185 less frame and caption
+             EXPECT_EQ(w->minimumSize(), w->maximumSize());
+             EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+             EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+             EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.tarnvell.Tarnvell"));
+             EXPECT_EQ(TqTimerPeriod(Main(), ID_TIMER), 10u); // 1 ms asked
+#ifdef TARNVELL_HAVE_ICON101
+             QImage icon = w->windowIcon().pixmap(QSize(ICON101_SIZE, ICON101_SIZE))
+                               .toImage().convertToFormat(QImage::Format_ARGB32);
+             ASSERT_EQ(icon.size(), QSize(ICON101_SIZE, ICON101_SIZE));
+             for (int i : {0, 5 * 32 + 5, 16 * 32 + 16, 1023})
+                 EXPECT_EQ(icon.pixel(i % 32, i / 32), icon101Argb[i]) << "pixel " << i;
+#endif
+             for (int i = 0; i < FIELD_COUNT; ++i) {
+                 QWidget *f = TqWidget(hwndField[i]);
+                 EXPECT_EQ(f->geometry(), QRect(110, 10 + 40 * i, 270, 25));
+             }
+         }},
+        {"the labels are drawn in code page 932 on white", Always, [&] {
+             QImage shot = MainWidget()->grab().toImage();
+             EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::white));
+             EXPECT_EQ(shot.pixelColor(100, 155), QColor(Qt::white));
+             const char16_t *labels[] = {u"２進数：", u"８進数：", u"１０進数：", u"１６進数："};
+             EXPECT_TRUE(QRawFont::fromFont(TqDcFont()).supportsCharacter(U'進'))
+                 << "no Japanese font (Debian: fonts-ipafont-gothic)";
+             const auto &log = TqPaintLog();
+             ASSERT_GE(log.size(), 4u);
+             for (int i = 0; i < FIELD_COUNT; ++i) {
+                 const TqTextOut &t = log[log.size() - 4 + (size_t)i];
+                 EXPECT_EQ(t.text, QString::fromUtf16(labels[i]));
+                 EXPECT_EQ(t.x, 0);
+                 EXPECT_EQ(t.y, 14 + 40 * i);
+                 int dark = 0; // some black in the label's cell
+                 for (int y = t.y; y < t.y + 16; ++y)
+                     for (int x = 0; x < 60; ++x)
+                         dark += qGray(shot.pixel(x, y)) < 96 ? 1 : 0;
+                 EXPECT_GT(dark, 20) << "label " << i;
+             }
+         }},
+        {"255 typed into the decimal field", Always, [&] {
+             user->Click(hwndField[2]);
+             user->Type("255");
+         }},
+        {"the other fields converted", [] { return Field(0) == "11111111"; }, [&] {
+             EXPECT_EQ(Field(1), "377");
+             EXPECT_EQ(Field(2), "255");
+             EXPECT_EQ(Field(3), "FF");
+             EXPECT_EQ(user->Beeps(), 0);
+             user->Type("x"); // not a digit: removed with a beep
+         }},
+        {"the non-digit is gone", [&] { return user->Beeps() == 1; }, [&] {
+             EXPECT_EQ(Field(2), "255");
+             QTest::keyClick(MainWidget()->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+         }},
+    };
+    EXPECT_EQ(RunProgram(steps), 0);
+}
+
+TEST_F(Program, TheNoticeIsOwnedAndTicksGoOnWhileItIsOpen)
+{
+    std::vector<Step> steps = {
+        {"keypad 5 to the main window", MainIsUp, [&] { user->Key(VK_NUMPAD5); }},
+        {"the notice is open", [] { return OpenBoxes() == 1; }, [&] {
+             TqBoxRecord box = TqBoxes().back();
+             EXPECT_EQ(box.owner, Main());
+             EXPECT_EQ(box.caption, "MessageBox");
+             EXPECT_EQ(box.text, "That's right");
+             EXPECT_FALSE(MainWidget()->isEnabled());
+             // The owner takes no input: no focus from a click, no text.
+             user->Click(hwndField[2]);
+             QTest::keyClick(MainWidget()->windowHandle(), Qt::Key_7);
+             EXPECT_NE(QApplication::focusWidget(), TqWidget(hwndField[2]));
+             EXPECT_EQ(Field(2), "");
+             MainWidget()->close(); // nor the close box: the steps go on
+             // A change pending in a field is handled by a tick in the box.
+             SetWindowTextA(hwndField[2], "9");
+             SendMessageA(hwndField[2], EM_SETMODIFY, 1, 0);
+         }},
+        {"a tick ran inside the box", [] { return Field(0) == "1001"; }, [&] {
+             user->SetClipboard("sentinel");
+             QTest::keyClick(BoxWindow(), Qt::Key_C, Qt::ControlModifier);
+             std::string copied = user->Clipboard();
+             EXPECT_NE(copied.find("MessageBox"), std::string::npos) << copied;
+             EXPECT_NE(copied.find("That's right"), std::string::npos) << copied;
+             user->Key(VK_RETURN);
+         }},
+        {"closed, the focus is back on the main window",
+         [] { return OpenBoxes() == 0 && MainIsUp(); }, [&] {
+             EXPECT_TRUE(MainWidget()->isEnabled());
+             user->Key(VK_NUMPAD5);
+         }},
+        {"the notice again", [] { return OpenBoxes() == 1; },
+         [&] { user->Key(VK_ESCAPE); }},
+        {"closed again", [] { return OpenBoxes() == 0 && MainIsUp(); }, [&] {
+             user->Click(hwndField[2]);
+             user->Key(VK_NUMPAD5); // in a field, keypad 5 types a 5
+         }},
+        {"95 converted", [] { return Field(0) == "1011111"; }, [&] {
+             EXPECT_EQ(Field(2), "95");
+             EXPECT_EQ(TqBoxes().size(), 2u);
+             MainWidget()->close(); // the close box
+         }},
+    };
+    EXPECT_EQ(RunProgram(steps), 0);
+}
+
+TEST_F(Program, TheErrorNoticeLeavesTheFieldsUsableAndClosingEndsIt)
+{
+    std::vector<Step> steps = {
+        {"a write will fail", MainIsUp, [&] {
+             TqFailWrites(hwndField[0], 1, 5);
+             user->Click(hwndField[2]);
+             user->Type("7");
+         }},
+        {"the error notice is open", [] { return OpenBoxes() == 1; }, [&] {
+             TqBoxRecord box = TqBoxes().back();
+             EXPECT_EQ(box.owner, (HWND)NULL);
+             EXPECT_EQ(box.caption, "Fatal Error");
+             EXPECT_EQ(box.text, "Error Code:5");
+             EXPECT_TRUE(MainWidget()->isEnabled());
+             user->Click(hwndField[2]);
+             user->Type("8");
+         }},
+        {"78 converted by a tick inside the box", [] { return Field(0) == "1001110"; }, [&] {
+             EXPECT_EQ(Field(3), "4E");
+             EXPECT_EQ(OpenBoxes(), 1);
+             MainWidget()->close();
+         }},
+    };
+    EXPECT_EQ(RunProgram(steps), 0);
+    EXPECT_EQ(OpenBoxes(), 0);
+}
+
+// --- the layer on its own ---------------------------------------------------
+
+std::vector<MSG> received;
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) {
+        MSG m = {};
+        m.hwnd = hwnd;
+        m.message = message;
+        m.wParam = wParam;
+        received.push_back(m);
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class Layer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        user = MakeUser();
+        received.clear();
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "LayerHost";
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        host = CreateWindowExA(0, "LayerHost", "Layer", WS_CAPTION | WS_SYSMENU,
+                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
+                               TqInstance(), NULL);
+        ASSERT_NE(host, (HWND)NULL);
+        upper = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_UPPERCASE,
+                                110, 10, 270, 25, host, NULL, TqInstance(), NULL);
+        plain = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 110, 50, 270,
+                                25, host, NULL, TqInstance(), NULL);
+        ShowWindow(host, SW_SHOWNORMAL);
+        user->Pump();
+    }
+
+    void TearDown() override { TqReset(); }
+
+    QLineEdit *Edit(HWND hwnd) { return static_cast<QLineEdit *>(TqWidget(hwnd)); }
+
+    void Paste(HWND hwnd, const QString &clip)
+    {
+        SetWindowTextA(hwnd, "");
+        QGuiApplication::clipboard()->setText(clip);
+        user->Click(hwnd);
+        user->Key('V', USER_CTRL);
+        user->Pump();
+    }
+
+    std::unique_ptr<User> user;
+    HWND host = NULL, upper = NULL, plain = NULL;
+};
+
+TEST_F(Layer, PastesAreCutAtALineBreakOrZeroAndToTheLimitInBytes)
+{
+    struct Case {
+        const char *name;
+        int limit;
+        QString clip;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a long paste", 0, QString(10000, u'1'), std::string(299, '1')},
+        {"a zero ends it", 0, QString::fromUtf16(u"12\u0000" u"34", 5), "12"},
+        {"two bytes a Japanese character", 5, QString::fromUtf16(u"あいう"),
+         "\x82\xa0\x82\xa2"},
+        {"a character the code page lacks reads as ?", 0, QString::fromUtf16(u"é€1"),
+         "??1"},
+        {"half-width kana take one byte", 3, QString::fromUtf16(u"ｱｲｳｴ"), "\xb1\xb2\xb3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageA(plain, EM_LIMITTEXT, (WPARAM)c.limit, 0);
+        Paste(plain, c.clip);
+        EXPECT_EQ(Text(plain), c.expected); // Text reads at most 299 bytes
+        EXPECT_TRUE(SendMessageA(plain, EM_GETMODIFY, 0, 0));
+    }
+    SendMessageA(plain, EM_LIMITTEXT, 0, 0);
+    Paste(plain, QString(10000, u'7'));
+    EXPECT_EQ(Edit(plain)->text().size(), 10000);
+}
+
+TEST_F(Layer, AnInputMethodTakesTheSameRoadAsTyping)
+{
+    SendMessageA(upper, EM_LIMITTEXT, 5, 0);
+    user->Click(upper);
+    auto commit = [&](const char16_t *text) {
+        QInputMethodEvent preedit(QString::fromUtf16(text), {});
+        QApplication::sendEvent(QGuiApplication::focusObject(), &preedit);
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromUtf16(text));
+        QApplication::sendEvent(QGuiApplication::focusObject(), &event);
+        user->Pump();
+    };
+    commit(u"あいう"); // six bytes, room for five: the third does not fit
+    EXPECT_EQ(Text(upper), "\x82\xa0\x82\xa2");
+    EXPECT_TRUE(SendMessageA(upper, EM_GETMODIFY, 0, 0));
+    SendMessageA(upper, EM_SETMODIFY, 0, 0);
+    commit(u"b"); // folded, and fits in the last byte
+    EXPECT_EQ(Text(upper), "\x82\xa0\x82\xa2" "B");
+    EXPECT_TRUE(SendMessageA(upper, EM_GETMODIFY, 0, 0));
+}
+
+TEST_F(Layer, FoldingKeepsUndoAndTheMenuPasteKeepsTheRules)
+{
+    // Folding must not rewrite the text behind Qt's back: undo stays.
+    user->Click(upper);
+    user->Type("ab");
+    user->Pump();
+    ASSERT_EQ(Text(upper), "AB");
+    user->Key('Z', USER_CTRL);
+    user->Pump();
+    EXPECT_EQ(Text(upper), "");
+
+    // The context menu's Paste: limit, line break and folding.
+    SendMessageA(upper, EM_LIMITTEXT, 3, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abcd\nef"));
+    QWidget *edit = TqWidget(upper);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &menuEvent);
+    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *paste = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text().startsWith(QLineEdit::tr("&Paste")))
+            paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    user->Pump();
+    EXPECT_EQ(Text(upper), "ABC");
+    EXPECT_TRUE(SendMessageA(upper, EM_GETMODIFY, 0, 0));
+}
+
+TEST_F(Layer, EveryByteTheProgramWritesReadsBack)
+{
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        SCOPED_TRACE(b);
+        std::string bytes = {(char)b, ' ', '1'};
+        ASSERT_TRUE(SetWindowTextA(plain, bytes.c_str()));
+        EXPECT_EQ(Text(plain), bytes);
+    }
+    // Two-byte characters are whole characters to Qt.
+    SetWindowTextA(plain, "\x82\x51\x90\x69");
+    EXPECT_EQ(Edit(plain)->text(), QString::fromUtf16(u"２進"));
+}
+
+TEST_F(Layer, KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
+{
+    ASSERT_EQ(user->Focus(), host);
+    QWindow *window = TqWidget(host)->windowHandle();
+    QTest::keyClick(window, Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(window, Qt::Key_Tab);
+    PostQuitMessage(3);
+    std::vector<std::pair<UINT, WPARAM>> got;
+    MSG m;
+    while (GetMessageA(&m, NULL, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    EXPECT_EQ(m.wParam, 3u);
+    for (const MSG &r : received)
+        got.push_back({r.message, r.wParam});
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_KEYDOWN, VK_NUMPAD5}, {WM_CHAR, '5'}, {WM_KEYUP, VK_NUMPAD5},
+        {WM_KEYDOWN, VK_TAB}, {WM_CHAR, '\t'}, {WM_KEYUP, VK_TAB},
+    };
+    EXPECT_EQ(got, expected);
+
+    // A key the focused field does not use is not handed to its parent.
+    received.clear();
+    user->Click(plain);
+    user->Key(VK_ESCAPE);
+    user->Key(VK_RETURN);
+    user->Pump();
+    EXPECT_TRUE(received.empty());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS(); // listing needs no display
+    QApplication app(argc, argv);
+    TqInitApplication();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,135 @@
+// The contract suite's user on the Qt platform: real key and mouse events
+// go to the active window through Qt's window system interface (QtTest's
+// QWindow functions), so a disabled window or an open box takes them as
+// it would take a real user's.
+#include "user.h"
+
+#include "platform/qt/win32_qt_test.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace {
+
+struct KeyName {
+    UINT vk;
+    Qt::Key key;
+};
+
+const KeyName keyNames[] = {
+    {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},
+    {VK_RETURN, Qt::Key_Return},  {VK_ESCAPE, Qt::Key_Escape},
+    {VK_END, Qt::Key_End},        {VK_HOME, Qt::Key_Home},
+    {VK_LEFT, Qt::Key_Left},      {VK_RIGHT, Qt::Key_Right},
+    {VK_DELETE, Qt::Key_Delete},  {VK_F4, Qt::Key_F4},
+};
+
+bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
+{
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) {
+        *key = (Qt::Key)(Qt::Key_0 + (int)(vk - VK_NUMPAD0));
+        *mods |= Qt::KeypadModifier;
+        return true;
+    }
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+        *key = (Qt::Key)vk; // Qt's codes for letters and digits are ASCII
+        return true;
+    }
+    for (const auto &k : keyNames) {
+        if (k.vk == vk) {
+            *key = k.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void NoQtKey(UINT vk)
+{
+    fprintf(stderr, "qt user: no Qt key for virtual key 0x%02X\n", vk);
+    abort();
+}
+
+class QtUser : public User {
+public:
+    // Clicks near the right end of the control, inside it; the caret then
+    // goes to the end of the text, as a click after the text puts it.
+    void Click(HWND hwnd) override
+    {
+        QWidget *widget = TqWidget(hwnd);
+        if (widget == nullptr || widget->window()->windowHandle() == nullptr)
+            return;
+        QWidget *top = widget->window();
+        // A click-to-focus window manager activates the window clicked;
+        // offscreen there is none, so the user does it.
+        if (!top->isActiveWindow()) {
+            top->activateWindow();
+            for (int i = 0; i < 100 && !top->isActiveWindow(); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        QPoint at = widget->mapTo(top, QPoint(widget->width() - 4, widget->height() / 2));
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QLineEdit *edit = qobject_cast<QLineEdit *>(widget);
+        if (edit != nullptr && QApplication::focusWidget() == edit)
+            edit->end(false);
+    }
+
+    void Type(const char *text) override
+    {
+        for (const char *p = text; *p != '\0'; ++p)
+            if (QWindow *window = QGuiApplication::focusWindow())
+                QTest::keyClick(window, *p);
+    }
+
+    void Key(UINT vk, int modifiers) override
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        if (modifiers & USER_SHIFT)
+            mods |= Qt::ShiftModifier;
+        if (modifiers & USER_CTRL)
+            mods |= Qt::ControlModifier;
+        if (!QtKey(vk, &key, &mods))
+            NoQtKey(vk);
+        if (QWindow *window = QGuiApplication::focusWindow())
+            QTest::keyClick(window, key, mods);
+    }
+
+    void SetClipboard(const std::string &text) override
+    {
+        QGuiApplication::clipboard()->setText(TqFromAnsi(text));
+    }
+
+    std::string Clipboard() override
+    {
+        return TqToAnsi(QGuiApplication::clipboard()->text());
+    }
+
+    void Pump() override { TqPump(); }
+
+    HWND Focus() override { return TqWindowOf(QApplication::focusWidget()); }
+
+    int Caret() override
+    {
+        QLineEdit *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (edit == nullptr || TqWindowOf(edit) == NULL)
+            return -1;
+        return (int)TqToAnsi(edit->text().left(edit->cursorPosition())).size();
+    }
+
+    int Beeps() override { return TqBeeps(); }
+};
+
+} // namespace
+
+std::unique_ptr<User> MakeUser()
+{
+    TqReset();
+    return std::unique_ptr<User>(new QtUser);
+}
