@@ -58,7 +58,8 @@
  *  [X] MessageBeep(MB_OK): the sound theme's "bell" through libcanberra,
  *      without waiting for it, or the X bell where canberra cannot play;
  *      counted.  Offscreen (tests) nothing can be heard: it only counts
- *  [X] the window's X11 class and Wayland app id are "tarnvell"
+ *  [X] the window's X11 class is "tarnvell" and its Wayland app id
+ *      "org.tarnvell.Tarnvell", the names of the installed desktop entry
  * Departs from the real platform / Missing:
  *  [ ] SetWindowTextA on the focused edit control keeps the caret where
  *      the user was typing (Win32 puts it at the start).  With P the
