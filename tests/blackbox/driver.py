@@ -642,7 +642,7 @@ def start_program(report, name, display, command, log_path):
     return started[0] if started else None
 
 
-def run_all(display, command, screenshot, workdir):
+def run_all(display, command, screenshot, workdir, wine=False):
     report = Report()
     log_path = os.path.join(workdir, "program.log")
 
@@ -670,8 +670,12 @@ def run_all(display, command, screenshot, workdir):
         seen = {}
         report.run("keypad 5 on the main window opens the box",
                    lambda: keypad_5_box(program, seen), program)
-        report.run("ctrl+c in the box copies its text",
-                   lambda: box_text_copied(seen))
+        if wine:
+            # Wine's message box has no Ctrl+C; Windows' and ours do.
+            print("SKIP ctrl+c in the box copies its text (not under Wine)")
+        else:
+            report.run("ctrl+c in the box copies its text",
+                       lambda: box_text_copied(seen))
         # A field clicked after the box: keypad 5 is a digit there.
         report.run("keypad 5 in a clicked field types 5",
                    lambda: keypad_5_in_field(program), program)
@@ -687,6 +691,9 @@ def main():
     parser.add_argument("--screenshot", metavar="PATH",
                         help="save a PNG of the main window after the 255 "
                         "scenario")
+    parser.add_argument("--wine", action="store_true",
+                        help="the command runs a Windows build under Wine: "
+                        "skip what Wine's own controls lack")
     parser.add_argument("command", nargs=argparse.REMAINDER,
                         help="-- COMMAND [ARGS...]: how to start the program")
     args = parser.parse_args()
@@ -710,7 +717,8 @@ def main():
         print("display %s; logs in %s (kept when a scenario fails)"
               % (display.env["DISPLAY"], workdir))
         sys.stdout.flush()
-        report = run_all(display, command, args.screenshot, workdir)
+        report = run_all(display, command, args.screenshot, workdir,
+                         args.wine)
     except Failure as e:
         print("driver.py: could not set up the display: %s" % e)
         return 2
