@@ -11,7 +11,7 @@
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
 QT_PACKAGES="qt6-base-dev libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
 PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip"
-X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils imagemagick numlockx python3"
+X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
 
 missing_packages() {
     local p missing=""
