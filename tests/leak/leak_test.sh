@@ -1,0 +1,63 @@
+#!/bin/bash
+# leak_test.sh SOURCE_DIR PROGRAM - LeakSanitizer on the whole program.
+#
+# PROGRAM is the sanitizer build's tarnvell (-fsanitize=address, so
+# LeakSanitizer runs when it exits).  The black-box scenarios drive its
+# real window under their own Xvfb and openbox (tests/blackbox/driver.py),
+# starting it twice and closing it with Alt+F4 each time.  The test
+# passes when every scenario passes (each run exits with code 0) and no
+# sanitizer wrote a report.  tests/leak/lsan.supp names the libraries
+# outside the project that keep memory until exit by design.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 SOURCE_DIR PROGRAM" >&2
+    exit 2
+fi
+src=$1
+program=$2
+supp="$src/tests/leak/lsan.supp"
+[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+[ -r "$supp" ] || { echo "FAIL: no suppressions at $supp" >&2; exit 1; }
+# A build without the sanitizer would pass without checking anything.
+if ! nm -D "$program" 2>/dev/null | grep -q " __asan_init$"; then
+    echo "FAIL: $program is not built with -fsanitize=address" >&2
+    exit 1
+fi
+
+reports=$(mktemp -d)
+trap 'rm -rf "$reports"' EXIT
+
+# Reports go to files, one per process: the driver keeps the program's
+# output only when a scenario fails, and a leak report must fail the test
+# even if the exit code were lost.  print_suppressions lists what
+# lsan.supp took, so it stays visible.
+status=0
+ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan" \
+LSAN_OPTIONS="suppressions=$supp:print_suppressions=1" \
+UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan" \
+    python3 "$src/tests/blackbox/driver.py" -- "$program" || status=$?
+
+found=0
+for report in "$reports"/*; do
+    [ -e "$report" ] || continue
+    if grep -q -e "ERROR: LeakSanitizer" -e "ERROR: AddressSanitizer" \
+               -e "runtime error" "$report"; then
+        found=1
+        echo "-- sanitizer report $(basename "$report"):"
+        cat "$report"
+    elif grep -q "Suppressions used" "$report"; then
+        echo "-- suppressed (lsan.supp) in $(basename "$report"):"
+        sed -n '/Suppressions used/,$p' "$report"
+    fi
+done
+
+if [ "$status" -ne 0 ]; then
+    echo "FAIL: the black-box scenarios failed under the sanitizer (status $status)"
+    exit 1
+fi
+if [ "$found" -ne 0 ]; then
+    echo "FAIL: a sanitizer reported a problem (see above)"
+    exit 1
+fi
+echo "PASS: every run exited with code 0, nothing of ours leaked"
