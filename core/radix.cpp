@@ -207,10 +207,15 @@ static unsigned DigitCount(uint32_t u, unsigned base)
     case 8: return (bits + 2) / 3;
     case 16: return (bits + 3) / 4;
     case 10: {
-        unsigned n = 1;
-        for (uint32_t p = 10; n < 10 && u >= p; p *= 10)
-            ++n;
-        return n;
+        /* bits x 1233 / 4096 is floor(log10(2^bits)) for bits up to 32:
+         * the count is that or one more, decided by one comparison
+         * instead of a loop.  u | 1 counts 0 as one digit and changes no
+         * comparison with a power of 10 above 1, all of them even. */
+        static const uint32_t POW10[10] = {1u, 10u, 100u, 1000u, 10000u,
+                                           100000u, 1000000u, 10000000u,
+                                           100000000u, 1000000000u};
+        unsigned t = (bits * 1233u) >> 12;
+        return t + ((u | 1u) >= POW10[t] ? 1u : 0u);
     }
     default: {
         unsigned n = 1;
@@ -221,32 +226,52 @@ static unsigned DigitCount(uint32_t u, unsigned base)
     }
 }
 
-/* Writes the count digits of u backwards, ending just before end. */
+/* Writes the count digits of u backwards, ending just before end.
+ * Bases 2, 8 and 16 take the digits of 4, 6 and 8 bits at a time from a
+ * table of their texts and copy them with a fixed-size copy (one load
+ * and one store); base 10 divides by 100 for two digits at a time. */
 static void WriteDigits(uint32_t u, unsigned base, unsigned count, char *end)
 {
+    struct PairTable { char c[2 * 256]; };
+    /* The two-digit texts of 0 .. radix^2 - 1 in radix. */
+    static constexpr auto pairsOf = [](unsigned radix) {
+        PairTable t{};
+        for (unsigned v = 0; v < radix * radix; ++v) {
+            t.c[2 * v] = "0123456789abcdef"[v / radix];
+            t.c[2 * v + 1] = "0123456789abcdef"[v % radix];
+        }
+        return t;
+    };
+    static constexpr PairTable HEX = pairsOf(16), OCT = pairsOf(8);
+    static const char NIBBLES[] =
+        "0000000100100011010001010110011110001001101010111100110111101111";
+
     switch (base) {
     case 2:
-    case 8:
-    case 16: {
-        unsigned shift = base == 2 ? 1 : base == 8 ? 3 : 4;
-        for (; count > 0; --count, u >>= shift)
-            *--end = DIGITS[u & (base - 1)];
+        for (; count >= 4; count -= 4, u >>= 4)
+            memcpy(end -= 4, NIBBLES + 4 * (u & 15u), 4);
+        for (; count > 0; --count, u >>= 1)
+            *--end = (char)('0' + (u & 1u));
         return;
-    }
+    case 8:
+        for (; count >= 2; count -= 2, u >>= 6)
+            memcpy(end -= 2, OCT.c + 2 * (u & 63u), 2);
+        if (count > 0)
+            *--end = (char)('0' + (u & 7u));
+        return;
+    case 16:
+        for (; count >= 2; count -= 2, u >>= 8)
+            memcpy(end -= 2, HEX.c + 2 * (u & 255u), 2);
+        if (count > 0)
+            *--end = DIGITS[u & 15u];
+        return;
     case 10:
-        /* Two digits a division, the usual speed-up of integer printing. */
-        while (u >= 100) {
-            const char *pair = PAIRS + 2 * (u % 100);
-            u /= 100;
-            *--end = pair[1];
-            *--end = pair[0];
-        }
-        if (u >= 10) {
-            *--end = PAIRS[2 * u + 1];
-            *--end = PAIRS[2 * u];
-        } else {
+        for (; u >= 100; u /= 100)
+            memcpy(end -= 2, PAIRS + 2 * (u % 100), 2);
+        if (u >= 10)
+            memcpy(end -= 2, PAIRS + 2 * u, 2);
+        else
             *--end = (char)('0' + u);
-        }
         return;
     default:
         for (; count > 0; --count, u /= base)

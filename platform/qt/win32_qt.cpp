@@ -33,11 +33,12 @@
  *      post WM_CLOSE, and Qt never closes a window or quits on its own
  *  [X] SetTimer, KillTimer: a period below 10 ms is raised to 10 ms, as
  *      the real platform does; WM_TIMER is made when nothing is queued,
- *      at most one pending per timer
+ *      at most one pending per timer; but see the idle rule below
  *  [X] BeginPaint, EndPaint (the class brush erases first), TextOutA, TextOutW
  *      with (x, y) the top left of the text cell, black on an opaque
  *      white cell, in the application font with a Japanese family
- *      (IPAGothic when installed); GetStockObject(WHITE_BRUSH)
+ *      (IPAGothic when installed), glyph after glyph without shaping as
+ *      GDI draws; GetStockObject(WHITE_BRUSH)
  *  [X] the edit control: the modified flag is set by every user edit
  *      (typing, paste, cut, delete, undo, input method) and cleared by
  *      SetWindowTextA and EM_SETMODIFY 0; EM_LIMITTEXT (0 is the maximum,
@@ -56,10 +57,17 @@
  *      without an owner every window stays usable; Ctrl+C copies the box;
  *      WM_QUIT ends the box and is posted again
  *  [X] MessageBeep(MB_OK): the sound theme's "bell" through libcanberra,
- *      without waiting for it, or the X bell where canberra cannot play;
- *      counted.  Offscreen (tests) nothing can be heard: it only counts
+ *      loaded at the first beep, without waiting for it, or the X bell
+ *      where canberra cannot be loaded or cannot play; counted.  Offscreen (tests) nothing can be heard: it only counts
  *  [X] the window's X11 class is "tarnvell" and its Wayland app id
  *      "org.tarnvell.Tarnvell", the names of the installed desktop entry
+ *  [X] tracing for the benchmarks, off unless asked for: with
+ *      TARNVELL_TRACE_FD=N in the environment, every SetWindowTextA to an
+ *      edit control writes one line to file descriptor N,
+ *      "SetWindowTextA <field> <ns> <text>", field being the control's
+ *      place among its parent's edit controls (0 first) and ns
+ *      CLOCK_MONOTONIC in nanoseconds.  A value that is not an open
+ *      descriptor stops the program with a message
  * Departs from the real platform / Missing:
  *  [ ] SetWindowTextA on the focused edit control keeps the caret where
  *      the user was typing (Win32 puts it at the start).  With P the
@@ -86,6 +94,24 @@
  *      lines with "\n"
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT; MSG.time counts ms
  *      since the application started
+ *  [ ] the idle rule: a timer stops waking the thread while nothing has
+ *      happened since its last WM_TIMER that could give that WM_TIMER
+ *      work.  The program's only timer polls the edit controls' modified
+ *      flags, and only input sets one; so when a timer's period ends
+ *      with no input since its last WM_TIMER, no flag set and no write
+ *      by the program (SetWindowTextA, EM_SETMODIFY), the layer skips
+ *      that WM_TIMER and stops the timer.  It starts again on the next
+ *      input event of any kind to any of the application's objects
+ *      (keys, mouse, wheel, touch, tablet, context menu, shortcut,
+ *      input method, drag and drop), a clipboard or selection change, a
+ *      write by the program or SetTimer.  Woken, it makes its WM_TIMER
+ *      as soon as the event that woke it has been handled (the edit is
+ *      in the field by then) and its periods start again from there,
+ *      where the real platform's next tick would come at the end of the
+ *      period then running, up to one period later.  A tick that had
+ *      work counts as a write, so the tick after it always comes.  The
+ *      real platform goes on ticking; a program whose timer has other
+ *      work than the flags would see ticks missing here
  *  [ ] only what the program uses: one top-level level of windows with
  *      edit children, no extended styles, no menus, MB_OK only; any other
  *      use stops the process with a message naming the call */
@@ -118,9 +144,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -132,6 +161,7 @@
 #endif
 #ifdef TARNVELL_HAVE_CANBERRA
 #include <canberra.h>
+#include <dlfcn.h>
 #endif
 
 // Data
@@ -160,6 +190,7 @@ struct TvWindow {
     QRect paintRect;
     TvDc dc = {NULL, NULL, false};
     bool modified = false;           /* the edit control's flag */
+    int field = 0;                   /* its place among the parent's edits */
     size_t limit = 32767;            /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
     int failWrites = 0;              /* TqFailWrites */
@@ -177,6 +208,9 @@ struct Timer {
     UINT requested, period;
     TIMERPROC proc;
     bool pending;
+    bool stirred;                    /* something since its last WM_TIMER */
+    bool asleep;                     /* stopped by the idle rule */
+    unsigned wakeups, ticks;         /* TqTimerState */
     std::unique_ptr<QTimer> qt;
 };
 
@@ -227,6 +261,7 @@ static std::vector<TqBoxRecord> boxLog;
 static std::vector<Box *> openBoxes;
 static int beeps;
 static std::vector<TqTextOut> paintLog;
+static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
 
 // Helpers
 
@@ -308,6 +343,7 @@ static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam);
+static void Stir(void);
 
 static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
@@ -438,6 +474,11 @@ static const QFont &DcFont(void)
     static QFont *font = NULL;
     if (font == NULL) {
         font = new QFont(QGuiApplication::font());
+        /* GDI's TextOut puts the glyphs one after another, without
+         * ligatures or kerning; so does Qt without shaping, which also
+         * spares reading the shaping tables of a large Japanese font
+         * (half a MiB resident).  The labels look the same either way. */
+        font->setStyleStrategy(QFont::PreferNoShaping);
         static const char *const japanese[] = {
             "IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic",
             "TakaoGothic"};
@@ -520,9 +561,19 @@ static void PasteInto(HWND hwnd, QClipboard::Mode mode)
     InsertUserText(hwnd, clip);
 }
 
+/* A key whose text QLineEdit would insert.  Besides the printable
+ * characters it inserts private-use characters (how the layer shows the
+ * bytes code page 932 leaves undefined) and format characters such as
+ * U+200C; they must take the layer's road too, or they would slip past
+ * the limit and the folding. */
 static bool Printable(const QString &text)
 {
-    return !text.isEmpty() && QChar::isPrint(text.toUcs4().value(0));
+    if (text.isEmpty())
+        return false;
+    char32_t c = text.toUcs4().value(0);
+    QChar::Category category = QChar::category(c);
+    return QChar::isPrint(c) || category == QChar::Other_PrivateUse ||
+           category == QChar::Other_Format;
 }
 
 class TqEdit : public QLineEdit {
@@ -647,6 +698,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         return hwnd->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
         hwnd->modified = wParam != 0;
+        Stir();
         return 0;
     case EM_LIMITTEXT:
         hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)EDIT_LIMIT_MAX;
@@ -751,31 +803,61 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
     return box;
 }
 
+#ifdef TARNVELL_HAVE_CANBERRA
+/* libcanberra, opened at the first beep rather than at start-up: it
+ * brings its sound codecs with it, memory and start-up time that a run
+ * without a beep never needs. */
+struct Canberra {
+    decltype(&ca_context_create) create;
+    decltype(&ca_context_change_props) changeProps;
+    decltype(&ca_context_open) open;
+    decltype(&ca_context_play) play;
+    decltype(&ca_strerror) strerror;
+};
+
+static bool LoadCanberra(Canberra *ca)
+{
+    void *lib = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (lib == NULL) {
+        fprintf(stderr, "qt platform: MessageBeep: cannot load libcanberra (%s); "
+                        "ringing the X bell instead\n", dlerror());
+        return false;
+    }
+    ca->create = (decltype(ca->create))dlsym(lib, "ca_context_create");
+    ca->changeProps = (decltype(ca->changeProps))dlsym(lib, "ca_context_change_props");
+    ca->open = (decltype(ca->open))dlsym(lib, "ca_context_open");
+    ca->play = (decltype(ca->play))dlsym(lib, "ca_context_play");
+    ca->strerror = (decltype(ca->strerror))dlsym(lib, "ca_strerror");
+    return ca->create && ca->changeProps && ca->open && ca->play && ca->strerror;
+}
+#endif
+
 static void PlayBell(void)
 {
     QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
 #ifdef TARNVELL_HAVE_CANBERRA
+    static Canberra ca;
     static ca_context *context = NULL;
     static bool failed = false;
     if (context == NULL && !failed) {
-        failed = ca_context_create(&context) != CA_SUCCESS;
+        failed = !LoadCanberra(&ca) || ca.create(&context) != CA_SUCCESS;
         if (!failed) {
-            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tarnvell",
-                                    CA_PROP_APPLICATION_ID, "tarnvell", NULL);
-            failed = ca_context_open(context) != CA_SUCCESS;
+            ca.changeProps(context, CA_PROP_APPLICATION_NAME, "Tarnvell",
+                           CA_PROP_APPLICATION_ID, "tarnvell", NULL);
+            failed = ca.open(context) != CA_SUCCESS;
         }
     }
     /* ca_context_play returns at once; the sound plays on its own.  Where
      * it cannot play (no sound device), the X bell rings from then on. */
     if (!failed) {
-        int result = ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell",
-                                     CA_PROP_EVENT_DESCRIPTION, "Beep", NULL);
+        int result = ca.play(context, 0, CA_PROP_EVENT_ID, "bell",
+                             CA_PROP_EVENT_DESCRIPTION, "Beep", NULL);
         if (result == CA_SUCCESS)
             return;
         fprintf(stderr, "qt platform: MessageBeep: libcanberra cannot play the "
-                        "bell (%s); ringing the X bell instead\n", ca_strerror(result));
+                        "bell (%s); ringing the X bell instead\n", ca.strerror(result));
         failed = true;
     }
 #endif
@@ -871,6 +953,9 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
     edit->setGeometry(x, y, width, height);
     w->upper = (w->style & ES_UPPERCASE) != 0;
+    for (const auto &other : windows)
+        if (other.get() != w && other->parent == w->parent && other->isEdit)
+            w->field++;
     QString text = FromAnsi(title);
     edit->setText(w->upper ? Fold(text) : text);
     edit->setCursorPosition(0);
@@ -911,6 +996,93 @@ static void DestroyTree(HWND hwnd)
         hwnd->widget->deleteLater();
 }
 
+// Idle timer
+
+/* The events by which a user can change a field: input events of every
+ * kind, input methods, drag and drop, shortcuts.  Paint, focus, timer
+ * and window-system events change no flag. */
+static bool IsInputKind(const QEvent *event)
+{
+    if (event->isInputEvent()) /* keys, mouse, wheel, touch, tablet, menu key */
+        return true;
+    switch (event->type()) {
+    case QEvent::InputMethod:
+    case QEvent::Shortcut:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* Sees every event of the application, before its receiver does. */
+class TqInputWatch : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (IsInputKind(event))
+            Stir();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+/* Watches input from the first SetTimer on: a timer may sleep only
+ * where every input reaches Stir. */
+static void WatchInput(void)
+{
+    static TqInputWatch *watch = NULL;
+    if (watch != NULL)
+        return;
+    watch = new TqInputWatch;
+    qApp->installEventFilter(watch);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, watch, [] { Stir(); });
+}
+
+static int QtInterval(const Timer *t)
+{
+    return (int)std::min<UINT>(t->period, 0x7FFFFFFF);
+}
+
+static bool AnyFlagSet(void)
+{
+    for (HWND hwnd : liveWindows)
+        if (hwnd->isEdit && hwnd->modified)
+            return true;
+    return false;
+}
+
+/* Something that could give the next WM_TIMER work: every timer takes
+ * it.  A sleeping one has its WM_TIMER pending at once: the loops take
+ * messages only after Qt has delivered every event it was handling, so
+ * the tick sees what the event that woke it did. */
+static void Stir(void)
+{
+    for (auto &t : timers) {
+        t->stirred = true;
+        if (t->asleep) {
+            t->asleep = false;
+            t->pending = true;
+            t->qt->start(QtInterval(t.get()));
+        }
+    }
+}
+
+/* A period ends: WM_TIMER is made when the queue is empty, one pending
+ * at most; or, with nothing since the last one, the timer sleeps. */
+static void TimerFired(Timer *t)
+{
+    t->wakeups++;
+    if (!t->stirred && !AnyFlagSet()) {
+        t->asleep = true;
+        t->qt->stop();
+        return;
+    }
+    t->pending = true;
+}
+
 // Message loop internals
 
 static void ProcessQtEvents(bool wait)
@@ -949,6 +1121,8 @@ static bool TakeMessage(MSG *m)
         if (!t->pending)
             continue;
         t->pending = false;
+        t->stirred = false; /* from here on, new input needs a new tick */
+        t->ticks++;
         m->hwnd = t->hwnd;
         m->message = WM_TIMER;
         m->wParam = t->id;
@@ -1249,17 +1423,20 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         t = timers.back().get();
         t->hwnd = hwnd;
         t->id = id;
+        t->wakeups = 0;
+        t->ticks = 0;
         t->qt.reset(new QTimer);
         t->qt->setTimerType(Qt::PreciseTimer);
-        /* A tick only marks the timer: WM_TIMER is made when the queue
-         * is empty, and a timer never has more than one pending. */
-        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { t->pending = true; });
+        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { TimerFired(t); });
+        WatchInput();
     }
     t->requested = elapse;
     t->period = elapse < TIMER_MINIMUM ? (UINT)TIMER_MINIMUM : elapse;
     t->proc = proc;
     t->pending = false;
-    t->qt->start((int)std::min<UINT>(t->period, 0x7FFFFFFF));
+    t->stirred = true; /* the first period ends in a WM_TIMER */
+    t->asleep = false;
+    t->qt->start(QtInterval(t));
     return id != 0 ? id : 1;
 }
 
@@ -1352,6 +1529,24 @@ HGDIOBJ WINAPI GetStockObject(int object)
 
 // --- edit control -------------------------------------------------------------------
 
+/* One line of TARNVELL_TRACE_FD for a write into an edit control; see
+ * the contract above. */
+static void TraceWrite(HWND hwnd, const QString &text)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[400];
+    int n = snprintf(line, sizeof line, "SetWindowTextA %d %lld %s\n", hwnd->field,
+                     (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
+                     QtToAnsi(text).c_str());
+    n = std::min(n, (int)sizeof line - 1);
+    if (write(traceFd, line, (size_t)n) != n) {
+        fprintf(stderr, "qt platform: SetWindowTextA: cannot write the trace to "
+                        "TARNVELL_TRACE_FD=%d\n", traceFd);
+        abort();
+    }
+}
+
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
     if (buffer != NULL && size > 0)
@@ -1390,6 +1585,9 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     edit->setText(s); /* not an edit: no textEdited */
     edit->setCursorPosition((int)caret);
     hwnd->modified = false;
+    if (traceFd >= 0)
+        TraceWrite(hwnd, s);
+    Stir();
     return TRUE;
 }
 
@@ -1463,6 +1661,17 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
+    if (const char *fd = getenv("TARNVELL_TRACE_FD")) {
+        char *end = NULL;
+        long n = strtol(fd, &end, 10);
+        if (*fd == '\0' || *end != '\0' || n < 0 || n > 65535 ||
+            fcntl((int)n, F_GETFD) == -1) {
+            fprintf(stderr, "qt platform: TqInitApplication: TARNVELL_TRACE_FD=%s "
+                            "is not an open file descriptor\n", fd);
+            exit(2);
+        }
+        traceFd = (int)n;
+    }
 }
 
 HINSTANCE TqInstance(void) { return &instance; }
@@ -1545,4 +1754,12 @@ unsigned TqTimerPeriod(HWND hwnd, UINT_PTR id)
 {
     Timer *t = FindTimer(hwnd, id);
     return t != NULL ? t->period : 0;
+}
+
+TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id)
+{
+    Timer *t = FindTimer(hwnd, id);
+    if (t == NULL)
+        Unsupported("TqTimerState", "a window and id without a timer");
+    return TqTimerStats{t->wakeups, t->ticks, t->asleep};
 }

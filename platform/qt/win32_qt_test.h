@@ -72,4 +72,15 @@ QFont TqDcFont(void);
 /* The period a timer runs at, in ms, or 0 when there is no such timer. */
 unsigned TqTimerPeriod(HWND hwnd, UINT_PTR id);
 
+/* What a timer has done since it was created: how often its Qt timer
+ * woke the thread (a period ended), how many WM_TIMER it made, and
+ * whether the idle rule has stopped it (see the layer's contract).
+ * While it sleeps, wakeups does not grow. */
+struct TqTimerStats {
+    unsigned wakeups;
+    unsigned ticks;
+    bool asleep;
+};
+TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id);
+
 #endif

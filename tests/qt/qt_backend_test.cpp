@@ -24,6 +24,7 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,231 @@ TEST_F(Program, TheErrorNoticeLeavesTheFieldsUsableAndClosingEndsIt)
     };
     EXPECT_EQ(RunProgram(steps), 0);
     EXPECT_EQ(OpenBoxes(), 0);
+}
+
+// --- the idle rule: the timer sleeps, and no edit is missed ----------------
+
+TqTimerStats TimerState() { return TqTimerState(Main(), ID_TIMER); }
+
+bool Asleep() { return Main() != NULL && TimerState().asleep; }
+
+bool NoFlagSet()
+{
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        if (SendMessageA(hwndField[i], EM_GETMODIFY, 0, 0))
+            return false;
+    return true;
+}
+
+/* Every flag is clear and the other three fields show the value of field
+ * i's text, as the tick after an edit of field i leaves them. */
+bool ShowsValueOf(int i)
+{
+    if (!NoFlagSet())
+        return false;
+    int value = TextToValue(Field(i).c_str(), fieldBase[i]);
+    for (int j = 0; j < FIELD_COUNT; ++j) {
+        char out[40];
+        ValueToText(value, fieldBase[j], out, sizeof out);
+        QString expected = QString::fromLatin1(out).toUpper();
+        if (j != i && Field(j) != expected.toStdString())
+            return false;
+    }
+    return true;
+}
+
+/* The open context menu's Paste, or NULL. */
+QAction *MenuPaste()
+{
+    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text().startsWith(QLineEdit::tr("&Paste")))
+            return a;
+    return nullptr;
+}
+
+/* One kind of edit: prepare leaves everything but the edit itself done
+ * (focus, clipboard, selection, an open menu), so that the input which
+ * changes the field is the only input since the timer fell asleep. */
+struct EditKind {
+    const char *name;
+    std::function<void(User &, std::mt19937 &)> prepare;
+    std::function<void(User &, std::mt19937 &)> edit;
+};
+
+std::string RandomText(std::mt19937 &rng, size_t most)
+{
+    static const char pool[] = "0123456789ABCDEFabcdefxyz-+ ";
+    std::string text(1 + rng() % most, ' ');
+    for (char &c : text)
+        c = pool[rng() % (sizeof pool - 1)];
+    return text;
+}
+
+void CommitInputMethod(const QString &text)
+{
+    QWidget *edit = QApplication::focusWidget();
+    ASSERT_NE(edit, nullptr);
+    QInputMethodEvent preedit(text, {});
+    QApplication::sendEvent(edit, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
+std::vector<EditKind> EditKinds()
+{
+    auto none = [](User &, std::mt19937 &) {};
+    auto clipboard = [](User &user, std::mt19937 &rng) {
+        user.SetClipboard(RandomText(rng, 6));
+    };
+    return {
+        {"typing", none, [](User &user, std::mt19937 &rng) {
+             user.Type(RandomText(rng, 2).c_str());
+         }},
+        {"Ctrl+V", clipboard, [](User &user, std::mt19937 &) { user.Key('V', USER_CTRL); }},
+        {"Ctrl+X of the text before the caret",
+         [](User &user, std::mt19937 &) { user.Key(VK_HOME, USER_SHIFT); },
+         [](User &user, std::mt19937 &) { user.Key('X', USER_CTRL); }},
+        {"Delete at the start", [](User &user, std::mt19937 &) { user.Key(VK_HOME); },
+         [](User &user, std::mt19937 &) { user.Key(VK_DELETE); }},
+        {"Backspace", none, [](User &user, std::mt19937 &) { user.Key(VK_BACK); }},
+        {"Ctrl+Z", none, [](User &user, std::mt19937 &) { user.Key('Z', USER_CTRL); }},
+        {"an input method commit", none, [](User &, std::mt19937 &rng) {
+             CommitInputMethod(QString::fromStdString(RandomText(rng, 3)));
+         }},
+        {"Paste from the context menu",
+         [clipboard](User &user, std::mt19937 &rng) {
+             clipboard(user, rng);
+             QWidget *edit = QApplication::focusWidget();
+             QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    edit->mapToGlobal(QPoint(5, 5)));
+             QApplication::sendEvent(edit, &open);
+         },
+         [](User &, std::mt19937 &) {
+             QAction *paste = MenuPaste();
+             ASSERT_NE(paste, nullptr);
+             QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                               menu->actionGeometry(paste).center());
+         }},
+    };
+}
+
+TEST_F(Program, EveryEditReachesTheOtherFieldsThoughTheTimerSleepsWhenIdle)
+{
+    const unsigned seed = 20261222;
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    const std::vector<EditKind> kinds = EditKinds();
+
+    // The loop looks at the steps after each wake of a timer whose period
+    // changes at random, so edits land at any point of the layer's period.
+    // It draws from its own generator: the edits stay the same from run
+    // to run, whenever the wakes come.
+    std::mt19937 jitterRng(seed + 1);
+    int jitterFires = 0;
+    QTimer jitter;
+    QObject::connect(&jitter, &QTimer::timeout, [&] {
+        ++jitterFires;
+        jitter.start(1 + (int)(jitterRng() % 13));
+    });
+    jitter.start(1);
+
+    const int EDITS = 240;
+    int field = -1, source = 0, waitUntil = 0, editedWhileAsleep = 0, changed = 0;
+    const EditKind *kind = nullptr;
+    std::string before;
+    std::vector<Step> steps = {{"the window is up", MainIsUp, [] {}}};
+    for (int n = 0; n < EDITS; ++n) {
+        steps.push_back({"prepare an edit", Always, [&] {
+            kind = &kinds[rng() % kinds.size()];
+            field = (int)(rng() % FIELD_COUNT);
+            user->Click(hwndField[field]);
+            ASSERT_EQ(QApplication::focusWidget(), TqWidget(hwndField[field]));
+            kind->prepare(*user, rng);
+            // Half the edits wait for the timer to fall asleep; the others
+            // come a random number of jitter periods later, often while
+            // the ticks after the last edit are still running.
+            waitUntil = rng() % 2 ? -1 : jitterFires + (int)(rng() % 4);
+        }});
+        steps.push_back({"edit",
+                         [&] { return waitUntil < 0 ? Asleep() : jitterFires >= waitUntil; },
+                         [&] {
+            SCOPED_TRACE(kind->name);
+            editedWhileAsleep += Asleep() ? 1 : 0;
+            before = Field(field);
+            kind->edit(*user, rng);
+        }});
+        // An edit that left its field as it was (undo with nothing to undo)
+        // leaves the fields showing the value of the last one changed.
+        steps.push_back({"the other fields show the edited value",
+                         [&] {
+                             return !QApplication::activePopupWidget() &&
+                                    (ShowsValueOf(field) ||
+                                     (Field(field) == before && ShowsValueOf(source)));
+                         },
+                         [&] {
+                             changed += Field(field) != before ? 1 : 0;
+                             if (ShowsValueOf(field))
+                                 source = field;
+                         }});
+    }
+    steps.push_back({"close", Always, [] { MainWidget()->close(); }});
+    EXPECT_EQ(RunProgram(steps), 0);
+    // The run proves something only if most edits changed a field and many
+    // of them came while the timer slept.
+    EXPECT_GT(changed, EDITS / 2);
+    EXPECT_GT(editedWhileAsleep, EDITS / 3);
+}
+
+TEST_F(Program, ASleepingTimerWakesForInputAndWritesOnly)
+{
+    int otherFires = 0;
+    QTimer other; // events that are not input: they must not wake the timer
+    QObject::connect(&other, &QTimer::timeout, [&] { ++otherFires; });
+    TqTimerStats slept = {};
+    std::vector<Step> steps = {
+        {"7 typed", MainIsUp, [&] {
+             user->Click(hwndField[2]);
+             user->Type("7");
+         }},
+        {"converted, the timer asleep", [] { return ShowsValueOf(2) && Asleep(); }, [&] {
+             EXPECT_EQ(Field(0), "111");
+             slept = TimerState();
+             otherFires = 0;
+             other.start(2);
+             MainWidget()->update(); // a paint is no input either
+         }},
+        {"fifty periods of another timer later", [&] { return otherFires >= 50; }, [&] {
+             other.stop();
+             TqTimerStats now = TimerState();
+             EXPECT_TRUE(now.asleep);
+             EXPECT_EQ(now.wakeups, slept.wakeups) << "the timer woke while idle";
+             EXPECT_EQ(now.ticks, slept.ticks);
+             // A write by the program wakes it: here a pending edit that
+             // was not the user's.
+             SetWindowTextA(hwndField[2], "9");
+             SendMessageA(hwndField[2], EM_SETMODIFY, 1, 0);
+             EXPECT_FALSE(Asleep());
+         }},
+        {"9 converted, asleep again", [] { return Field(0) == "1001" && Asleep(); }, [&] {
+             slept = TimerState();
+             user->SetClipboard("12");
+         }},
+        {"a clipboard change wakes it", [&] { return TimerState().ticks > slept.ticks; },
+         [] {}},
+        {"asleep again", Asleep, [&] { user->Type("1"); }},
+        {"the key woke it: 91 converted", [] { return Field(0) == "1011011"; }, [&] {
+             EXPECT_EQ(Field(3), "5B");
+             EXPECT_TRUE(NoFlagSet());
+             EXPECT_GT(TimerState().ticks, slept.ticks);
+             MainWidget()->close();
+         }},
+    };
+    EXPECT_EQ(RunProgram(steps), 0);
 }
 
 // --- the layer on its own ---------------------------------------------------

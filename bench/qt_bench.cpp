@@ -1,0 +1,81 @@
+// One synchronizer tick on the Qt layer, offscreen: the program's own
+// window and fields (its WndProc makes them), idle and busy.  The idle
+// tick is what every period costs while the timer runs; the busy tick
+// is one edit filtered and converted, with three QLineEdit rewrites.
+#include "core/sync.h"
+#include "platform/qt/win32_qt.h"
+#include "shell/main_window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace {
+
+HWND window;
+
+void MakeWindow()
+{
+    if (window != NULL)
+        return;
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = TqInstance();
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = "QtBench";
+    hInst = TqInstance();
+    if (RegisterClassExA(&wc) == 0) {
+        fprintf(stderr, "qt_bench: RegisterClassExA failed\n");
+        exit(1);
+    }
+    window = CreateWindowExA(0, "QtBench", "Tarnvell", WS_CAPTION | WS_SYSMENU,
+                             CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
+                             TqInstance(), NULL);
+    if (window == NULL) {
+        fprintf(stderr, "qt_bench: CreateWindowExA failed\n");
+        exit(1);
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+}
+
+void BM_QtIdleTick(benchmark::State &state)
+{
+    MakeWindow();
+    for (auto _ : state)
+        OnTimerTick();
+}
+
+void BM_QtBusyTick(benchmark::State &state)
+{
+    // The same edit as the headless BM_BusyTick: a non-digit to filter,
+    // then the conversion of 20 digits into three fields.
+    MakeWindow();
+    for (auto _ : state) {
+        SetWindowTextA(hwndField[2], "1234567890X123456789");
+        SendMessageA(hwndField[2], EM_SETMODIFY, 1, 0);
+        OnTimerTick();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_QtIdleTick);
+BENCHMARK(BM_QtBusyTick);
+
+int main(int argc, char **argv)
+{
+    // No display is needed, nor used: the widgets live offscreen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TqInitApplication();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
