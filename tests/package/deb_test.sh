@@ -68,6 +68,8 @@ echo "Depends: $depends"
 dep_list=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *$//')
 grep -qE '^libqt6widgets6( |$)' <<<"$dep_list" ||
     fail "Depends has no libqt6widgets6: dpkg-shlibdeps did not run on the program?"
+grep -qE '^libcanberra0( |$)' <<<"$dep_list" ||
+    fail "Depends has no libcanberra0: the beep would fall back to the X bell"
 grep -qx 'fonts-ipafont-gothic | fonts-japanese-gothic' <<<"$dep_list" ||
     fail "Depends has no 'fonts-ipafont-gothic | fonts-japanese-gothic'"
 # The version users see in a software centre is the package's.
