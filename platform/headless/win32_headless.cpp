@@ -5,7 +5,8 @@
  * user of headless.h) moves it or when the program waits for a timer.
  *
  * Implemented:
- *  [X] RegisterClassExA, CreateWindowExA for registered classes and for
+ *  [X] RegisterClassExA (platform/common/classes.cpp), CreateWindowExA
+ *      for registered classes and for
  *      the edit control "EDIT"; WM_CREATE is sent before CreateWindowExA
  *      returns, and a result of -1 fails the creation
  *  [X] ShowWindow (a top-level window shown is activated and takes the
@@ -50,6 +51,7 @@
  *      above stops the process with a message naming the call */
 #include "headless.h"
 
+#include "../common/classes.h"
 #include "../common/kernel.h"
 
 #include <stdio.h>
@@ -98,11 +100,6 @@ struct TvWindow {
     TvDc dc = {NULL, false};
 };
 
-struct Class {
-    std::string name;
-    WNDCLASSEXA wc;
-};
-
 struct Timer {
     HWND hwnd;
     UINT_PTR id;
@@ -119,7 +116,6 @@ enum {
     PROGRAM_ICON = 101,
     ERROR_CANNOT_FIND_WND_CLASS_HL = 1407,
     ERROR_TLW_WITH_WSCHILD_HL = 1406,
-    ERROR_CLASS_ALREADY_EXISTS_HL = 1410,
     ERROR_INVALID_PARAMETER_HL = 87,
     ERROR_RESOURCE_NAME_NOT_FOUND_HL = 1814
 };
@@ -130,7 +126,6 @@ static TvCursor arrowCursor = {STOCK_ICON};
 static TvBrush whiteBrush = {WHITE_BRUSH};
 
 static std::vector<std::unique_ptr<TvWindow>> windows;
-static std::vector<Class> classes;
 static std::vector<Timer> timers;
 static std::deque<MSG> queue;
 static bool quitPosted;
@@ -188,29 +183,6 @@ static bool TakesInput(HWND hwnd)
         if (!hwnd->enabled || hwnd->destroyed)
             return false;
     return true;
-}
-
-static bool SameName(const std::string &a, const char *b)
-{
-    size_t n = strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = (char)(x - 32);
-        if (y >= 'a' && y <= 'z') y = (char)(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-static Class *FindClass(const char *name)
-{
-    for (auto &c : classes)
-        if (SameName(c.name, name))
-            return &c;
-    return NULL;
 }
 
 static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -563,27 +535,7 @@ static bool NextMessage(MSG *m, long box)
 
 // --- classes and windows ----------------------------------------------------
 
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
-{
-    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL ||
-        wc->lpfnWndProc == NULL) {
-        TvSetLastError(ERROR_INVALID_PARAMETER_HL);
-        return 0;
-    }
-    if ((uintptr_t)wc->lpszClassName >> 16 == 0)
-        Unsupported("RegisterClassExA", "a class named by an atom");
-    if (FindClass(wc->lpszClassName) != NULL ||
-        SameName("EDIT", wc->lpszClassName)) {
-        TvSetLastError(ERROR_CLASS_ALREADY_EXISTS_HL);
-        return 0;
-    }
-    Class c;
-    c.name = wc->lpszClassName;
-    c.wc = *wc;
-    classes.push_back(c);
-    classes.back().wc.lpszClassName = classes.back().name.c_str();
-    return (ATOM)(0xC000 + classes.size());
-}
+/* RegisterClassExA: platform/common/classes.cpp */
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
                             DWORD style, int x, int y, int width, int height,
@@ -593,8 +545,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     (void)param;
     if (className == NULL || (uintptr_t)className >> 16 == 0)
         Unsupported("CreateWindowExA", "a class named by an atom");
-    bool isEdit = SameName("EDIT", className);
-    Class *c = isEdit ? NULL : FindClass(className);
+    bool isEdit = TvIsEditClass(className);
+    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
     if (!isEdit && c == NULL) {
         TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS_HL);
         return NULL;
@@ -608,8 +560,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
 
     windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
     HWND w = windows.back().get();
-    w->className = isEdit ? "EDIT" : c->name;
-    w->proc = isEdit ? NULL : c->wc.lpfnWndProc;
+    w->className = isEdit ? "EDIT" : c->lpszClassName;
+    w->proc = isEdit ? NULL : c->lpfnWndProc;
     w->style = style;
     w->exStyle = exStyle;
     if (x == CW_USEDEFAULT)
@@ -945,7 +897,7 @@ BOOL WINAPI MessageBeep(UINT type)
 void HlReset(void)
 {
     windows.clear();
-    classes.clear();
+    TvForgetClasses();
     timers.clear();
     queue.clear();
     quitPosted = false;
@@ -1140,15 +1092,14 @@ std::vector<HWND> HlChildren(HWND parent)
 HWND HlFindWindow(const char *className)
 {
     for (const auto &w : windows)
-        if (!w->destroyed && w->parent == NULL && SameName(w->className, className))
+        if (!w->destroyed && w->parent == NULL && TvSameClassName(w->className.c_str(), className))
             return w.get();
     return NULL;
 }
 
 const WNDCLASSEXA *HlClass(const char *className)
 {
-    Class *c = FindClass(className);
-    return c != NULL ? &c->wc : NULL;
+    return TvFindClass(className);
 }
 
 int HlIconResource(HICON icon)

@@ -8,8 +8,9 @@
  * seam as code page 932 bytes (codepage.h).
  *
  * Implemented:
- *  [X] RegisterClassExA; CreateWindowExA for a registered class (a
- *      top-level window) and for "EDIT" (a child QLineEdit); WM_CREATE is
+ *  [X] RegisterClassExA (platform/common/classes.cpp); CreateWindowExA
+ *      for a registered class (a top-level window) and for "EDIT" (a
+ *      child QLineEdit); WM_CREATE is
  *      sent before CreateWindowExA returns, and -1 fails the creation
  *  [X] the outer size of a top-level window is the client size plus a
  *      3 px border on each side and a 22 px caption (400 x 185 gives a
@@ -118,6 +119,7 @@
 #include "win32_qt_test.h"
 
 #include "codepage.h"
+#include "../common/classes.h"
 #include "../common/kernel.h"
 
 #include <QApplication>
@@ -197,11 +199,6 @@ struct TvWindow {
     DWORD failCode = 0;
 };
 
-struct Class {
-    std::string name;
-    WNDCLASSEXA wc;
-};
-
 struct Timer {
     HWND hwnd;
     UINT_PTR id;
@@ -238,7 +235,6 @@ enum {
     ERROR_INVALID_PARAMETER_QT = 87,
     ERROR_TLW_WITH_WSCHILD_QT = 1406,
     ERROR_CANNOT_FIND_WND_CLASS_QT = 1407,
-    ERROR_CLASS_ALREADY_EXISTS_QT = 1410,
     ERROR_RESOURCE_NAME_NOT_FOUND_QT = 1814
 };
 
@@ -249,7 +245,6 @@ static TvBrush whiteBrush = {WHITE_BRUSH};
 
 static std::vector<std::unique_ptr<TvWindow>> windows; /* never shrinks */
 static std::unordered_set<HWND> liveWindows;
-static std::vector<Class> classes;
 static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<Queued> queue;
 static Queued lastKey;       /* the last WM_KEYDOWN GetMessageA returned */
@@ -289,29 +284,6 @@ static HWND TopLevel(HWND hwnd)
     while (hwnd != NULL && hwnd->parent != NULL)
         hwnd = hwnd->parent;
     return hwnd;
-}
-
-static bool SameName(const std::string &a, const char *b)
-{
-    size_t n = strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = (char)(x - 32);
-        if (y >= 'a' && y <= 'z') y = (char)(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-static Class *FindClass(const char *name)
-{
-    for (auto &c : classes)
-        if (SameName(c.name, name))
-            return &c;
-    return NULL;
 }
 
 static QString FromAnsi(const char *text)
@@ -909,7 +881,7 @@ static QIcon IconOf(HICON icon)
                             QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 }
 
-static void MakeFrame(HWND w, const Class &c, int x, int y, int width,
+static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
                       int height, LPCSTR title)
 {
     TqFrame *frame = new TqFrame(w);
@@ -933,12 +905,12 @@ static void MakeFrame(HWND w, const Class &c, int x, int y, int width,
         palette.setColor(QPalette::Disabled, (QPalette::ColorRole)role,
                          palette.color(QPalette::Active, (QPalette::ColorRole)role));
     frame->setPalette(palette);
-    HICON icon = c.wc.hIconSm != NULL ? c.wc.hIconSm : c.wc.hIcon;
+    HICON icon = c.hIconSm != NULL ? c.hIconSm : c.hIcon;
     if (icon != NULL)
         frame->setWindowIcon(IconOf(icon));
-    if (c.wc.hCursor != NULL)
-        frame->setCursor(c.wc.hCursor->shape);
-    w->brush = c.wc.hbrBackground;
+    if (c.hCursor != NULL)
+        frame->setCursor(c.hCursor->shape);
+    w->brush = c.hbrBackground;
     w->widget = frame;
 }
 
@@ -1168,29 +1140,7 @@ static void NeedApplication(const char *call)
 
 // --- classes and windows ----------------------------------------------------
 
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
-{
-    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL ||
-        wc->lpfnWndProc == NULL) {
-        TvSetLastError(ERROR_INVALID_PARAMETER_QT);
-        return 0;
-    }
-    if ((uintptr_t)wc->lpszClassName >> 16 == 0)
-        Unsupported("RegisterClassExA", "a class named by an atom");
-    if (wc->lpszMenuName != NULL)
-        Unsupported("RegisterClassExA", "a class menu");
-    if (FindClass(wc->lpszClassName) != NULL ||
-        SameName("EDIT", wc->lpszClassName)) {
-        TvSetLastError(ERROR_CLASS_ALREADY_EXISTS_QT);
-        return 0;
-    }
-    Class c;
-    c.name = wc->lpszClassName;
-    c.wc = *wc;
-    classes.push_back(c);
-    classes.back().wc.lpszClassName = classes.back().name.c_str();
-    return (ATOM)(0xC000 + classes.size());
-}
+/* RegisterClassExA: platform/common/classes.cpp */
 
 static const char *CreationProblem(bool isEdit, DWORD exStyle, DWORD style,
                                    HWND parent, HMENU menu)
@@ -1220,8 +1170,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     NeedApplication("CreateWindowExA");
     if (className == NULL || (uintptr_t)className >> 16 == 0)
         Unsupported("CreateWindowExA", "a class named by an atom");
-    bool isEdit = SameName("EDIT", className);
-    Class *c = isEdit ? NULL : FindClass(className);
+    bool isEdit = TvIsEditClass(className);
+    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
     if (!isEdit && c == NULL) {
         TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS_QT);
         return NULL;
@@ -1237,8 +1187,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
 
     windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
     HWND w = windows.back().get();
-    w->className = isEdit ? "EDIT" : c->name;
-    w->proc = isEdit ? NULL : c->wc.lpfnWndProc;
+    w->className = isEdit ? "EDIT" : c->lpszClassName;
+    w->proc = isEdit ? NULL : c->lpfnWndProc;
     w->style = style;
     w->parent = parent;
     w->isEdit = isEdit;
@@ -1690,7 +1640,7 @@ void TqReset(void)
         }
     }
     liveWindows.clear();
-    classes.clear();
+    TvForgetClasses();
     timers.clear();
     queue.clear();
     lastKey = Queued();

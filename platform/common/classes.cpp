@@ -1,0 +1,91 @@
+/* classes.cpp - RegisterClassExA for the non-Windows backends.
+ *
+ * Implemented:
+ *  [X] RegisterClassExA: 0 with ERROR_INVALID_PARAMETER for a record of
+ *      the wrong size, without a name or a window procedure; 0 with
+ *      ERROR_CLASS_ALREADY_EXISTS for a name already taken ("EDIT" is);
+ *      otherwise an atom from 0xC001 up
+ * Departs from the real platform:
+ *  [ ] a class named by an atom, or with a class menu, stops the process
+ *      with a message naming the call; classes are process-wide (the
+ *      instance is not part of the key) */
+#include "classes.h"
+
+#include "kernel.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <deque>
+#include <string>
+
+enum {
+    ERROR_INVALID_PARAMETER_TV = 87,
+    ERROR_CLASS_ALREADY_EXISTS_TV = 1410
+};
+
+struct Class {
+    std::string name;
+    WNDCLASSEXA wc;
+};
+
+/* A deque keeps every element where it is, so the names the records point
+ * to stay put as classes are added. */
+static std::deque<Class> classes;
+
+bool TvSameClassName(const char *a, const char *b)
+{
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x >= 'a' && x <= 'z') x = (char)(x - 32);
+        if (y >= 'a' && y <= 'z') y = (char)(y - 32);
+        if (x != y)
+            return false;
+        if (x == '\0')
+            return true;
+    }
+}
+
+bool TvIsEditClass(const char *name)
+{
+    return TvSameClassName("EDIT", name);
+}
+
+const WNDCLASSEXA *TvFindClass(const char *name)
+{
+    for (const auto &c : classes)
+        if (TvSameClassName(c.name.c_str(), name))
+            return &c.wc;
+    return NULL;
+}
+
+void TvForgetClasses(void)
+{
+    classes.clear();
+}
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
+{
+    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL ||
+        wc->lpfnWndProc == NULL) {
+        TvSetLastError(ERROR_INVALID_PARAMETER_TV);
+        return 0;
+    }
+    const char *unsupported = (uintptr_t)wc->lpszClassName >> 16 == 0
+                                  ? "a class named by an atom"
+                              : wc->lpszMenuName != NULL ? "a class menu"
+                                                         : NULL;
+    if (unsupported != NULL) {
+        fprintf(stderr, "Tarnvell platform: RegisterClassExA: %s is not "
+                        "supported\n", unsupported);
+        abort();
+    }
+    if (TvFindClass(wc->lpszClassName) != NULL ||
+        TvIsEditClass(wc->lpszClassName)) {
+        TvSetLastError(ERROR_CLASS_ALREADY_EXISTS_TV);
+        return 0;
+    }
+    classes.push_back(Class{wc->lpszClassName, *wc});
+    classes.back().wc.lpszClassName = classes.back().name.c_str();
+    return (ATOM)(0xC000 + classes.size());
+}

@@ -1,0 +1,21 @@
+/* classes.h - the window class table both non-Windows backends share.
+ *
+ * RegisterClassExA is implemented here, once; a backend's CreateWindowExA
+ * looks the class up with TvFindClass.  Class names compare without regard
+ * to ASCII case, as on Win32; "EDIT" is the built-in edit control and
+ * cannot be registered again.  Knows nothing of windows. */
+#ifndef TARNVELL_CLASSES_H
+#define TARNVELL_CLASSES_H
+
+#include "../win32.h"
+
+bool TvSameClassName(const char *a, const char *b);
+bool TvIsEditClass(const char *name);
+
+/* The registration of a class, its name owned by the table; NULL when no
+ * such class was registered.  Stays valid until TvForgetClasses. */
+const WNDCLASSEXA *TvFindClass(const char *name);
+
+void TvForgetClasses(void);
+
+#endif
