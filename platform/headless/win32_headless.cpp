@@ -51,6 +51,7 @@
  *      above stops the process with a message naming the call */
 #include "headless.h"
 
+#include "../common/caret.h"
 #include "../common/classes.h"
 #include "../common/kernel.h"
 
@@ -391,24 +392,6 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         return 0;
     }
     return 0;
-}
-
-/* Where the caret goes when SetWindowTextA rewrites the focused field. */
-static size_t KeptCaret(const std::string &before, const std::string &after,
-                        size_t caret)
-{
-    size_t p = 0;
-    while (p < before.size() && p < after.size() && before[p] == after[p])
-        ++p;
-    size_t s = 0;
-    while (s < before.size() - p && s < after.size() - p &&
-           before[before.size() - 1 - s] == after[after.size() - 1 - s])
-        ++s;
-    if (caret <= p)
-        return caret;
-    if (caret >= before.size() - s)
-        return after.size() - (before.size() - caret);
-    return after.size() - s;
 }
 
 // Windows
@@ -842,7 +825,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     EditState &e = hwnd->edit;
     if (e.upper)
         s = Fold(s);
-    size_t caret = focus == hwnd ? KeptCaret(e.text, s, e.caret) : 0;
+    size_t caret = focus == hwnd ? (size_t)TvKeptCaret(e.text, s, (long long)e.caret) : 0;
     e.text = s;
     e.caret = e.anchor = caret;
     e.modified = false;

@@ -119,6 +119,7 @@
 #include "win32_qt_test.h"
 
 #include "codepage.h"
+#include "../common/caret.h"
 #include "../common/classes.h"
 #include "../common/kernel.h"
 
@@ -641,25 +642,6 @@ private:
 static QLineEdit *EditOf(HWND hwnd)
 {
     return static_cast<QLineEdit *>(hwnd->widget.data());
-}
-
-/* Where the caret goes when SetWindowTextA rewrites the focused field:
- * see the contract above. */
-static qsizetype KeptCaret(const QString &before, const QString &after,
-                           qsizetype caret)
-{
-    qsizetype p = 0;
-    while (p < before.size() && p < after.size() && before[p] == after[p])
-        ++p;
-    qsizetype s = 0;
-    while (s < before.size() - p && s < after.size() - p &&
-           before[before.size() - 1 - s] == after[after.size() - 1 - s])
-        ++s;
-    if (caret <= p)
-        return caret;
-    if (caret >= before.size() - s)
-        return after.size() - (before.size() - caret);
-    return after.size() - s;
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -1531,7 +1513,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     /* The field the user types in: its window's focus, also while another
      * window (an unowned box) is active. */
     bool typing = edit->window()->focusWidget() == edit;
-    qsizetype caret = typing ? KeptCaret(edit->text(), s, edit->cursorPosition()) : 0;
+    qsizetype caret = typing ? (qsizetype)TvKeptCaret(edit->text(), s, edit->cursorPosition()) : 0;
     edit->setText(s); /* not an edit: no textEdited */
     edit->setCursorPosition((int)caret);
     hwnd->modified = false;
