@@ -192,11 +192,26 @@ int TextToValue(const char *text, int base)
     }
 }
 
-static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-static const char PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233"
-    "34353637383940414243444546474849505152535455565758596061626364656667"
-    "6869707172737475767778798081828384858687888990919293949596979899";
+static constexpr char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+/* The two-digit texts of 0 .. radix^2 - 1 in radix, for writing two
+ * digits at a time. */
+struct PairTable {
+    char c[2 * 256];
+};
+
+static constexpr PairTable MakePairs(unsigned radix)
+{
+    PairTable t{};
+    for (unsigned v = 0; v < radix * radix; ++v) {
+        t.c[2 * v] = DIGITS[v / radix];
+        t.c[2 * v + 1] = DIGITS[v % radix];
+    }
+    return t;
+}
+
+static constexpr PairTable OCT_PAIRS = MakePairs(8), DEC_PAIRS = MakePairs(10),
+                           HEX_PAIRS = MakePairs(16);
 
 /* How many digits u has in base: 1 for 0. */
 static unsigned DigitCount(uint32_t u, unsigned base)
@@ -227,22 +242,11 @@ static unsigned DigitCount(uint32_t u, unsigned base)
 }
 
 /* Writes the count digits of u backwards, ending just before end.
- * Bases 2, 8 and 16 take the digits of 4, 6 and 8 bits at a time from a
- * table of their texts and copy them with a fixed-size copy (one load
- * and one store); base 10 divides by 100 for two digits at a time. */
+ * Base 2 takes four digits at a time from a table of their texts, bases
+ * 8 and 16 two (6 and 8 bits), each with a fixed-size copy (one load and
+ * one store); base 10 divides by 100 for two digits at a time. */
 static void WriteDigits(uint32_t u, unsigned base, unsigned count, char *end)
 {
-    struct PairTable { char c[2 * 256]; };
-    /* The two-digit texts of 0 .. radix^2 - 1 in radix. */
-    static constexpr auto pairsOf = [](unsigned radix) {
-        PairTable t{};
-        for (unsigned v = 0; v < radix * radix; ++v) {
-            t.c[2 * v] = "0123456789abcdef"[v / radix];
-            t.c[2 * v + 1] = "0123456789abcdef"[v % radix];
-        }
-        return t;
-    };
-    static constexpr PairTable HEX = pairsOf(16), OCT = pairsOf(8);
     static const char NIBBLES[] =
         "0000000100100011010001010110011110001001101010111100110111101111";
 
@@ -255,21 +259,21 @@ static void WriteDigits(uint32_t u, unsigned base, unsigned count, char *end)
         return;
     case 8:
         for (; count >= 2; count -= 2, u >>= 6)
-            memcpy(end -= 2, OCT.c + 2 * (u & 63u), 2);
+            memcpy(end -= 2, OCT_PAIRS.c + 2 * (u & 63u), 2);
         if (count > 0)
             *--end = (char)('0' + (u & 7u));
         return;
     case 16:
         for (; count >= 2; count -= 2, u >>= 8)
-            memcpy(end -= 2, HEX.c + 2 * (u & 255u), 2);
+            memcpy(end -= 2, HEX_PAIRS.c + 2 * (u & 255u), 2);
         if (count > 0)
             *--end = DIGITS[u & 15u];
         return;
     case 10:
         for (; u >= 100; u /= 100)
-            memcpy(end -= 2, PAIRS + 2 * (u % 100), 2);
+            memcpy(end -= 2, DEC_PAIRS.c + 2 * (u % 100), 2);
         if (u >= 10)
-            memcpy(end -= 2, PAIRS + 2 * u, 2);
+            memcpy(end -= 2, DEC_PAIRS.c + 2 * u, 2);
         else
             *--end = (char)('0' + u);
         return;

@@ -52,7 +52,7 @@ static void DrawLabel(HDC dc, int i)
     if (::GetACP() != 932) {
         WCHAR wide[16];
         int n = ::MultiByteToWideChar(932, 0, labelText[i], labelBytes[i],
-                                      wide, 16);
+                                      wide, sizeof wide / sizeof wide[0]);
         if (n > 0) {
             ::TextOutW(dc, LABEL_X, y, wide, n);
             return;
