@@ -32,21 +32,6 @@ namespace {
     abort();
 }
 
-std::string Quoted(const std::string &text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        char hex[8];
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += (char)c;
-        } else {
-            snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
-
 std::string ValueIn(int32_t value, int base)
 {
     return std::to_string(value) + " in base " + std::to_string(base);

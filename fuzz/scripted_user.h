@@ -36,6 +36,7 @@
 #define TARNVELL_FUZZ_SCRIPTED_USER_H
 
 #include "core/sync.h"
+#include "tests/literal.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window.h"
 
@@ -48,22 +49,6 @@
 #include <vector>
 
 // --- what a field should show ---------------------------------------------------
-
-/* Bytes as a C literal, for failure messages. */
-inline std::string Quoted(const std::string &text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        char hex[8];
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += (char)c;
-        } else {
-            snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
 
 /* A field with ES_UPPERCASE folds what is written into it, in code page
  * 932: the second byte of a double-byte character is not a letter.  So

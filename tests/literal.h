@@ -5,13 +5,19 @@
  * fuzz target can hold core/radix.cpp's fast paths against it.
  *
  * Where the weight is infinite and the digit 0, the literal product is
- * NaN; the rule that a zero digit adds nothing decides that case. */
+ * NaN; the rule that a zero digit adds nothing decides that case.
+ *
+ * Also the other literal the tests need: bytes written as a C string
+ * literal, for failure messages. */
 #ifndef TARNVELL_TESTS_LITERAL_H
 #define TARNVELL_TESTS_LITERAL_H
 
 #include <math.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
+
+#include <string>
 
 inline int32_t LiteralTextToValue(const char *text, int base)
 {
@@ -32,6 +38,22 @@ inline int32_t LiteralTextToValue(const char *text, int base)
             partial = (int32_t)(uint32_t)(uint64_t)(int64_t)s;
     }
     return partial;
+}
+
+/* Bytes as a C literal, for failure messages. */
+inline std::string Quoted(const std::string &text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        char hex[8];
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += (char)c;
+        } else {
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
 }
 
 #endif
