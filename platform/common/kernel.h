@@ -15,9 +15,4 @@ enum { TV_ANSI_CODE_PAGE = 932 };
  * keep working in code page 932 whatever it reports. */
 void TvSetReportedCodePage(UINT codePage);
 
-/* Code page 932 bytes as UTF-16 (iconv): a byte sequence the code page
- * lacks becomes U+FFFD.  Returns the UTF-16 length written, or the length
- * needed when wideCount is 0; -1 when wide is too small. */
-int TvCp932ToUtf16(const char *bytes, int byteCount, WCHAR *wide, int wideCount);
-
 #endif

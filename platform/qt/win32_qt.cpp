@@ -62,13 +62,15 @@
  *      where canberra cannot be loaded or cannot play; counted.  Offscreen (tests) nothing can be heard: it only counts
  *  [X] the window's X11 class is "tarnvell" and its Wayland app id
  *      "org.tarnvell.Tarnvell", the names of the installed desktop entry
- *  [X] tracing for the benchmarks, off unless asked for: with
- *      TARNVELL_TRACE_FD=N in the environment, every SetWindowTextA to an
- *      edit control writes one line to file descriptor N,
+ *  [X] tracing for the benchmarks, only in a build configured with
+ *      TARNVELL_TRACE=ON (scripts/bench; never the installed program):
+ *      with TARNVELL_TRACE_FD=N in the environment, every SetWindowTextA
+ *      to an edit control writes one line to file descriptor N,
  *      "SetWindowTextA <field> <ns> <text>", field being the control's
  *      place among its parent's edit controls (0 first) and ns
  *      CLOCK_MONOTONIC in nanoseconds.  A value that is not an open
- *      descriptor stops the program with a message
+ *      descriptor stops the program with a message; a write that fails
+ *      ends the trace with a message, and the program goes on
  * Departs from the real platform / Missing:
  *  [ ] SetWindowTextA on the focused edit control keeps the caret where
  *      the user was typing (Win32 puts it at the start).  With P the
@@ -147,7 +149,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -257,7 +261,9 @@ static std::vector<TqBoxRecord> boxLog;
 static std::vector<Box *> openBoxes;
 static int beeps;
 static std::vector<TqTextOut> paintLog;
+#ifdef TARNVELL_TRACE
 static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
+#endif
 
 // Helpers
 
@@ -1461,6 +1467,7 @@ HGDIOBJ WINAPI GetStockObject(int object)
 
 // --- edit control -------------------------------------------------------------------
 
+#ifdef TARNVELL_TRACE
 /* One line of TARNVELL_TRACE_FD for a write into an edit control; see
  * the contract above. */
 static void TraceWrite(HWND hwnd, const QString &text)
@@ -1474,10 +1481,12 @@ static void TraceWrite(HWND hwnd, const QString &text)
     n = std::min(n, (int)sizeof line - 1);
     if (write(traceFd, line, (size_t)n) != n) {
         fprintf(stderr, "qt platform: SetWindowTextA: cannot write the trace to "
-                        "TARNVELL_TRACE_FD=%d\n", traceFd);
-        abort();
+                        "TARNVELL_TRACE_FD=%d (%s); tracing stops\n", traceFd,
+                strerror(errno));
+        traceFd = -1;
     }
 }
+#endif
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
@@ -1517,8 +1526,10 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     edit->setText(s); /* not an edit: no textEdited */
     edit->setCursorPosition((int)caret);
     hwnd->modified = false;
+#ifdef TARNVELL_TRACE
     if (traceFd >= 0)
         TraceWrite(hwnd, s);
+#endif
     Stir();
     return TRUE;
 }
@@ -1593,6 +1604,7 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
+#ifdef TARNVELL_TRACE
     if (const char *fd = getenv("TARNVELL_TRACE_FD")) {
         char *end = NULL;
         long n = strtol(fd, &end, 10);
@@ -1603,7 +1615,10 @@ void TqInitApplication(void)
             exit(2);
         }
         traceFd = (int)n;
+        /* A reader that has gone ends the trace, not the program. */
+        signal(SIGPIPE, SIG_IGN);
     }
+#endif
 }
 
 HINSTANCE TqInstance(void) { return &instance; }

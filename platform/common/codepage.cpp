@@ -1,0 +1,116 @@
+#include "codepage.h"
+
+#include <iconv.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+enum {
+    REPLACEMENT = 0xFFFD,
+    KEPT_BASE = 0xF700, /* U+F780..U+F7FF stand for bytes 0x80..0xFF */
+    KEPT_FIRST = 0xF780,
+    KEPT_LAST = 0xF7FF
+};
+
+static iconv_t Open(const char *to, const char *from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == (iconv_t)-1) {
+        fprintf(stderr, "tarnvell platform: iconv has no conversion from %s "
+                        "to %s (glibc's gconv modules are missing)\n", from, to);
+        abort();
+    }
+    return cd;
+}
+
+/* iconv on one character's bytes; the number of UTF-16 units written to
+ * units, or 0 when the bytes are not one whole character. */
+static size_t Convert(iconv_t cd, const char *bytes, size_t count, char16_t units[2])
+{
+    char buffer[8];
+    char *in = const_cast<char *>(bytes), *out = buffer;
+    size_t inLeft = count, outLeft = sizeof buffer;
+    iconv(cd, NULL, NULL, NULL, NULL);
+    if (iconv(cd, &in, &inLeft, &out, &outLeft) == (size_t)-1 || inLeft != 0)
+        return 0;
+    size_t n = (sizeof buffer - outLeft) / 2;
+    for (size_t k = 0; k < n && k < 2; ++k)
+        units[k] = (char16_t)((unsigned char)buffer[2 * k] |
+                              ((unsigned char)buffer[2 * k + 1] << 8));
+    return n <= 2 ? n : 0;
+}
+
+void TvCp932ToUtf16(const char *bytes, size_t count, TvUndefinedByte rule,
+                    std::u16string *out)
+{
+    static iconv_t cd = Open("UTF-16LE", "CP932");
+    size_t i = 0;
+    while (i < count) {
+        unsigned char b = (unsigned char)bytes[i];
+        if (b < 0x80) { /* ASCII is itself in code page 932 */
+            out->push_back((char16_t)b);
+            ++i;
+            continue;
+        }
+        /* One character at a time: a single byte, or a lead byte and its
+         * second byte; neither makes a character of an undefined byte. */
+        char16_t units[2];
+        size_t n = Convert(cd, bytes + i, 1, units), used = 1;
+        if (n == 0 && i + 1 < count) {
+            n = Convert(cd, bytes + i, 2, units);
+            used = 2;
+        }
+        if (n == 0) {
+            out->push_back(rule == TV_UNDEFINED_KEEP ? (char16_t)(KEPT_BASE + b)
+                                                     : (char16_t)REPLACEMENT);
+            ++i;
+            continue;
+        }
+        out->append(units, n);
+        i += used;
+    }
+}
+
+/* One character outside ASCII: its one or two bytes, or '?'. */
+static void EncodeOne(std::string *out, const char16_t *units, size_t n)
+{
+    static iconv_t cd = Open("CP932", "UTF-16LE");
+    if (n == 1 && units[0] >= KEPT_FIRST && units[0] <= KEPT_LAST) {
+        out->push_back((char)(units[0] - KEPT_BASE));
+        return;
+    }
+    char in[4], buffer[8];
+    for (size_t k = 0; k < n; ++k) {
+        in[2 * k] = (char)(units[k] & 0xFF);
+        in[2 * k + 1] = (char)(units[k] >> 8);
+    }
+    char *i = in, *o = buffer;
+    size_t inLeft = 2 * n, outLeft = sizeof buffer;
+    iconv(cd, NULL, NULL, NULL, NULL);
+    if (iconv(cd, &i, &inLeft, &o, &outLeft) == (size_t)-1 || o == buffer)
+        out->push_back('?');
+    else
+        out->append(buffer, (size_t)(o - buffer));
+}
+
+static bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+static bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+std::string TvUtf16ToCp932(const char16_t *text, size_t count)
+{
+    std::string out;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        char16_t u = text[i];
+        if (u < 0x80) {
+            out.push_back((char)u);
+        } else if (IsHigh(u) && i + 1 < count && IsLow(text[i + 1])) {
+            EncodeOne(&out, text + i, 2);
+            ++i;
+        } else if (IsHigh(u) || IsLow(u)) {
+            out.push_back('?');
+        } else {
+            EncodeOne(&out, text + i, 1);
+        }
+    }
+    return out;
+}
