@@ -5,6 +5,8 @@
 #include <string.h>
 
 const int fieldBase[FIELD_COUNT] = {2, 8, 10, 16};
+const int fieldLimit[FIELD_COUNT] = {LIMIT_BINARY, LIMIT_OCTAL, LIMIT_DECIMAL,
+                                     LIMIT_HEXADECIMAL};
 
 /* The byte as the signed 8-bit number it is compared as, whatever the
  * signedness of char on this compiler. */
@@ -180,13 +182,13 @@ int TextToValue(const char *text, int base)
     int32_t value;
     switch (base) {
     case 2:
-        return DigitsValue<2, 32>(text, &value) ? value : StepsValue(text, weights[0]);
+        return DigitsValue<2, LIMIT_BINARY>(text, &value) ? value : StepsValue(text, weights[0]);
     case 8:
-        return DigitsValue<8, 11>(text, &value) ? value : StepsValue(text, weights[1]);
+        return DigitsValue<8, LIMIT_OCTAL>(text, &value) ? value : StepsValue(text, weights[1]);
     case 10:
-        return DigitsValue<10, 20>(text, &value) ? value : StepsValue(text, weights[2]);
+        return DigitsValue<10, LIMIT_DECIMAL>(text, &value) ? value : StepsValue(text, weights[2]);
     case 16:
-        return DigitsValue<16, 8>(text, &value) ? value : StepsValue(text, weights[3]);
+        return DigitsValue<16, LIMIT_HEXADECIMAL>(text, &value) ? value : StepsValue(text, weights[3]);
     default:
         return 0;
     }

@@ -16,6 +16,17 @@ enum { FIELD_COUNT = 4 };
 /* The base of each field by field index: 2, 8, 10, 16. */
 extern const int fieldBase[FIELD_COUNT];
 
+/* The text limit of each field: the longest text of a 32-bit value in
+ * bases 2, 8 and 16 (32 ones, 37777777777, FFFFFFFF), and 20 characters
+ * for the decimal field, whose longest value text has 11. */
+enum {
+    LIMIT_BINARY = 32,
+    LIMIT_OCTAL = 11,
+    LIMIT_DECIMAL = 20,
+    LIMIT_HEXADECIMAL = 8
+};
+extern const int fieldLimit[FIELD_COUNT];
+
 /* True when the byte ch, read as a signed 8-bit value, is not a digit of
  * field fieldIndex.  Digits are keyed by field, not by base: field 3
  * takes 0-9 and upper-case A-F only, so 'a' is invalid there.  Bytes

@@ -13,10 +13,6 @@ enum {
     ROW_STEP = 40, LABEL_X = 0, LABEL_Y = 14
 };
 
-/* The longest unsigned texts of a 32-bit value in bases 2, 8 and 16; the
- * decimal field takes 20 characters. */
-static const int fieldLimit[FIELD_COUNT] = {32, 11, 20, 8};
-
 /* "２進数：", "８進数：", "１０進数：", "１６進数：" in code page 932,
  * two bytes a character. */
 static const char *const labelText[FIELD_COUNT] = {
@@ -114,12 +110,12 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance,
     wc.hCursor = ::LoadCursorA(NULL, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)::GetStockObject(WHITE_BRUSH);
     wc.lpszMenuName = NULL;
-    wc.lpszClassName = "Quillbar";
+    wc.lpszClassName = CLASS_NAME;
     wc.hIconSm = ::LoadIconA(hInst, MAKEINTRESOURCE(IDI_TARNVELL));
     ::RegisterClassExA(&wc);
 
     HWND hwnd = ::CreateWindowExA(
-        0, "Quillbar", "Tarnvell", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+        0, CLASS_NAME, "Tarnvell", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
         CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL, hInstance, NULL);
     ::ShowWindow(hwnd, nCmdShow);
     ::UpdateWindow(hwnd);

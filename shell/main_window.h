@@ -16,6 +16,9 @@ enum {
     IDI_TARNVELL = 101
 };
 
+/* The main window's class. */
+#define CLASS_NAME "Quillbar"
+
 extern HINSTANCE hInst;
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam,

@@ -19,10 +19,6 @@
 #include <deque>
 #include <string>
 
-enum {
-    ERROR_INVALID_PARAMETER_TV = 87,
-    ERROR_CLASS_ALREADY_EXISTS_TV = 1410
-};
 
 struct Class {
     std::string name;
@@ -68,7 +64,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
 {
     if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL ||
         wc->lpfnWndProc == NULL) {
-        TvSetLastError(ERROR_INVALID_PARAMETER_TV);
+        TvSetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     const char *unsupported = (uintptr_t)wc->lpszClassName >> 16 == 0
@@ -82,7 +78,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
     }
     if (TvFindClass(wc->lpszClassName) != NULL ||
         TvIsEditClass(wc->lpszClassName)) {
-        TvSetLastError(ERROR_CLASS_ALREADY_EXISTS_TV);
+        TvSetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
     classes.push_back(Class{wc->lpszClassName, *wc});

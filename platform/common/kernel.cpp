@@ -81,7 +81,7 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes,
         abort();
     }
     if (bytes == NULL || wideCount < 0) {
-        TvSetLastError(87); /* ERROR_INVALID_PARAMETER */
+        TvSetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     /* -1 converts the terminating zero too. */

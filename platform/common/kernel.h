@@ -4,6 +4,19 @@
 
 #include "../win32.h"
 
+/* Last-error codes the backends set, with Win32's numbers, and the other
+ * numbers both backends share. */
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+enum {
+    TV_TIMER_MINIMUM = 10,   /* ms: shorter periods run at this, as on Win32 */
+    TV_STOCK_ICON = 32512,   /* IDI_APPLICATION's number */
+    TV_PROGRAM_ICON = 101    /* the program's icon resource */
+};
+
 /* Sets the number GetLastError returns, as SetLastError does on Windows. */
 void TvSetLastError(DWORD code);
 
