@@ -120,7 +120,9 @@
  *      use stops the process with a message naming the call */
 #include "win32_qt_test.h"
 
+#include "beep.h"
 #include "codepage.h"
+#include "keys.h"
 #include "../common/caret.h"
 #include "../common/classes.h"
 #include "../common/kernel.h"
@@ -165,10 +167,6 @@
 
 #ifdef TARNVELL_HAVE_ICON101
 #include "icon101.h"
-#endif
-#ifdef TARNVELL_HAVE_CANBERRA
-#include <canberra.h>
-#include <dlfcn.h>
 #endif
 
 // Data
@@ -342,55 +340,6 @@ static void RequestClose(HWND hwnd)
 
 // Keys
 
-static UINT VirtualKeyOfTable(int key)
-{
-    static const struct { int key; UINT vk; } table[] = {
-        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
-        {Qt::Key_Backtab, VK_TAB}, {Qt::Key_Clear, 0x0C},
-        {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
-        {Qt::Key_Shift, 0x10}, {Qt::Key_Control, 0x11}, {Qt::Key_Alt, 0x12},
-        {Qt::Key_Pause, 0x13}, {Qt::Key_CapsLock, 0x14},
-        {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, 0x20},
-        {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22},
-        {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME},
-        {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, 0x26},
-        {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, 0x28},
-        {Qt::Key_Insert, 0x2D}, {Qt::Key_Delete, VK_DELETE},
-        {Qt::Key_Meta, 0x5B}, {Qt::Key_NumLock, 0x90},
-        {Qt::Key_ScrollLock, 0x91},
-    };
-    for (const auto &row : table)
-        if (row.key == key)
-            return row.vk;
-    return 0;
-}
-
-/* The Win32 virtual key of a Qt key, or 0 for a key it has no code for.
- * Qt marks keypad keys with KeypadModifier: keypad 5 with Num Lock on is
- * Key_5 there and VK_NUMPAD5 here. */
-static UINT VirtualKey(const QKeyEvent *event)
-{
-    int key = event->key();
-    bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return keypad ? VK_NUMPAD0 + (UINT)(key - Qt::Key_0)
-                      : '0' + (UINT)(key - Qt::Key_0);
-    if (keypad) {
-        switch (key) {
-        case Qt::Key_Asterisk: return 0x6A;
-        case Qt::Key_Plus: return 0x6B;
-        case Qt::Key_Minus: return 0x6D;
-        case Qt::Key_Period: return 0x6E;
-        case Qt::Key_Slash: return 0x6F;
-        }
-    }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return 'A' + (UINT)(key - Qt::Key_A);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 0x70 + (UINT)(key - Qt::Key_F1);
-    return VirtualKeyOfTable(key);
-}
-
 static bool IsAltF4(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_F4 &&
@@ -411,7 +360,7 @@ static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
     }
     if (!frame->hasFocus() || (event->modifiers() & Qt::AltModifier))
         return;
-    UINT vk = VirtualKey(event);
+    UINT vk = TqVirtualKey(event);
     if (vk == 0)
         return;
     LPARAM lParam = 1;
@@ -761,67 +710,6 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
         box->windowHandle()->setTransientParent(owner->widget->windowHandle());
     }
     return box;
-}
-
-#ifdef TARNVELL_HAVE_CANBERRA
-/* libcanberra, opened at the first beep rather than at start-up: it
- * brings its sound codecs with it, memory and start-up time that a run
- * without a beep never needs. */
-struct Canberra {
-    decltype(&ca_context_create) create;
-    decltype(&ca_context_change_props) changeProps;
-    decltype(&ca_context_open) open;
-    decltype(&ca_context_play) play;
-    decltype(&ca_strerror) strerror;
-};
-
-static bool LoadCanberra(Canberra *ca)
-{
-    void *lib = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (lib == NULL) {
-        fprintf(stderr, "qt platform: MessageBeep: cannot load libcanberra (%s); "
-                        "ringing the X bell instead\n", dlerror());
-        return false;
-    }
-    ca->create = (decltype(ca->create))dlsym(lib, "ca_context_create");
-    ca->changeProps = (decltype(ca->changeProps))dlsym(lib, "ca_context_change_props");
-    ca->open = (decltype(ca->open))dlsym(lib, "ca_context_open");
-    ca->play = (decltype(ca->play))dlsym(lib, "ca_context_play");
-    ca->strerror = (decltype(ca->strerror))dlsym(lib, "ca_strerror");
-    return ca->create && ca->changeProps && ca->open && ca->play && ca->strerror;
-}
-#endif
-
-static void PlayBell(void)
-{
-    QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return;
-#ifdef TARNVELL_HAVE_CANBERRA
-    static Canberra ca;
-    static ca_context *context = NULL;
-    static bool failed = false;
-    if (context == NULL && !failed) {
-        failed = !LoadCanberra(&ca) || ca.create(&context) != CA_SUCCESS;
-        if (!failed) {
-            ca.changeProps(context, CA_PROP_APPLICATION_NAME, "Tarnvell",
-                           CA_PROP_APPLICATION_ID, "tarnvell", NULL);
-            failed = ca.open(context) != CA_SUCCESS;
-        }
-    }
-    /* ca_context_play returns at once; the sound plays on its own.  Where
-     * it cannot play (no sound device), the X bell rings from then on. */
-    if (!failed) {
-        int result = ca.play(context, 0, CA_PROP_EVENT_ID, "bell",
-                             CA_PROP_EVENT_DESCRIPTION, "Beep", NULL);
-        if (result == CA_SUCCESS)
-            return;
-        fprintf(stderr, "qt platform: MessageBeep: libcanberra cannot play the "
-                        "bell (%s); ringing the X bell instead\n", ca.strerror(result));
-        failed = true;
-    }
-#endif
-    QApplication::beep();
 }
 
 // Windows
@@ -1591,7 +1479,7 @@ BOOL WINAPI MessageBeep(UINT type)
     if (type != MB_OK)
         Unsupported("MessageBeep", "a sound other than MB_OK");
     beeps++;
-    PlayBell();
+    TqPlayBell();
     return TRUE;
 }
 
