@@ -57,6 +57,7 @@ typedef struct TvCursor *HCURSOR;
 typedef struct TvBrush *HBRUSH;
 typedef struct TvMenu *HMENU;
 typedef struct TvDc *HDC;
+typedef struct TvFont *HFONT;
 typedef void *HGDIOBJ;
 
 typedef LRESULT (CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -82,6 +83,30 @@ typedef struct tagPAINTSTRUCT {
     BOOL fIncUpdate;
     BYTE rgbReserved[32];
 } PAINTSTRUCT, *LPPAINTSTRUCT;
+
+/* A font's metrics in logical units; tmHeight is the cell height. */
+typedef struct tagTEXTMETRICA {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+} TEXTMETRICA, *LPTEXTMETRICA;
 
 typedef struct tagWNDCLASSEXA {
     UINT cbSize;
@@ -153,6 +178,15 @@ typedef struct tagWNDCLASSEXA {
 #define IDOK 1
 #define WHITE_BRUSH 0
 
+/* Fonts: what CreateFontA is asked for */
+#define FW_NORMAL 400
+#define SHIFTJIS_CHARSET 128
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define DEFAULT_PITCH 0
+#define FF_DONTCARE 0x00
+
 /* Last-error codes the backends report */
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_NO_UNICODE_TRANSLATION 1113L
@@ -198,6 +232,15 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps);
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 HGDIOBJ WINAPI GetStockObject(int object);
+BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
+HFONT WINAPI CreateFontA(int height, int width, int escapement,
+                         int orientation, int weight, DWORD italic,
+                         DWORD underline, DWORD strikeOut, DWORD charSet,
+                         DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR face);
+/* Returns the object of the same kind that was selected before. */
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
 
 /* --- edit control ------------------------------------------------------ */
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size);

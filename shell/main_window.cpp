@@ -15,13 +15,13 @@ enum {
 
 /* "２進数：", "８進数：", "１０進数：", "１６進数：" in code page 932,
  * two bytes a character. */
-static const char *const labelText[FIELD_COUNT] = {
+const char *const labelText[FIELD_COUNT] = {
     "\x82\x51\x90\x69\x90\x94\x81\x46",
     "\x82\x57\x90\x69\x90\x94\x81\x46",
     "\x82\x50\x82\x4f\x90\x69\x90\x94\x81\x46",
     "\x82\x50\x82\x55\x90\x69\x90\x94\x81\x46",
 };
-static const int labelBytes[FIELD_COUNT] = {8, 8, 10, 10};
+const int labelBytes[FIELD_COUNT] = {8, 8, 10, 10};
 
 // Main code
 
@@ -57,12 +57,39 @@ static void DrawLabel(HDC dc, int i)
     ::TextOutA(dc, LABEL_X, y, labelText[i], labelBytes[i]);
 }
 
+/* The device context's default font, the raster System font, has
+ * Japanese glyphs only on a system whose code page is 932, and GDI links
+ * no other font to it.  Elsewhere a font of the Japanese character set
+ * is asked for instead: the font mapper gives the installed Japanese UI
+ * font.  It has the System font's cell height (read from the paint DC),
+ * so the labels keep their place in the rows. */
+HFONT CreateLabelFont(HDC dc)
+{
+    TEXTMETRICA tm;
+    if (!::GetTextMetricsA(dc, &tm))
+        return NULL;
+    return ::CreateFontA(tm.tmHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                         FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, NULL);
+}
+
+/* On a code page 932 system the labels are drawn with the device
+ * context's defaults.  Elsewhere they are drawn in the label font, made
+ * for this paint and deleted after it, the DC's own font put back
+ * before EndPaint. */
 static void PaintLabels(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(hwnd, &ps);
+    HFONT font = ::GetACP() != 932 ? CreateLabelFont(dc) : NULL;
+    HGDIOBJ oldFont = font != NULL ? ::SelectObject(dc, font) : NULL;
     for (int i = 0; i < FIELD_COUNT; ++i)
         DrawLabel(dc, i);
+    if (font != NULL) {
+        ::SelectObject(dc, oldFont);
+        ::DeleteObject(font);
+    }
     ::EndPaint(hwnd, &ps);
 }
 

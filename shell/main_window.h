@@ -8,6 +8,7 @@
 #ifndef TARNVELL_MAIN_WINDOW_H
 #define TARNVELL_MAIN_WINDOW_H
 
+#include "../core/radix.h"
 #include "../platform/win32.h"
 
 enum {
@@ -20,6 +21,15 @@ enum {
 #define CLASS_NAME "Quillbar"
 
 extern HINSTANCE hInst;
+
+/* The labels by field index, in code page 932, and their byte counts. */
+extern const char *const labelText[FIELD_COUNT];
+extern const int labelBytes[FIELD_COUNT];
+
+/* The font the labels are drawn in where the system's ANSI code page is
+ * not 932, for the device context dc; NULL if it cannot be made.  The
+ * caller deletes it. */
+HFONT CreateLabelFont(HDC dc);
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam,
                          LPARAM lParam);

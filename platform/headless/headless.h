@@ -85,17 +85,33 @@ void HlFailWrites(HWND hwnd, int count, DWORD code);
 
 int HlBeeps(void);
 
+/* The font a text was drawn in. */
+struct HlFont {
+    bool system;         /* the DC's default, the System font */
+    int height;          /* as asked for: 0 is the default */
+    int weight;
+    BYTE charset;
+    std::string face;    /* "" when none was asked for */
+};
+
 struct HlTextOut {
     HWND hwnd;
     int x, y;
     std::string bytes;   /* TextOutA */
     std::u16string wide; /* TextOutW */
     bool isWide;
+    HlFont font;
 };
 /* Every TextOutA and TextOutW call since the last reset. */
 const std::vector<HlTextOut> &HlPaintLog(void);
 /* How many times each window's background was erased by BeginPaint. */
 int HlErases(HWND hwnd);
+/* How many fonts CreateFontA has made, how many of them DeleteObject has
+ * not deleted yet, and how many EndPaint calls found a font other than
+ * the System font still selected into the DC. */
+int HlFontsCreated(void);
+int HlFontsLive(void);
+int HlEndPaintsWithFont(void);
 
 struct HlTimer {
     HWND hwnd;

@@ -20,7 +20,17 @@
  *      raised to 10 ms, as the real platform does; WM_TIMER is made only
  *      when nothing else is queued, one pending at most per timer
  *  [X] BeginPaint (erases with the class brush), EndPaint, TextOutA and
- *      TextOutW (recorded), GetStockObject(WHITE_BRUSH)
+ *      TextOutW (recorded with the font selected), GetStockObject(WHITE_BRUSH)
+ *  [X] fonts: a DC from BeginPaint starts with the System font (16 px
+ *      cells, bold, the character set of the reported code page);
+ *      CreateFontA with a face name or none and the default width,
+ *      angles, style, precisions, quality and pitch (counted while it
+ *      lives); SelectObject of a font into a painting DC (returns the one
+ *      before; an EndPaint with a created font still selected is
+ *      counted); DeleteObject of a font not selected (the System font and
+ *      the white brush are stock: TRUE, nothing deleted); GetTextMetricsA
+ *      gives the selected font's height, ascent, descent, weight and
+ *      character set, the other members 0
  *  [X] the edit control: text, caret and selection, modified flag (set
  *      by typing, paste, cut, delete and undo; cleared by SetWindowTextA
  *      and EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
@@ -69,7 +79,13 @@ struct TvIcon { int resource; };
 struct TvCursor { int resource; };
 struct TvBrush { int stock; };
 struct TvMenu { int unused; };
-struct TvDc { HWND hwnd; bool painting; };
+struct TvFont {
+    int height; /* cell height; 0 asks for the default */
+    int weight;
+    BYTE charset;
+    std::string face;
+};
+struct TvDc { HWND hwnd; bool painting; TvFont *font; };
 
 struct EditState {
     std::string text;
@@ -98,7 +114,7 @@ struct TvWindow {
     int erases = 0;
     int failWrites = 0;
     DWORD failCode = 0;
-    TvDc dc = {NULL, false};
+    TvDc dc = {NULL, false, NULL};
 };
 
 struct Timer {
@@ -118,13 +134,18 @@ enum {
     ERROR_CANNOT_FIND_WND_CLASS_HL = 1407,
     ERROR_TLW_WITH_WSCHILD_HL = 1406,
     ERROR_INVALID_PARAMETER_HL = 87,
-    ERROR_RESOURCE_NAME_NOT_FOUND_HL = 1814
+    ERROR_RESOURCE_NAME_NOT_FOUND_HL = 1814,
+    SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
+    SYSTEM_FONT_ASCENT = 13,
+    FW_BOLD_HL = 700,
+    ANSI_CHARSET_HL = 0
 };
 
 static TvInstance instance;
 static TvIcon stockIcon = {0}, programIcon = {PROGRAM_ICON};
 static TvCursor arrowCursor = {STOCK_ICON};
 static TvBrush whiteBrush = {WHITE_BRUSH};
+static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
 
 static std::vector<std::unique_ptr<TvWindow>> windows;
 static std::vector<Timer> timers;
@@ -142,6 +163,8 @@ static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
 static int beeps;
 static std::vector<HlTextOut> paintLog;
+static std::vector<std::unique_ptr<TvFont>> fonts; /* created, not deleted */
+static int fontsCreated, endPaintsWithFont;
 
 // Helpers
 
@@ -753,6 +776,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     hwnd->needsPaint = false;
     hwnd->erases++;
     hwnd->dc.painting = true;
+    hwnd->dc.font = &systemFont;
     return &hwnd->dc;
 }
 
@@ -760,8 +784,20 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
     if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
+    if (hwnd->dc.font != &systemFont)
+        ++endPaintsWithFont;
     hwnd->dc.painting = false;
+    hwnd->dc.font = NULL;
     return TRUE;
+}
+
+/* What a record says of the font a text was drawn in. */
+static HlFont FontRecord(const TvFont *font)
+{
+    /* The System font is of the system's character set. */
+    BYTE charset = font == &systemFont && GetACP() == 932 ? (BYTE)SHIFTJIS_CHARSET
+                                                          : font->charset;
+    return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
 }
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
@@ -771,7 +807,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
     if (text == NULL || count < 0)
         return FALSE;
     paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
-                                 std::u16string(), false});
+                                 std::u16string(), false, FontRecord(dc->font)});
     return TRUE;
 }
 
@@ -782,7 +818,8 @@ BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
     if (text == NULL || count < 0)
         return FALSE;
     paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
-                                 std::u16string(text, (size_t)count), true});
+                                 std::u16string(text, (size_t)count), true,
+                                 FontRecord(dc->font)});
     return TRUE;
 }
 
@@ -791,6 +828,80 @@ HGDIOBJ WINAPI GetStockObject(int object)
     if (object != WHITE_BRUSH)
         Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
     return &whiteBrush;
+}
+
+static TvFont *LiveFont(HGDIOBJ object)
+{
+    for (const auto &f : fonts)
+        if (f.get() == object)
+            return f.get();
+    return NULL;
+}
+
+BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
+    if (metrics == NULL)
+        return FALSE;
+    HlFont f = FontRecord(dc->font);
+    int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
+    memset(metrics, 0, sizeof *metrics);
+    metrics->tmHeight = height;
+    metrics->tmAscent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
+    metrics->tmDescent = height - metrics->tmAscent;
+    metrics->tmWeight = f.weight;
+    metrics->tmCharSet = f.charset;
+    return TRUE;
+}
+
+HFONT WINAPI CreateFontA(int height, int width, int escapement,
+                         int orientation, int weight, DWORD italic,
+                         DWORD underline, DWORD strikeOut, DWORD charSet,
+                         DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
+{
+    if (width != 0 || escapement != 0 || orientation != 0 || italic ||
+        underline || strikeOut || outPrecision != OUT_DEFAULT_PRECIS ||
+        clipPrecision != CLIP_DEFAULT_PRECIS || quality != DEFAULT_QUALITY ||
+        pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
+        Unsupported("CreateFontA", "a width, angle, style, precision, quality or pitch");
+    if (height < 0 || charSet > 255)
+        Unsupported("CreateFontA", "a character height (negative) or a character set above 255");
+    fonts.push_back(std::unique_ptr<TvFont>(new TvFont{
+        height, weight, (BYTE)charSet, face != NULL ? face : ""}));
+    ++fontsCreated;
+    return fonts.back().get();
+}
+
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
+    if (object == &whiteBrush)
+        Unsupported("SelectObject", "selecting a brush");
+    TvFont *font = object == &systemFont ? &systemFont : LiveFont(object);
+    if (font == NULL)
+        return NULL; /* not a live object: Win32 fails the same way */
+    TvFont *old = dc->font;
+    dc->font = font;
+    return old;
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ object)
+{
+    if (object == &systemFont || object == &whiteBrush)
+        return TRUE;
+    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+        if (it->get() != object)
+            continue;
+        for (const auto &w : windows)
+            if (w->dc.painting && w->dc.font == object)
+                return FALSE; /* still selected: Win32 refuses */
+        fonts.erase(it);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 // --- edit control -------------------------------------------------------------------
@@ -896,6 +1007,9 @@ void HlReset(void)
     boxFocusBefore.clear();
     beeps = 0;
     paintLog.clear();
+    fonts.clear();
+    fontsCreated = 0;
+    endPaintsWithFont = 0;
     TvSetLastError(0);
     TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
 }
@@ -1025,6 +1139,9 @@ void HlFailWrites(HWND hwnd, int count, DWORD code)
 int HlBeeps(void) { return beeps; }
 const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
 int HlErases(HWND hwnd) { return Live(hwnd) ? hwnd->erases : 0; }
+int HlFontsCreated(void) { return fontsCreated; }
+int HlFontsLive(void) { return (int)fonts.size(); }
+int HlEndPaintsWithFont(void) { return endPaintsWithFont; }
 
 std::vector<HlTimer> HlTimers(void)
 {

@@ -40,6 +40,14 @@
  *      white cell, in the application font with a Japanese family
  *      (IPAGothic when installed), glyph after glyph without shaping as
  *      GDI draws; GetStockObject(WHITE_BRUSH)
+ *  [X] fonts: the DC's font is the application font above, a system
+ *      font of code page 932; GetTextMetricsA gives its cell height,
+ *      ascent, descent, widths, weight and SHIFTJIS_CHARSET.  CreateFontA
+ *      makes that same font only: SHIFTJIS_CHARSET, no face name, its
+ *      own cell height or 0, FW_NORMAL or no weight, everything else the
+ *      default (anything else stops the process); SelectObject of a font
+ *      into a painting DC returns the one before, DeleteObject deletes a
+ *      font not selected (the stock objects: TRUE, nothing deleted)
  *  [X] the edit control: the modified flag is set by every user edit
  *      (typing, paste, cut, delete, undo, input method) and cleared by
  *      SetWindowTextA and EM_SETMODIFY 0; EM_LIMITTEXT (0 is the maximum,
@@ -176,7 +184,8 @@ struct TvIcon { int resource; };
 struct TvCursor { Qt::CursorShape shape; };
 struct TvBrush { int stock; };
 struct TvMenu { int unused; };
-struct TvDc { HWND hwnd; QPainter *painter; bool painting; };
+struct TvFont { int unused; };
+struct TvDc { HWND hwnd; QPainter *painter; bool painting; TvFont *font; };
 
 /* A window.  The structure outlives the window: a destroyed handle stays
  * a distinct address that the registry no longer knows. */
@@ -193,7 +202,7 @@ struct TvWindow {
     int boxesOpen = 0;               /* owned boxes keeping it disabled */
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
-    TvDc dc = {NULL, NULL, false};
+    TvDc dc = {NULL, NULL, false, NULL};
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
     size_t limit = 32767;            /* EM_LIMITTEXT, in bytes */
@@ -245,6 +254,7 @@ static TvInstance instance;
 static TvIcon stockIcon = {STOCK_ICON}, programIcon = {PROGRAM_ICON};
 static TvCursor arrowCursor = {Qt::ArrowCursor};
 static TvBrush whiteBrush = {WHITE_BRUSH};
+static TvFont systemFont;
 
 static std::vector<std::unique_ptr<TvWindow>> windows; /* never shrinks */
 static std::unordered_set<HWND> liveWindows;
@@ -259,6 +269,7 @@ static std::vector<TqBoxRecord> boxLog;
 static std::vector<Box *> openBoxes;
 static int beeps;
 static std::vector<TqTextOut> paintLog;
+static std::vector<std::unique_ptr<TvFont>> fonts; /* created, not deleted */
 #ifdef TARNVELL_TRACE
 static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
 #endif
@@ -1291,6 +1302,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
      * region is empty, as BeginPaint's outside WM_PAINT. */
     hwnd->dc.painter = hwnd->painter;
     hwnd->dc.painting = true;
+    hwnd->dc.font = &systemFont;
     ps->hdc = &hwnd->dc;
     ps->fErase = FALSE; /* the class brush has erased already */
     if (hwnd->painter != NULL) {
@@ -1308,6 +1320,7 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
         return FALSE;
     hwnd->dc.painting = false;
     hwnd->dc.painter = NULL;
+    hwnd->dc.font = NULL;
     return TRUE;
 }
 
@@ -1351,6 +1364,80 @@ HGDIOBJ WINAPI GetStockObject(int object)
     if (object != WHITE_BRUSH)
         Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
     return &whiteBrush;
+}
+
+BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
+    if (metrics == NULL)
+        return FALSE;
+    /* Every font of the layer is the DC font. */
+    QFontMetrics m(DcFont());
+    memset(metrics, 0, sizeof *metrics);
+    metrics->tmHeight = m.height();
+    metrics->tmAscent = m.ascent();
+    metrics->tmDescent = m.descent();
+    metrics->tmExternalLeading = m.leading();
+    metrics->tmAveCharWidth = m.averageCharWidth();
+    metrics->tmMaxCharWidth = m.maxWidth();
+    metrics->tmWeight = FW_NORMAL;
+    metrics->tmCharSet = SHIFTJIS_CHARSET;
+    return TRUE;
+}
+
+HFONT WINAPI CreateFontA(int height, int width, int escapement,
+                         int orientation, int weight, DWORD italic,
+                         DWORD underline, DWORD strikeOut, DWORD charSet,
+                         DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
+{
+    /* TextOut draws every text in the DC font, so only a font that is
+     * that font can be made. */
+    if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
+        (height != 0 && height != QFontMetrics(DcFont()).height()) ||
+        (weight != 0 && weight != FW_NORMAL) || width != 0 || escapement != 0 ||
+        orientation != 0 || italic || underline || strikeOut ||
+        outPrecision != OUT_DEFAULT_PRECIS || clipPrecision != CLIP_DEFAULT_PRECIS ||
+        quality != DEFAULT_QUALITY || pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
+        Unsupported("CreateFontA", "a font other than the DC font at its own height");
+    fonts.push_back(std::unique_ptr<TvFont>(new TvFont()));
+    return fonts.back().get();
+}
+
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
+    if (object == &whiteBrush)
+        Unsupported("SelectObject", "selecting a brush");
+    TvFont *font = NULL;
+    if (object == &systemFont)
+        font = &systemFont;
+    for (const auto &f : fonts)
+        if (f.get() == object)
+            font = f.get();
+    if (font == NULL)
+        return NULL; /* not a live object: Win32 fails the same way */
+    TvFont *old = dc->font;
+    dc->font = font;
+    return old;
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ object)
+{
+    if (object == &systemFont || object == &whiteBrush)
+        return TRUE;
+    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+        if (it->get() != object)
+            continue;
+        for (const auto &w : windows)
+            if (w->dc.painting && w->dc.font == object)
+                return FALSE; /* still selected: Win32 refuses */
+        fonts.erase(it);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 // --- edit control -------------------------------------------------------------------
@@ -1535,6 +1622,7 @@ void TqReset(void)
     boxLog.clear();
     beeps = 0;
     paintLog.clear();
+    fonts.clear();
     TvSetLastError(0);
     ProcessQtEvents(false);
 }
