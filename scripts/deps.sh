@@ -12,6 +12,9 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
 QT_PACKAGES="qt6-base-dev libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
 PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
+# The screen-reader test: a private session bus, the accessibility bus
+# and pyatspi for Debian's own python3.
+A11Y_TEST_PACKAGES="dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
 
 missing_packages() {
     local p missing=""

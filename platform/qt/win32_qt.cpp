@@ -70,6 +70,9 @@
  *      where canberra cannot be loaded or cannot play; counted.  Offscreen (tests) nothing can be heard: it only counts
  *  [X] the window's X11 class is "tarnvell" and its Wayland app id
  *      "org.tarnvell.Tarnvell", the names of the installed desktop entry
+ *  [X] screen readers (AT-SPI): a top-level window is a frame named by
+ *      its title; an edit control is a text named by the label the
+ *      window draws left of it on its row (see NoteLabel)
  *  [X] tracing for the benchmarks, only in a build configured with
  *      TARNVELL_TRACE=ON (scripts/bench; never the installed program):
  *      with TARNVELL_TRACE_FD=N in the environment, every SetWindowTextA
@@ -135,6 +138,8 @@
 #include "../common/classes.h"
 #include "../common/kernel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -755,6 +760,27 @@ private:
     HWND hwnd;
 };
 
+/* For screen readers the top-level window is a frame named by its
+ * title.  Qt would show a plain QWidget as a filler, a part of some
+ * other window, and name it '' while it is minimised. */
+class TqFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TqFrameAccessible(QWidget *frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
+{
+    TqFrame *frame = dynamic_cast<TqFrame *>(object);
+    return frame != NULL ? new TqFrameAccessible(frame) : NULL;
+}
+
 static QIcon IconOf(HICON icon)
 {
     if (icon == &programIcon) {
@@ -771,6 +797,8 @@ static QIcon IconOf(HICON icon)
 static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
                       int height, LPCSTR title)
 {
+    static bool accessible = (QAccessible::installFactory(FrameAccessible), true);
+    (void)accessible;
     TqFrame *frame = new TqFrame(w);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint;
@@ -1291,6 +1319,59 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 
 // --- painting ---------------------------------------------------------------------
 
+/* Names for screen readers.  The program names a field only by what it
+ * draws: a label to its left on its row.  A text drawn on a top-level
+ * window whose cell overlaps an edit control's rows and starts left of
+ * it labels the nearest such control to its right; the texts of one
+ * paint that label the same control, joined in order of x, become its
+ * accessible name. */
+struct LabelCell {
+    HWND edit;
+    int x;
+    QString text;
+};
+static std::vector<LabelCell> labelCells; /* since the last EndPaint */
+
+static void NoteLabel(HWND hwnd, int x, int y, const QString &s)
+{
+    if (hwnd->parent != NULL || s.isEmpty())
+        return;
+    int height = QFontMetrics(DcFont()).height();
+    HWND nearest = NULL;
+    for (const auto &child : windows) {
+        if (child->parent != hwnd || !child->isEdit || !Live(child.get()))
+            continue;
+        QRect g = child->widget->geometry();
+        if (x >= g.left() || y >= g.top() + g.height() || y + height <= g.top())
+            continue;
+        if (nearest == NULL || g.left() < nearest->widget->geometry().left())
+            nearest = child.get();
+    }
+    if (nearest != NULL)
+        labelCells.push_back(LabelCell{nearest, x, s});
+}
+
+static void NameFieldsByLabels(void)
+{
+    std::stable_sort(labelCells.begin(), labelCells.end(),
+                     [](const LabelCell &a, const LabelCell &b) { return a.x < b.x; });
+    for (size_t i = 0; i < labelCells.size(); ++i) {
+        HWND edit = labelCells[i].edit;
+        bool first = true;
+        for (size_t j = 0; j < i && first; ++j)
+            first = labelCells[j].edit != edit;
+        if (!first || !Live(edit))
+            continue;
+        QString name;
+        for (size_t j = i; j < labelCells.size(); ++j)
+            if (labelCells[j].edit == edit)
+                name += labelCells[j].text;
+        if (edit->widget->accessibleName() != name)
+            edit->widget->setAccessibleName(name);
+    }
+    labelCells.clear();
+}
+
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!CheckWindow(hwnd) || ps == NULL)
@@ -1321,6 +1402,7 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
     hwnd->dc.painting = false;
     hwnd->dc.painter = NULL;
     hwnd->dc.font = NULL;
+    NameFieldsByLabels();
     return TRUE;
 }
 
@@ -1328,6 +1410,7 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
 {
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
+    NoteLabel(dc->hwnd, x, y, s);
     if (dc->painter == NULL)
         return TRUE;
     QPainter &p = *dc->painter;

@@ -1,0 +1,161 @@
+// What the Qt layer tells screen readers, offscreen: through Qt's own
+// accessibility interfaces, the ones the AT-SPI bridge reads.  The
+// window is a frame named by its title, and an edit control takes the
+// name of the text the window draws to its left on its row.  The same
+// seen through the real bus, with the real program: atspi_test.py.
+#include "platform/qt/win32_qt_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Draw {
+    int x, y;
+    const char *text;
+};
+
+std::vector<Draw> draws; // what the host window paints
+
+LRESULT CALLBACK PaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        for (const Draw &d : draws)
+            TextOutA(dc, d.x, d.y, d.text, (int)std::string(d.text).size());
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+QAccessibleInterface *Accessible(HWND hwnd)
+{
+    return QAccessible::queryAccessibleInterface(TqWidget(hwnd));
+}
+
+std::string Name(HWND hwnd)
+{
+    return Accessible(hwnd)->text(QAccessible::Name).toStdString();
+}
+
+class Names : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        draws.clear();
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = PaintingProc;
+        wc.lpszClassName = "NamesHost";
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        host = CreateWindowExA(0, "NamesHost", "Host", WS_CAPTION | WS_SYSMENU,
+                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
+                               TqInstance(), NULL);
+        ASSERT_NE(host, (HWND)NULL);
+        // Two fields side by side on the first row, one on the second.
+        left = Edit(110, 10, 100);
+        right = Edit(250, 10, 100);
+        below = Edit(110, 50, 270);
+        ShowWindow(host, SW_SHOWNORMAL);
+        TqPump(); // shown and exposed: UpdateWindow paints at once from here on
+    }
+
+    void TearDown() override { TqReset(); }
+
+    HWND Edit(int x, int y, int w)
+    {
+        return CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, x, y, w, 25, host,
+                               NULL, TqInstance(), NULL);
+    }
+
+    void Paint(std::vector<Draw> what)
+    {
+        draws = what;
+        UpdateWindow(host);
+    }
+
+    HWND host = NULL, left = NULL, right = NULL, below = NULL;
+};
+
+TEST_F(Names, TheWindowIsAFrameNamedByItsTitle)
+{
+    QAccessibleInterface *frame = Accessible(host);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window); // AT-SPI's frame
+    EXPECT_EQ(Name(host), "Host");
+    SetWindowTextA(host, "Renamed");
+    EXPECT_EQ(Name(host), "Renamed");
+    // Minimised, Qt would name a window by its icon text, here none.
+    TqWidget(host)->showMinimized();
+    EXPECT_EQ(Name(host), "Renamed");
+
+    ASSERT_EQ(frame->childCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame->child(i)->role(), QAccessible::EditableText) << "child " << i;
+}
+
+TEST_F(Names, AFieldIsNamedByTheTextDrawnLeftOfItOnItsRow)
+{
+    struct Case {
+        const char *name;
+        std::vector<Draw> draws;
+        std::string left, right, below; // the names afterwards
+    };
+    // The text cell is as high as the font's line (over 10 px), from y down.
+    const Case cases[] = {
+        {"a label at the start of each row", {{0, 14, "First:"}, {0, 54, "Second:"}},
+         "First:", "", "Second:"},
+        {"the colon and spaces are kept", {{0, 14, " Bin : "}}, " Bin : ", "", ""},
+        {"a text labels only the nearest field to its right",
+         {{0, 14, "L"}, {215, 14, "R"}}, "L", "R", ""},
+        {"pieces of one label join in order of x, whatever the drawing order",
+         {{40, 14, "b"}, {0, 14, "a"}, {80, 14, "c"}}, "abc", "", ""},
+        {"a cell that starts above the field but reaches into it", {{0, 1, "up"}},
+         "up", "", ""},
+        {"a text right of every field, or between rows, names nothing",
+         {{390, 14, "after"}, {0, 100, "lower"}}, "", "", ""},
+        {"a text starting over a field names the next one, not that one",
+         {{120, 14, "inside"}}, "", "inside", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Paint(c.draws);
+        EXPECT_EQ(Name(left), c.left);
+        EXPECT_EQ(Name(right), c.right);
+        EXPECT_EQ(Name(below), c.below);
+    }
+}
+
+TEST_F(Names, ANewLabelRenamesAndAPaintWithoutOneKeepsTheName)
+{
+    Paint({{0, 14, "Old:"}, {0, 54, "Keep:"}});
+    EXPECT_EQ(Name(left), "Old:");
+    Paint({{0, 14, "New:"}});
+    EXPECT_EQ(Name(left), "New:");
+    EXPECT_EQ(Name(below), "Keep:");
+    Paint({});
+    EXPECT_EQ(Name(left), "New:");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS(); // listing needs no display
+    QApplication app(argc, argv);
+    TqInitApplication();
+    return RUN_ALL_TESTS();
+}
