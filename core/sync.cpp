@@ -30,6 +30,13 @@ void OnTimerTick(void)
     }
 }
 
+/* Where a caret or selection end at place (between bytes) stands once
+ * the byte at removed is gone. */
+static DWORD KeptPlace(DWORD place, DWORD removed)
+{
+    return place > removed ? place - 1 : place;
+}
+
 void FilterField(int i)
 {
     char text[TEXT_BUFFER] = "";
@@ -45,13 +52,27 @@ void FilterField(int i)
      * byte is copied from one place to its right, so the terminating zero
      * is copied too.  Each byte is tested where it stands in the text. */
     int shift = 0;
+    DWORD removed = 0;
     for (int p = 0; text[p] != '\0'; ++p) {
-        if (IsInvalidDigit(text[p], i))
+        if (IsInvalidDigit(text[p], i) && !shift) {
             shift = 1;
+            removed = (DWORD)p;
+        }
         copy[p] = text[p + shift];
     }
     if (shift) {
+        /* Writing a text puts an edit control's caret at its start with
+         * nothing selected, and this is the field the user is typing in:
+         * read, filter and write alone would send the next key to the
+         * start of the field.  To mend that, the caret and the selection
+         * are taken before the write (EM_GETSEL) and put back after it
+         * (EM_SETSEL), each one place to the left where it stood after the
+         * removed byte. */
+        DWORD start = 0, end = 0;
+        ::SendMessageA(hwndField[i], EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
         ::SetWindowTextA(hwndField[i], copy);
+        ::SendMessageA(hwndField[i], EM_SETSEL, KeptPlace(start, removed),
+                       KeptPlace(end, removed));
         ::MessageBeep(MB_OK);
     }
 }

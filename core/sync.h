@@ -27,7 +27,9 @@ void OnTimerTick(void);
 
 /* Removes the first byte of field fieldIndex that is not one of its
  * digits, rewriting the field and beeping; writes nothing when there is
- * none.  An empty field is written empty again, without a beep. */
+ * none.  An empty field is written empty again, without a beep.  The
+ * caret and selection stay with the text around them: "1 1" with the
+ * caret after the space becomes "11" with the caret after the first 1. */
 void FilterField(int fieldIndex);
 
 /* Converts field fieldIndex and writes the value into the other three

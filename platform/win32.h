@@ -153,6 +153,13 @@ typedef struct tagWNDCLASSEXA {
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_TIMER 0x0113
+/* EM_GETSEL: the selection [start, end) into the DWORDs wParam and
+ * lParam point to (either may be NULL); the result packs start in its low
+ * and end in its high 16 bits, or is -1 when one of them does not fit.
+ * EM_SETSEL: selects from wParam to lParam, the caret at lParam; a start
+ * of -1 removes the selection, an end of -1 means the end of the text. */
+#define EM_GETSEL 0x00B0
+#define EM_SETSEL 0x00B1
 #define EM_GETMODIFY 0x00B8
 #define EM_SETMODIFY 0x00B9
 #define EM_LIMITTEXT 0x00C5

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,14 @@ protected:
     static bool Modified(HWND hwnd)
     {
         return SendMessageA(hwnd, EM_GETMODIFY, 0, 0) != 0;
+    }
+
+    using Sel = std::pair<DWORD, DWORD>;
+    static Sel Selection(HWND hwnd)
+    {
+        DWORD start = 99, end = 99;
+        SendMessageA(hwnd, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        return Sel(start, end);
     }
 
     void TypeInto(HWND hwnd, const char *text)
@@ -198,39 +207,70 @@ TEST_F(Contract, TabInsertsNothingAndKeepsTheFocus)
     EXPECT_EQ(Text(edit[1]), "");
 }
 
-TEST_F(Contract, ARewriteOfTheFocusedFieldKeepsTheCaretWhereTheUserTypes)
+TEST_F(Contract, AWriteByTheProgramPutsTheCaretAtTheStart)
+{
+    TypeInto(edit[0], "12");
+    Key(VK_LEFT, USER_SHIFT); // "2" selected
+    ASSERT_EQ(Selection(edit[0]), Sel(1, 2));
+    ASSERT_TRUE(SetWindowTextA(edit[0], "345"));
+    user->Pump();
+    EXPECT_EQ(user->Caret(), 0);
+    EXPECT_EQ(Selection(edit[0]), Sel(0, 0));
+    user->Type("6"); // lands at the start, replacing nothing
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "6345");
+}
+
+TEST_F(Contract, TheSelectionIsReadAndSetInBytes)
 {
     struct Case {
         const char *name;
-        const char *before;
+        int start, end; // EM_SETSEL's
+        Sel expected;   // EM_GETSEL's
         int caret;
-        const char *after;
-        int expected;
+        const char *after; // once 9 is typed over the selection
     };
+    // "12345", the caret at the end after the click.
     const Case cases[] = {
-        {"removed just before the caret", "1021", 3, "101", 2},
-        {"removed at the end", "102", 3, "10", 2},
-        {"removed after the caret", "1201", 1, "101", 1},
-        {"removed at the start", "X101", 4, "101", 3},
+        {"anchor before the caret", 1, 3, Sel(1, 3), 3, "1945"},
+        {"anchor after the caret", 3, 1, Sel(1, 3), 1, "1945"},
+        {"an empty selection is a caret", 2, 2, Sel(2, 2), 2, "129345"},
+        {"0 to -1 selects everything", 0, -1, Sel(0, 5), 5, "9"},
+        {"places past the end are the end", 7, 9, Sel(5, 5), 5, "123459"},
+        {"a start of -1 keeps the caret and drops the selection", -1, 0,
+         Sel(5, 5), 5, "123459"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(edit[0], c.before);
+        SetWindowTextA(edit[0], "12345");
         user->Click(edit[0]);
-        Key(VK_HOME);
-        for (int i = 0; i < c.caret; ++i)
-            Key(VK_RIGHT);
-        ASSERT_EQ(user->Caret(), c.caret);
-        SetWindowTextA(edit[0], c.after);
+        if (c.start == -1) // a selection for it to drop
+            SendMessageA(edit[0], EM_SETSEL, 1, 5);
+        SendMessageA(edit[0], EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
         user->Pump();
-        EXPECT_EQ(user->Caret(), c.expected);
-        // The next key lands where the user left off.
-        user->Type("1");
+        EXPECT_EQ(Selection(edit[0]), c.expected);
+        EXPECT_EQ(SendMessageA(edit[0], EM_GETSEL, 0, 0),
+                  (LRESULT)(c.expected.first | (c.expected.second << 16)));
+        EXPECT_EQ(user->Caret(), c.caret);
+        user->Type("9");
         user->Pump();
-        std::string next = c.after;
-        next.insert((size_t)c.expected, "1");
-        EXPECT_EQ(Text(edit[0]), next);
+        EXPECT_EQ(Text(edit[0]), c.after);
     }
+}
+
+TEST_F(Contract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
+    // "\x82\xa0" and "\x82\xa2" are one character of two bytes each.
+    SetWindowTextA(plain, "\x82\xa0" "1" "\x82\xa2" "2");
+    user->Click(plain);
+    SendMessageA(plain, EM_SETSEL, 2, 5);
+    EXPECT_EQ(Selection(plain), Sel(2, 5));
+    user->Type("x");
+    user->Pump();
+    EXPECT_EQ(Text(plain), "\x82\xa0" "x2");
+    EXPECT_EQ(user->Caret(), 3);
 }
 
 TEST_F(Contract, ReadingIsBoundedByTheBuffer)

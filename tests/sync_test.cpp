@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,71 @@ TEST_F(Sync, TypingWithATickAfterEveryKey)
     }
     EXPECT_EQ(Read(), (Fields{"101", "5", "5", "5"}));
     EXPECT_EQ(HlBeeps(), 1);
+}
+
+TEST_F(Sync, TypingOnWithTheCaretLeftAloneSkipsTheRemovedByte)
+{
+    struct Case {
+        const char *name;
+        int field;
+        std::vector<const char *> keys; // a tick after each
+        Fields expected;
+    };
+    const Case cases[] = {
+        {"1, space, 1 in binary", 0, {"1", " ", "1"}, {"11", "3", "3", "3"}},
+        {"1, 2, x, 3 in decimal", 2, {"1", "2", "x", "3"}, {"1111011", "173", "123", "7B"}},
+        {"a minus first in decimal", 2, {"-", "4", "2"}, {"101010", "52", "42", "2A"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(HlClick(hwndField[c.field]));
+        for (const char *key : c.keys) {
+            HlType(key);
+            HlPump();
+            OnTimerTick();
+        }
+        EXPECT_EQ(Read(), c.expected);
+        EXPECT_EQ(HlCaret(hwndField[c.field]), (int)c.expected[c.field].size());
+        EXPECT_EQ(HlBeeps(), 1);
+    }
+}
+
+TEST_F(Sync, TheRemovalKeepsTheCaretAndSelectionWithTheirText)
+{
+    struct Case {
+        const char *name;
+        const char *text;    // typed into the binary field, then
+        int anchor, caret;   // selected by the user before the tick
+        DWORD start, end;    // the selection after the tick
+        int caretAfter;
+    };
+    // The removed byte is the 2 at place 2 of "1021".
+    const Case cases[] = {
+        {"caret before the removed byte stays", "1021", 1, 1, 1, 1, 1},
+        {"caret just before it stays", "1021", 2, 2, 2, 2, 2},
+        {"caret just after it moves left", "1021", 3, 3, 2, 2, 2},
+        {"caret at the end moves left", "1021", 4, 4, 3, 3, 3},
+        {"a selection spanning it shrinks", "1021", 1, 4, 1, 3, 3},
+        {"the same, the caret at its start", "1021", 4, 1, 1, 3, 3},
+        {"a selection of just that byte becomes a caret", "1021", 2, 3, 2, 2, 2},
+        {"a selection after it moves left", "10211", 3, 5, 2, 4, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Type(0, c.text);
+        ASSERT_TRUE(HlSelect(hwndField[0], c.anchor, c.caret));
+        OnTimerTick();
+        DWORD start = 99, end = 99;
+        SendMessageA(hwndField[0], EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        // EM_GETSEL cannot tell which end the caret was at: EM_SETSEL puts
+        // it at the end of the selection.
+        EXPECT_EQ(HlCaret(hwndField[0]), c.caretAfter);
+        EXPECT_EQ(HlBeeps(), 1);
+    }
 }
 
 TEST_F(Sync, DeletingTheLastCharacterLeavesZeroElsewhere)

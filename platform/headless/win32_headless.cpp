@@ -37,7 +37,11 @@
  *      SetWindowTextA; 0 means the maximum; 32767 before it is sent),
  *      ES_UPPERCASE (folds typed, pasted and written text), a paste keeps
  *      the text before its first line break, Tab and Return insert
- *      nothing, Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows
+ *      nothing, Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows;
+ *      EM_GETSEL and EM_SETSEL in bytes (a start of -1 drops the
+ *      selection, an end of -1 is the end of the text, the caret goes to
+ *      the end given); SetWindowTextA puts the caret at the start with
+ *      nothing selected
  *  [X] GetWindowTextA, SetWindowTextA; calls on an invalid or destroyed
  *      window return 0 with ERROR_INVALID_WINDOW_HANDLE
  *  [X] MessageBoxA (MB_OK) with a modal loop that goes on dispatching,
@@ -48,11 +52,6 @@
  * Departs from the real platform:
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
  *      read it); CW_USEDEFAULT places a window at (0, 0)
- *  [ ] SetWindowTextA on the focused edit control keeps the caret where
- *      the user was typing (Win32 puts it at the start): with P the
- *      common prefix and S the common suffix of the old and new text, a
- *      caret within P stays, a caret within S keeps its distance from the
- *      end, any other goes to the end of the changed part
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
  *  [ ] undo is one level; consecutive typed characters undo together
@@ -61,7 +60,6 @@
  *      above stops the process with a message naming the call */
 #include "headless.h"
 
-#include "../common/caret.h"
 #include "../common/classes.h"
 #include "../common/kernel.h"
 
@@ -257,13 +255,19 @@ static size_t CharStartBefore(const std::string &s, size_t pos)
     return prev;
 }
 
-/* The first n bytes of s, not cutting a double-byte character in two. */
-static std::string Prefix(const std::string &s, size_t n)
+/* The start of the character at byte place n of s, or the end of s. */
+static size_t CharStartAt(const std::string &s, size_t n)
 {
     size_t p = 0;
     while (p < s.size() && CharEnd(s, p) <= n)
         p = CharEnd(s, p);
-    return s.substr(0, p);
+    return p;
+}
+
+/* The first n bytes of s, not cutting a double-byte character in two. */
+static std::string Prefix(const std::string &s, size_t n)
+{
+    return s.substr(0, CharStartAt(s, n));
 }
 
 static std::string Fold(const std::string &s)
@@ -395,6 +399,35 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
     }
 }
 
+/* EM_GETSEL: the selection in bytes, start before end whichever end the
+ * caret is at. */
+static LRESULT GetSelection(const EditState &e, DWORD *start, DWORD *end)
+{
+    DWORD s = (DWORD)SelStart(e), t = (DWORD)SelEnd(e);
+    if (start != NULL)
+        *start = s;
+    if (end != NULL)
+        *end = t;
+    if (s > 0xFFFF || t > 0xFFFF)
+        return -1;
+    return (LRESULT)(s | (t << 16));
+}
+
+/* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
+ * the caret and drops the selection; a place past the text (an end of -1
+ * among them) is the end of the text.  A place inside a double-byte
+ * character moves to its start. */
+static void SetSelection(EditState &e, DWORD start, DWORD end)
+{
+    if (start == (DWORD)-1) {
+        e.anchor = e.caret;
+    } else {
+        e.anchor = CharStartAt(e.text, start);
+        e.caret = CharStartAt(e.text, end);
+    }
+    e.typing = false;
+}
+
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
 {
@@ -406,6 +439,11 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         return 0;
     case EM_LIMITTEXT:
         hwnd->edit.limit = wParam != 0 ? (size_t)wParam : 0x7FFFFFFE;
+        return 0;
+    case EM_GETSEL:
+        return GetSelection(hwnd->edit, (DWORD *)wParam, (DWORD *)lParam);
+    case EM_SETSEL:
+        SetSelection(hwnd->edit, (DWORD)wParam, (DWORD)lParam);
         return 0;
     case WM_CHAR:
         EditChar(hwnd, (unsigned char)wParam);
@@ -936,9 +974,8 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     EditState &e = hwnd->edit;
     if (e.upper)
         s = Fold(s);
-    size_t caret = focus == hwnd ? (size_t)TvKeptCaret(e.text, s, (long long)e.caret) : 0;
     e.text = s;
-    e.caret = e.anchor = caret;
+    e.caret = e.anchor = 0;
     e.modified = false;
     e.canUndo = false;
     e.typing = false;

@@ -56,7 +56,11 @@
  *      long is cut to fit; ES_UPPERCASE folds typed, pasted and written
  *      text, character by character; a paste keeps the text before its
  *      first line break; Tab inserts nothing and keeps the focus; Qt's
- *      selection, clipboard keys, context menu and undo stay
+ *      selection, clipboard keys, context menu and undo stay; EM_GETSEL
+ *      and EM_SETSEL count code page 932 bytes (a start of -1 drops the
+ *      selection, an end of -1 is the end of the text, the caret goes to
+ *      the end given); SetWindowTextA puts the caret at the start with
+ *      nothing selected
  *  [X] GetWindowTextA, SetWindowTextA; SetWindowTextA, GetWindowTextA and
  *      SendMessageA on an invalid or destroyed window return 0 with
  *      ERROR_INVALID_WINDOW_HANDLE
@@ -83,13 +87,6 @@
  *      descriptor stops the program with a message; a write that fails
  *      ends the trace with a message, and the program goes on
  * Departs from the real platform / Missing:
- *  [ ] SetWindowTextA on the focused edit control keeps the caret where
- *      the user was typing (Win32 puts it at the start).  With P the
- *      common prefix and S the common suffix of the old and new text
- *      (not overlapping P), in characters: a caret within P stays, a
- *      caret within S keeps its distance from the end, any other goes to
- *      the end of the changed part: "1021" with the caret after "102"
- *      rewritten to "101" leaves the caret after "10"
  *  [ ] keys reach an edit control as Qt events, not as messages in the
  *      layer's queue; WM_CHAR and WM_KEYDOWN are made for top-level
  *      windows only, and keys held with Alt (WM_SYSKEYDOWN there) are not
@@ -134,7 +131,6 @@
 #include "beep.h"
 #include "codepage.h"
 #include "keys.h"
-#include "../common/caret.h"
 #include "../common/classes.h"
 #include "../common/kernel.h"
 
@@ -615,6 +611,68 @@ static QLineEdit *EditOf(HWND hwnd)
     return static_cast<QLineEdit *>(hwnd->widget.data());
 }
 
+/* A place in the text in code page 932 bytes, and back: a byte place
+ * inside a character stands for the start of that character. */
+static DWORD BytePlace(const QString &text, qsizetype place)
+{
+    return (DWORD)AnsiSize(text.left(place));
+}
+
+static qsizetype QtPlace(const QString &text, DWORD bytes)
+{
+    size_t used = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype next = at + 1;
+        if (text.at(at).isHighSurrogate() && next < text.size())
+            ++next;
+        used += AnsiSize(text.mid(at, next - at));
+        if (used > bytes)
+            break;
+        at = next;
+    }
+    return at;
+}
+
+/* EM_GETSEL: the selection in bytes, start before end whichever end the
+ * caret is at. */
+static LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
+{
+    const QString text = edit->text();
+    qsizetype from = edit->cursorPosition(), to = from;
+    if (edit->hasSelectedText()) {
+        from = edit->selectionStart();
+        to = edit->selectionEnd();
+    }
+    DWORD s = BytePlace(text, from), t = BytePlace(text, to);
+    if (start != NULL)
+        *start = s;
+    if (end != NULL)
+        *end = t;
+    if (s > 0xFFFF || t > 0xFFFF)
+        return -1;
+    return (LRESULT)(s | (t << 16));
+}
+
+/* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
+ * the caret and drops the selection; a place past the text (an end of -1
+ * among them) is the end of the text. */
+static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
+{
+    if (start == (DWORD)-1) {
+        edit->deselect();
+        return;
+    }
+    const QString text = edit->text();
+    qsizetype anchor = QtPlace(text, start), caret = QtPlace(text, end);
+    if (anchor == caret) {
+        edit->deselect();
+        edit->setCursorPosition((int)caret);
+    } else {
+        edit->setSelection((int)anchor, (int)(caret - anchor));
+    }
+}
+
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
 {
@@ -627,6 +685,11 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         return 0;
     case EM_LIMITTEXT:
         hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)EDIT_LIMIT_MAX;
+        return 0;
+    case EM_GETSEL:
+        return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
+    case EM_SETSEL:
+        SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
         return 0;
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -1577,12 +1640,8 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     QString s = FromAnsi(text);
     if (hwnd->upper)
         s = Fold(s);
-    /* The field the user types in: its window's focus, also while another
-     * window (an unowned box) is active. */
-    bool typing = edit->window()->focusWidget() == edit;
-    qsizetype caret = typing ? (qsizetype)TvKeptCaret(edit->text(), s, edit->cursorPosition()) : 0;
     edit->setText(s); /* not an edit: no textEdited */
-    edit->setCursorPosition((int)caret);
+    edit->setCursorPosition(0); /* the caret at the start, nothing selected */
     hwnd->modified = false;
 #ifdef TARNVELL_TRACE
     if (traceFd >= 0)

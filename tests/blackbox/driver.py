@@ -474,12 +474,20 @@ FIELD_SCENARIOS = [
     ("decimal 255 shows in every base",
      enter(DEC, "255"),
      ("11111111", "377", "255", "FF")),
-    # The non-digit is typed last: where the caret goes after the field is
-    # rewritten differs between platforms, and keys typed after it would
-    # land there.
+    # Keys are typed one after another with the caret left where it is: a
+    # key after a removed non-digit lands after the text before it.
     ("binary field removes a non-digit",
      enter(BIN, "1012"),
      ("101", "5", "5", "5")),
+    ("binary 1, space, 1 gives 11",
+     enter(BIN, "1 1"),
+     ("11", "3", "3", "3")),
+    ("decimal 1, 2, x, 3 gives 123",
+     enter(DEC, "12x3"),
+     ("1111011", "173", "123", "7B")),
+    ("octal 7, 9, 7, 8, 7 gives 777",
+     enter(OCT, "79787"),
+     ("111111111", "777", "511", "1FF")),
     ("hexadecimal field folds lower case",
      enter(HEX, "ff"),
      ("11111111", "377", "255", "FF")),
@@ -492,7 +500,7 @@ FIELD_SCENARIOS = [
     ("editing a negative decimal drops the minus",
      enter(HEX, "FFFFFFFF")
      + [("expect", (ALL_ONES, "37777777777", "-1", "FFFFFFFF")),
-        ("click", DEC), ("key", "End"), ("type", "2")],
+        ("click", DEC), ("type", "2")],
      ("1100", "14", "12", "C")),
     ("octal field keeps 11 of 12 typed digits",
      enter(OCT, "123456701234"),
@@ -501,7 +509,7 @@ FIELD_SCENARIOS = [
     ("deleting the last character empties the field",
      enter(HEX, "7")
      + [("expect", ("111", "7", "7", "7")),
-        ("click", HEX), ("key", "End", "BackSpace")],
+        ("click", HEX), ("key", "BackSpace")],
      ("0", "0", "0", "")),
     ("paste of 122 into the empty binary field",
      clear(BIN) + [("paste", BIN, "122")],

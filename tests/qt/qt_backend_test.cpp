@@ -476,9 +476,10 @@ TEST_F(Program, ASleepingTimerWakesForInputAndWritesOnly)
          }},
         {"a clipboard change wakes it", [&] { return TimerState().ticks > slept.ticks; },
          [] {}},
+        // The program's write put the caret at the start of "9".
         {"asleep again", Asleep, [&] { user->Type("1"); }},
-        {"the key woke it: 91 converted", [] { return Field(0) == "1011011"; }, [&] {
-             EXPECT_EQ(Field(3), "5B");
+        {"the key woke it: 19 converted", [] { return Field(0) == "10011"; }, [&] {
+             EXPECT_EQ(Field(3), "13");
              EXPECT_TRUE(NoFlagSet());
              EXPECT_GT(TimerState().ticks, slept.ticks);
              MainWidget()->close();
