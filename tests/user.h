@@ -1,16 +1,18 @@
 /* user.h - a user at the keyboard and mouse, as a backend simulates one.
  *
- * The platform contract suite (contract_test.cpp) is written once against
- * win32.h and this interface, and runs against every backend: headless
- * always, Qt offscreen where Qt is present.  Each backend's test binary
- * supplies MakeUser(), which returns its own implementation:
+ * The platform contract suite (contract_test.cpp) and the whole-program
+ * suite (program_test.cpp) are written once against win32.h, the backends'
+ * common test calls (platform/common/test_platform.h) and this interface,
+ * and run against every backend: headless always, Qt offscreen where Qt
+ * is present.  Each backend's test binary supplies MakeUser(), which
+ * returns its own implementation:
  *   headless: input goes through the layer's own message queue;
  *   Qt:       real key and mouse events are sent to the widgets.
  * Either way the input takes the same road as a real user's. */
 #ifndef TARNVELL_TEST_USER_H
 #define TARNVELL_TEST_USER_H
 
-#include "../platform/win32.h"
+#include "../platform/common/test_platform.h"
 
 #include <memory>
 #include <string>
@@ -34,13 +36,17 @@ public:
     virtual std::string Clipboard() = 0;
     /* Delivers every input and message that is pending, without running
      * the program's timers. */
-    virtual void Pump() = 0;
+    void Pump() { TvTestPump(); }
     /* The window that has the keyboard focus, or NULL. */
     virtual HWND Focus() = 0;
     /* The caret position in the focused edit control, in bytes. */
     virtual int Caret() = 0;
     /* How many times MessageBeep has been called so far. */
-    virtual int Beeps() = 0;
+    int Beeps() { return TvTestBeeps(); }
+    /* The close box of a top-level window; a disabled window refuses it. */
+    virtual void Close(HWND hwnd) = 0;
+    /* A click on the OK button of the innermost open message box. */
+    virtual void AnswerBox() = 0;
 };
 
 /* The backend's user; also resets the backend to a clean state. */
