@@ -17,8 +17,10 @@ public:
     }
     void SetClipboard(const std::string &text) override { HlSetClipboard(text); }
     std::string Clipboard() override { return HlClipboard(); }
+    void Pump() override { TvTestPump(); }
     HWND Focus() override { return HlFocus(); }
     int Caret() override { return HlCaret(HlFocus()); }
+    int Beeps() override { return TvTestBeeps(); }
     void Close(HWND hwnd) override { HlClose(hwnd); }
     void AnswerBox() override { HlAnswerBox(); }
 };

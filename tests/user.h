@@ -12,7 +12,10 @@
 #ifndef TARNVELL_TEST_USER_H
 #define TARNVELL_TEST_USER_H
 
-#include "../platform/common/test_platform.h"
+#include "../platform/win32.h"
+
+#include <stdio.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -36,17 +39,30 @@ public:
     virtual std::string Clipboard() = 0;
     /* Delivers every input and message that is pending, without running
      * the program's timers. */
-    void Pump() { TvTestPump(); }
+    virtual void Pump() = 0;
     /* The window that has the keyboard focus, or NULL. */
     virtual HWND Focus() = 0;
     /* The caret position in the focused edit control, in bytes. */
     virtual int Caret() = 0;
     /* How many times MessageBeep has been called so far. */
-    int Beeps() { return TvTestBeeps(); }
+    virtual int Beeps() = 0;
+
+    // For the whole-program suite; a user that cannot do it says so.
     /* The close box of a top-level window; a disabled window refuses it. */
-    virtual void Close(HWND hwnd) = 0;
+    virtual void Close(HWND hwnd)
+    {
+        (void)hwnd;
+        Missing("Close");
+    }
     /* A click on the OK button of the innermost open message box. */
-    virtual void AnswerBox() = 0;
+    virtual void AnswerBox() { Missing("AnswerBox"); }
+
+private:
+    [[noreturn]] static void Missing(const char *call)
+    {
+        fprintf(stderr, "user: %s is not implemented by this backend's user\n", call);
+        abort();
+    }
 };
 
 /* The backend's user; also resets the backend to a clean state. */

@@ -117,6 +117,8 @@ public:
         return TqToAnsi(QGuiApplication::clipboard()->text());
     }
 
+    void Pump() override { TvTestPump(); }
+
     HWND Focus() override { return TqWindowOf(QApplication::focusWidget()); }
 
     int Caret() override
@@ -126,6 +128,8 @@ public:
             return -1;
         return (int)TqToAnsi(edit->text().left(edit->cursorPosition())).size();
     }
+
+    int Beeps() override { return TvTestBeeps(); }
 
     // The window manager's close box asks the window to close, as
     // QWidget::close does.
