@@ -73,10 +73,10 @@ void BM_ToChars(benchmark::State &state)
 
 void MakeFields()
 {
-    HlReset();
+    TvTestReset();
     for (int i = 0; i < FIELD_COUNT; ++i) {
         hwndField[i] = CreateWindowExA(0, "EDIT", "", ES_UPPERCASE, 0, 0, 270,
-                                       25, NULL, NULL, HlInstance(), NULL);
+                                       25, NULL, NULL, TvTestInstance(), NULL);
     }
 }
 

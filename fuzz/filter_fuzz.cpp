@@ -10,7 +10,10 @@
 // such byte (an empty field stays empty).  An upper-case field folds the
 // rewritten text as it folds any write: with a lead byte removed, the
 // lower-case byte after it is no longer the second half of a character.
-#include "fuzz/scripted_user.h"
+#include "core/sync.h"
+#include "platform/headless/headless.h"
+#include "tests/field_rules.h"
+#include "tests/literal.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -33,20 +36,20 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // whole process: FilterField keeps no state between calls.
 void CreateFields(void)
 {
-    HlReset();
+    TvTestReset();
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = HostProc;
     wc.lpszClassName = "FilterHost";
     RegisterClassExA(&wc);
     HWND host = CreateWindowExA(0, "FilterHost", "", 0, 0, 0, 400, 185, NULL,
-                                NULL, HlInstance(), NULL);
+                                NULL, TvTestInstance(), NULL);
     for (int i = 0; i < FIELD_COUNT; ++i) {
         upperFields[i] = CreateWindowExA(0, "EDIT", "",
                                          WS_CHILD | WS_VISIBLE | ES_UPPERCASE, 0,
-                                         0, 270, 25, host, NULL, HlInstance(), NULL);
+                                         0, 270, 25, host, NULL, TvTestInstance(), NULL);
         plainFields[i] = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0,
-                                         0, 270, 25, host, NULL, HlInstance(), NULL);
+                                         0, 270, 25, host, NULL, TvTestInstance(), NULL);
         if (upperFields[i] == NULL || plainFields[i] == NULL) {
             fprintf(stderr, "filter_fuzz: CreateWindowExA failed for EDIT\n");
             abort();
@@ -76,9 +79,9 @@ void CheckField(const HWND *set, int field, const std::string &text)
     if (removes && set == upperFields)
         expected = FieldFold(expected);
 
-    int beepsBefore = HlBeeps();
+    int beepsBefore = TvTestBeeps();
     FilterField(field);
-    int beeps = HlBeeps() - beepsBefore;
+    int beeps = TvTestBeeps() - beepsBefore;
     std::string after = HlText(hwndField[field]);
     if (after != expected || beeps != (removes ? 1 : 0))
         Mismatch(field, whole, expected, removes ? 1 : 0, after, beeps);

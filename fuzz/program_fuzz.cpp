@@ -1,10 +1,10 @@
 // The whole program, WinMain on the headless platform, driven by a user
-// whose every choice is read from the input bytes (see scripted_user.h
+// whose every choice is read from the input bytes (see tests/scripted_user.h
 // for the actions and the checks after each tick).  When the bytes run
 // out, every box is answered and the window closed: the program must
 // then exit with code 0.  Any broken rule stops the process with the
 // rule, the fields before and after, and the last actions.
-#include "fuzz/scripted_user.h"
+#include "tests/scripted_user.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fprintf(stderr, "program_fuzz: %s\n", message.c_str());
         abort();
     };
-    RunProgram(user);
+    RunScripted(user);
     return 0;
 }

@@ -1,4 +1,4 @@
-// The contract suite's user on the headless platform: input goes through
+// The shared suites' user on the headless platform: input goes through
 // the layer's message queue, as a real keystroke's does.
 #include "user.h"
 
@@ -17,16 +17,18 @@ public:
     }
     void SetClipboard(const std::string &text) override { HlSetClipboard(text); }
     std::string Clipboard() override { return HlClipboard(); }
-    void Pump() override { HlPump(); }
+    void Pump() override { TvTestPump(); }
     HWND Focus() override { return HlFocus(); }
     int Caret() override { return HlCaret(HlFocus()); }
-    int Beeps() override { return HlBeeps(); }
+    int Beeps() override { return TvTestBeeps(); }
+    void Close(HWND hwnd) override { HlClose(hwnd); }
+    void AnswerBox() override { HlAnswerBox(); }
 };
 
 } // namespace
 
 std::unique_ptr<User> MakeUser()
 {
-    HlReset();
+    TvTestReset();
     return std::unique_ptr<User>(new HeadlessUser);
 }

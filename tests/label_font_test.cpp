@@ -14,16 +14,16 @@
 
 namespace {
 
-HWND Main() { return HlFindWindow("Quillbar"); }
+HWND Main() { return TvTestFindWindow("Quillbar"); }
 
 /* Starts the program as on a system with the code page, lets it paint,
  * has the window covered and uncovered once, and closes it. */
 int RunAndRepaint(UINT codePage)
 {
-    HlReset();
+    TvTestReset();
     TvSetReportedCodePage(codePage);
     int step = 0;
-    HlOnIdle([&] {
+    TvTestOnIdle([&] {
         switch (step++) {
         case 0:
             HlInvalidate(Main());
@@ -36,7 +36,7 @@ int RunAndRepaint(UINT codePage)
             PostQuitMessage(1);
         }
     });
-    return WinMain(HlInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    return WinMain(TvTestInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
 }
 
 TEST(LabelFont, ElsewhereTheLabelsAreDrawnInAJapaneseFontOfTheSystemFontsHeight)
@@ -115,16 +115,16 @@ LRESULT CALLBACK FontProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 TEST(LabelFont, SelectAndDeleteFollowWin32)
 {
-    HlReset();
+    TvTestReset();
     TvSetReportedCodePage(1252);
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = FontProc;
-    wc.hInstance = HlInstance();
+    wc.hInstance = TvTestInstance();
     wc.lpszClassName = "FontTest";
     RegisterClassExA(&wc);
     HWND hwnd = CreateWindowExA(0, "FontTest", "", WS_CAPTION, 0, 0, 100, 100,
-                                NULL, NULL, HlInstance(), NULL);
+                                NULL, NULL, TvTestInstance(), NULL);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
     EXPECT_EQ(HlFontsCreated(), 1);

@@ -1,12 +1,15 @@
 // The whole program under a long random user: WinMain on the headless
 // platform, 100 000 seeded random actions generated while it runs, the
-// fields checked after every tick (fuzz/scripted_user.h has the actions
-// and the rules).  Then shorter runs that end inside the error notice:
-// more failed writes, keypad 5 and the close box while it is open.
-#include "fuzz/scripted_user.h"
+// fields checked after every tick (scripted_user.h has the actions and
+// the rules).  Then shorter runs that end inside the error notice: more
+// failed writes, keypad 5 and the close box while it is open, the endings
+// of notice_endings.h played by the scripted user.
+#include "notice_endings.h"
+#include "scripted_user.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +32,7 @@ TEST(Soak, HundredThousandRandomActions)
 {
     std::mt19937 rng(20261222);
     ScriptedUser u = RandomUser(rng, 100000);
-    EXPECT_EQ(RunProgram(u), 0);
+    EXPECT_EQ(RunScripted(u), 0);
     EXPECT_FALSE(u.failed);
     EXPECT_EQ(u.actions, 100000);
     // The run did what it is for: many checked conversions, ticks stopped
@@ -42,7 +45,7 @@ TEST(Soak, HundredThousandRandomActions)
     EXPECT_GE(u.deepestBoxes, 3u);
 }
 
-// --- scripted endings --------------------------------------------------------------
+// --- the endings of notice_endings.h ---------------------------------------------
 
 EndingStep Once(std::function<void(ScriptedUser &)> act)
 {
@@ -92,16 +95,16 @@ EndingStep FailAndEdit(int failures, const char *typed)
     });
 }
 
-const HlBox *InnermostBox(ScriptedUser &u)
+const TvTestBox *InnermostBox(ScriptedUser &u)
 {
-    return OpenBoxes(u) > 0 ? &HlBoxes()[u.openBoxes.back()] : nullptr;
+    return OpenBoxes(u) > 0 ? &TvTestBoxes()[u.openBoxes.back()] : nullptr;
 }
 
 // At least depth boxes are open, the innermost one the error notice.
 EndingStep ExpectNotice(size_t depth)
 {
     return Once([depth](ScriptedUser &u) {
-        const HlBox *box = InnermostBox(u);
+        const TvTestBox *box = InnermostBox(u);
         if (OpenBoxes(u) < depth || box == nullptr || box->caption != "Fatal Error" ||
             box->owner != NULL)
             Fail(u, "expected " + std::to_string(depth) +
@@ -123,11 +126,49 @@ EndingStep KeypadFive()
 EndingStep ExpectKeypadBox()
 {
     return Once([](ScriptedUser &u) {
-        const HlBox *box = InnermostBox(u);
+        const TvTestBox *box = InnermostBox(u);
         if (box == nullptr || box->text != "That's right" || box->owner != MainWindow() ||
             HlEnabled(MainWindow()))
             Fail(u, "expected the keypad notice open over a disabled main window");
     });
+}
+
+// Keypad 5 on the main window its notice disables: the click is refused,
+// the key goes nowhere, and at the next wait no box has opened.
+std::vector<EndingStep> KeypadFiveRefused()
+{
+    auto boxes = std::make_shared<size_t>(0);
+    return {Once([boxes](ScriptedUser &u) {
+                Note(u, "keypad 5 on the disabled main window");
+                *boxes = TvTestBoxes().size();
+                if (HlClick(MainWindow()))
+                    Fail(u, "the disabled main window took a click");
+                HlKey(VK_NUMPAD5, 0);
+            }),
+            Once([boxes](ScriptedUser &u) {
+                if (TvTestBoxes().size() != *boxes || HlEnabled(MainWindow()))
+                    Fail(u, "keypad 5 on the disabled main window opened a box or enabled it");
+            })};
+}
+
+// A click and a key on a field of the disabled main window change nothing.
+std::vector<EndingStep> ClickRefused()
+{
+    auto before = std::make_shared<FieldSnapshot>();
+    return {Once([before](ScriptedUser &u) {
+                Note(u, "click field 1 of the disabled main window, type 7");
+                *before = Snapshot(u);
+                if (HlClick(hwndField[1]))
+                    Fail(u, "a field of the disabled main window took a click");
+                HlType("7");
+            }),
+            Once([before](ScriptedUser &u) {
+                FieldSnapshot now = Snapshot(u);
+                for (int i = 0; i < FIELD_COUNT; ++i)
+                    if (now.text[i] != before->text[i] || now.modified[i] != before->modified[i])
+                        Fail(u, "input to the disabled main window changed field " +
+                                    std::to_string(i));
+            })};
 }
 
 // The close box: refused while the main window's own notice disables it.
@@ -144,49 +185,48 @@ EndingStep CloseBox(bool refused)
     });
 }
 
-struct Ending {
-    const char *name;
-    std::vector<EndingStep> steps;
-};
-
-std::vector<Ending> Endings()
+// The scripted user's steps for one action of an ending.  Alt+F4 is the
+// close box here.
+std::vector<EndingStep> Play(const EndingAction &a)
 {
-    // From any state the random actions leave: no box open, then an
-    // error notice opened by a tick.
-    auto notice = [](std::vector<EndingStep> rest) {
-        std::vector<EndingStep> steps = {AnswerAll(), FailAndEdit(1, "7"), TickOnce(),
-                                         ExpectNotice(1)};
-        steps.insert(steps.end(), rest.begin(), rest.end());
-        return steps;
-    };
-    return {
-        {"failed writes while the notice is open",
-         notice({FailAndEdit(2, "9"), TickOnce(), ExpectNotice(2), TickOnce(), AnswerAll(),
-                 TickOnce(), TickOnce()})},
-        {"keypad 5 while the notice is open",
-         notice({KeypadFive(), ExpectKeypadBox(), TickOnce(), CloseBox(true), AnswerAll(),
-                 TickOnce()})},
-        {"closing while the notice is open", notice({CloseBox(false)})},
-        {"closing while notices are open inside one another",
-         notice({FailAndEdit(1, "3"), TickOnce(), ExpectNotice(2), CloseBox(false)})},
-        {"closing after the keypad notice inside the error notice",
-         notice({KeypadFive(), ExpectKeypadBox(), CloseBox(true), AnswerOne(), ExpectNotice(1),
-                 CloseBox(false)})},
-    };
+    switch (a.kind) {
+    case EndingAction::ANSWER_ALL: return {AnswerAll()};
+    case EndingAction::ANSWER_ONE: return {AnswerOne()};
+    case EndingAction::FAIL_AND_TYPE: return {FailAndEdit(a.count, a.typed)};
+    case EndingAction::TICK: return {TickOnce()};
+    case EndingAction::EXPECT_NOTICES: return {ExpectNotice((size_t)a.count)};
+    case EndingAction::KEYPAD_FIVE:
+        return a.refused ? KeypadFiveRefused()
+                         : std::vector<EndingStep>{KeypadFive(), ExpectKeypadBox()};
+    case EndingAction::CLICK_REFUSED: return ClickRefused();
+    case EndingAction::CLOSE_BOX:
+    case EndingAction::ALT_F4: return {CloseBox(a.refused)};
+    }
+    return {};
+}
+
+std::vector<EndingStep> Steps(const NoticeEnding &ending)
+{
+    std::vector<EndingStep> steps;
+    for (const EndingAction &a : ending.actions) {
+        std::vector<EndingStep> more = Play(a);
+        steps.insert(steps.end(), more.begin(), more.end());
+    }
+    return steps;
 }
 
 TEST(Soak, RunsThatEndInsideTheErrorNotice)
 {
     const unsigned seeds[] = {1, 2, 3, 4};
-    for (const Ending &ending : Endings()) {
+    for (const NoticeEnding &ending : NoticeEndings()) {
         for (unsigned seed : seeds) {
             SCOPED_TRACE(std::string(ending.name) + ", seed " + std::to_string(seed));
             std::mt19937 rng(seed);
             ScriptedUser u = RandomUser(rng, 2000);
-            u.ending = ending.steps;
-            EXPECT_EQ(RunProgram(u), 0);
+            u.ending = Steps(ending);
+            EXPECT_EQ(RunScripted(u), 0);
             EXPECT_FALSE(u.failed);
-            EXPECT_EQ(u.endingStep, ending.steps.size()) << "the ending did not run to its end";
+            EXPECT_EQ(u.endingStep, u.ending.size()) << "the ending did not run to its end";
         }
     }
 }

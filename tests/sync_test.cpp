@@ -22,23 +22,23 @@ class Sync : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HlReset();
+        TvTestReset();
         WNDCLASSEXA wc = {};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = HostProc;
         wc.lpszClassName = "SyncHost";
         RegisterClassExA(&wc);
         host = CreateWindowExA(0, "SyncHost", "", 0, 0, 0, 400, 185, NULL,
-                               NULL, HlInstance(), NULL);
+                               NULL, TvTestInstance(), NULL);
         const int limits[FIELD_COUNT] = {32, 11, 20, 8};
         for (int i = 0; i < FIELD_COUNT; ++i) {
             hwndField[i] = CreateWindowExA(
                 0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_UPPERCASE, 110,
-                10 + 40 * i, 270, 25, host, NULL, HlInstance(), NULL);
+                10 + 40 * i, 270, 25, host, NULL, TvTestInstance(), NULL);
             SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)limits[i], 0);
         }
         // Boxes are answered as soon as they leave the user nothing else.
-        HlOnIdle([] { HlAnswerBox(); });
+        TvTestOnIdle([] { HlAnswerBox(); });
     }
 
     // Clicks at the end of field i, types, delivers the keys.
@@ -46,13 +46,13 @@ protected:
     {
         ASSERT_TRUE(HlClick(hwndField[i]));
         HlType(text);
-        HlPump();
+        TvTestPump();
     }
 
     void Key(UINT vk, int mods = 0)
     {
         HlKey(vk, mods);
-        HlPump();
+        TvTestPump();
     }
 
     static Fields Read()
@@ -112,14 +112,14 @@ TEST_F(Sync, OneTickAfterAnEditConvertsIt)
         int caret = HlCaret(hwndField[c.field]);
         OnTimerTick();
         EXPECT_EQ(Read(), c.expected);
-        EXPECT_EQ(HlBeeps(), c.beeps);
+        EXPECT_EQ(TvTestBeeps(), c.beeps);
         EXPECT_FALSE(AnyModified());
         if (c.beeps == 0) { // the field typed in was not rewritten
             EXPECT_EQ(HlCaret(hwndField[c.field]), caret);
         }
         OnTimerTick(); // nothing left to do
         EXPECT_EQ(Read(), c.expected);
-        EXPECT_EQ(HlBeeps(), c.beeps);
+        EXPECT_EQ(TvTestBeeps(), c.beeps);
     }
 }
 
@@ -129,11 +129,11 @@ TEST_F(Sync, TypingWithATickAfterEveryKey)
     ASSERT_TRUE(HlClick(hwndField[0]));
     for (const char *key : {"1", "0", "2", "1"}) {
         HlType(key);
-        HlPump();
+        TvTestPump();
         OnTimerTick();
     }
     EXPECT_EQ(Read(), (Fields{"101", "5", "5", "5"}));
-    EXPECT_EQ(HlBeeps(), 1);
+    EXPECT_EQ(TvTestBeeps(), 1);
 }
 
 TEST_F(Sync, TypingOnWithTheCaretLeftAloneSkipsTheRemovedByte)
@@ -155,12 +155,12 @@ TEST_F(Sync, TypingOnWithTheCaretLeftAloneSkipsTheRemovedByte)
         ASSERT_TRUE(HlClick(hwndField[c.field]));
         for (const char *key : c.keys) {
             HlType(key);
-            HlPump();
+            TvTestPump();
             OnTimerTick();
         }
         EXPECT_EQ(Read(), c.expected);
         EXPECT_EQ(HlCaret(hwndField[c.field]), (int)c.expected[c.field].size());
-        EXPECT_EQ(HlBeeps(), 1);
+        EXPECT_EQ(TvTestBeeps(), 1);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(Sync, TheRemovalKeepsTheCaretAndSelectionWithTheirText)
         // EM_GETSEL cannot tell which end the caret was at: EM_SETSEL puts
         // it at the end of the selection.
         EXPECT_EQ(HlCaret(hwndField[0]), c.caretAfter);
-        EXPECT_EQ(HlBeeps(), 1);
+        EXPECT_EQ(TvTestBeeps(), 1);
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(Sync, DeletingTheLastCharacterLeavesZeroElsewhere)
     Key(VK_BACK);
     OnTimerTick();
     EXPECT_EQ(Read(), (Fields{"0", "0", "", "0"}));
-    EXPECT_EQ(HlBeeps(), 0);
+    EXPECT_EQ(TvTestBeeps(), 0);
 }
 
 TEST_F(Sync, ANegativeDecimalLosesItsSignOnTheNextEdit)
@@ -220,7 +220,7 @@ TEST_F(Sync, ANegativeDecimalLosesItsSignOnTheNextEdit)
     Type(2, "5"); // "-15": the minus sign is the first non-digit
     OnTimerTick();
     EXPECT_EQ(Read(), (Fields{"1111", "17", "15", "F"}));
-    EXPECT_EQ(HlBeeps(), 1);
+    EXPECT_EQ(TvTestBeeps(), 1);
 }
 
 TEST_F(Sync, ALetterAfterAMinusSignCountsWithItsDigitValue)
@@ -230,7 +230,7 @@ TEST_F(Sync, ALetterAfterAMinusSignCountsWithItsDigitValue)
     Type(2, "a"); // folded: "-1A" -> "1A", worth 1 x 10 + 10
     OnTimerTick();
     EXPECT_EQ(Read(), (Fields{"10100", "24", "1A", "14"}));
-    EXPECT_EQ(HlBeeps(), 1);
+    EXPECT_EQ(TvTestBeeps(), 1);
 }
 
 TEST_F(Sync, PastingKeepsLaterNonDigits)
@@ -240,7 +240,7 @@ TEST_F(Sync, PastingKeepsLaterNonDigits)
     Key('V', HL_CTRL);
     OnTimerTick();
     EXPECT_EQ(Read(), (Fields{"12", "4", "4", "4"}));
-    EXPECT_EQ(HlBeeps(), 1);
+    EXPECT_EQ(TvTestBeeps(), 1);
 }
 
 TEST_F(Sync, WrittenHexadecimalShowsUpperCaseAndStaysValid)
@@ -251,7 +251,7 @@ TEST_F(Sync, WrittenHexadecimalShowsUpperCaseAndStaysValid)
     Type(3, "F"); // BEEF
     OnTimerTick();
     EXPECT_EQ(Read(), (Fields{"1011111011101111", "137357", "48879", "BEEF"}));
-    EXPECT_EQ(HlBeeps(), 0);
+    EXPECT_EQ(TvTestBeeps(), 0);
 }
 
 TEST_F(Sync, TheLowerFlaggedFieldWinsAndTheOtherIsOverwritten)
@@ -267,26 +267,25 @@ TEST_F(Sync, AnIdleTickWritesNothing)
 {
     Type(2, "12");
     OnTimerTick();
-    HlFailWrites(hwndField[0], 1, 5); // any write would now show a box
+    TvTestFailWrites(hwndField[0], 1, 5); // any write would now show a box
     OnTimerTick();
-    EXPECT_TRUE(HlBoxes().empty());
+    EXPECT_TRUE(TvTestBoxes().empty());
 }
 
 TEST_F(Sync, AFailedWriteIsReportedOncePerFieldAndTheRestIsWritten)
 {
-    HlFailWrites(hwndField[0], 1, 5);
-    HlFailWrites(hwndField[3], 1, 0x80000005u);
+    TvTestFailWrites(hwndField[0], 1, 5);
+    TvTestFailWrites(hwndField[3], 1, 0x80000005u);
     Type(2, "255");
     OnTimerTick();
 
-    const auto &boxes = HlBoxes();
+    const auto &boxes = TvTestBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Error Code:5");
     EXPECT_EQ(boxes[1].text, "Error Code:-2147483643");
     for (const auto &b : boxes) {
         EXPECT_EQ(b.caption, "Fatal Error");
         EXPECT_EQ(b.owner, (HWND)NULL);
-        EXPECT_EQ(b.type, (UINT)MB_OK);
         EXPECT_FALSE(b.open);
     }
     EXPECT_EQ(Read(), (Fields{"", "377", "255", ""}));
@@ -297,9 +296,9 @@ TEST_F(Sync, AnEditMadeWhileTheNoticeIsOpenIsNotLost)
 {
     // The user types into the octal field while the notice is open and
     // closes it before the next tick: that edit must still be handled.
-    HlFailWrites(hwndField[0], 1, 5);
+    TvTestFailWrites(hwndField[0], 1, 5);
     int step = 0;
-    HlOnIdle([&] {
+    TvTestOnIdle([&] {
         switch (step++) {
         case 0: HlClick(hwndField[1]); HlType("7"); break;
         default: HlAnswerBox(); break;
@@ -307,7 +306,7 @@ TEST_F(Sync, AnEditMadeWhileTheNoticeIsOpenIsNotLost)
     });
     Type(2, "255");
     OnTimerTick();
-    ASSERT_EQ(HlBoxes().size(), 1u);
+    ASSERT_EQ(TvTestBoxes().size(), 1u);
     EXPECT_TRUE(HlModified(hwndField[1]));
 
     EXPECT_EQ(HlText(hwndField[1]), "7");

@@ -1,9 +1,11 @@
 /* user.h - a user at the keyboard and mouse, as a backend simulates one.
  *
- * The platform contract suite (contract_test.cpp) is written once against
- * win32.h and this interface, and runs against every backend: headless
- * always, Qt offscreen where Qt is present.  Each backend's test binary
- * supplies MakeUser(), which returns its own implementation:
+ * The platform contract suite (contract_test.cpp) and the whole-program
+ * suite (program_test.cpp) are written once against win32.h, the backends'
+ * common test calls (platform/common/test_platform.h) and this interface,
+ * and run against every backend: headless always, Qt offscreen where Qt
+ * is present.  Each backend's test binary supplies MakeUser(), which
+ * returns its own implementation:
  *   headless: input goes through the layer's own message queue;
  *   Qt:       real key and mouse events are sent to the widgets.
  * Either way the input takes the same road as a real user's. */
@@ -11,6 +13,9 @@
 #define TARNVELL_TEST_USER_H
 
 #include "../platform/win32.h"
+
+#include <stdio.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -41,6 +46,23 @@ public:
     virtual int Caret() = 0;
     /* How many times MessageBeep has been called so far. */
     virtual int Beeps() = 0;
+
+    // For the whole-program suite; a user that cannot do it says so.
+    /* The close box of a top-level window; a disabled window refuses it. */
+    virtual void Close(HWND hwnd)
+    {
+        (void)hwnd;
+        Missing("Close");
+    }
+    /* A click on the OK button of the innermost open message box. */
+    virtual void AnswerBox() { Missing("AnswerBox"); }
+
+private:
+    [[noreturn]] static void Missing(const char *call)
+    {
+        fprintf(stderr, "user: %s is not implemented by this backend's user\n", call);
+        abort();
+    }
 };
 
 /* The backend's user; also resets the backend to a clean state. */

@@ -1,42 +1,28 @@
 /* headless.h - the test-facing side of the headless platform.
  *
  * The headless backend implements win32.h in memory with no display and
- * no wall clock.  Through this header a test plays the user: it clicks,
- * types and pastes (the input goes through the same message queue and
- * edit-control code a real keystroke takes), answers message boxes,
- * moves the virtual clock and reads back what the program did. */
+ * no wall clock.  Reset, the idle hook, failed writes, beeps and the box
+ * record are the calls both Linux backends share (test_platform.h).  The
+ * rest is what only this backend can offer: through it a test plays the
+ * user by handle (it clicks, types and pastes, and the input goes through
+ * the same message queue and edit-control code a real keystroke takes),
+ * moves the virtual clock and reads back every window's state.  Its calls
+ * start with Hl. */
 #ifndef TARNVELL_HEADLESS_H
 #define TARNVELL_HEADLESS_H
 
-#include "../win32.h"
+#include "../common/test_platform.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
-/* Forgets every window, class, timer, message, box and record, and sets
- * the clock back to 0.  Call before each test. */
-void HlReset(void);
+// --- the virtual clock ----------------------------------------------------
 
-/* The instance handle the headless process hands to WinMain. */
-HINSTANCE HlInstance(void);
-
-// --- the virtual clock and the scripted user -----------------------------
-
+/* Time moves only here and when the program waits with nothing to do and
+ * a timer running (see TvTestOnIdle); with no timer running that would be
+ * a wait for ever, and the backend stops the process with a message. */
 DWORD HlNow(void);
 void HlAdvance(DWORD ms);
-
-/* Called whenever a message loop (GetMessageA, or the loop of an open
- * message box) has nothing to deliver: this is where the scripted user
- * acts.  If the hook does nothing, time passes until the next timer is
- * due; with no timer running that would be a wait for ever, and the
- * backend stops the process with a message instead. */
-void HlOnIdle(std::function<void()> hook);
-
-/* Delivers every queued message (input included), without firing timers
- * or painting.  For tests that call the synchronizer directly.  Returns
- * the number of messages dispatched. */
-int HlPump(void);
 
 // --- keyboard, mouse and clipboard ---------------------------------------
 
@@ -63,27 +49,11 @@ void HlInvalidate(HWND hwnd);
 void HlSetClipboard(const std::string &text);
 std::string HlClipboard(void);
 
-// --- message boxes --------------------------------------------------------
-
-struct HlBox {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-    bool open;
-};
-/* Every box shown since the last reset, in the order they were opened. */
-const std::vector<HlBox> &HlBoxes(void);
-/* Presses OK on the innermost open box; false when no box is open. */
+/* Presses OK on the innermost open box (TvTestBoxes); false when no box
+ * is open. */
 bool HlAnswerBox(void);
 
-// --- failures and records --------------------------------------------------
-
-/* The next count writes of SetWindowTextA to hwnd fail: they return 0,
- * change nothing and set the thread's last error to code. */
-void HlFailWrites(HWND hwnd, int count, DWORD code);
-
-int HlBeeps(void);
+// --- records ----------------------------------------------------------------
 
 /* The font a text was drawn in. */
 struct HlFont {
@@ -140,8 +110,6 @@ HWND HlParent(HWND hwnd);
 std::string HlClassName(HWND hwnd);
 /* Children of parent in creation order. */
 std::vector<HWND> HlChildren(HWND parent);
-/* The first live top-level window of the class, or NULL. */
-HWND HlFindWindow(const char *className);
 /* The registration of a class, or NULL. */
 const WNDCLASSEXA *HlClass(const char *className);
 /* 0 for the stock application icon, the resource number for one of the

@@ -156,7 +156,7 @@ static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
 static std::string clipboard;
-static std::vector<HlBox> boxes;
+static std::vector<TvTestBox> boxes;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
 static int beeps;
@@ -477,7 +477,7 @@ static void DestroyTree(HWND hwnd)
 
 static void CloseBox(size_t index)
 {
-    HlBox &box = boxes[index];
+    TvTestBox &box = boxes[index];
     if (!box.open)
         return;
     box.open = false;
@@ -990,8 +990,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         Unsupported("MessageBoxA", "a box type other than MB_OK");
     if (owner != NULL && !CheckWindow(owner))
         return 0;
-    HlBox box = {owner, text != NULL ? text : "",
-                 caption != NULL ? caption : "Error", type, true};
+    TvTestBox box = {owner, caption != NULL ? caption : "Error",
+                     text != NULL ? text : "", true};
     boxes.push_back(box);
     long index = (long)boxes.size() - 1;
     openBoxes.push_back((size_t)index);
@@ -1021,11 +1021,11 @@ BOOL WINAPI MessageBeep(UINT type)
     return TRUE;
 }
 
-// --- entry: the test calls WinMain with HlInstance() --------------------------------------
+// --- entry: the test calls WinMain with TvTestInstance() ---------------------------------
 
-// --- the scripted user (headless.h) ---------------------------------------------------------
+// --- tests (common/test_platform.h) ---------------------------------------------------------
 
-void HlReset(void)
+void TvTestReset(void)
 {
     windows.clear();
     TvForgetClasses();
@@ -1051,18 +1051,10 @@ void HlReset(void)
     TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
 }
 
-HINSTANCE HlInstance(void) { return &instance; }
-DWORD HlNow(void) { return now; }
+HINSTANCE TvTestInstance(void) { return &instance; }
+void TvTestOnIdle(std::function<void()> hook) { idleHook = hook; }
 
-void HlAdvance(DWORD ms)
-{
-    now += ms;
-    ++activity;
-}
-
-void HlOnIdle(std::function<void()> hook) { idleHook = hook; }
-
-int HlPump(void)
+int TvTestPump(void)
 {
     int n = 0;
     while (!queue.empty()) {
@@ -1073,6 +1065,44 @@ int HlPump(void)
         ++n;
     }
     return n;
+}
+
+void TvTestFailWrites(HWND hwnd, int count, DWORD code)
+{
+    if (!Live(hwnd))
+        Unsupported("TvTestFailWrites", "an invalid window");
+    hwnd->failWrites = count;
+    hwnd->failCode = code;
+    ++activity;
+}
+
+int TvTestBeeps(void) { return beeps; }
+const std::vector<TvTestBox> &TvTestBoxes(void) { return boxes; }
+
+HWND TvTestFindWindow(const char *className)
+{
+    for (const auto &w : windows)
+        if (!w->destroyed && w->parent == NULL && TvSameClassName(w->className.c_str(), className))
+            return w.get();
+    return NULL;
+}
+
+unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
+{
+    for (const auto &t : timers)
+        if (t.hwnd == hwnd && t.id == id)
+            return t.period;
+    return 0;
+}
+
+// --- tests: what only this backend has (headless.h) -------------------------------------
+
+DWORD HlNow(void) { return now; }
+
+void HlAdvance(DWORD ms)
+{
+    now += ms;
+    ++activity;
 }
 
 bool HlClick(HWND hwnd)
@@ -1154,8 +1184,6 @@ void HlSetClipboard(const std::string &text)
 
 std::string HlClipboard(void) { return clipboard; }
 
-const std::vector<HlBox> &HlBoxes(void) { return boxes; }
-
 bool HlAnswerBox(void)
 {
     if (openBoxes.empty())
@@ -1164,16 +1192,6 @@ bool HlAnswerBox(void)
     return true;
 }
 
-void HlFailWrites(HWND hwnd, int count, DWORD code)
-{
-    if (!Live(hwnd))
-        Unsupported("HlFailWrites", "an invalid window");
-    hwnd->failWrites = count;
-    hwnd->failCode = code;
-    ++activity;
-}
-
-int HlBeeps(void) { return beeps; }
 const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
 int HlErases(HWND hwnd) { return Live(hwnd) ? hwnd->erases : 0; }
 int HlFontsCreated(void) { return fontsCreated; }
@@ -1224,14 +1242,6 @@ std::vector<HWND> HlChildren(HWND parent)
         if (!w->destroyed && w->parent == parent && parent != NULL)
             out.push_back(w.get());
     return out;
-}
-
-HWND HlFindWindow(const char *className)
-{
-    for (const auto &w : windows)
-        if (!w->destroyed && w->parent == NULL && TvSameClassName(w->className.c_str(), className))
-            return w.get();
-    return NULL;
 }
 
 const WNDCLASSEXA *HlClass(const char *className)

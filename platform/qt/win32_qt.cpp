@@ -208,7 +208,7 @@ struct TvWindow {
     int field = 0;                   /* its place among the parent's edits */
     size_t limit = 32767;            /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
-    int failWrites = 0;              /* TqFailWrites */
+    int failWrites = 0;              /* TvTestFailWrites */
     DWORD failCode = 0;
 };
 
@@ -266,7 +266,7 @@ static bool quitPosted;
 static int quitCode;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
-static std::vector<TqBoxRecord> boxLog;
+static std::vector<TvTestBox> boxLog;
 static std::vector<Box *> openBoxes;
 static int beeps;
 static std::vector<TqTextOut> paintLog;
@@ -728,7 +728,6 @@ static void CloseBox(Box *box)
     box->closed = true;
     box->open = false;
     boxLog[box->record].open = false;
-    boxLog[box->record].widget = NULL;
     if (box->widget) {
         QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
         box->widget->hide();
@@ -1661,8 +1660,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (owner != NULL && !CheckWindow(owner))
         return 0;
     owner = TopLevel(owner);
-    boxLog.push_back(TqBoxRecord{owner, caption != NULL ? caption : "Error",
-                                 text != NULL ? text : "", true, NULL});
+    boxLog.push_back(TvTestBox{owner, caption != NULL ? caption : "Error",
+                               text != NULL ? text : "", true});
     if (quitPosted) {
         /* The box's loop would end at once on WM_QUIT. */
         boxLog.back().open = false;
@@ -1676,7 +1675,6 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.focusBefore = QApplication::focusWidget();
     TqBox *widget = MakeBox(owner, text, caption);
     box.widget = widget;
-    boxLog.back().widget = widget;
     Box *self = &box;
     QObject::connect(widget, &QDialog::finished, [self] { self->open = false; });
     if (owner != NULL) {
@@ -1740,9 +1738,9 @@ void TqInitApplication(void)
 
 HINSTANCE TqInstance(void) { return &instance; }
 
-// --- tests (win32_qt_test.h) --------------------------------------------------------------
+// --- tests (common/test_platform.h) ---------------------------------------------------------
 
-void TqReset(void)
+void TvTestReset(void)
 {
     for (Box *box : openBoxes)
         CloseBox(box);
@@ -1760,18 +1758,38 @@ void TqReset(void)
     lastKey = Queued();
     quitPosted = false;
     quitCode = 0;
-    idleHook = nullptr;
+    TvTestOnIdle(nullptr);
     boxLog.clear();
     beeps = 0;
     paintLog.clear();
     fonts.clear();
     TvSetLastError(0);
+    TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
     ProcessQtEvents(false);
 }
 
-void TqOnIdle(std::function<void()> hook) { idleHook = hook; }
+HINSTANCE TvTestInstance(void) { return &instance; }
 
-int TqPump(void)
+/* While a hook is set, a Qt timer that does nothing else wakes the loop
+ * every 20 ms, so the hook looks again even when the program's own timer
+ * sleeps.  It is no input: the idle rule does not count it. */
+void TvTestOnIdle(std::function<void()> hook)
+{
+    static QTimer *wake = NULL;
+    idleHook = hook;
+    if (hook && wake == NULL) {
+        wake = new QTimer(QCoreApplication::instance());
+        QObject::connect(wake, &QObject::destroyed, [] { wake = NULL; });
+    }
+    if (wake != NULL) {
+        if (hook)
+            wake->start(20);
+        else
+            wake->stop();
+    }
+}
+
+int TvTestPump(void)
 {
     int n = 0;
     for (int round = 0; round < 3; ++round) {
@@ -1787,6 +1805,33 @@ int TqPump(void)
     return n;
 }
 
+void TvTestFailWrites(HWND hwnd, int count, DWORD code)
+{
+    if (!Live(hwnd))
+        Unsupported("TvTestFailWrites", "an invalid window");
+    hwnd->failWrites = count;
+    hwnd->failCode = code;
+}
+
+int TvTestBeeps(void) { return beeps; }
+const std::vector<TvTestBox> &TvTestBoxes(void) { return boxLog; }
+
+HWND TvTestFindWindow(const char *className)
+{
+    for (const auto &w : windows)
+        if (Live(w.get()) && w->parent == NULL && TvSameClassName(w->className.c_str(), className))
+            return w.get();
+    return NULL;
+}
+
+unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
+{
+    Timer *t = FindTimer(hwnd, id);
+    return t != NULL ? t->period : 0;
+}
+
+// --- tests: what only this layer has (win32_qt_test.h) -------------------------------------
+
 QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? hwnd->widget.data() : NULL; }
 
 HWND TqWindowOf(const QWidget *widget)
@@ -1801,25 +1846,17 @@ HWND TqWindowOf(const QWidget *widget)
 
 QString TqFromAnsi(const std::string &bytes) { return AnsiToQt(bytes.data(), bytes.size()); }
 std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }
-int TqBeeps(void) { return beeps; }
-std::vector<TqBoxRecord> TqBoxes(void) { return boxLog; }
 
-void TqFailWrites(HWND hwnd, int count, DWORD code)
+QWidget *TqBoxWidget(size_t index)
 {
-    if (!Live(hwnd))
-        Unsupported("TqFailWrites", "an invalid window");
-    hwnd->failWrites = count;
-    hwnd->failCode = code;
+    for (Box *box : openBoxes)
+        if (box->record == index && boxLog[index].open)
+            return box->widget.data();
+    return NULL;
 }
 
 const std::vector<TqTextOut> &TqPaintLog(void) { return paintLog; }
 QFont TqDcFont(void) { return DcFont(); }
-
-unsigned TqTimerPeriod(HWND hwnd, UINT_PTR id)
-{
-    Timer *t = FindTimer(hwnd, id);
-    return t != NULL ? t->period : 0;
-}
 
 TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id)
 {

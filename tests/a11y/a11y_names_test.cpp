@@ -66,10 +66,10 @@ protected:
         right = Edit(250, 10, 100);
         below = Edit(110, 50, 270);
         ShowWindow(host, SW_SHOWNORMAL);
-        TqPump(); // shown and exposed: UpdateWindow paints at once from here on
+        TvTestPump(); // shown and exposed: UpdateWindow paints at once from here on
     }
 
-    void TearDown() override { TqReset(); }
+    void TearDown() override { TvTestReset(); }
 
     HWND Edit(int x, int y, int w)
     {

@@ -1,9 +1,13 @@
 // The Qt platform under the program and on its own: real widgets, real
 // input events through the window system interface, offscreen.  The
 // program runs from WinMain to its exit code while a scripted user acts
-// each time the program's loop has nothing to do.
+// each time the program's loop has nothing to do (program.h).  What holds
+// on every backend is in program_test.cpp; here is what only Qt has: the
+// window as the window system shows it, the idle rule of its timer, and
+// the layer's edit control under input methods, menus and Qt's undo.
 #include "core/sync.h"
 #include "platform/qt/win32_qt_test.h"
+#include "program.h"
 #include "shell/main_window.h"
 #include "user.h"
 
@@ -12,7 +16,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QIcon>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -36,52 +39,9 @@ namespace {
 
 // --- the whole program ------------------------------------------------------
 
-struct Step {
-    const char *name;
-    std::function<bool()> ready; // the step waits until this holds
-    std::function<void()> act;
-};
-
 bool Always() { return true; }
 
-/* Runs WinMain with the steps acting in turn whenever the program waits;
- * a step that never gets ready within a generous time fails the test and
- * ends the program. */
-int RunProgram(std::vector<Step> steps)
-{
-    size_t next = 0;
-    bool gaveUp = false;
-    QDeadlineTimer deadline(60 * 1000);
-    // Wakes the loop now and then, so the steps look again even when the
-    // program runs no timer of its own.
-    QTimer wake;
-    wake.start(20);
-    TqOnIdle([&] {
-        if (next < steps.size() && steps[next].ready()) {
-            Step &s = steps[next++];
-            SCOPED_TRACE(s.name);
-            s.act();
-            deadline.setRemainingTime(60 * 1000);
-        } else if (deadline.hasExpired()) {
-            if (!gaveUp)
-                ADD_FAILURE() << "the program did not go on: "
-                              << (next < steps.size() ? steps[next].name : "it never ended");
-            gaveUp = true;
-            PostQuitMessage(99); // again each time, until every loop has ended
-        }
-    });
-    int code = WinMain(TqInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
-    TqOnIdle(nullptr);
-    EXPECT_EQ(next, steps.size()) << "the program ended before every step ran";
-    return code;
-}
-
-HWND Main()
-{
-    HWND field = hwndField[0];
-    QWidget *widget = TqWidget(field);
-    return widget != nullptr ? TqWindowOf(widget->window()) : NULL;
-}
+HWND Main() { return MainWindow(); }
 
 QWidget *MainWidget() { return TqWidget(Main()); }
 
@@ -100,30 +60,23 @@ bool MainIsUp()
     return w != nullptr && w->isVisible() && QApplication::focusWidget() == w;
 }
 
-int OpenBoxes()
-{
-    int n = 0;
-    for (const auto &b : TqBoxes())
-        n += b.open ? 1 : 0;
-    return n;
-}
-
 QWindow *BoxWindow()
 {
-    for (const auto &b : TqBoxes())
-        if (b.open && b.widget != nullptr)
-            return b.widget->windowHandle();
+    const std::vector<TvTestBox> &boxes = TvTestBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (QWidget *box = TqBoxWidget(i))
+            return box->windowHandle();
     return nullptr;
 }
 
-class Program : public ::testing::Test {
+class QtProgram : public ::testing::Test {
 protected:
     void SetUp() override { user = MakeUser(); }
-    void TearDown() override { TqReset(); }
+    void TearDown() override { TvTestReset(); }
     std::unique_ptr<User> user;
 };
 
-TEST_F(Program, StartsAsTheProgramAsksAndConverts255)
+TEST_F(QtProgram, StartsAsTheProgramAsksAndEndsOnAltF4)
 {
     std::vector<Step> steps = {
         {"the window is up with the focus on itself", MainIsUp, [&] {
@@ -134,7 +87,6 @@ TEST_F(Program, StartsAsTheProgramAsksAndConverts255)
              EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
              EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
              EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.tarnvell.Tarnvell"));
-             EXPECT_EQ(TqTimerPeriod(Main(), ID_TIMER), 10u); // 1 ms asked
 #ifdef TARNVELL_HAVE_ICON101
              QImage icon = w->windowIcon().pixmap(QSize(ICON101_SIZE, ICON101_SIZE))
                                .toImage().convertToFormat(QImage::Format_ARGB32);
@@ -168,46 +120,25 @@ TEST_F(Program, StartsAsTheProgramAsksAndConverts255)
                  EXPECT_GT(dark, 20) << "label " << i;
              }
          }},
-        {"255 typed into the decimal field", Always, [&] {
-             user->Click(hwndField[2]);
-             user->Type("255");
-         }},
-        {"the other fields converted", [] { return Field(0) == "11111111"; }, [&] {
-             EXPECT_EQ(Field(1), "377");
-             EXPECT_EQ(Field(2), "255");
-             EXPECT_EQ(Field(3), "FF");
-             EXPECT_EQ(user->Beeps(), 0);
-             user->Type("x"); // not a digit: removed with a beep
-         }},
-        {"the non-digit is gone", [&] { return user->Beeps() == 1; }, [&] {
-             EXPECT_EQ(Field(2), "255");
+        {"Alt+F4", Always, [&] {
              QTest::keyClick(MainWidget()->windowHandle(), Qt::Key_F4, Qt::AltModifier);
          }},
     };
     EXPECT_EQ(RunProgram(steps), 0);
+    EXPECT_EQ(Main(), (HWND)NULL);
 }
 
-TEST_F(Program, TheNoticeIsOwnedAndTicksGoOnWhileItIsOpen)
+TEST_F(QtProgram, TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC)
 {
     std::vector<Step> steps = {
         {"keypad 5 to the main window", MainIsUp, [&] { user->Key(VK_NUMPAD5); }},
         {"the notice is open", [] { return OpenBoxes() == 1; }, [&] {
-             TqBoxRecord box = TqBoxes().back();
-             EXPECT_EQ(box.owner, Main());
-             EXPECT_EQ(box.caption, "MessageBox");
-             EXPECT_EQ(box.text, "That's right");
              EXPECT_FALSE(MainWidget()->isEnabled());
-             // The owner takes no input: no focus from a click, no text.
+             // A key sent to the owner's own window, not to the box.
              user->Click(hwndField[2]);
              QTest::keyClick(MainWidget()->windowHandle(), Qt::Key_7);
              EXPECT_NE(QApplication::focusWidget(), TqWidget(hwndField[2]));
              EXPECT_EQ(Field(2), "");
-             MainWidget()->close(); // nor the close box: the steps go on
-             // A change pending in a field is handled by a tick in the box.
-             SetWindowTextA(hwndField[2], "9");
-             SendMessageA(hwndField[2], EM_SETMODIFY, 1, 0);
-         }},
-        {"a tick ran inside the box", [] { return Field(0) == "1001"; }, [&] {
              user->SetClipboard("sentinel");
              QTest::keyClick(BoxWindow(), Qt::Key_C, Qt::ControlModifier);
              std::string copied = user->Clipboard();
@@ -215,51 +146,19 @@ TEST_F(Program, TheNoticeIsOwnedAndTicksGoOnWhileItIsOpen)
              EXPECT_NE(copied.find("That's right"), std::string::npos) << copied;
              user->Key(VK_RETURN);
          }},
-        {"closed, the focus is back on the main window",
-         [] { return OpenBoxes() == 0 && MainIsUp(); }, [&] {
+        {"answered", [] { return OpenBoxes() == 0 && MainIsUp(); }, [&] {
              EXPECT_TRUE(MainWidget()->isEnabled());
-             user->Key(VK_NUMPAD5);
-         }},
-        {"the notice again", [] { return OpenBoxes() == 1; },
-         [&] { user->Key(VK_ESCAPE); }},
-        {"closed again", [] { return OpenBoxes() == 0 && MainIsUp(); }, [&] {
-             user->Click(hwndField[2]);
-             user->Key(VK_NUMPAD5); // in a field, keypad 5 types a 5
-         }},
-        {"95 converted", [] { return Field(0) == "1011111"; }, [&] {
-             EXPECT_EQ(Field(2), "95");
-             EXPECT_EQ(TqBoxes().size(), 2u);
-             MainWidget()->close(); // the close box
-         }},
-    };
-    EXPECT_EQ(RunProgram(steps), 0);
-}
-
-TEST_F(Program, TheErrorNoticeLeavesTheFieldsUsableAndClosingEndsIt)
-{
-    std::vector<Step> steps = {
-        {"a write will fail", MainIsUp, [&] {
-             TqFailWrites(hwndField[0], 1, 5);
+             // The error notice has no owner: every window stays usable.
+             TvTestFailWrites(hwndField[0], 1, 5);
              user->Click(hwndField[2]);
              user->Type("7");
          }},
         {"the error notice is open", [] { return OpenBoxes() == 1; }, [&] {
-             TqBoxRecord box = TqBoxes().back();
-             EXPECT_EQ(box.owner, (HWND)NULL);
-             EXPECT_EQ(box.caption, "Fatal Error");
-             EXPECT_EQ(box.text, "Error Code:5");
              EXPECT_TRUE(MainWidget()->isEnabled());
-             user->Click(hwndField[2]);
-             user->Type("8");
-         }},
-        {"78 converted by a tick inside the box", [] { return Field(0) == "1001110"; }, [&] {
-             EXPECT_EQ(Field(3), "4E");
-             EXPECT_EQ(OpenBoxes(), 1);
              MainWidget()->close();
          }},
     };
     EXPECT_EQ(RunProgram(steps), 0);
-    EXPECT_EQ(OpenBoxes(), 0);
 }
 
 // --- the idle rule: the timer sleeps, and no edit is missed ----------------
@@ -268,19 +167,11 @@ TqTimerStats TimerState() { return TqTimerState(Main(), ID_TIMER); }
 
 bool Asleep() { return Main() != NULL && TimerState().asleep; }
 
-bool NoFlagSet()
-{
-    for (int i = 0; i < FIELD_COUNT; ++i)
-        if (SendMessageA(hwndField[i], EM_GETMODIFY, 0, 0))
-            return false;
-    return true;
-}
-
 /* Every flag is clear and the other three fields show the value of field
  * i's text, as the tick after an edit of field i leaves them. */
 bool ShowsValueOf(int i)
 {
-    if (!NoFlagSet())
+    if (!Settled())
         return false;
     int value = TextToValue(Field(i).c_str(), fieldBase[i]);
     for (int j = 0; j < FIELD_COUNT; ++j) {
@@ -373,7 +264,7 @@ std::vector<EditKind> EditKinds()
     };
 }
 
-TEST_F(Program, EveryEditReachesTheOtherFieldsThoughTheTimerSleepsWhenIdle)
+TEST_F(QtProgram, EveryEditReachesTheOtherFieldsThoughTheTimerSleepsWhenIdle)
 {
     const unsigned seed = 20261222;
     SCOPED_TRACE(seed);
@@ -440,7 +331,7 @@ TEST_F(Program, EveryEditReachesTheOtherFieldsThoughTheTimerSleepsWhenIdle)
     EXPECT_GT(editedWhileAsleep, EDITS / 3);
 }
 
-TEST_F(Program, ASleepingTimerWakesForInputAndWritesOnly)
+TEST_F(QtProgram, ASleepingTimerWakesForInputAndWritesOnly)
 {
     int otherFires = 0;
     QTimer other; // events that are not input: they must not wake the timer
@@ -480,7 +371,7 @@ TEST_F(Program, ASleepingTimerWakesForInputAndWritesOnly)
         {"asleep again", Asleep, [&] { user->Type("1"); }},
         {"the key woke it: 19 converted", [] { return Field(0) == "10011"; }, [&] {
              EXPECT_EQ(Field(3), "13");
-             EXPECT_TRUE(NoFlagSet());
+             EXPECT_TRUE(Settled());
              EXPECT_GT(TimerState().ticks, slept.ticks);
              MainWidget()->close();
          }},
@@ -518,17 +409,17 @@ protected:
         ASSERT_NE(RegisterClassExA(&wc), 0);
         host = CreateWindowExA(0, "LayerHost", "Layer", WS_CAPTION | WS_SYSMENU,
                                CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
-                               TqInstance(), NULL);
+                               TvTestInstance(), NULL);
         ASSERT_NE(host, (HWND)NULL);
         upper = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_UPPERCASE,
-                                110, 10, 270, 25, host, NULL, TqInstance(), NULL);
+                                110, 10, 270, 25, host, NULL, TvTestInstance(), NULL);
         plain = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 110, 50, 270,
-                                25, host, NULL, TqInstance(), NULL);
+                                25, host, NULL, TvTestInstance(), NULL);
         ShowWindow(host, SW_SHOWNORMAL);
         user->Pump();
     }
 
-    void TearDown() override { TqReset(); }
+    void TearDown() override { TvTestReset(); }
 
     QLineEdit *Edit(HWND hwnd) { return static_cast<QLineEdit *>(TqWidget(hwnd)); }
 

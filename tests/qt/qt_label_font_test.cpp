@@ -20,7 +20,7 @@ namespace {
  * four labels, and returns the labels' strip of the window. */
 QImage LabelStrip(UINT codePage)
 {
-    TqReset();
+    TvTestReset();
     TvSetReportedCodePage(codePage);
     QImage strip;
     QTimer wake; // the loop looks again now and then
@@ -34,7 +34,7 @@ QImage LabelStrip(UINT codePage)
     });
     EXPECT_EQ(WinMain(TqInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT), 0);
     TqOnIdle(nullptr);
-    TqReset();
+    TvTestReset();
     TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
     return strip;
 }

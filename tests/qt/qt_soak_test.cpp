@@ -4,7 +4,7 @@
 // real events: keys with any text a keyboard gives, input-method commits,
 // mouse clicks, drags and the context menu, the clipboard with short,
 // 254-byte and 10 000-byte texts, texts with zeros, tabs and line breaks.
-// It also makes writes fail (TqFailWrites), presses keypad 5 on the main
+// It also makes writes fail (TvTestFailWrites), presses keypad 5 on the main
 // window and answers boxes, also out of order.
 //
 // A turn of the user is a burst of a few actions with no tick between
@@ -26,7 +26,8 @@
 // set its flag, and no field holds more bytes than its limit.
 //
 // Besides the long run: short runs that end inside the error notice
-// (failed writes, keypad 5 and the close box while it is open), and a
+// (failed writes, keypad 5 and the close box while it is open: the
+// endings of notice_endings.h, played by this user), and a
 // table of bad input (every byte typed, long pastes, line breaks, tabs,
 // input-method text, a full field) checked the same way.
 //
@@ -34,8 +35,11 @@
 // another seed, TARNVELL_QT_SOAK_LOG=FILE writes every action and every
 // settled state.
 #include "core/sync.h"
-#include "fuzz/scripted_user.h" // the field rules: Quoted, Filtered, Shown
+#include "field_rules.h"
+#include "literal.h"
+#include "notice_endings.h"
 #include "platform/qt/win32_qt_test.h"
+#include "program.h"
 #include "shell/main_window.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +52,6 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -109,14 +112,13 @@ struct State {
 State Observe()
 {
     State s;
+    Fields text = ReadFields();
     for (int i = 0; i < FIELD_COUNT; ++i) {
-        char buffer[300];
-        GetWindowTextA(hwndField[i], buffer, sizeof buffer);
-        s.text[i] = buffer;
+        s.text[i] = text[(size_t)i];
         s.modified[i] = SendMessageA(hwndField[i], EM_GETMODIFY, 0, 0) != 0;
     }
-    s.beeps = TqBeeps();
-    s.boxes = TqBoxes().size();
+    s.beeps = TvTestBeeps();
+    s.boxes = TvTestBoxes().size();
     return s;
 }
 
@@ -146,7 +148,7 @@ struct StoppedTick {
 };
 
 struct ModelBox {
-    size_t record;    /* index in TqBoxes() */
+    size_t record;    /* index in TvTestBoxes() */
     bool keypad;      /* the keypad 5 notice, owned by the main window */
     StoppedTick tick; /* an error notice's tick */
     bool answered;    /* closed by the user; its loop ends when it is innermost */
@@ -266,7 +268,7 @@ bool MainDisabledByModel(const Model &m)
 
 struct Soak;
 /* A scripted turn: acts, and may check what it did at once. */
-struct Step {
+struct ScriptStep {
     std::string name;
     std::function<void(Soak &)> act;
     std::function<void(Soak &)> settled; /* after the program handled it */
@@ -276,7 +278,7 @@ struct Soak {
     // Set by the test
     uint32_t seed = 1;
     long actionLimit = 0;    /* random actions before the script */
-    std::deque<Step> script; /* after the random actions */
+    std::deque<ScriptStep> script; /* after the random actions */
     int maxOpenBoxes = 6;
 
     // Results
@@ -361,12 +363,12 @@ int Rand(Soak &s, int n) { return (int)(s.rng() % (uint32_t)n); }
 /* Boxes the user answered in this turn: their widgets hid. */
 void NoteAnswers(Soak &s)
 {
-    std::vector<TqBoxRecord> boxes = TqBoxes();
+    const std::vector<TvTestBox> &boxes = TvTestBoxes();
     for (ModelBox &b : s.model.stack) {
         if (b.answered || b.record >= boxes.size())
             continue;
-        const TqBoxRecord &r = boxes[b.record];
-        if (r.open && r.widget != nullptr && !r.widget->isVisible()) {
+        QWidget *widget = TqBoxWidget(b.record);
+        if (boxes[b.record].open && widget != nullptr && !widget->isVisible()) {
             b.answered = true;
             s.answeredNow = true;
             Note(s, "  (box " + std::to_string(b.record) + " answered)");
@@ -561,8 +563,7 @@ void FocusMain()
 /* Answers box `record`: a key in it, its button or its close box. */
 void AnswerBox(Soak &s, size_t record, int how)
 {
-    std::vector<TqBoxRecord> boxes = TqBoxes();
-    QWidget *box = boxes[record].widget;
+    QWidget *box = TqBoxWidget(record);
     if (box == nullptr)
         return;
     Activate(box);
@@ -786,7 +787,7 @@ void FailWrites(Soak &s, int field, int count, DWORD code)
 {
     Note(s, "fail " + std::to_string(count) + " write(s) to field " + std::to_string(field) +
                 " with " + std::to_string(code));
-    TqFailWrites(hwndField[field], count, code);
+    TvTestFailWrites(hwndField[field], count, code);
     s.model.fails[field] = count;
     s.model.codes[field] = code;
 }
@@ -908,12 +909,12 @@ void Compare(Soak &s, const State &now)
                                where);
     if (now.beeps != m.s.beeps)
         return Fail(s, "beeps differ:" + where);
-    std::vector<TqBoxRecord> boxes = TqBoxes();
+    const std::vector<TvTestBox> &boxes = TvTestBoxes();
     if (boxes.size() != m.records)
         return Fail(s, std::to_string(boxes.size()) + " boxes shown, expected " +
                            std::to_string(m.records) + ":" + where);
     for (size_t k = 0; k < m.opened.size(); ++k) {
-        const TqBoxRecord &b = boxes[m.records - m.opened.size() + k];
+        const TvTestBox &b = boxes[m.records - m.opened.size() + k];
         const NewBox &e = m.opened[k];
         std::string caption = e.keypad ? "MessageBox" : "Fatal Error";
         HWND owner = e.keypad ? s.mainHwnd : NULL;
@@ -1011,7 +1012,7 @@ void Turn(Soak &s)
     if (s.actions < s.actionLimit) {
         RandomTurn(s);
     } else if (!s.script.empty()) {
-        Step step = s.script.front();
+        ScriptStep step = s.script.front();
         s.script.pop_front();
         Note(s, "[" + step.name + "]");
         State before = Observe();
@@ -1081,19 +1082,13 @@ int RunSoak(Soak &s)
     QGuiApplication::clipboard()->clear(); // nothing of an earlier run to paste
     if (FILE *log = LogFile())
         fprintf(log, "=== seed %u\n", s.seed);
-    // Wakes the loop now and then, so the user looks again even when the
-    // program's timer does not run.
-    QTimer wake;
-    wake.start(20);
-    TqOnIdle([&s] { OnIdle(s); });
-    int code = WinMain(TqInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
-    TqOnIdle(nullptr);
+    int code = RunWinMain([&s] { OnIdle(s); });
     if (!s.stopped) {
         if (!s.closeSent)
             ADD_FAILURE() << "the program ended without being closed";
-        if (TqWidget(s.mainHwnd) != nullptr || TqTimerPeriod(s.mainHwnd, ID_TIMER) != 0)
+        if (TqWidget(s.mainHwnd) != nullptr || TvTestTimerPeriod(s.mainHwnd, ID_TIMER) != 0)
             ADD_FAILURE() << "the window or its timer outlived the program";
-        for (const TqBoxRecord &b : TqBoxes())
+        for (const TvTestBox &b : TvTestBoxes())
             if (b.open)
                 ADD_FAILURE() << "a box outlived the program: " << b.caption;
     }
@@ -1102,8 +1097,8 @@ int RunSoak(Soak &s)
 
 class QtSoak : public ::testing::Test {
 protected:
-    void SetUp() override { TqReset(); }
-    void TearDown() override { TqReset(); }
+    void SetUp() override { TvTestReset(); }
+    void TearDown() override { TvTestReset(); }
 };
 
 void Report(const Soak &s, double seconds)
@@ -1150,7 +1145,7 @@ TEST_F(QtSoak, TheSameSeedGivesTheSameRun)
     long firstTicks = 0;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        TqReset();
+        TvTestReset();
         Soak s;
         s.seed = 7;
         s.actionLimit = 1500;
@@ -1168,16 +1163,16 @@ TEST_F(QtSoak, TheSameSeedGivesTheSameRun)
 
 // --- scripted endings: re-entry while a notice is open -----------------------------
 
-Step Act(const std::string &name, std::function<void(Soak &)> act,
+ScriptStep Act(const std::string &name, std::function<void(Soak &)> act,
          std::function<void(Soak &)> settled = nullptr)
 {
-    return Step{name, act, settled};
+    return ScriptStep{name, act, settled};
 }
 
 /* Every box answered, innermost first, one a turn. */
-std::vector<Step> AnswerAll(int most)
+std::vector<ScriptStep> AnswerAll(int most)
 {
-    std::vector<Step> steps;
+    std::vector<ScriptStep> steps;
     for (int i = 0; i < most; ++i)
         steps.push_back(Act("answer the innermost box, if any", [](Soak &s) {
             if (!s.model.stack.empty())
@@ -1188,7 +1183,7 @@ std::vector<Step> AnswerAll(int most)
 
 /* Every field refuses its next writes; then a value is typed over the
  * decimal field, so the next tick has work and a write of it fails. */
-Step FailAndType(int failures, const char *typed)
+ScriptStep FailAndType(int failures, const char *typed)
 {
     return Act(std::string("fail every field's writes, type ") + typed, [failures, typed](Soak &s) {
         for (int i = 0; i < FIELD_COUNT; ++i)
@@ -1199,7 +1194,7 @@ Step FailAndType(int failures, const char *typed)
     });
 }
 
-Step ExpectNotices(size_t depth)
+ScriptStep ExpectNotices(size_t depth)
 {
     return Act("look at the boxes", [](Soak &) {}, [depth](Soak &s) {
         const Model &m = s.model;
@@ -1209,7 +1204,7 @@ Step ExpectNotices(size_t depth)
     });
 }
 
-Step KeypadFive(bool opens)
+ScriptStep KeypadFive(bool opens)
 {
     return Act(opens ? "keypad 5 on the main window" : "keypad 5 on the disabled main window",
                KeypadFiveOnMain, [opens](Soak &s) {
@@ -1222,7 +1217,7 @@ Step KeypadFive(bool opens)
                });
 }
 
-Step ClickRefused()
+ScriptStep ClickRefused()
 {
     return Act("click a field of the disabled main window", [](Soak &s) {
         int before = FocusedField();
@@ -1233,7 +1228,7 @@ Step ClickRefused()
     });
 }
 
-Step Close(bool altF4, bool refused)
+ScriptStep Close(bool altF4, bool refused)
 {
     return Act(std::string(altF4 ? "Alt+F4" : "the close box") + (refused ? " (refused)" : ""),
                [altF4, refused](Soak &s) {
@@ -1244,53 +1239,36 @@ Step Close(bool altF4, bool refused)
                });
 }
 
-struct Ending {
-    const char *name;
-    std::vector<Step> steps;
-};
-
-std::vector<Ending> Endings()
+/* This user's turns for one action of an ending.  A tick is a turn with
+ * nothing to do: the program's timer runs by itself. */
+std::vector<ScriptStep> Play(const EndingAction &a)
 {
-    // From whatever the random actions left: no box open, then an error
-    // notice opened by a tick.
-    auto notice = [](std::vector<Step> rest) {
-        std::vector<Step> steps = AnswerAll(8);
-        steps.push_back(FailAndType(1, "7"));
-        steps.push_back(ExpectNotices(1));
-        steps.insert(steps.end(), rest.begin(), rest.end());
-        return steps;
-    };
-    std::vector<Step> answerAll = AnswerAll(8);
-    auto join = [](std::vector<Step> a, const std::vector<Step> &b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
-    return {
-        {"failed writes while the notice is open",
-         notice(join({FailAndType(2, "9"), ExpectNotices(2)}, answerAll))},
-        {"keypad 5 while the notice is open",
-         notice(join({KeypadFive(true), Close(false, true), KeypadFive(false), ClickRefused()},
-                     answerAll))},
-        {"closing while the notice is open", notice({Close(false, false)})},
-        {"Alt+F4 while the notice is open", notice({Close(true, false)})},
-        {"closing while notices are open inside one another",
-         notice({FailAndType(1, "3"), ExpectNotices(2), Close(false, false)})},
-        {"closing after the keypad notice inside the error notice",
-         notice({KeypadFive(true), Close(true, true), AnswerAll(1)[0], ExpectNotices(1),
-                 Close(false, false)})},
-    };
+    switch (a.kind) {
+    case EndingAction::ANSWER_ALL: return AnswerAll(8);
+    case EndingAction::ANSWER_ONE: return AnswerAll(1);
+    case EndingAction::FAIL_AND_TYPE: return {FailAndType(a.count, a.typed)};
+    case EndingAction::TICK: return {Act("a timer period", [](Soak &) {})};
+    case EndingAction::EXPECT_NOTICES: return {ExpectNotices((size_t)a.count)};
+    case EndingAction::KEYPAD_FIVE: return {KeypadFive(!a.refused)};
+    case EndingAction::CLICK_REFUSED: return {ClickRefused()};
+    case EndingAction::CLOSE_BOX: return {Close(false, a.refused)};
+    case EndingAction::ALT_F4: return {Close(true, a.refused)};
+    }
+    return {};
 }
 
 TEST_F(QtSoak, RunsThatEndInsideTheErrorNotice)
 {
-    for (const Ending &ending : Endings()) {
+    for (const NoticeEnding &ending : NoticeEndings()) {
         for (uint32_t seed : {1u, 2u}) {
             SCOPED_TRACE(std::string(ending.name) + ", seed " + std::to_string(seed));
-            TqReset();
+            TvTestReset();
             Soak s;
             s.seed = seed;
             s.actionLimit = 300;
-            s.script.assign(ending.steps.begin(), ending.steps.end());
+            for (const EndingAction &a : ending.actions)
+                for (const ScriptStep &step : Play(a))
+                    s.script.push_back(step);
             EXPECT_EQ(RunSoak(s), 0);
             EXPECT_FALSE(s.failed);
             EXPECT_TRUE(s.script.empty()) << "the ending did not run to its end";
@@ -1311,7 +1289,7 @@ std::string Repeat(const std::string &bytes, size_t times)
 /* Replaces field `field`'s text through `input` (after a click and
  * Ctrl+A), and expects `expected` in the field before any tick runs; the
  * model then checks the tick, and with it the three other fields. */
-Step Replace(const std::string &name, int field, std::function<void(Soak &)> input,
+ScriptStep Replace(const std::string &name, int field, std::function<void(Soak &)> input,
              const std::string &expected)
 {
     return Act(name + " into field " + std::to_string(field), [=](Soak &s) {
@@ -1347,9 +1325,9 @@ std::function<void(Soak &)> Composed(const QString &text)
 
 /* Every byte a keyboard gives, typed after a digit: the field shows it
  * (letters folded), the tick removes it where it is no digit. */
-std::vector<Step> TypedBytes()
+std::vector<ScriptStep> TypedBytes()
 {
-    std::vector<Step> steps;
+    std::vector<ScriptStep> steps;
     for (int b = 0x20; b <= 0xFF; ++b) {
         std::string byte(1, (char)b);
         QString key = TqFromAnsi(byte); // a lone lead byte comes as its own character
@@ -1392,7 +1370,7 @@ std::vector<PasteCase> PasteCases()
 }
 
 /* Typed into a full field, nothing more goes in, whatever the character. */
-std::vector<Step> FullFieldRefuses()
+std::vector<ScriptStep> FullFieldRefuses()
 {
     struct Key {
         const char *name;
@@ -1407,7 +1385,7 @@ std::vector<Step> FullFieldRefuses()
         {"a user-defined character", QString::fromUtf16(u"\uE000")},
         {"a zero-width non-joiner", QString::fromUtf16(u"\u200C")},
     };
-    std::vector<Step> steps;
+    std::vector<ScriptStep> steps;
     for (const Key &k : keys)
         steps.push_back(Replace(std::string(k.name) + " typed after 8 digits", 3,
                                 Typed(QStringLiteral("12345678") + k.text), "12345678"));
@@ -1421,7 +1399,7 @@ std::vector<Step> FullFieldRefuses()
 TEST_F(QtSoak, BadInputLeavesTheOtherFieldsToTheRules)
 {
     Soak s;
-    std::vector<Step> steps = TypedBytes();
+    std::vector<ScriptStep> steps = TypedBytes();
     for (const PasteCase &c : PasteCases())
         for (int i = 0; i < FIELD_COUNT; ++i)
             steps.push_back(Replace(std::string("paste of ") + c.name, i, Pasted(c.clip),
@@ -1436,7 +1414,7 @@ TEST_F(QtSoak, BadInputLeavesTheOtherFieldsToTheRules)
     steps.push_back(Replace("input method commit of １２３ａｂｃ", 3,
                             Composed(QString::fromUtf16(u"１２３ａｂｃ")),
                             "\x82\x50\x82\x51\x82\x52\x82\x60"));
-    std::vector<Step> full = FullFieldRefuses();
+    std::vector<ScriptStep> full = FullFieldRefuses();
     steps.insert(steps.end(), full.begin(), full.end());
     s.script.assign(steps.begin(), steps.end());
     EXPECT_EQ(RunSoak(s), 0);

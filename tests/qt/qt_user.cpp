@@ -1,4 +1,4 @@
-// The contract suite's user on the Qt platform: real key and mouse events
+// The shared suites' user on the Qt platform: real key and mouse events
 // go to the active window through Qt's window system interface (QtTest's
 // QWindow functions), so a disabled window or an open box takes them as
 // it would take a real user's.
@@ -6,6 +6,7 @@
 
 #include "platform/qt/win32_qt_test.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -50,6 +51,17 @@ bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
     return false;
 }
 
+/* A click-to-focus window manager activates the window clicked;
+ * offscreen there is none, so the user does it. */
+void Activate(QWidget *top)
+{
+    if (top->isActiveWindow())
+        return;
+    top->activateWindow();
+    for (int i = 0; i < 100 && !top->isActiveWindow(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 [[noreturn]] void NoQtKey(UINT vk)
 {
     fprintf(stderr, "qt user: no Qt key for virtual key 0x%02X\n", vk);
@@ -66,13 +78,7 @@ public:
         if (widget == nullptr || widget->window()->windowHandle() == nullptr)
             return;
         QWidget *top = widget->window();
-        // A click-to-focus window manager activates the window clicked;
-        // offscreen there is none, so the user does it.
-        if (!top->isActiveWindow()) {
-            top->activateWindow();
-            for (int i = 0; i < 100 && !top->isActiveWindow(); ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        Activate(top);
         QPoint at = widget->mapTo(top, QPoint(widget->width() - 4, widget->height() / 2));
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         QLineEdit *edit = qobject_cast<QLineEdit *>(widget);
@@ -111,7 +117,7 @@ public:
         return TqToAnsi(QGuiApplication::clipboard()->text());
     }
 
-    void Pump() override { TqPump(); }
+    void Pump() override { TvTestPump(); }
 
     HWND Focus() override { return TqWindowOf(QApplication::focusWidget()); }
 
@@ -123,13 +129,38 @@ public:
         return (int)TqToAnsi(edit->text().left(edit->cursorPosition())).size();
     }
 
-    int Beeps() override { return TqBeeps(); }
+    int Beeps() override { return TvTestBeeps(); }
+
+    // The window manager's close box asks the window to close, as
+    // QWidget::close does.
+    void Close(HWND hwnd) override
+    {
+        if (QWidget *widget = TqWidget(hwnd))
+            widget->close();
+    }
+
+    void AnswerBox() override
+    {
+        const std::vector<TvTestBox> &boxes = TvTestBoxes();
+        for (size_t i = boxes.size(); i-- > 0;) {
+            QWidget *box = TqBoxWidget(i);
+            if (box == nullptr || !box->isVisible()) // hidden: answered already
+                continue;
+            QAbstractButton *ok = box->findChild<QAbstractButton *>();
+            if (ok == nullptr)
+                return;
+            Activate(box);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              ok->mapTo(box, ok->rect().center()));
+            return;
+        }
+    }
 };
 
 } // namespace
 
 std::unique_ptr<User> MakeUser()
 {
-    TqReset();
+    TvTestReset();
     return std::unique_ptr<User>(new QtUser);
 }

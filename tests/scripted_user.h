@@ -3,7 +3,7 @@
  * (the choices come from the fuzzer's bytes) and tests/soak_test.cpp
  * (from a seeded generator), so both hold the program to the same rules.
  *
- * RunProgram runs WinMain on the headless platform.  Whenever the program
+ * RunScripted runs WinMain on the headless platform.  Whenever the program
  * waits (in its own loop or in the loop of an open box), the user does
  * exactly one thing: a tick (the clock moves one timer period, so the
  * timer fires once), a click, typed bytes, a key, a clipboard text, a
@@ -32,13 +32,15 @@
  * A field with injected failures may still refuse the source's own
  * rewrite, which FilterField does not report; that lag is allowed until a
  * write to the field is seen to succeed. */
-#ifndef TARNVELL_FUZZ_SCRIPTED_USER_H
-#define TARNVELL_FUZZ_SCRIPTED_USER_H
+#ifndef TARNVELL_TESTS_SCRIPTED_USER_H
+#define TARNVELL_TESTS_SCRIPTED_USER_H
 
 #include "core/sync.h"
-#include "tests/literal.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window.h"
+#include "tests/field_rules.h"
+#include "tests/literal.h"
+#include "tests/program.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -47,49 +49,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// --- what a field should show ---------------------------------------------------
-
-/* A field with ES_UPPERCASE folds what is written into it, in code page
- * 932: the second byte of a double-byte character is not a letter.  So
- * removing a lead byte can turn the lower-case byte after it into one the
- * field folds. */
-inline std::string FieldFold(const std::string &text)
-{
-    std::string out = text;
-    for (size_t p = 0; p < out.size();) {
-        unsigned char b = (unsigned char)out[p];
-        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        if (out[p] >= 'a' && out[p] <= 'z')
-            out[p] = (char)(out[p] - 'a' + 'A');
-        p += (lead && p + 1 < out.size()) ? 2 : 1;
-    }
-    return out;
-}
-
-/* The field text as FilterField reads it (at most 254 bytes) less its
- * first byte that is not a digit of the field; false, and text untouched,
- * when there is none. */
-inline bool Filtered(const std::string &text, int field, std::string *out)
-{
-    std::string seen = text.substr(0, 254);
-    for (size_t p = 0; p < seen.size(); ++p) {
-        if (IsInvalidDigit(seen[p], field)) {
-            *out = seen.substr(0, p) + seen.substr(p + 1);
-            return true;
-        }
-    }
-    *out = text;
-    return false;
-}
-
-/* What field shows for value once the synchronizer has written it. */
-inline std::string Shown(int value, int field)
-{
-    char text[64];
-    ValueToText(value, fieldBase[field], text, sizeof text);
-    return FieldFold(text);
-}
 
 // --- the run ---------------------------------------------------------------------
 
@@ -147,8 +106,6 @@ struct ScriptedUser {
     std::deque<std::string> trace; /* the last actions, for failure reports */
 };
 
-inline HWND MainWindow(void) { return HlFindWindow("Quillbar"); }
-
 inline void Note(ScriptedUser &u, const std::string &action)
 {
     u.trace.push_back(action);
@@ -169,7 +126,7 @@ inline void Fail(ScriptedUser &u, const std::string &message)
  * ones and the ones still open are looked at. */
 inline size_t OpenBoxes(ScriptedUser &u)
 {
-    const std::vector<HlBox> &boxes = HlBoxes();
+    const std::vector<TvTestBox> &boxes = TvTestBoxes();
     for (; u.boxesSeen < boxes.size(); ++u.boxesSeen)
         if (boxes[u.boxesSeen].open)
             u.openBoxes.push_back(u.boxesSeen);
@@ -190,9 +147,9 @@ inline FieldSnapshot Snapshot(ScriptedUser &u)
         s.text[i] = HlText(hwndField[i]);
         s.modified[i] = HlModified(hwndField[i]);
     }
-    s.boxes = HlBoxes().size();
+    s.boxes = TvTestBoxes().size();
     s.innermost = OpenBoxes(u) > 0 ? (long)u.openBoxes.back() : -1;
-    s.beeps = HlBeeps();
+    s.beeps = TvTestBeeps();
     return s;
 }
 
@@ -275,7 +232,7 @@ inline bool CheckWritten(ScriptedUser &u, int source, int value, bool kept,
  * opened since the action). */
 inline bool CheckInsideNewNotice(ScriptedUser &u, const FieldSnapshot &after)
 {
-    const std::vector<HlBox> &boxes = HlBoxes();
+    const std::vector<TvTestBox> &boxes = TvTestBoxes();
     long first = (long)u.before.boxes;
     if (after.innermost != first || boxes[(size_t)first].caption != "Fatal Error" ||
         boxes[(size_t)first].owner != NULL ||
@@ -360,7 +317,7 @@ inline void CheckResumedTick(ScriptedUser &u, const FieldSnapshot &after)
 inline void CheckOtherAction(ScriptedUser &u, const FieldSnapshot &after)
 {
     long box = u.before.innermost;
-    bool answered = box >= 0 && !HlBoxes()[(size_t)box].open;
+    bool answered = box >= 0 && !TvTestBoxes()[(size_t)box].open;
     if (answered && !u.suspended.empty() && u.suspended.back().box == (size_t)box)
         return CheckResumedTick(u, after);
 
@@ -374,7 +331,7 @@ inline void CheckOtherAction(ScriptedUser &u, const FieldSnapshot &after)
                 return Fail(u, "answering a box no tick waits in changed a field: " +
                                    Change(u, after));
     }
-    const std::vector<HlBox> &boxes = HlBoxes();
+    const std::vector<TvTestBox> &boxes = TvTestBoxes();
     for (size_t k = u.before.boxes; k < after.boxes; ++k)
         if (answered || boxes[k].text != "That's right" || boxes[k].owner != MainWindow())
             return Fail(u, "input opened the box " + Quoted(boxes[k].text));
@@ -499,7 +456,7 @@ inline void FailWrites(ScriptedUser &u, int field, int count, DWORD code)
 {
     Note(u, "fail " + std::to_string(count) + " write(s) to field " +
                 std::to_string(field) + " with " + std::to_string(code));
-    HlFailWrites(hwndField[field], count, code);
+    TvTestFailWrites(hwndField[field], count, code);
     u.failPossible[field] = true;
 }
 
@@ -624,12 +581,10 @@ inline void OnIdle(ScriptedUser &u)
 
 /* Runs the whole program with the user; returns WinMain's exit code and
  * reports a nonzero one, an open window or a running timer afterwards. */
-inline int RunProgram(ScriptedUser &u)
+inline int RunScripted(ScriptedUser &u)
 {
-    HlReset();
-    HlOnIdle([&u] { OnIdle(u); });
-    int code = WinMain(HlInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
-    HlOnIdle(nullptr);
+    TvTestReset();
+    int code = RunWinMain([&u] { OnIdle(u); });
     if (code != 0)
         Fail(u, "WinMain returned " + std::to_string(code));
     if (!u.closeSent)

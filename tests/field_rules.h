@@ -1,0 +1,55 @@
+/* field_rules.h - what a field of the program shows, written plainly for
+ * the tests to hold the program to: the text a write leaves in a field
+ * with ES_UPPERCASE, the text the synchronizer's filter leaves, and the
+ * text of a value in a field's base.  Knows no backend: the headless
+ * scripted user, the Qt soak and the filter's fuzz target all use it. */
+#ifndef TARNVELL_TESTS_FIELD_RULES_H
+#define TARNVELL_TESTS_FIELD_RULES_H
+
+#include "core/radix.h"
+#include "core/sync.h"
+
+#include <string>
+
+/* A field with ES_UPPERCASE folds what is written into it, in code page
+ * 932: the second byte of a double-byte character is not a letter.  So
+ * removing a lead byte can turn the lower-case byte after it into one the
+ * field folds. */
+inline std::string FieldFold(const std::string &text)
+{
+    std::string out = text;
+    for (size_t p = 0; p < out.size();) {
+        unsigned char b = (unsigned char)out[p];
+        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (out[p] >= 'a' && out[p] <= 'z')
+            out[p] = (char)(out[p] - 'a' + 'A');
+        p += (lead && p + 1 < out.size()) ? 2 : 1;
+    }
+    return out;
+}
+
+/* The field text as FilterField reads it (at most 254 bytes) less its
+ * first byte that is not a digit of the field; false, and text untouched,
+ * when there is none. */
+inline bool Filtered(const std::string &text, int field, std::string *out)
+{
+    std::string seen = text.substr(0, 254);
+    for (size_t p = 0; p < seen.size(); ++p) {
+        if (IsInvalidDigit(seen[p], field)) {
+            *out = seen.substr(0, p) + seen.substr(p + 1);
+            return true;
+        }
+    }
+    *out = text;
+    return false;
+}
+
+/* What field shows for value once the synchronizer has written it. */
+inline std::string Shown(int value, int field)
+{
+    char text[64];
+    ValueToText(value, fieldBase[field], text, sizeof text);
+    return FieldFold(text);
+}
+
+#endif
