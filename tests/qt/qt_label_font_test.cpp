@@ -25,7 +25,7 @@ QImage LabelStrip(UINT codePage)
     QImage strip;
     QTimer wake; // the loop looks again now and then
     wake.start(20);
-    TqOnIdle([&] {
+    TvTestOnIdle([&] {
         if (TqPaintLog().size() < (size_t)FIELD_COUNT || !strip.isNull())
             return;
         QWidget *main = TqWidget(hwndField[0])->window();
@@ -33,7 +33,7 @@ QImage LabelStrip(UINT codePage)
         PostQuitMessage(0);
     });
     EXPECT_EQ(WinMain(TqInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT), 0);
-    TqOnIdle(nullptr);
+    TvTestOnIdle(nullptr);
     TvTestReset();
     TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
     return strip;
