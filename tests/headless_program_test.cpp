@@ -40,7 +40,7 @@ TEST_F(HeadlessProgram, StartsWithTheWindowItsFieldsAndTheTimer)
             EXPECT_TRUE(HlVisible(main));
             EXPECT_EQ(HlFocus(), main); // no field has the focus
 
-            const WNDCLASSEXA *wc = HlClass("Quillbar");
+            const WNDCLASSEXA *wc = HlClass(CLASS_NAME);
             ASSERT_NE(wc, nullptr);
             EXPECT_EQ(wc->style, (UINT)(CS_HREDRAW | CS_VREDRAW));
             EXPECT_EQ(wc->lpfnWndProc, &WndProc);
@@ -55,14 +55,13 @@ TEST_F(HeadlessProgram, StartsWithTheWindowItsFieldsAndTheTimer)
 
             std::vector<HWND> children = HlChildren(main);
             ASSERT_EQ(children.size(), (size_t)FIELD_COUNT);
-            const int limits[FIELD_COUNT] = {32, 11, 20, 8};
             for (int i = 0; i < FIELD_COUNT; ++i) {
                 SCOPED_TRACE("field " + std::to_string(i));
                 HWND f = children[i];
                 EXPECT_EQ(f, hwndField[i]);
                 EXPECT_EQ(HlClassName(f), "EDIT");
                 EXPECT_EQ(HlText(f), "");
-                EXPECT_EQ(HlLimit(f), limits[i]);
+                EXPECT_EQ(HlLimit(f), fieldLimit[i]);
                 DWORD style = WS_CHILD | WS_VISIBLE | WS_DLGFRAME |
                               WS_TABSTOP | ES_UPPERCASE | (i == 0 ? WS_GROUP : 0);
                 EXPECT_EQ(HlStyle(f), style);

@@ -14,7 +14,7 @@
 
 namespace {
 
-HWND Main() { return TvTestFindWindow("Quillbar"); }
+HWND Main() { return TvTestFindWindow(CLASS_NAME); }
 
 /* Starts the program as on a system with the code page, lets it paint,
  * has the window covered and uncovered once, and closes it. */

@@ -29,7 +29,7 @@ inline int RunWinMain(std::function<void()> onIdle)
 }
 
 /* The program's window, NULL before it is made and after it is gone. */
-inline HWND MainWindow(void) { return TvTestFindWindow("Quillbar"); }
+inline HWND MainWindow(void) { return TvTestFindWindow(CLASS_NAME); }
 
 struct Step {
     const char *name;

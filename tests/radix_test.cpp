@@ -223,3 +223,15 @@ TEST(Conversion, EveryValueRoundTripsThroughEveryField)
 }
 
 } // namespace
+
+// The limits are the longest texts the other fields are given: 2^32 - 1
+// in bases 2, 8 and 16; the decimal field takes 20, more than "-2147483648".
+TEST(FieldLimit, IsTheLongestTextOfA32BitValue)
+{
+    char out[64];
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(ValueToText(-1, fieldBase[i], out, sizeof out), fieldLimit[i])
+            << "field " << i;
+    EXPECT_EQ(fieldLimit[2], 20);
+    EXPECT_LT(ValueToText(INT32_MIN, 10, out, sizeof out), fieldLimit[2]);
+}

@@ -30,12 +30,11 @@ protected:
         RegisterClassExA(&wc);
         host = CreateWindowExA(0, "SyncHost", "", 0, 0, 0, 400, 185, NULL,
                                NULL, TvTestInstance(), NULL);
-        const int limits[FIELD_COUNT] = {32, 11, 20, 8};
         for (int i = 0; i < FIELD_COUNT; ++i) {
             hwndField[i] = CreateWindowExA(
                 0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_UPPERCASE, 110,
                 10 + 40 * i, 270, 25, host, NULL, TvTestInstance(), NULL);
-            SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)limits[i], 0);
+            SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);
         }
         // Boxes are answered as soon as they leave the user nothing else.
         TvTestOnIdle([] { HlAnswerBox(); });

@@ -66,9 +66,6 @@
 
 namespace qtsoak {
 
-// Bytes each field takes from the user (shell/main_window.cpp).
-const size_t fieldLimit[FIELD_COUNT] = {32, 11, 20, 8};
-
 // --- the program's windows -----------------------------------------------------
 
 HWND MainHwnd()
@@ -888,7 +885,7 @@ void CheckAction(Soak &s, const State &before, int focusBefore, const State &aft
         if (changed && !after.modified[i])
             return Complain(s, "field " + std::to_string(i) + " was edited but is not modified: " +
                                Show(before) + " -> " + Show(after));
-        if (changed && after.text[i].size() > fieldLimit[i] &&
+        if (changed && after.text[i].size() > (size_t)fieldLimit[i] &&
             after.text[i].size() > before.text[i].size())
             return Complain(s, "field " + std::to_string(i) + " took more than its limit of " +
                                std::to_string(fieldLimit[i]) + " bytes: " + Show(before) +
@@ -1344,7 +1341,7 @@ std::vector<ScriptStep> TypedBytes()
 struct PasteCase {
     const char *name;
     QString clip;
-    std::string expected[FIELD_COUNT]; /* limits 32, 11, 20, 8 */
+    std::string expected[FIELD_COUNT]; /* cut to fieldLimit */
 };
 
 std::vector<PasteCase> PasteCases()
