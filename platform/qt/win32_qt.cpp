@@ -58,8 +58,9 @@
  *      without an owner every window stays usable; Ctrl+C copies the box;
  *      WM_QUIT ends the box and is posted again
  *  [X] MessageBeep(MB_OK): the sound theme's "bell" through libcanberra,
- *      loaded at the first beep, without waiting for it, or the X bell
- *      where canberra cannot be loaded or cannot play; counted.  Offscreen (tests) nothing can be heard: it only counts
+ *      loaded at the first beep, without waiting for it, on X11 and
+ *      Wayland alike; or the window system's bell (X11's; Qt 6.4 has none
+ *      on Wayland) where canberra cannot be loaded or cannot play; counted.  Offscreen (tests) nothing can be heard: it only counts
  *  [X] the window's X11 class is "tarnvell" and its Wayland app id
  *      "org.tarnvell.Tarnvell", the names of the installed desktop entry
  *  [X] screen readers (AT-SPI): a top-level window is a frame named by
@@ -366,11 +367,15 @@ static UINT VirtualKeyOfTable(int key)
 
 /* The Win32 virtual key of a Qt key, or 0 for a key it has no code for.
  * Qt marks keypad keys with KeypadModifier: keypad 5 with Num Lock on is
- * Key_5 there and VK_NUMPAD5 here. */
+ * Key_5 there and VK_NUMPAD5 here.  On Wayland Qt 6.4 leaves the mark
+ * out; the keysym, the native virtual key on X11 and Wayland alike,
+ * tells it there (XKB_KEY_KP_Space to XKB_KEY_KP_9, as Qt's own rule). */
 static UINT VirtualKey(const QKeyEvent *event)
 {
     int key = event->key();
-    bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+    quint32 keysym = event->nativeVirtualKey();
+    bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0 ||
+                  (keysym >= 0xff80 && keysym <= 0xffb9);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return keypad ? VK_NUMPAD0 + (UINT)(key - Qt::Key_0)
                       : '0' + (UINT)(key - Qt::Key_0);
@@ -779,7 +784,7 @@ static bool LoadCanberra(Canberra *ca)
     void *lib = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
     if (lib == NULL) {
         fprintf(stderr, "qt platform: MessageBeep: cannot load libcanberra (%s); "
-                        "ringing the X bell instead\n", dlerror());
+                        "ringing the window system's bell instead\n", dlerror());
         return false;
     }
     ca->create = (decltype(ca->create))dlsym(lib, "ca_context_create");
@@ -809,14 +814,15 @@ static void PlayBell(void)
         }
     }
     /* ca_context_play returns at once; the sound plays on its own.  Where
-     * it cannot play (no sound device), the X bell rings from then on. */
+     * it cannot play (no sound device), the window system's bell rings
+     * from then on: the X bell on X11; on Wayland Qt 6.4 has none. */
     if (!failed) {
         int result = ca.play(context, 0, CA_PROP_EVENT_ID, "bell",
                              CA_PROP_EVENT_DESCRIPTION, "Beep", NULL);
         if (result == CA_SUCCESS)
             return;
         fprintf(stderr, "qt platform: MessageBeep: libcanberra cannot play the "
-                        "bell (%s); ringing the X bell instead\n", ca.strerror(result));
+                        "bell (%s); ringing the window system's bell instead\n", ca.strerror(result));
         failed = true;
     }
 #endif

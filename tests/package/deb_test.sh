@@ -72,6 +72,11 @@ grep -qE '^libcanberra0( |$)' <<<"$dep_list" ||
     fail "Depends has no libcanberra0: the beep would fall back to the X bell"
 grep -qx 'fonts-ipafont-gothic | fonts-japanese-gothic' <<<"$dep_list" ||
     fail "Depends has no 'fonts-ipafont-gothic | fonts-japanese-gothic'"
+# Without the Wayland plugin the program runs through XWayland on a
+# Wayland desktop.
+recommends=$(field Recommends)
+grep -qE '(^|, )qt6-wayland(,|$| )' <<<"$recommends" ||
+    fail "Recommends is '$recommends', without qt6-wayland"
 # The version users see in a software centre is the package's.
 release=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/$id.metainfo.xml |
     python3 -c 'import sys, xml.etree.ElementTree as ET
