@@ -12,7 +12,8 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
 # qt6-wayland: the program runs as a native Wayland client on a Wayland
 # desktop, rather than through XWayland.
 QT_PACKAGES="qt6-base-dev qt6-wayland libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
-PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip"
+# lintian judges the .deb; man-db reads its manual page back.
+PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip lintian man-db"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
 # The screen-reader test: a private session bus, the accessibility bus
 # and pyatspi for Debian's own python3.
