@@ -18,9 +18,10 @@ X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemag
 # The screen-reader test: a private session bus, the accessibility bus
 # and pyatspi for Debian's own python3.
 A11Y_TEST_PACKAGES="dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
-# The Wayland test: a headless compositor, its screenshot and key tools
+# The Wayland test: a headless compositor, its screenshot, key and
+# clipboard tools, libwayland-dev for its virtual pointer
 # (setpriv, to run them as nobody, is in util-linux, always installed).
-WAYLAND_TEST_PACKAGES="sway grim wtype qt6-wayland imagemagick python3"
+WAYLAND_TEST_PACKAGES="sway grim wtype wl-clipboard libwayland-dev qt6-wayland imagemagick python3"
 
 missing_packages() {
     local p missing=""

@@ -1,5 +1,5 @@
 #!/bin/bash
-# wayland_test.sh SOURCE_DIR PROGRAM [SCREENSHOT]
+# wayland_test.sh SOURCE_DIR PROGRAM [SCREENSHOT [POINTER_DEVICE]]
 #
 # The program as a native Wayland client (QT_QPA_PLATFORM=wayland, the
 # qt6-wayland plugin) under a private headless sway: no screen, no input
@@ -7,9 +7,13 @@
 # window's app id, title and client size in sway's tree, takes a
 # screenshot with grim (copied to SCREENSHOT when given) and checks that
 # the labels are drawn on white, opens the keypad-5 notice with a key sent
-# through the compositor (wtype), closes it with Return, closes the window
-# the way a desktop does (swaymsg kill: xdg_toplevel.close) and checks
-# exit code 0.
+# through the compositor (wtype), closes it with Return, runs the
+# black-box field scenarios through the compositor (wayland_scenarios.py:
+# clicks by sway's seat commands on the pointer that POINTER_DEVICE puts
+# on the seat, keys by wtype, fields read back through the clipboard with
+# wl-paste), closes the window the way a desktop does (swaymsg kill:
+# xdg_toplevel.close) and checks exit code 0.  Without POINTER_DEVICE the
+# scenarios are skipped, with a message.
 #
 # sway refuses to run as root, so as root (CI) the compositor, the
 # program and the tools run as nobody (setpriv), with the runtime
@@ -21,12 +25,13 @@ set -euo pipefail
 src=$1
 program=$2
 screenshot=${3:-}
+pointer_device=${4:-}
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for tool in sway:sway swaymsg:sway grim:grim wtype:wtype setpriv:util-linux \
-            python3:python3 convert:imagemagick; do
+            python3:python3 convert:imagemagick wl-copy:wl-clipboard wl-paste:wl-clipboard; do
     command -v "${tool%%:*}" >/dev/null || skip "${tool%%:*} is missing (Debian: ${tool#*:})"
 done
 [ -n "$(dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null | grep 'ok installed')" ] ||
@@ -36,10 +41,10 @@ done
 app_id=org.tarnvell.Tarnvell
 tree_py=$src/tests/wayland/sway_tree.py
 tmp=$(mktemp -d)
-sway_pid="" prog_pid=""
+sway_pid="" prog_pid="" pointer_pid=""
 cleanup() {
     local p
-    for p in $prog_pid $sway_pid; do
+    for p in $prog_pid $pointer_pid $sway_pid; do
         if kill "$p" 2>/dev/null; then wait "$p" 2>/dev/null || true; fi
     done
     rm -rf "$tmp"
@@ -62,6 +67,10 @@ mkdir -m 700 "$runtime"
 mkdir "$tmp/bin"
 cp "$program" "$tmp/bin/tarnvell"
 chmod 755 "$tmp/bin/tarnvell"
+if [ -n "$pointer_device" ]; then
+    cp "$pointer_device" "$tmp/bin/pointer_device"
+    chmod 755 "$tmp/bin/pointer_device"
+fi
 
 # Nothing of the caller's desktop reaches the session.
 session_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$runtime"
@@ -113,6 +122,30 @@ sway_up() {
 }
 wait_for 60 "sway to start" sway_up
 sm() { as_user "${session_env[@]}" SWAYSOCK="$sock" swaymsg "$@"; }
+
+# The same as one command, for wayland_scenarios.py.
+{
+    echo '#!/bin/bash'
+    if [ -n "$owner" ]; then
+        printf 'exec setpriv --reuid=nobody --regid=nogroup --clear-groups'
+    else
+        printf 'exec'
+    fi
+    printf ' %q' "${session_env[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$sock"
+    echo ' "$@"'
+} >"$tmp/in-session"
+chmod 755 "$tmp/in-session"
+
+if [ -n "$pointer_device" ]; then
+    # Before the program starts, so that it finds a pointer on the seat.
+    in_session "$tmp/bin/pointer_device" >"$tmp/pointer.log" 2>&1 &
+    pointer_pid=$!
+    pointer_ready() {
+        kill -0 "$pointer_pid" 2>/dev/null || die "pointer_device ended: $(cat "$tmp/pointer.log")"
+        grep -qx ready "$tmp/pointer.log"
+    }
+    wait_for 30 "the virtual pointer" pointer_ready
+fi
 
 # window TITLE: "X Y W H FOCUSED" of the program's window titled TITLE.
 window() { sm -t get_tree | python3 "$tree_py" "$app_id" "$1"; }
@@ -178,6 +211,14 @@ echo "notice: title MessageBox, ${bw}x${bh}, focused $bfocused"
 box_gone() { running && no_window MessageBox; }
 send_key Return "closing of the notice" box_gone
 wait_for 30 "the main window to have the focus again" main_focused
+
+echo "== the black-box scenarios through the compositor"
+if [ -z "$pointer_device" ]; then
+    echo "SKIP the scenarios: no pointer_device (it needs libwayland-dev to build)"
+else
+    python3 "$src/tests/wayland/wayland_scenarios.py" "$src/tests/blackbox" \
+        "$tmp/in-session" "$x" "$y" || die "black-box scenarios failed on Wayland"
+fi
 
 echo "== close"
 sm "[app_id=\"$app_id\" title=\"^Tarnvell\$\"] kill" >/dev/null
