@@ -9,12 +9,19 @@
 
 # What every build needs, and what the window, its tests and its fonts need.
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
-QT_PACKAGES="qt6-base-dev libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
-PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip"
+# qt6-wayland: the program runs as a native Wayland client on a Wayland
+# desktop, rather than through XWayland.
+QT_PACKAGES="qt6-base-dev qt6-wayland libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
+# lintian judges the .deb; man-db reads its manual page back.
+PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip lintian man-db"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
 # The screen-reader test: a private session bus, the accessibility bus
 # and pyatspi for Debian's own python3.
 A11Y_TEST_PACKAGES="dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
+# The Wayland test: a headless compositor, its screenshot, key and
+# clipboard tools, libwayland-dev for its virtual pointer
+# (setpriv, to run them as nobody, is in util-linux, always installed).
+WAYLAND_TEST_PACKAGES="sway grim wtype wl-clipboard libwayland-dev qt6-wayland imagemagick python3"
 
 missing_packages() {
     local p missing=""

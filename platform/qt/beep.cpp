@@ -27,7 +27,7 @@ static bool LoadCanberra(Canberra *ca)
     void *lib = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
     if (lib == NULL) {
         fprintf(stderr, "qt platform: MessageBeep: cannot load libcanberra (%s); "
-                        "ringing the X bell instead\n", dlerror());
+                        "ringing the window system's bell instead\n", dlerror());
         return false;
     }
     ca->create = (decltype(ca->create))dlsym(lib, "ca_context_create");
@@ -57,14 +57,15 @@ void TqPlayBell(void)
         }
     }
     /* ca_context_play returns at once; the sound plays on its own.  Where
-     * it cannot play (no sound device), the X bell rings from then on. */
+     * it cannot play (no sound device), the window system's bell rings
+     * from then on: the X bell on X11; on Wayland Qt 6.4 has none. */
     if (!failed) {
         int result = ca.play(context, 0, CA_PROP_EVENT_ID, "bell",
                              CA_PROP_EVENT_DESCRIPTION, "Beep", NULL);
         if (result == CA_SUCCESS)
             return;
         fprintf(stderr, "qt platform: MessageBeep: libcanberra cannot play the "
-                        "bell (%s); ringing the X bell instead\n", ca.strerror(result));
+                        "bell (%s); ringing the window system's bell instead\n", ca.strerror(result));
         failed = true;
     }
 #endif

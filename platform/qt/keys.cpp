@@ -25,13 +25,16 @@ static UINT VirtualKeyOfTable(int key)
     return 0;
 }
 
-/* The Win32 virtual key of a Qt key, or 0 for a key it has no code for.
- * Qt marks keypad keys with KeypadModifier: keypad 5 with Num Lock on is
- * Key_5 there and VK_NUMPAD5 here. */
+/* Qt marks keypad keys with KeypadModifier: keypad 5 with Num Lock on is
+ * Key_5 there and VK_NUMPAD5 here.  On Wayland Qt 6.4 leaves the mark
+ * out; the keysym, the native virtual key on X11 and Wayland alike,
+ * tells it there (XKB_KEY_KP_Space to XKB_KEY_KP_9, as Qt's own rule). */
 UINT TqVirtualKey(const QKeyEvent *event)
 {
     int key = event->key();
-    bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+    quint32 keysym = event->nativeVirtualKey();
+    bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0 ||
+                  (keysym >= 0xff80 && keysym <= 0xffb9);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return keypad ? VK_NUMPAD0 + (UINT)(key - Qt::Key_0)
                       : '0' + (UINT)(key - Qt::Key_0);

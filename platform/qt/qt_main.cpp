@@ -6,6 +6,9 @@
 
 #include <QApplication>
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <string>
 
 int main(int argc, char **argv)
@@ -20,5 +23,18 @@ int main(int argc, char **argv)
             cmdLine += ' ';
         cmdLine += argv[i];
     }
-    return WinMain(TqInstance(), NULL, &cmdLine[0], SW_SHOWDEFAULT);
+    int code = WinMain(TqInstance(), NULL, &cmdLine[0], SW_SHOWDEFAULT);
+
+    /* Qt 6.4's Wayland plugin can hang for ever while the QApplication is
+     * destroyed: when the compositor's answer to the windows' destruction
+     * arrives just then, one of its event threads is stopped holding a
+     * prepared read, and the other waits on that read.  The program keeps
+     * nothing that needs tearing down, and the compositor forgets a client
+     * that disconnects, so on Wayland the process ends here. */
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        fflush(stdout);
+        fflush(stderr);
+        _exit(code);
+    }
+    return code;
 }

@@ -70,8 +70,9 @@
  *      without an owner every window stays usable; Ctrl+C copies the box;
  *      WM_QUIT ends the box and is posted again
  *  [X] MessageBeep(MB_OK): the sound theme's "bell" through libcanberra,
- *      loaded at the first beep, without waiting for it, or the X bell
- *      where canberra cannot be loaded or cannot play; counted.  Offscreen (tests) nothing can be heard: it only counts
+ *      loaded at the first beep, without waiting for it, on X11 and
+ *      Wayland alike; or the window system's bell (X11's; Qt 6.4 has none
+ *      on Wayland) where canberra cannot be loaded or cannot play; counted.  Offscreen (tests) nothing can be heard: it only counts
  *  [X] the window's X11 class is "tarnvell" and its Wayland app id
  *      "org.tarnvell.Tarnvell", the names of the installed desktop entry
  *  [X] screen readers (AT-SPI): a top-level window is a frame named by

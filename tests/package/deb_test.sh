@@ -3,11 +3,14 @@
 #
 # Builds the Debian package from the build with cpack and checks it from
 # the outside: its name, its files and their modes, its control fields
-# (the Qt 6 libraries found by dpkg-shlibdeps and the Japanese font).
-# Then, as root where apt-get can resolve the package's dependencies, it
-# installs the package, runs the installed program once under its own
-# X server with openbox, closes it with Alt+F4, purges the package and
-# checks that nothing of it is left.
+# (the Qt 6 libraries found by dpkg-shlibdeps and the Japanese font), its
+# copyright, changelog and metainfo agreeing on licence, version and
+# date, and lintian (Debian 12's), which must find no error and no
+# warning.  Then, as root where apt-get can resolve the package's
+# dependencies, it installs the package, reads its manual page with man,
+# runs the installed program once under its own X server with openbox,
+# closes it with Alt+F4, purges the package and checks that nothing of it
+# is left.
 set -euo pipefail
 src=$1
 build=$2
@@ -19,6 +22,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
     fail "$build has no CPackConfig.cmake: is packaging/ part of the build?"
 command -v dpkg-shlibdeps >/dev/null ||
     fail "dpkg-shlibdeps is missing: apt-get install dpkg-dev"
+command -v lintian >/dev/null || fail "lintian is missing: apt-get install lintian"
 
 tmp=$(mktemp -d)
 installed=""
@@ -44,8 +48,11 @@ id=org.tarnvell.Tarnvell
 # Mode, owner and path of every file; directories are left to dpkg.
 expected="-rwxr-xr-x root/root ./usr/bin/tarnvell
 -rw-r--r-- root/root ./usr/share/applications/$id.desktop
+-rw-r--r-- root/root ./usr/share/doc/tarnvell/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/tarnvell/copyright
 -rw-r--r-- root/root ./usr/share/icons/hicolor/32x32/apps/$id.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/64x64/apps/$id.png
+-rw-r--r-- root/root ./usr/share/man/man1/tarnvell.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/$id.metainfo.xml"
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | LC_ALL=C sort -k3)
 [ "$actual" = "$expected" ] ||
@@ -72,12 +79,61 @@ grep -qE '^libcanberra0( |$)' <<<"$dep_list" ||
     fail "Depends has no libcanberra0: the beep would fall back to the X bell"
 grep -qx 'fonts-ipafont-gothic | fonts-japanese-gothic' <<<"$dep_list" ||
     fail "Depends has no 'fonts-ipafont-gothic | fonts-japanese-gothic'"
-# The version users see in a software centre is the package's.
-release=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/$id.metainfo.xml |
-    python3 -c 'import sys, xml.etree.ElementTree as ET
-print(ET.parse(sys.stdin).getroot().find("releases/release").get("version"))')
-[ "$release" = "$version" ] ||
-    fail "the metainfo's newest release is $release, the package is $version"
+# Without the Wayland plugin the program runs through XWayland on a
+# Wayland desktop.
+recommends=$(field Recommends)
+grep -qE '(^|, )qt6-wayland(,|$| )' <<<"$recommends" ||
+    fail "Recommends is '$recommends', without qt6-wayland"
+
+echo "== copyright, changelog, metainfo"
+mkdir "$tmp/tree"
+dpkg-deb -x "$deb" "$tmp/tree"
+# The version and date users see in a software centre are the package's
+# and its changelog's; the licence the copyright file states is the one
+# the metainfo names.
+python3 - "$tmp/tree" "$version" "$id" <<'PY' || fail "copyright, changelog and metainfo disagree"
+import gzip, re, sys, email.utils, xml.etree.ElementTree as ET
+tree, version, app_id = sys.argv[1:]
+doc = tree + "/usr/share/doc/tarnvell/"
+c = ET.parse(tree + "/usr/share/metainfo/%s.metainfo.xml" % app_id).getroot()
+release = c.find("releases/release")
+log = gzip.open(doc + "changelog.gz", "rt", encoding="utf-8").read().splitlines()
+head = re.match(r"tarnvell \((\S+)\) \S+; urgency=\S+$", log[0])
+trailer = [l for l in log if l.startswith(" -- ")][0]
+stamp = email.utils.parsedate_to_datetime(trailer.split("  ")[-1])
+problems = []
+if head is None or head.group(1) != version:
+    problems.append("the changelog's first line %r is not for %s" % (log[0], version))
+if release.get("version") != version:
+    problems.append("the metainfo's newest release is %s" % release.get("version"))
+if release.get("date") != stamp.date().isoformat():
+    problems.append("the metainfo's release date %s is not the changelog's %s"
+                    % (release.get("date"), stamp.date()))
+if c.find("content_rating[@type='oars-1.1']") is None:
+    problems.append("the metainfo has no OARS 1.1 content rating")
+# DEP-5: the first line names the format; the licence of "Files: *".
+copyright = open(doc + "copyright", encoding="utf-8").read()
+if not copyright.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"):
+    problems.append("the copyright file is not machine-readable (DEP-5)")
+all_files = re.search(r"^Files: \*\n(?:\S.*\n)*?License: (\S+)", copyright, re.M)
+licence = all_files.group(1) if all_files else None
+if licence != c.findtext("project_license"):
+    problems.append("the copyright file's licence %r is not the metainfo's project_license %r"
+                    % (licence, c.findtext("project_license")))
+for p in problems:
+    print("  " + p)
+sys.exit(1 if problems else 0)
+PY
+
+echo "== lintian"
+# Every tag is shown; an error or a warning fails.  (As root lintian
+# says it would rather not run as root, which is all it can complain of.)
+lintian --display-info --pedantic --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 &&
+    lintian_status=0 || lintian_status=$?
+grep -v '^running with root privileges' "$tmp/lintian.log" || true
+if [ "$lintian_status" -ne 0 ] || grep -qE '^[EW]: ' "$tmp/lintian.log"; then
+    fail "lintian found errors or warnings (status $lintian_status)"
+fi
 
 echo "== install, run, purge"
 skip=""
@@ -103,6 +159,20 @@ for f in $files; do
     [ -f "$f" ] || fail "$f is not installed"
 done
 grep -qx /usr/bin/tarnvell <<<"$(dpkg -L tarnvell)" || fail "dpkg -L tarnvell does not list /usr/bin/tarnvell"
+
+# What a user types to read the manual.
+command -v man >/dev/null || fail "man is missing: apt-get install man-db"
+[ "$(man -w tarnvell)" = /usr/share/man/man1/tarnvell.1.gz ] ||
+    fail "man -w tarnvell finds '$(man -w tarnvell 2>&1)', not the package's page"
+page=$(MANPAGER=cat MANWIDTH=80 LC_ALL=C.UTF-8 man tarnvell 2>"$tmp/man.log") ||
+    { cat "$tmp/man.log" >&2; fail "man tarnvell"; }
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS"; do
+    grep -qx "$heading" <<<"$page" || fail "man tarnvell shows no $heading section"
+done
+# man justifies the text: compare with the spaces squeezed.
+grep -q 'tarnvell - show one 32-bit integer' <<<"$(tr -s ' ' <<<"$page")" ||
+    fail "man tarnvell: no NAME line"
+[ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log" >&2; fail "man tarnvell warned"; }
 
 xs_start
 xs_run /usr/bin/tarnvell

@@ -31,8 +31,11 @@ echo "== installed files"
 # Exactly these: anything more is something a user did not ask for.
 expected="bin/tarnvell
 share/applications/$id.desktop
+share/doc/tarnvell/changelog.gz
+share/doc/tarnvell/copyright
 share/icons/hicolor/32x32/apps/$id.png
 share/icons/hicolor/64x64/apps/$id.png
+share/man/man1/tarnvell.1.gz
 share/metainfo/$id.metainfo.xml"
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] ||
@@ -65,8 +68,14 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate:
 $out"
 [ -z "$out" ] || fail "desktop-file-validate has remarks:
 $out"
-out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate:
+out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate:
 $out"
+# Errors, warnings and infos fail; of the pedantic remarks one is taken:
+# the id's capital T (org.tarnvell.Tarnvell), which names the desktop
+# entry, the icon and the Wayland app id alike.
+remarks=$(grep -E '^[EWIP]: ' <<<"$out" | grep -vE '^P: [^ ]+ cid-contains-uppercase-letter ' || true)
+[ -z "$remarks" ] || fail "appstreamcli validate --pedantic has remarks:
+$remarks"
 # The tree as a whole: the metainfo's launchable and icon are found.
 out=$(appstreamcli validate-tree --no-net "$root" 2>&1) || fail "appstreamcli validate-tree:
 $out"
