@@ -1,5 +1,6 @@
 // The platform contract: what the program relies on from windows and edit
 // controls, written once against win32.h and run against every backend.
+#include "departure.h"
 #include "user.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_F(Contract, UpperCaseFoldsEverythingThatEnters)
 
 TEST_F(Contract, APasteKeepsTheTextBeforeTheFirstLineBreak)
 {
-    const char *clips[] = {"12\n34", "12\r\n34", "12\r34"};
+    const char *clips[] = {"12\n34", "12\r\n34"};
     for (const char *clip : clips) {
         SCOPED_TRACE(clip);
         SetWindowTextA(edit[0], "");
@@ -187,6 +188,18 @@ TEST_F(Contract, APasteKeepsTheTextBeforeTheFirstLineBreak)
         Key('V', USER_CTRL);
         EXPECT_EQ(Text(edit[0]), "12");
     }
+}
+
+TEST_F(Contract, APasteAlsoEndsAtALoneCarriageReturn)
+{
+    // Wine 8 cuts a single-line paste at an LF (and a CR just before it),
+    // not at a lone CR; nothing in the Win32 documentation sets a lone CR
+    // apart from the other line breaks.
+    WINE_DIFFERS("Wine pastes a lone CR and the text after it");
+    user->SetClipboard("12\r34");
+    user->Click(edit[0]);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(edit[0]), "12");
 }
 
 TEST_F(Contract, TabInsertsNothingAndKeepsTheFocus)
@@ -200,6 +213,7 @@ TEST_F(Contract, TabInsertsNothingAndKeepsTheFocus)
 
 TEST_F(Contract, ARewriteOfTheFocusedFieldKeepsTheCaretWhereTheUserTypes)
 {
+    DEPARTS_FROM_WIN32("SetWindowTextA puts the caret at the start on Win32");
     struct Case {
         const char *name;
         const char *before;
