@@ -12,6 +12,11 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
 QT_PACKAGES="qt6-base-dev libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
 PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
+# The Windows build and its runs under Wine: the cross compilers, GoogleTest's
+# sources for the cross-built contract suite, 64-bit Wine.  32-bit Wine
+# (wine32:i386) needs the i386 architecture: see need_foreign_packages.
+WINDOWS_BUILD_PACKAGES="cmake ninja-build g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64"
+WINDOWS_TEST_PACKAGES="file googletest wine wine64 fonts-ipafont-gothic"
 
 missing_packages() {
     local p missing=""
@@ -38,4 +43,30 @@ need_packages() {
     apt-get update -qq
     # shellcheck disable=SC2086
     apt-get install -y -qq --no-install-recommends $missing
+}
+
+# need_foreign_packages ARCH PACKAGE... - packages of another architecture
+# (wine32:i386).  Enabling an architecture changes what apt installs on
+# the machine from then on, so only a CI machine (CI=true, as root) does
+# it here; as root the packages are then installed with need_packages.
+# Elsewhere, if anything is missing, the commands to run are printed and
+# 1 is returned: the caller goes on without them.
+need_foreign_packages() {
+    local arch=$1 missing have_arch=
+    shift
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    dpkg --print-foreign-architectures | grep -q -x "$arch" && have_arch=yes
+    if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+        if [ -z "$have_arch" ]; then
+            echo "CI: adding the $arch package architecture"
+            dpkg --add-architecture "$arch"
+        fi
+        need_packages "$@"
+        return 0
+    fi
+    echo "Not installed:$missing.  To install, run:"
+    [ -z "$have_arch" ] && echo "  sudo dpkg --add-architecture $arch"
+    echo "  sudo apt-get update && sudo apt-get install -y$missing"
+    return 1
 }

@@ -41,10 +41,13 @@ HWND clipboardOwner;
 
 // Main code
 
+/* The user's own failures go to standard output with GoogleTest's report:
+ * the Wine runner keeps only that. */
 [[noreturn]] void Fail(const char *what)
 {
-    fprintf(stderr, "win32 user: %s failed (error %lu)\n", what,
-            (unsigned long)GetLastError());
+    printf("win32 user: %s failed (error %lu)\n", what,
+           (unsigned long)GetLastError());
+    fflush(stdout);
     abort();
 }
 
@@ -90,8 +93,8 @@ void CountBeeps()
             return;
         }
     }
-    fprintf(stderr, "win32 user: this executable does not import MessageBeep\n");
-    abort();
+    SetLastError(0);
+    Fail("finding this executable's import of MessageBeep");
 }
 
 bool Extended(UINT vk)
@@ -197,8 +200,8 @@ public:
         for (const char *p = text; *p != '\0'; ++p) {
             SHORT key = VkKeyScanA(*p);
             if (key == -1) {
-                fprintf(stderr, "win32 user: no key types '%c'\n", *p);
-                abort();
+                SetLastError(0);
+                Fail("VkKeyScanA (no key types the character)");
             }
             Press(LOBYTE(key), HIBYTE(key) & 1 ? USER_SHIFT : 0);
         }
