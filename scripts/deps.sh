@@ -13,10 +13,12 @@ QT_PACKAGES="qt6-base-dev libgl-dev libcanberra-dev sound-theme-freedesktop font
 PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
 # The Windows build and its runs under Wine: the cross compilers, GoogleTest's
-# sources for the cross-built contract suite, 64-bit Wine.  32-bit Wine
-# (wine32:i386) needs the i386 architecture: see need_foreign_packages.
+# sources for the cross-built contract suite, 64-bit Wine, and the Japanese
+# locale's sources (locales) that the suite's private locale is built from.
+# 32-bit Wine (wine32:i386) needs the i386 architecture: see
+# need_foreign_packages.
 WINDOWS_BUILD_PACKAGES="cmake ninja-build g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64"
-WINDOWS_TEST_PACKAGES="file googletest wine wine64 fonts-ipafont-gothic"
+WINDOWS_TEST_PACKAGES="file googletest locales wine wine64 fonts-ipafont-gothic"
 
 missing_packages() {
     local p missing=""

@@ -187,9 +187,8 @@ public:
         in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
         if (SendInput(3, in, sizeof in[0]) != 3)
             Fail("SendInput");
-        // The click has taken effect before the user's next key, as it has
-        // for a person, who sees the caret before typing: Wine gives a key
-        // from SendInput its window as it queues it.
+        // As with the other users, the click has taken effect when Click
+        // returns.
         Pump();
     }
 
@@ -236,14 +235,18 @@ public:
         return text;
     }
 
-    /* Every message but WM_TIMER, until the queue stays empty for a
-     * moment: the program's timers do not run. */
+    /* Every message in the order the system hands them out, until the
+     * queue stays empty for a moment.  The program's timers do not run: a
+     * WM_TIMER is taken and dropped, which only starts that timer's period
+     * again.  (Taking the messages below and above WM_TIMER in two ranges
+     * instead would hand out keys before the clicks sent ahead of them.) */
     void Pump() override
     {
         MSG msg;
         for (;;) {
-            while (PeekMessageA(&msg, NULL, 0, WM_TIMER - 1, PM_REMOVE) ||
-                   PeekMessageA(&msg, NULL, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE)) {
+            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_TIMER)
+                    continue;
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }
