@@ -6,6 +6,13 @@
 // and WM_CHAR messages would skip all three: the key state stays up (Ctrl+V
 // and Shift+End would not work without faking it), a posted key keeps the
 // window it was posted to, and a disabled window would still take it.
+// Wine keeps that routing for SendInput too: a key queued before a box
+// opens reaches the box.
+//
+// A click is a real left click near the right end of the control, not
+// SetFocus and EM_SETSEL: only a click goes where the system sends a
+// user's click, so a window disabled by an open box does not take it, and
+// the click activates the window as a user's does.
 //
 // Under Wine, SendInput hands the input to the wine server before it
 // returns; on Windows it goes through the system's input thread, so Pump
@@ -21,9 +28,11 @@ namespace {
 // Data
 
 /* MessageBeep calls made by this executable (the tests and any program
- * code linked into it), counted by replacing the executable's own import
- * of MessageBeep.  The edit control's beeps are made inside USER32, which
- * calls its own MessageBeep directly: no test can count those here. */
+ * code linked into it), counted by pointing the executable's own import
+ * of MessageBeep at a counter that calls on to the real one.  A beep of
+ * the edit control is made inside the system's DLLs, which do not go
+ * through this executable's imports: no test can count it here, and the
+ * tests that would mark it UNSEEN_ON_WIN32. */
 int beeps;
 BOOL(WINAPI *realMessageBeep)(UINT);
 
