@@ -48,6 +48,9 @@ enum { SETTLE_MS = 15, CLIPBOARD_TRIES = 200, CLIPBOARD_WAIT_MS = 10 };
 
 HWND clipboardOwner;
 
+/* Keys sent since the last Pump, perhaps not yet taken from the queue. */
+bool keysQueued;
+
 // Main code
 
 /* The user's own failures go to standard output with GoogleTest's report:
@@ -144,6 +147,7 @@ void Press(UINT vk, int modifiers)
         AddKey(in, &n, VK_SHIFT, true);
     if (SendInput((UINT)n, in, sizeof in[0]) != (UINT)n)
         Fail("SendInput");
+    keysQueued = true;
 }
 
 bool OpenTheClipboard()
@@ -172,7 +176,10 @@ public:
     }
 
     /* A left click on the control's client area near its right end, after
-     * any short text, where the edit control puts the caret at the end. */
+     * any short text, where the edit control puts the caret at the end.
+     * With nothing queued ahead of it the click is taken at once, as the
+     * other users' are; behind queued keys it waits its turn, and whatever
+     * window the focus is in by then decides what it does. */
     void Click(HWND hwnd) override
     {
         RECT r;
@@ -196,9 +203,8 @@ public:
         in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
         if (SendInput(3, in, sizeof in[0]) != 3)
             Fail("SendInput");
-        // As with the other users, the click has taken effect when Click
-        // returns.
-        Pump();
+        if (!keysQueued)
+            Pump();
     }
 
     /* Each character as the key the keyboard layout gives it, with Shift
@@ -262,8 +268,10 @@ public:
             DWORD more = MsgWaitForMultipleObjects(
                 0, NULL, FALSE, SETTLE_MS,
                 QS_INPUT | QS_POSTMESSAGE | QS_PAINT | QS_SENDMESSAGE);
-            if (more != WAIT_OBJECT_0)
+            if (more != WAIT_OBJECT_0) {
+                keysQueued = false;
                 return;
+            }
         }
     }
 
