@@ -161,19 +161,6 @@ TEST_F(Contract, TheLimitHoldsForTheUserNotForTheProgram)
     EXPECT_EQ(Text(edit[0]), "123456789");
 }
 
-TEST_F(Contract, TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole)
-{
-    if (GetACP() != 932)
-        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
-    WINE_DIFFERS("Wine counts an ANSI edit control's limit in characters, not bytes");
-    // Three characters of two bytes each: the third byte would split one.
-    SendMessageA(plain, EM_LIMITTEXT, 3, 0);
-    user->SetClipboard("\x82\xa0\x82\xa2\x82\xa4");
-    user->Click(plain);
-    Key('V', USER_CTRL);
-    EXPECT_EQ(Text(plain), "\x82\xa0");
-}
-
 TEST_F(Contract, UpperCaseFoldsEverythingThatEnters)
 {
     TypeInto(edit[0], "ab");
@@ -213,6 +200,19 @@ TEST_F(Contract, APasteAlsoEndsAtALoneCarriageReturn)
     user->Click(edit[0]);
     Key('V', USER_CTRL);
     EXPECT_EQ(Text(edit[0]), "12");
+}
+
+TEST_F(Contract, TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
+    WINE_DIFFERS("Wine counts an ANSI edit control's limit in characters, not bytes");
+    // Three characters of two bytes each: the third byte would split one.
+    SendMessageA(plain, EM_LIMITTEXT, 3, 0);
+    user->SetClipboard("\x82\xa0\x82\xa2\x82\xa4");
+    user->Click(plain);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(plain), "\x82\xa0");
 }
 
 TEST_F(Contract, TabInsertsNothingAndKeepsTheFocus)
