@@ -165,6 +165,7 @@ public:
     Win32User()
     {
         CountBeeps();
+        keysQueued = false;
         if (clipboardOwner == NULL) {
             // EmptyClipboard gives the clipboard to the window that opened
             // it; with no window, SetClipboardData would fail.
@@ -178,8 +179,9 @@ public:
     /* A left click on the control's client area near its right end, after
      * any short text, where the edit control puts the caret at the end.
      * With nothing queued ahead of it the click is taken at once, as the
-     * other users' are; behind queued keys it waits its turn, and whatever
-     * window the focus is in by then decides what it does. */
+     * other users' are; behind queued keys it waits its turn and does what
+     * the window under it allows by then: nothing, if a box has opened and
+     * disabled it. */
     void Click(HWND hwnd) override
     {
         RECT r;
