@@ -22,6 +22,16 @@ A11Y_TEST_PACKAGES="dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
 # clipboard tools, libwayland-dev for its virtual pointer
 # (setpriv, to run them as nobody, is in util-linux, always installed).
 WAYLAND_TEST_PACKAGES="sway grim wtype wl-clipboard libwayland-dev qt6-wayland imagemagick python3"
+# The Windows build and its runs under Wine: the cross compilers, GoogleTest's
+# sources for the cross-built contract suite, 64-bit Wine, and the Japanese
+# locale's sources (locales) that the suite's private locale is built from.
+# 32-bit Wine (wine32:i386) needs the i386 architecture: see
+# need_foreign_packages.
+WINDOWS_BUILD_PACKAGES="cmake ninja-build g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64"
+# icoutils reads the exe's resources back; fonts-wine puts Wine's own
+# fonts (its System font among them) in the test prefix, which Debian's
+# Wine only recommends.
+WINDOWS_TEST_PACKAGES="file googletest locales wine wine64 fonts-ipafont-gothic icoutils fonts-wine"
 
 missing_packages() {
     local p missing=""
@@ -48,4 +58,30 @@ need_packages() {
     apt-get update -qq
     # shellcheck disable=SC2086
     apt-get install -y -qq --no-install-recommends $missing
+}
+
+# need_foreign_packages ARCH PACKAGE... - packages of another architecture
+# (wine32:i386).  Enabling an architecture changes what apt installs on
+# the machine from then on, so only a CI machine (CI=true, as root) does
+# it here; as root the packages are then installed with need_packages.
+# Elsewhere, if anything is missing, the commands to run are printed and
+# 1 is returned: the caller goes on without them.
+need_foreign_packages() {
+    local arch=$1 missing have_arch=
+    shift
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    dpkg --print-foreign-architectures | grep -q -x "$arch" && have_arch=yes
+    if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+        if [ -z "$have_arch" ]; then
+            echo "CI: adding the $arch package architecture"
+            dpkg --add-architecture "$arch"
+        fi
+        need_packages "$@"
+        return 0
+    fi
+    echo "Not installed:$missing.  To install, run:"
+    [ -z "$have_arch" ] && echo "  sudo dpkg --add-architecture $arch"
+    echo "  sudo apt-get update && sudo apt-get install -y$missing"
+    return 1
 }

@@ -1,5 +1,6 @@
 // The platform contract: what the program relies on from windows and edit
 // controls, written once against win32.h and run against every backend.
+#include "departure.h"
 #include "user.h"
 
 #include <gtest/gtest.h>
@@ -187,7 +188,7 @@ TEST_F(Contract, UpperCaseFoldsEverythingThatEnters)
 
 TEST_F(Contract, APasteKeepsTheTextBeforeTheFirstLineBreak)
 {
-    const char *clips[] = {"12\n34", "12\r\n34", "12\r34"};
+    const char *clips[] = {"12\n34", "12\r\n34"};
     for (const char *clip : clips) {
         SCOPED_TRACE(clip);
         SetWindowTextA(edit[0], "");
@@ -196,6 +197,31 @@ TEST_F(Contract, APasteKeepsTheTextBeforeTheFirstLineBreak)
         Key('V', USER_CTRL);
         EXPECT_EQ(Text(edit[0]), "12");
     }
+}
+
+TEST_F(Contract, APasteAlsoEndsAtALoneCarriageReturn)
+{
+    // Wine 8 cuts a single-line paste at an LF (and a CR just before it),
+    // not at a lone CR; nothing in the Win32 documentation sets a lone CR
+    // apart from the other line breaks.
+    WINE_DIFFERS("Wine pastes a lone CR and the text after it");
+    user->SetClipboard("12\r34");
+    user->Click(edit[0]);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(edit[0]), "12");
+}
+
+TEST_F(Contract, TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
+    WINE_DIFFERS("Wine counts an ANSI edit control's limit in characters, not bytes");
+    // Three characters of two bytes each: the third byte would split one.
+    SendMessageA(plain, EM_LIMITTEXT, 3, 0);
+    user->SetClipboard("\x82\xa0\x82\xa2\x82\xa4");
+    user->Click(plain);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(plain), "\x82\xa0");
 }
 
 TEST_F(Contract, TabInsertsNothingAndKeepsTheFocus)
@@ -223,6 +249,7 @@ TEST_F(Contract, AWriteByTheProgramPutsTheCaretAtTheStart)
 
 TEST_F(Contract, TheSelectionIsReadAndSetInBytes)
 {
+    DEPARTS_FROM_WIN32("SetWindowTextA puts the caret at the start on Win32");
     struct Case {
         const char *name;
         int start, end; // EM_SETSEL's

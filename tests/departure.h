@@ -1,24 +1,52 @@
-/* departure.h - the mark of a contract rule that the Linux backends keep
- * on purpose differently from Win32.
+/* departure.h - the marks of contract rules that cannot be checked the
+ * same way on every platform, all in this one place.
  *
  * The contract suite runs against the headless and Qt backends and, built
- * with MinGW-w64, against the real Win32 under Wine.  A test that checks
- * a rule where a backend departs from Win32 opens with
+ * with MinGW-w64, against the real Win32 under Wine.  A test whose rule is
+ * not checked everywhere opens with one of these marks, which skips it
+ * where the reason holds and does nothing elsewhere:
  *
  *     DEPARTS_FROM_WIN32("a middle click pastes the X11 selection");
+ *         the Linux backends keep this rule differently from Win32 on
+ *         purpose; skipped on Win32.  Every such rule is also listed in
+ *         the departing backend's contract.
  *
- * which skips it on Win32 with that reason and does nothing elsewhere.
- * Every such rule is also listed in the departing backend's contract. */
+ *     UNSEEN_ON_WIN32("the edit control beeps inside USER32");
+ *         Win32 keeps the rule, but a test inside the process cannot see
+ *         it there; skipped on Win32.
+ *
+ *     WINE_DIFFERS("Wine pastes a lone CR");
+ *         Wine, as far as its behaviour and the Win32 documentation show,
+ *         differs from Windows itself; skipped under Wine only, so the
+ *         rule is still checked on Windows. */
 #ifndef TARNVELL_TEST_DEPARTURE_H
 #define TARNVELL_TEST_DEPARTURE_H
 
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
+#include "../platform/win32.h"
+
+/* Wine's ntdll exports wine_get_version; Windows' does not. */
+inline bool TvUnderWine()
+{
+    HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    return ntdll != NULL && ::GetProcAddress(ntdll, "wine_get_version") != NULL;
+}
+
 #define DEPARTS_FROM_WIN32(reason) \
     GTEST_SKIP() << "a Linux backend departs from Win32 here: " << (reason)
+#define UNSEEN_ON_WIN32(reason) \
+    GTEST_SKIP() << "not observable from inside a Win32 process: " << (reason)
+#define WINE_DIFFERS(reason) \
+    if (!TvUnderWine()) \
+        ; \
+    else \
+        GTEST_SKIP() << "Wine differs from Windows here: " << (reason)
 #else
 #define DEPARTS_FROM_WIN32(reason) ((void)(reason))
+#define UNSEEN_ON_WIN32(reason) ((void)(reason))
+#define WINE_DIFFERS(reason) ((void)(reason))
 #endif
 
 #endif

@@ -1,0 +1,308 @@
+// The contract suite's user on the real Win32: keys and clicks go in
+// through SendInput, the road the keyboard and mouse drivers take, so the
+// system routes them to the window that has the focus when the thread
+// takes them from its queue, keeps the key state Shift and Ctrl need and
+// turns keys into characters with TranslateMessage.  Posted WM_KEYDOWN
+// and WM_CHAR messages would skip all three: the key state stays up (Ctrl+V
+// and Shift+End would not work without faking it), a posted key keeps the
+// window it was posted to, and a disabled window would still take it.
+// Wine keeps that routing for SendInput too: a key queued before a box
+// opens reaches the box.
+//
+// A click is a real left click near the right end of the control, not
+// SetFocus and EM_SETSEL: only a click goes where the system sends a
+// user's click, so a window disabled by an open box does not take it, and
+// the click activates the window as a user's does.
+//
+// Under Wine, SendInput hands the input to the wine server before it
+// returns; on Windows it goes through the system's input thread, so Pump
+// waits a moment for input that is still on its way.
+#include "user.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+// Data
+
+/* MessageBeep calls made by this executable (the tests and any program
+ * code linked into it), counted by pointing the executable's own import
+ * of MessageBeep at a counter that calls on to the real one.  A beep of
+ * the edit control is made inside the system's DLLs, which do not go
+ * through this executable's imports: no test can count it here, and the
+ * tests that would mark it UNSEEN_ON_WIN32. */
+int beeps;
+BOOL(WINAPI *realMessageBeep)(UINT);
+
+/* Two places to click, 8 pixels apart: the system takes two clicks within
+ * the double-click time and SM_CXDOUBLECLK pixels of each other for a
+ * double click, which selects a word.  Alternating between them keeps
+ * every click a single one without waiting the double-click time. */
+int clicks;
+
+/* Pump's wait for input still on its way, and the clipboard's wait for
+ * another program (Wine's clipboard manager) to close it. */
+enum { SETTLE_MS = 15, CLIPBOARD_TRIES = 200, CLIPBOARD_WAIT_MS = 10 };
+
+HWND clipboardOwner;
+
+/* Keys sent since the last Pump, perhaps not yet taken from the queue. */
+bool keysQueued;
+
+// Main code
+
+/* The user's own failures go to standard output with GoogleTest's report:
+ * the Wine runner keeps only that. */
+[[noreturn]] void Fail(const char *what)
+{
+    printf("win32 user: %s failed (error %lu)\n", what,
+           (unsigned long)GetLastError());
+    fflush(stdout);
+    abort();
+}
+
+BOOL WINAPI CountedMessageBeep(UINT type)
+{
+    ++beeps;
+    return realMessageBeep(type);
+}
+
+/* Points this executable's import of USER32!MessageBeep at
+ * CountedMessageBeep: the import directory of the image lists, for each
+ * DLL, the names of the functions it imports beside the slots the loader
+ * filled with their addresses. */
+void CountBeeps()
+{
+    if (realMessageBeep != NULL)
+        return;
+    BYTE *image = (BYTE *)GetModuleHandleA(NULL);
+    IMAGE_DOS_HEADER *dos = (IMAGE_DOS_HEADER *)image;
+    IMAGE_NT_HEADERS *nt = (IMAGE_NT_HEADERS *)(image + dos->e_lfanew);
+    IMAGE_DATA_DIRECTORY dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    IMAGE_IMPORT_DESCRIPTOR *dll = (IMAGE_IMPORT_DESCRIPTOR *)(image + dir.VirtualAddress);
+    for (; dir.VirtualAddress != 0 && dll->Name != 0; ++dll) {
+        if (lstrcmpiA((const char *)(image + dll->Name), "user32.dll") != 0)
+            continue;
+        IMAGE_THUNK_DATA *name = (IMAGE_THUNK_DATA *)(image + dll->OriginalFirstThunk);
+        IMAGE_THUNK_DATA *slot = (IMAGE_THUNK_DATA *)(image + dll->FirstThunk);
+        for (; name->u1.AddressOfData != 0; ++name, ++slot) {
+            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
+                continue;
+            IMAGE_IMPORT_BY_NAME *by =
+                (IMAGE_IMPORT_BY_NAME *)(image + name->u1.AddressOfData);
+            if (strcmp((const char *)by->Name, "MessageBeep") != 0)
+                continue;
+            DWORD old;
+            if (!VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function,
+                                PAGE_READWRITE, &old))
+                Fail("VirtualProtect");
+            realMessageBeep = (BOOL(WINAPI *)(UINT))slot->u1.Function;
+            slot->u1.Function = (ULONG_PTR)CountedMessageBeep;
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, old, &old);
+            return;
+        }
+    }
+    SetLastError(0);
+    Fail("finding this executable's import of MessageBeep");
+}
+
+bool Extended(UINT vk)
+{
+    switch (vk) {
+    case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP:
+    case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE:
+        return true;
+    }
+    return false;
+}
+
+void AddKey(INPUT *in, int *n, UINT vk, bool up)
+{
+    INPUT &k = in[(*n)++];
+    memset(&k, 0, sizeof k);
+    k.type = INPUT_KEYBOARD;
+    k.ki.wVk = (WORD)vk;
+    k.ki.wScan = (WORD)MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+    k.ki.dwFlags = (Extended(vk) ? KEYEVENTF_EXTENDEDKEY : 0) |
+                   (up ? KEYEVENTF_KEYUP : 0);
+}
+
+/* vk pressed and released with the modifiers held around it. */
+void Press(UINT vk, int modifiers)
+{
+    INPUT in[6];
+    int n = 0;
+    if (modifiers & USER_SHIFT)
+        AddKey(in, &n, VK_SHIFT, false);
+    if (modifiers & USER_CTRL)
+        AddKey(in, &n, VK_CONTROL, false);
+    AddKey(in, &n, vk, false);
+    AddKey(in, &n, vk, true);
+    if (modifiers & USER_CTRL)
+        AddKey(in, &n, VK_CONTROL, true);
+    if (modifiers & USER_SHIFT)
+        AddKey(in, &n, VK_SHIFT, true);
+    if (SendInput((UINT)n, in, sizeof in[0]) != (UINT)n)
+        Fail("SendInput");
+    keysQueued = true;
+}
+
+bool OpenTheClipboard()
+{
+    for (int i = 0; i < CLIPBOARD_TRIES; ++i) {
+        if (OpenClipboard(clipboardOwner))
+            return true;
+        Sleep(CLIPBOARD_WAIT_MS);
+    }
+    return false;
+}
+
+class Win32User : public User {
+public:
+    Win32User()
+    {
+        CountBeeps();
+        keysQueued = false;
+        if (clipboardOwner == NULL) {
+            // EmptyClipboard gives the clipboard to the window that opened
+            // it; with no window, SetClipboardData would fail.
+            clipboardOwner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0,
+                                             HWND_MESSAGE, NULL, NULL, NULL);
+            if (clipboardOwner == NULL)
+                Fail("CreateWindowExA for the clipboard");
+        }
+    }
+
+    /* A left click on the control's client area near its right end, after
+     * any short text, where the edit control puts the caret at the end.
+     * With nothing queued ahead of it the click is taken at once, as the
+     * other users' are; behind queued keys it waits its turn and does what
+     * the window under it allows by then: nothing, if a box has opened and
+     * disabled it. */
+    void Click(HWND hwnd) override
+    {
+        RECT r;
+        if (!GetClientRect(hwnd, &r))
+            return;
+        POINT at = {r.right - 4 - 8 * (clicks++ % 2), r.bottom / 2};
+        ClientToScreen(hwnd, &at);
+        int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        INPUT in[3];
+        memset(in, 0, sizeof in);
+        for (INPUT &m : in) {
+            m.type = INPUT_MOUSE;
+            // Absolute coordinates run from 0 to 65535 across the screen;
+            // rounding up gives back the same pixel on the way in.
+            m.mi.dx = (LONG)((((LONGLONG)at.x << 16) + w - 1) / w);
+            m.mi.dy = (LONG)((((LONGLONG)at.y << 16) + h - 1) / h);
+            m.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+        }
+        in[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+        in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+        in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+        if (SendInput(3, in, sizeof in[0]) != 3)
+            Fail("SendInput");
+        if (!keysQueued)
+            Pump();
+    }
+
+    /* Each character as the key the keyboard layout gives it, with Shift
+     * where the layout needs it. */
+    void Type(const char *text) override
+    {
+        for (const char *p = text; *p != '\0'; ++p) {
+            SHORT key = VkKeyScanA(*p);
+            if (key == -1) {
+                SetLastError(0);
+                Fail("VkKeyScanA (no key types the character)");
+            }
+            Press(LOBYTE(key), HIBYTE(key) & 1 ? USER_SHIFT : 0);
+        }
+    }
+
+    void Key(UINT vk, int modifiers) override { Press(vk, modifiers); }
+
+    void SetClipboard(const std::string &text) override
+    {
+        if (!OpenTheClipboard())
+            Fail("OpenClipboard");
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        if (memory == NULL)
+            Fail("GlobalAlloc");
+        memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        if (!EmptyClipboard() || SetClipboardData(CF_TEXT, memory) == NULL)
+            Fail("SetClipboardData");
+        CloseClipboard();
+    }
+
+    std::string Clipboard() override
+    {
+        if (!OpenTheClipboard())
+            Fail("OpenClipboard");
+        std::string text;
+        if (HANDLE memory = GetClipboardData(CF_TEXT)) {
+            text = (const char *)GlobalLock(memory);
+            GlobalUnlock(memory);
+        }
+        CloseClipboard();
+        return text;
+    }
+
+    /* Every message in the order the system hands them out, until the
+     * queue stays empty for a moment.  The program's timers do not run: a
+     * WM_TIMER is taken and dropped, which only starts that timer's period
+     * again.  (Taking the messages below and above WM_TIMER in two ranges
+     * instead would hand out keys before the clicks sent ahead of them.) */
+    void Pump() override
+    {
+        MSG msg;
+        for (;;) {
+            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_TIMER)
+                    continue;
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            DWORD more = MsgWaitForMultipleObjects(
+                0, NULL, FALSE, SETTLE_MS,
+                QS_INPUT | QS_POSTMESSAGE | QS_PAINT | QS_SENDMESSAGE);
+            if (more != WAIT_OBJECT_0) {
+                keysQueued = false;
+                return;
+            }
+        }
+    }
+
+    HWND Focus() override { return GetFocus(); }
+
+    /* With nothing selected both ends of EM_GETSEL are the caret; with a
+     * selection the caret is at one of its ends: the start where the
+     * caret stands at the start's place on the screen, else the end. */
+    int Caret() override
+    {
+        HWND edit = GetFocus();
+        if (edit == NULL)
+            return -1;
+        DWORD start = 0, end = 0;
+        SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        if (start == end)
+            return (int)start;
+        POINT caret;
+        GetCaretPos(&caret);
+        int x = (short)LOWORD(SendMessageA(edit, EM_POSFROMCHAR, start, 0));
+        return abs(caret.x - x) <= 1 ? (int)start : (int)end;
+    }
+
+    int Beeps() override { return beeps; }
+};
+
+} // namespace
+
+std::unique_ptr<User> MakeUser()
+{
+    return std::unique_ptr<User>(new Win32User);
+}
