@@ -16,6 +16,13 @@
  *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA,
  *      SendMessageA, PostQuitMessage.  Order of delivery: queued
  *      messages (input included), WM_QUIT, WM_PAINT, WM_TIMER
+ *  [X] keys go where the focus is when a loop (GetMessageA's or a box's)
+ *      takes them from the queue, not when they were queued: to the
+ *      focused window if it takes input, or to the open box that has the
+ *      focus (Return, Escape and Space press its OK button); a key for a
+ *      window disabled by then never reaches it.  A click made while
+ *      keys are queued is queued behind them (so it acts after them, and
+ *      not on a window disabled by then); otherwise it acts at once
  *  [X] SetTimer, KillTimer on the virtual clock: a period below 10 ms is
  *      raised to 10 ms, as the real platform does; WM_TIMER is made only
  *      when nothing else is queued, one pending at most per timer
@@ -110,6 +117,8 @@ struct Timer {
 enum {
     TIMER_MINIMUM = 10,           /* ms, the real platform's floor */
     VK_PACKET_HL = 0xE7,          /* a typed byte, carried in lParam */
+    CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
+    SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
     STOCK_ICON = 32512,
     PROGRAM_ICON = 101,
@@ -123,6 +132,9 @@ static TvInstance instance;
 static TvIcon stockIcon = {0}, programIcon = {PROGRAM_ICON};
 static TvCursor arrowCursor = {STOCK_ICON};
 static TvBrush whiteBrush = {WHITE_BRUSH};
+/* The window of a queued key: it goes to the window that has the focus
+ * when a loop takes it from the queue, as on Win32. */
+static TvWindow keyboardFocus;
 
 static std::vector<std::unique_ptr<TvWindow>> windows;
 static std::vector<Timer> timers;
@@ -496,6 +508,61 @@ static HWND WindowToPaint(void)
     return NULL;
 }
 
+/* A click: the window takes the focus, an edit control with its caret
+ * at the end of its text. */
+static void ApplyClick(HWND hwnd)
+{
+    focus = hwnd;
+    focusInBox = false;
+    if (hwnd->isEdit) {
+        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
+        hwnd->edit.typing = false;
+    }
+}
+
+static void ApplySelect(HWND hwnd, int start, int end)
+{
+    ApplyClick(hwnd);
+    if (!hwnd->isEdit)
+        return;
+    EditState &e = hwnd->edit;
+    size_t size = e.text.size();
+    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
+    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
+}
+
+/* A key taken from the queue goes where the focus is now: to the open box
+ * that has it (Return, Escape and Space press its OK button, other keys
+ * do nothing there), or to the focused window if it takes input.  A
+ * click queued behind keys takes effect here, if its window still takes
+ * input.  False when the message has gone to a box or nowhere. */
+static bool RouteInput(MSG *m)
+{
+    if (m->message == CLICK_HL || m->message == SELECT_HL) {
+        if (Live(m->hwnd) && TakesInput(m->hwnd)) {
+            if (m->message == CLICK_HL)
+                ApplyClick(m->hwnd);
+            else
+                ApplySelect(m->hwnd, (int)(intptr_t)m->wParam, (int)m->lParam);
+            ++activity;
+        }
+        return false;
+    }
+    if (m->hwnd != &keyboardFocus)
+        return true;
+    if (focusInBox && !openBoxes.empty()) {
+        UINT vk = (UINT)m->wParam;
+        if (m->message == WM_KEYDOWN &&
+            (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' '))
+            CloseBox(openBoxes.back());
+        return false;
+    }
+    if (!Live(focus) || !TakesInput(focus))
+        return false;
+    m->hwnd = focus;
+    return true;
+}
+
 /* The next message for a loop; false when the box the loop belongs to
  * (box >= 0) has been closed meanwhile. */
 static bool NextMessage(MSG *m, long box)
@@ -507,6 +574,8 @@ static bool NextMessage(MSG *m, long box)
         if (!queue.empty()) {
             *m = queue.front();
             queue.pop_front();
+            if (!RouteInput(m))
+                continue;
             return true;
         }
         if (quitPosted) {
@@ -954,6 +1023,8 @@ int HlPump(void)
     while (!queue.empty()) {
         MSG m = queue.front();
         queue.pop_front();
+        if (!RouteInput(&m))
+            continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
         ++n;
@@ -961,55 +1032,55 @@ int HlPump(void)
     return n;
 }
 
+static bool KeysQueued(void)
+{
+    for (const MSG &m : queue)
+        if (m.hwnd == &keyboardFocus)
+            return true;
+    return false;
+}
+
 bool HlClick(HWND hwnd)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    focus = hwnd;
-    focusInBox = false;
-    if (hwnd->isEdit) {
-        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
-        hwnd->edit.typing = false;
-    }
     ++activity;
+    if (KeysQueued())
+        Post(hwnd, CLICK_HL, 0, 0);
+    else
+        ApplyClick(hwnd);
     return true;
 }
 
 bool HlSelect(HWND hwnd, int start, int end)
 {
-    if (!HlClick(hwnd) || !hwnd->isEdit)
+    if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    EditState &e = hwnd->edit;
-    size_t size = e.text.size();
-    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
-    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
-    return true;
+    ++activity;
+    if (KeysQueued())
+        Post(hwnd, SELECT_HL, (WPARAM)(intptr_t)start, (LPARAM)end);
+    else
+        ApplySelect(hwnd, start, end);
+    return hwnd->isEdit;
 }
 
 static void PostKey(UINT vk, LPARAM extra, int mods)
 {
     LPARAM lParam = 1 | extra | ((LPARAM)(mods & 0x7) << 24);
-    Post(focus, WM_KEYDOWN, vk, lParam);
-    Post(focus, WM_KEYUP, vk, lParam);
+    Post(&keyboardFocus, WM_KEYDOWN, vk, lParam);
+    Post(&keyboardFocus, WM_KEYUP, vk, lParam);
 }
 
 void HlKey(UINT vk, int modifiers)
 {
     ++activity;
-    if (focusInBox && !openBoxes.empty()) {
-        if (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' ')
-            HlAnswerBox();
-        return;
-    }
-    if (!Live(focus) || !TakesInput(focus))
-        return;
     PostKey(vk, 0, modifiers);
 }
 
 void HlType(const char *bytes)
 {
     ++activity;
-    if (bytes == NULL || focusInBox || !Live(focus) || !TakesInput(focus))
+    if (bytes == NULL)
         return;
     for (const char *p = bytes; *p != '\0'; ++p)
         PostKey(VK_PACKET_HL, (LPARAM)(unsigned char)*p << 16, 0);

@@ -32,6 +32,14 @@
  *      WM_KEYUP with Win32 virtual-key codes (keypad digits with Num Lock
  *      on are VK_NUMPAD0..9); the close box, the window menu and Alt+F4
  *      post WM_CLOSE, and Qt never closes a window or quits on its own
+ *  [X] a key pressed on a top-level window is queued without its window:
+ *      it goes where the focus is when a loop (GetMessageA's or a box's)
+ *      takes it.  While it waits, later keys, clicks and other mouse and
+ *      wheel input wait behind it, in order, so a click acts (and moves
+ *      the focus) only when it is taken.  A key queued behind the one
+ *      that opens a box goes to the box, and a key or click for a window
+ *      disabled by then never reaches it; keypad 5 pressed twice opens
+ *      one box
  *  [X] SetTimer, KillTimer: a period below 10 ms is raised to 10 ms, as
  *      the real platform does; WM_TIMER is made when nothing is queued,
  *      at most one pending per timer; but see the idle rule below
@@ -74,11 +82,13 @@
  *      CLOCK_MONOTONIC in nanoseconds.  A value that is not an open
  *      descriptor stops the program with a message
  * Departs from the real platform / Missing:
- *  [ ] keys reach an edit control as Qt events, not as messages in the
- *      layer's queue; WM_CHAR and WM_KEYDOWN are made for top-level
- *      windows only, and keys held with Alt (WM_SYSKEYDOWN there) are not
- *      delivered.  lParam carries the repeat count and the transition
- *      bits, no scan code
+ *  [ ] keys reach an edit control or a box as Qt events, not as messages
+ *      in the layer's queue: when Qt handles them, or, behind a key for a
+ *      top-level window, when that queue gets to them; input methods and
+ *      touch do not wait behind such a key.  WM_CHAR and WM_KEYDOWN are
+ *      made for top-level windows only, and keys held with Alt
+ *      (WM_SYSKEYDOWN there) are not delivered.  lParam carries the
+ *      repeat count and the transition bits, no scan code
  *  [ ] the close box, the window menu and Alt+F4 post WM_CLOSE to the
  *      layer's queue (the real platform sends it from its own handling)
  *  [ ] when the window is activated again, Qt gives the focus back to the
@@ -211,6 +221,12 @@ struct Timer {
 struct Queued {
     MSG msg;
     std::string chars; /* what a WM_KEYDOWN types, for TranslateMessage */
+    /* Input waiting behind a key for a top-level window (RouteInput):
+     * a key, whose msg.hwnd is the window it was pressed on but which goes
+     * where the focus is when a loop takes it; or a mouse or wheel event
+     * held back for window meanwhile, so it acts after that key. */
+    std::shared_ptr<QInputEvent> input;
+    QPointer<QWindow> window;
 };
 
 struct Box {
@@ -387,9 +403,12 @@ static bool IsAltF4(const QKeyEvent *event)
            (event->modifiers() & Qt::AltModifier) != 0;
 }
 
+static void HoldInputBehindKeys(void);
+
 /* A key to a top-level window.  Keys an edit control did not use come
  * here too, through Qt's propagation to the parent: Win32 gives them to
- * the focused window only, so they stop here. */
+ * the focused window only, so they stop here.  The key is queued as it
+ * came; which window it goes to is decided when a loop takes it. */
 static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
 {
     event->accept();
@@ -399,18 +418,163 @@ static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
         RequestClose(hwnd);
         return;
     }
-    if (!frame->hasFocus() || (event->modifiers() & Qt::AltModifier))
+    if (!frame->hasFocus())
         return;
+    Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, 0);
+    queue.back().input.reset(event->clone());
+    HoldInputBehindKeys();
+}
+
+/* The open box that takes the input of a top-level window its box
+ * disables: the innermost one it owns. */
+static QWidget *OwnedBoxFocus(HWND hwnd);
+
+static bool InputQueued(void)
+{
+    for (const Queued &q : queue)
+        if (q.input)
+            return true;
+    return false;
+}
+
+static bool replayingInput; /* a held event is being handed on */
+
+/* While a key for a top-level window waits in the queue, every later key
+ * and mouse event waits behind it, as all input does in a Win32 queue:
+ * a click made then must not move the focus before the key is taken, and
+ * a key pressed then goes where the focus is when it is taken. */
+class TqInputHold : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        QWindow *window = qobject_cast<QWindow *>(watched);
+        if (window == NULL || replayingInput || !InputQueued())
+            return false;
+        QWidget *top = NULL;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window)
+                top = w;
+        Post(TqWindowOf(top), 0, 0, 0);
+        queue.back().input.reset(static_cast<QInputEvent *>(event)->clone());
+        queue.back().window = window;
+        Stir();
+        return true;
+    }
+};
+
+static void HoldInputBehindKeys(void)
+{
+    static TqInputHold *hold = NULL;
+    if (hold == NULL) {
+        hold = new TqInputHold;
+        qApp->installEventFilter(hold);
+    }
+}
+
+/* A click handed on late gives the focus as Qt gives it to a click: to
+ * the first enabled widget under it, from the innermost out, that takes
+ * the focus by clicking. */
+static void GiveClickFocus(QWindow *window, QPoint pos)
+{
+    QWidget *top = NULL;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            top = w;
+    if (top == NULL)
+        return;
+    QWidget *w = top->childAt(pos);
+    if (w == NULL)
+        w = top;
+    QPoint local = w->mapFrom(top, pos);
+    for (; w != NULL; w = w->parentWidget()) {
+        if (w->isEnabled() && w->rect().contains(local) &&
+            (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+        local += w->pos();
+    }
+}
+
+/* A held mouse or wheel event goes to its window now. */
+static void ReplayPointer(Queued &q)
+{
+    if (!q.window)
+        return;
+    QInputEvent *event = q.input.get();
+    if (event->type() == QEvent::MouseButtonPress ||
+        event->type() == QEvent::MouseButtonDblClick)
+        GiveClickFocus(q.window, static_cast<QMouseEvent *>(event)->position().toPoint());
+    replayingInput = true;
+    QCoreApplication::sendEvent(q.window, event);
+    replayingInput = false;
+}
+
+/* A queued key goes where the focus is now, as on Win32 where a key's
+ * window is the focus when the message is taken.  To a top-level window
+ * of the layer that takes input: it becomes WM_KEYDOWN or WM_KEYUP to
+ * it (true).  To any other widget (a box, an edit control) it is handed
+ * as the Qt key event it was; a window that its box disables passes it
+ * to that box; keys held with Alt and keys without a virtual-key code
+ * reach no window procedure (false for all of these).  A held mouse or
+ * wheel event goes to its window (false). */
+static bool RouteInput(Queued &q)
+{
+    if (!q.input)
+        return true;
+    if (q.input->type() != QEvent::KeyPress && q.input->type() != QEvent::KeyRelease) {
+        ReplayPointer(q);
+        return false;
+    }
+    QWidget *target = QApplication::focusWidget();
+    /* Between two windows' activations nothing has the focus: the key
+     * stays with the window it was pressed on. */
+    if (target == NULL && Live(q.msg.hwnd))
+        target = q.msg.hwnd->widget;
+    HWND top = TqWindowOf(target != NULL ? target->window() : NULL);
+    if (target != NULL && !target->isEnabled())
+        target = top != NULL ? OwnedBoxFocus(top) : NULL;
+    if (target == NULL)
+        return false;
+    QKeyEvent *event = static_cast<QKeyEvent *>(q.input.get());
+    if (top == NULL || target != top->widget) {
+        QApplication::sendEvent(target, event);
+        return false;
+    }
+    bool down = event->type() == QEvent::KeyPress;
+    if (down && IsAltF4(event)) {
+        RequestClose(top);
+        return false;
+    }
     UINT vk = VirtualKey(event);
-    if (vk == 0)
-        return;
+    if (vk == 0 || (event->modifiers() & Qt::AltModifier))
+        return false;
     LPARAM lParam = 1;
     if (event->isAutoRepeat())
         lParam |= (LPARAM)1 << 30;
     if (!down)
         lParam |= ((LPARAM)1 << 30) | ((LPARAM)1 << 31);
-    Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, vk, lParam,
-         down ? QtToAnsi(event->text()) : std::string());
+    q.msg.hwnd = top;
+    q.msg.message = down ? WM_KEYDOWN : WM_KEYUP;
+    q.msg.wParam = vk;
+    q.msg.lParam = lParam;
+    q.chars = down ? QtToAnsi(event->text()) : std::string();
+    q.input.reset();
+    return true;
 }
 
 // Painting
@@ -795,6 +959,16 @@ static void RaiseOwnedBox(HWND hwnd)
     }
 }
 
+static QWidget *OwnedBoxFocus(HWND hwnd)
+{
+    for (auto box = openBoxes.rbegin(); box != openBoxes.rend(); ++box) {
+        QMessageBox *widget = (*box)->widget;
+        if ((*box)->owner == hwnd && widget != NULL)
+            return widget->focusWidget() != NULL ? widget->focusWidget() : widget;
+    }
+    return NULL;
+}
+
 static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
 {
     TqBox *box = new TqBox;
@@ -1110,29 +1284,36 @@ static void ProcessQtEvents(bool wait)
              : QEventLoop::AllEvents);
 }
 
-static void PopQueued(MSG *m)
+/* The first queued message; false when it was input that went to a box,
+ * an edit control, a window's widgets or nowhere (RouteInput). */
+static bool PopQueued(MSG *m)
 {
     Queued q = queue.front();
     queue.pop_front();
+    if (!RouteInput(q))
+        return false;
     *m = q.msg;
     if (m->message == WM_KEYDOWN)
         lastKey = q;
+    return true;
 }
 
-/* A message that is ready, in the real platform's order. */
-static bool TakeMessage(MSG *m)
+enum Taken { TAKEN, NOTHING, AGAIN };
+
+/* A message that is ready, in the real platform's order; AGAIN when a
+ * queued key was handled without one: the loop looks again, as the
+ * key may have ended its box. */
+static Taken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
-    if (!queue.empty()) {
-        PopQueued(m);
-        return true;
-    }
+    if (!queue.empty())
+        return PopQueued(m) ? TAKEN : AGAIN;
     if (quitPosted) {
         quitPosted = false;
         m->message = WM_QUIT;
         m->wParam = (WPARAM)quitCode;
         m->time = (DWORD)uptime.elapsed();
-        return true;
+        return TAKEN;
     }
     for (auto &t : timers) {
         if (!t->pending)
@@ -1145,9 +1326,9 @@ static bool TakeMessage(MSG *m)
         m->wParam = t->id;
         m->lParam = (LPARAM)t->proc;
         m->time = (DWORD)uptime.elapsed();
-        return true;
+        return TAKEN;
     }
-    return false;
+    return NOTHING;
 }
 
 /* The next message for a loop: GetMessageA's (box NULL) or an open box's;
@@ -1159,8 +1340,11 @@ static bool NextMessage(MSG *m, const Box *box)
         ProcessQtEvents(false);
         if (box != NULL && !box->open)
             return false;
-        if (TakeMessage(m))
+        Taken taken = TakeMessage(m);
+        if (taken == TAKEN)
             return true;
+        if (taken == AGAIN)
+            continue;
         if (idleHook && idleTurn) {
             idleTurn = false;
             std::function<void()> hook = idleHook;
@@ -1704,7 +1888,10 @@ int TqPump(void)
         ProcessQtEvents(false);
         while (!queue.empty()) {
             MSG m;
-            PopQueued(&m);
+            if (!PopQueued(&m)) {
+                ProcessQtEvents(false);
+                continue;
+            }
             TranslateMessage(&m);
             DispatchMessageA(&m);
             ++n;
