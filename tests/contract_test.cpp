@@ -1,5 +1,6 @@
 // The platform contract: what the program relies on from windows and edit
 // controls, written once against win32.h and run against every backend.
+#include "departure.h"
 #include "user.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,58 @@ TEST_F(Contract, TheLimitHoldsForTheUserNotForTheProgram)
 
     EXPECT_TRUE(SetWindowTextA(edit[0], "123456789"));
     EXPECT_EQ(Text(edit[0]), "123456789");
+}
+
+TEST_F(Contract, TheLimitBeepsWhenItRefusesAKey)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the edit control beeps inside USER32, where this suite cannot count it";
+#endif
+    SendMessageA(edit[0], EM_LIMITTEXT, 3, 0);
+    int before = user->Beeps();
+    TypeInto(edit[0], "123");
+    EXPECT_EQ(user->Beeps(), before);
+    user->Type("4");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "123");
+    EXPECT_EQ(user->Beeps(), before + 1);
+
+    // Typed over a selection, a key finds room: no beep.
+    Key(VK_LEFT, USER_SHIFT);
+    user->Type("9");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "129");
+    EXPECT_EQ(user->Beeps(), before + 1);
+}
+
+TEST_F(Contract, TheLimitBeepsWhenItCutsAPaste)
+{
+    DEPARTS_FROM_WIN32("the limit beeps when it cuts or refuses a paste; Win32's "
+                       "edit control is known to beep only for a key it refuses");
+    struct Case {
+        const char *name;
+        const char *before;
+        const char *clip;
+        const char *after;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"a paste that fits", "1", "98", "198", 0},
+        {"a paste cut to the limit", "1", "98765", "198", 1},
+        {"a paste into a full field", "123", "9", "123", 1},
+        {"a paste cut at a line break, not by the limit", "1", "9\n8765", "19", 0},
+    };
+    SendMessageA(edit[0], EM_LIMITTEXT, 3, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(edit[0], c.before);
+        user->SetClipboard(c.clip);
+        user->Click(edit[0]);
+        int before = user->Beeps();
+        Key('V', USER_CTRL);
+        EXPECT_EQ(Text(edit[0]), c.after);
+        EXPECT_EQ(user->Beeps(), before + c.beeps);
+    }
 }
 
 TEST_F(Contract, UpperCaseFoldsEverythingThatEnters)

@@ -31,7 +31,9 @@
  *  [X] the edit control: text, caret and selection, modified flag (set
  *      by typing, paste, cut, delete and undo; cleared by SetWindowTextA
  *      and EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
- *      SetWindowTextA; 0 means the maximum; 32767 before it is sent),
+ *      SetWindowTextA; 0 means the maximum; 32767 before it is sent; a
+ *      key it refuses and a paste it cuts are answered with the beep of
+ *      MessageBeep(MB_OK), counted with it),
  *      ES_UPPERCASE (folds typed, pasted and written text), a paste keeps
  *      the text before its first line break, Tab and Return insert
  *      nothing, Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows;
@@ -52,7 +54,6 @@
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
  *  [ ] undo is one level; consecutive typed characters undo together
- *  [ ] the edit control does not beep when its limit stops a key
  *  [ ] only the message-box type MB_OK; any other call or use not listed
  *      above stops the process with a message naming the call */
 #include "headless.h"
@@ -284,8 +285,10 @@ static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
     size_t start = SelStart(e), end = SelEnd(e);
     size_t kept = e.text.size() - (end - start);
     size_t room = e.limit > kept ? e.limit - kept : 0;
-    if (insert.size() > room)
+    if (insert.size() > room) {
         insert = Prefix(insert, room);
+        ::MessageBeep(MB_OK); /* the limit refuses or cuts it */
+    }
     if (insert.empty() && start == end)
         return;
     std::string text = e.text.substr(0, start) + insert + e.text.substr(end);

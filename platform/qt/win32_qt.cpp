@@ -53,7 +53,10 @@
  *      SetWindowTextA and EM_SETMODIFY 0; EM_LIMITTEXT (0 is the maximum,
  *      32767 before it is sent) counts code page 932 bytes and limits
  *      typing, paste and input methods, not SetWindowTextA; a paste too
- *      long is cut to fit; ES_UPPERCASE folds typed, pasted and written
+ *      long is cut to fit; what the limit refuses or cuts (typed, pasted
+ *      or from an input method) is answered with the beep of
+ *      MessageBeep(MB_OK), counted with it; every key whose text is not
+ *      all control characters takes that road; ES_UPPERCASE folds typed, pasted and written
  *      text, character by character; a paste keeps the text before its
  *      first line break; Tab inserts nothing and keeps the focus; Qt's
  *      selection, clipboard keys, context menu and undo stay; EM_GETSEL
@@ -96,7 +99,6 @@
  *      top-level window itself)
  *  [ ] a middle click pastes the X11 selection, as Linux users expect,
  *      through the same limit and folding; undo has Qt's many levels
- *  [ ] the edit control does not beep when its limit stops a key
  *  [ ] a box opened while WM_QUIT is pending is not shown at all (the
  *      real one would close at once); the box's Ctrl+C text ends its
  *      lines with "\n"
@@ -670,7 +672,10 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
     size_t size = AnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
     size_t kept = size > freed ? size - freed : 0;
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
-    return FitToRoom(text, room);
+    QString fitted = FitToRoom(text, room);
+    if (fitted.size() < text.size())
+        MessageBeep(MB_OK); /* the limit refuses or cuts it */
+    return fitted;
 }
 
 /* Typing and pasting: through QLineEdit::insert, so the edit joins Qt's
@@ -694,19 +699,18 @@ static void PasteInto(HWND hwnd, QClipboard::Mode mode)
     InsertUserText(hwnd, clip);
 }
 
-/* A key whose text QLineEdit would insert.  Besides the printable
- * characters it inserts private-use characters (how the layer shows the
- * bytes code page 932 leaves undefined) and format characters such as
- * U+200C; they must take the layer's road too, or they would slip past
- * the limit and the folding. */
-static bool Printable(const QString &text)
+/* A key's text that the field could take: anything but control
+ * characters.  This takes in all QLineEdit would insert (printable,
+ * private-use and format characters, any supplementary-plane character,
+ * assigned or not), so no such key slips past the limit and the folding
+ * by QLineEdit's own road; control characters (Backspace, Return,
+ * Escape, Delete, Ctrl+letter) are its commands and never inserted. */
+static bool Insertable(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    char32_t c = text.toUcs4().value(0);
-    QChar::Category category = QChar::category(c);
-    return QChar::isPrint(c) || category == QChar::Other_PrivateUse ||
-           category == QChar::Other_Format;
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            return true;
+    return false;
 }
 
 class TqEdit : public QLineEdit {
@@ -728,12 +732,12 @@ protected:
         QString text = event->text();
         Qt::KeyboardModifiers chord = event->modifiers() &
             (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (Printable(text) && !chord) {
+        if (Insertable(text) && !chord) {
             event->accept();
             InsertUserText(hwnd, text);
             return;
         }
-        if (Printable(text)) {
+        if (Insertable(text)) {
             /* A chord: Qt's shortcuts (Ctrl+A, Ctrl+Z, ...) apply, but it
              * must not insert the letter itself past the layer's rules. */
             QKeyEvent bare(event->type(), event->key(), event->modifiers(),
