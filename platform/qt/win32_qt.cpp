@@ -58,7 +58,10 @@
  *      MessageBeep(MB_OK), counted with it; every key whose text is not
  *      all control characters takes that road; ES_UPPERCASE folds typed, pasted and written
  *      text, character by character; a paste keeps the text before its
- *      first line break; Tab inserts nothing and keeps the focus; Qt's
+ *      first line break; Tab inserts nothing and keeps the focus; the
+ *      fields and the window draw in the classic colours whatever
+ *      palette the desktop theme gives Qt (black on white, a light grey
+ *      face for the edges, the theme's selection colours); Qt's
  *      selection, clipboard keys, context menu and undo stay; EM_GETSEL
  *      and EM_SETSEL count code page 932 bytes (a start of -1 drops the
  *      selection, an end of -1 is the end of the text, the caret goes to
@@ -1104,6 +1107,33 @@ static QIcon IconOf(HICON icon)
                             QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 }
 
+/* The colours of a Win32 window and its edit controls, which a desktop
+ * theme does not change for a classic program: black text on a white
+ * field and window, 3D edges from a light grey face.  Only the selection
+ * keeps the theme's colours.  Disabled while its box is open, a window
+ * looks as before: Win32 does not grey the children of a disabled
+ * window. */
+static QPalette ClassicPalette(const QPalette &theme)
+{
+    QPalette p(QColor(0xF0, 0xF0, 0xF0), QColor(Qt::white));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        QPalette::ColorRole r = (QPalette::ColorRole)role;
+        p.setColor(QPalette::Inactive, r, p.color(QPalette::Active, r));
+        p.setColor(QPalette::Disabled, r, p.color(QPalette::Active, r));
+    }
+    for (QPalette::ColorRole r : {QPalette::Highlight, QPalette::HighlightedText}) {
+        p.setColor(QPalette::Active, r, theme.color(QPalette::Active, r));
+        p.setColor(QPalette::Inactive, r, theme.color(QPalette::Inactive, r));
+        p.setColor(QPalette::Disabled, r, theme.color(QPalette::Active, r));
+    }
+    return p;
+}
+
 static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
                       int height, LPCSTR title)
 {
@@ -1121,13 +1151,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
         frame->move(x, y);
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
-    /* Disabled while its box is open, it looks as before: Win32 does not
-     * grey the children of a disabled window. */
-    QPalette palette = frame->palette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role)
-        palette.setColor(QPalette::Disabled, (QPalette::ColorRole)role,
-                         palette.color(QPalette::Active, (QPalette::ColorRole)role));
-    frame->setPalette(palette);
+    frame->setPalette(ClassicPalette(frame->palette()));
     HICON icon = c.hIconSm != NULL ? c.hIconSm : c.hIcon;
     if (icon != NULL)
         frame->setWindowIcon(IconOf(icon));
@@ -1140,6 +1164,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
 {
     TqEdit *edit = new TqEdit(w, w->parent->widget);
+    edit->setPalette(ClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own: Qt's maxLength would also cut what
      * SetWindowTextA writes. */
     edit->setMaxLength(EDIT_LIMIT_MAX);

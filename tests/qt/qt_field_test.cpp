@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -114,6 +117,77 @@ TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
     commit(u"うえ"); // one byte left: neither fits
     EXPECT_EQ(Text(), "\x82\xa0\x82\xa2");
     EXPECT_EQ(user->Beeps(), before + 1);
+}
+
+// The colour of the darkest and of the lightest pixel in a widget.
+struct Extremes {
+    QColor darkest, lightest;
+};
+
+Extremes ExtremesOf(QWidget *widget, QRect area)
+{
+    QImage image = widget->grab(area).toImage();
+    Extremes e = {Qt::white, Qt::black};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.lightness() < e.darkest.lightness())
+                e.darkest = c;
+            if (c.lightness() > e.lightest.lightness())
+                e.lightest = c;
+        }
+    }
+    return e;
+}
+
+TEST(FieldLook, ADarkThemeLeavesTheFieldsBlackOnWhite)
+{
+    // A dark desktop theme as Qt's platform theme hands it over: light
+    // text on near-black fields and windows.
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
+    ASSERT_LT(dark.color(QPalette::Base).lightness(), 64);
+    QApplication::setPalette(dark);
+
+    std::unique_ptr<User> user = MakeUser();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FieldHostProc;
+    wc.lpszClassName = "DarkHost";
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    HWND host = CreateWindowExA(0, "DarkHost", "Dark", WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 400, 185, NULL, NULL, TqInstance(), NULL);
+    HWND edit = CreateWindowExA(0, "EDIT", "8", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 110, 10,
+                                270, 25, host, NULL, TqInstance(), NULL);
+    ShowWindow(host, SW_SHOWNORMAL);
+    user->Pump();
+    QWidget *field = TqWidget(edit);
+    ASSERT_NE(field, nullptr);
+
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        SCOPED_TRACE(group);
+        EXPECT_EQ(field->palette().color(group, QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(field->palette().color(group, QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(TqWidget(host)->palette().color(group, QPalette::Window), QColor(Qt::white));
+    }
+    EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Highlight),
+              dark.color(QPalette::Active, QPalette::Highlight));
+
+    // Drawn: the inside of the field is white, its 8 black; the window
+    // around the field is white too.
+    QRect inside = field->rect().adjusted(4, 4, -4, -4);
+    Extremes text = ExtremesOf(field, inside);
+    EXPECT_EQ(text.lightest, QColor(Qt::white));
+    EXPECT_LT(text.darkest.lightness(), 40) << "no dark text in the field";
+    Extremes right = ExtremesOf(field, QRect(inside.right() - 40, inside.top(), 40, inside.height()));
+    EXPECT_EQ(right.darkest, QColor(Qt::white)) << "the field's empty part is not white";
+    Extremes window = ExtremesOf(TqWidget(host), QRect(110, 40, 200, 40));
+    EXPECT_EQ(window.darkest, QColor(Qt::white));
+
+    TqReset();
+    QApplication::setPalette(before);
 }
 
 } // namespace
