@@ -21,6 +21,7 @@ public:
     HWND Focus() override { return HlFocus(); }
     int Caret() override { return HlCaret(HlFocus()); }
     int Beeps() override { return HlBeeps(); }
+    HINSTANCE Instance() override { return HlInstance(); }
 };
 
 } // namespace

@@ -54,12 +54,19 @@
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
  *  [ ] undo is one level; consecutive typed characters undo together
- *  [ ] only the message-box type MB_OK; any other call or use not listed
- *      above stops the process with a message naming the call */
+ *  [ ] only what the program uses, as the Qt layer: top-level windows of
+ *      registered classes with edit controls as their children, no
+ *      extended styles, no menus, no owned top-level windows; ShowWindow
+ *      with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an
+ *      edit control only the edit messages above, WM_CLOSE and
+ *      WM_DESTROY; MB_OK boxes and beeps; the icons above; no painting of
+ *      an edit control.  Any other use stops the process with one line
+ *      naming the call (platform/common/unsupported.h) */
 #include "headless.h"
 
 #include "../common/classes.h"
 #include "../common/kernel.h"
+#include "../common/unsupported.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -125,8 +132,7 @@ enum {
     PROGRAM_ICON = 101,
     ERROR_CANNOT_FIND_WND_CLASS_HL = 1407,
     ERROR_TLW_WITH_WSCHILD_HL = 1406,
-    ERROR_INVALID_PARAMETER_HL = 87,
-    ERROR_RESOURCE_NAME_NOT_FOUND_HL = 1814
+    ERROR_INVALID_PARAMETER_HL = 87
 };
 
 static TvInstance instance;
@@ -158,9 +164,7 @@ static std::vector<HlTextOut> paintLog;
 
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
-    fprintf(stderr, "headless platform: %s: %s is not supported\n", call,
-            what);
-    abort();
+    TvUnsupported("headless", call, what);
 }
 
 static bool Live(HWND hwnd)
@@ -420,6 +424,13 @@ static void SetSelection(EditState &e, DWORD start, DWORD end)
     e.typing = false;
 }
 
+[[noreturn]] static void EditMessageUnsupported(UINT message)
+{
+    char what[64];
+    snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
+    Unsupported("SendMessageA", what);
+}
+
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
 {
@@ -437,14 +448,23 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case EM_SETSEL:
         SetSelection(hwnd->edit, (DWORD)wParam, (DWORD)lParam);
         return 0;
-    case WM_CHAR:
+    case WM_CHAR: /* input from the queue; SendMessageA refuses it */
         EditChar(hwnd, (unsigned char)wParam);
         return 0;
     case WM_KEYDOWN:
         EditKey(hwnd, (UINT)wParam, (int)((lParam >> 24) & 0x7));
         return 0;
+    case WM_KEYUP:
+    case WM_CREATE:
+    case WM_DESTROY:
+        return 0;
+    case WM_PAINT: /* the control draws itself */
+        hwnd->needsPaint = false;
+        return 0;
+    case WM_CLOSE:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    return 0;
+    EditMessageUnsupported(message);
 }
 
 // Windows
@@ -650,6 +670,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
         TvSetLastError(ERROR_TLW_WITH_WSCHILD_HL);
         return NULL;
     }
+    if (const char *problem = TvCreationProblem(isEdit, exStyle, style, parent,
+                                                parent != NULL && parent->isEdit, menu))
+        Unsupported("CreateWindowExA", problem);
 
     windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
     HWND w = windows.back().get();
@@ -685,6 +708,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
 
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
+    enum { SW_HIDE_HL = 0, SW_SHOW_HL = 5 };
+    if (cmdShow != SW_HIDE_HL && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW_HL &&
+        cmdShow != SW_SHOWDEFAULT)
+        Unsupported("ShowWindow", "a show command other than hide or show");
     if (!CheckWindow(hwnd))
         return FALSE;
     BOOL was = hwnd->visible;
@@ -716,10 +743,9 @@ HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
             Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
         return &stockIcon;
     }
-    if (inst == &instance && id == PROGRAM_ICON)
-        return &programIcon;
-    TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND_HL);
-    return NULL;
+    if (inst != &instance || id != PROGRAM_ICON)
+        Unsupported("LoadIconA", "an icon other than the program's icon 101");
+    return &programIcon;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
@@ -806,6 +832,12 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
 {
     if (!CheckWindow(hwnd))
         return 0;
+    /* The program talks to an edit control with the edit messages, and
+     * may close it; input and painting are the control's own. */
+    if (hwnd->isEdit && message != EM_GETMODIFY && message != EM_SETMODIFY &&
+        message != EM_LIMITTEXT && message != EM_GETSEL && message != EM_SETSEL &&
+        message != WM_CLOSE && message != WM_DESTROY)
+        EditMessageUnsupported(message);
     return CallProc(hwnd, message, wParam, lParam);
 }
 
@@ -855,6 +887,8 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!CheckWindow(hwnd) || ps == NULL)
         return NULL;
+    if (hwnd->isEdit)
+        Unsupported("BeginPaint", "painting an edit control");
     memset(ps, 0, sizeof *ps);
     ps->hdc = &hwnd->dc;
     ps->fErase = TRUE;
@@ -977,7 +1011,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    (void)type;
+    if (type != MB_OK)
+        Unsupported("MessageBeep", "a sound other than MB_OK");
     beeps++;
     return TRUE;
 }

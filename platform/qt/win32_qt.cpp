@@ -125,14 +125,18 @@
  *      work counts as a write, so the tick after it always comes.  The
  *      real platform goes on ticking; a program whose timer has other
  *      work than the flags would see ticks missing here
- *  [ ] only what the program uses: one top-level level of windows with
- *      edit children, no extended styles, no menus, MB_OK only; any other
- *      use stops the process with a message naming the call */
+ *  [ ] only what the program uses: top-level windows of registered
+ *      classes with edit controls as their children, no extended styles,
+ *      no menus, no owned top-level windows; the show commands above; the
+ *      edit messages above; MB_OK boxes and beeps; the icons above.  Any
+ *      other use stops the process with one line naming the call
+ *      (platform/common/unsupported.h), as the headless backend does */
 #include "win32_qt_test.h"
 
 #include "codepage.h"
 #include "../common/classes.h"
 #include "../common/kernel.h"
+#include "../common/unsupported.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -280,8 +284,7 @@ static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
 
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
-    fprintf(stderr, "qt platform: %s: %s is not supported\n", call, what);
-    abort();
+    TvUnsupported("qt", call, what);
 }
 
 static bool Live(HWND hwnd)
@@ -1403,19 +1406,8 @@ static void NeedApplication(const char *call)
 static const char *CreationProblem(bool isEdit, DWORD exStyle, DWORD style,
                                    HWND parent, HMENU menu)
 {
-    if (exStyle != 0)
-        return "an extended style";
-    if (isEdit && !(style & WS_CHILD))
-        return "an edit control that is not a child window";
-    if (!isEdit && (style & WS_CHILD))
-        return "a child window of a registered class";
-    if (!isEdit && parent != NULL)
-        return "an owned top-level window";
-    if (!isEdit && menu != NULL)
-        return "a window menu";
-    if (parent != NULL && parent->isEdit)
-        return "a child of an edit control";
-    return NULL;
+    return TvCreationProblem(isEdit, exStyle, style, parent,
+                             parent != NULL && parent->isEdit, menu);
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,

@@ -124,6 +124,7 @@ public:
     }
 
     int Beeps() override { return TqBeeps(); }
+    HINSTANCE Instance() override { return TqInstance(); }
 };
 
 } // namespace
