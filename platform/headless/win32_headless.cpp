@@ -45,7 +45,7 @@
  *      window return 0 with ERROR_INVALID_WINDOW_HANDLE
  *  [X] MessageBoxA (MB_OK) with a modal loop that goes on dispatching,
  *      the owner disabled while it is open; WM_QUIT ends the box and is
- *      posted again; MessageBeep (counted)
+ *      posted again; MessageBeep(MB_OK) (counted)
  *  [X] the ANSI code page is 932: the edit control steps over double-byte
  *      characters whole and does not fold their second byte
  * Departs from the real platform:
@@ -54,6 +54,8 @@
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
  *  [ ] undo is one level; consecutive typed characters undo together
+ *  [ ] the limit's beep answers a paste it cuts or refuses too; Win32's
+ *      edit control is known to beep only for a key it refuses
  *  [ ] only what the program uses, as the Qt layer: top-level windows of
  *      registered classes with edit controls as their children, no
  *      extended styles, no menus, no owned top-level windows; ShowWindow

@@ -56,17 +56,19 @@
  *      long is cut to fit; what the limit refuses or cuts (typed, pasted
  *      or from an input method) is answered with the beep of
  *      MessageBeep(MB_OK), counted with it; every key whose text is not
- *      all control characters takes that road; ES_UPPERCASE folds typed, pasted and written
- *      text, character by character; a paste keeps the text before its
- *      first line break; Tab inserts nothing and keeps the focus; the
- *      fields and the window draw in the classic colours whatever
- *      palette the desktop theme gives Qt (black on white, a light grey
- *      face for the edges, the theme's selection colours); Qt's
- *      selection, clipboard keys, context menu and undo stay; EM_GETSEL
- *      and EM_SETSEL count code page 932 bytes (a start of -1 drops the
- *      selection, an end of -1 is the end of the text, the caret goes to
- *      the end given); SetWindowTextA puts the caret at the start with
- *      nothing selected
+ *      all control characters takes that road; ES_UPPERCASE folds typed,
+ *      pasted and written text, character by character; a paste keeps
+ *      the text before its first line break; Tab inserts nothing and
+ *      keeps the focus; Qt's selection, clipboard keys, context menu and
+ *      undo stay.  EM_GETSEL and EM_SETSEL count code page 932 bytes (a
+ *      start of -1 drops the selection, an end of -1 is the end of the
+ *      text, the caret goes to the end given); SetWindowTextA puts the
+ *      caret at the start with nothing selected.  The program may send an
+ *      edit control EM_GETMODIFY, EM_SETMODIFY, EM_LIMITTEXT, EM_GETSEL,
+ *      EM_SETSEL, WM_CLOSE and WM_DESTROY
+ *  [X] the fields and the window draw in the classic colours whatever
+ *      palette the desktop theme gives Qt: black on white, a light grey
+ *      face for the edges, the theme's selection colours
  *  [X] GetWindowTextA, SetWindowTextA; SetWindowTextA, GetWindowTextA and
  *      SendMessageA on an invalid or destroyed window return 0 with
  *      ERROR_INVALID_WINDOW_HANDLE
@@ -102,6 +104,9 @@
  *      top-level window itself)
  *  [ ] a middle click pastes the X11 selection, as Linux users expect,
  *      through the same limit and folding; undo has Qt's many levels
+ *  [ ] the limit's beep answers a paste or an input method's text it
+ *      cuts or refuses too; Win32's edit control is known to beep only
+ *      for a key it refuses
  *  [ ] a box opened while WM_QUIT is pending is not shown at all (the
  *      real one would close at once); the box's Ctrl+C text ends its
  *      lines with "\n"
@@ -127,8 +132,9 @@
  *      work than the flags would see ticks missing here
  *  [ ] only what the program uses: top-level windows of registered
  *      classes with edit controls as their children, no extended styles,
- *      no menus, no owned top-level windows; the show commands above; the
- *      edit messages above; MB_OK boxes and beeps; the icons above.  Any
+ *      no menus, no owned top-level windows; the show commands above; to
+ *      an edit control the messages above; MB_OK boxes and beeps; the
+ *      icons above; no painting of an edit control.  Any
  *      other use stops the process with one line naming the call
  *      (platform/common/unsupported.h), as the headless backend does */
 #include "win32_qt_test.h"
