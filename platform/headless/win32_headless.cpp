@@ -711,11 +711,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
     enum { SW_HIDE_HL = 0, SW_SHOW_HL = 5 };
+    if (!CheckWindow(hwnd))
+        return FALSE;
     if (cmdShow != SW_HIDE_HL && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW_HL &&
         cmdShow != SW_SHOWDEFAULT)
         Unsupported("ShowWindow", "a show command other than hide or show");
-    if (!CheckWindow(hwnd))
-        return FALSE;
     BOOL was = hwnd->visible;
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
@@ -1072,10 +1072,11 @@ int HlPump(void)
     return n;
 }
 
-static bool KeysQueued(void)
+/* Input waits in the queue: keys, or clicks queued behind them. */
+static bool InputQueued(void)
 {
     for (const MSG &m : queue)
-        if (m.hwnd == &keyboardFocus)
+        if (m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL)
             return true;
     return false;
 }
@@ -1085,7 +1086,7 @@ bool HlClick(HWND hwnd)
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
     ++activity;
-    if (KeysQueued())
+    if (InputQueued())
         Post(hwnd, CLICK_HL, 0, 0);
     else
         ApplyClick(hwnd);
@@ -1097,7 +1098,7 @@ bool HlSelect(HWND hwnd, int start, int end)
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
     ++activity;
-    if (KeysQueued())
+    if (InputQueued())
         Post(hwnd, SELECT_HL, (WPARAM)(intptr_t)start, (LPARAM)end);
     else
         ApplySelect(hwnd, start, end);
