@@ -9,11 +9,47 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
+// What the host window received.  Like the program's main window, the host
+// answers keypad 5 with a notice it owns.  While a notice is open a timer
+// presses Escape now and then, so a notice that the keys under test leave
+// open still closes and the test fails on what it counted instead of
+// waiting for ever.
+struct HostLog {
+    std::vector<WPARAM> keysDown;
+    int noticesOpened = 0;
+    int noticesOpen = 0;
+    int rescues = 0;
+    User *user = nullptr;
+};
+HostLog hostLog;
+
+enum { RESCUE_TIMER = 100, RESCUE_MS = 250 };
+
 LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    switch (message) {
+    case WM_KEYDOWN:
+        hostLog.keysDown.push_back(wParam);
+        if (wParam == VK_NUMPAD5) {
+            UINT_PTR timer = RESCUE_TIMER + (UINT_PTR)++hostLog.noticesOpened;
+            ++hostLog.noticesOpen;
+            SetTimer(hwnd, timer, RESCUE_MS, NULL);
+            MessageBoxA(hwnd, "Notice", "Contract", MB_OK);
+            KillTimer(hwnd, timer);
+            --hostLog.noticesOpen;
+        }
+        break;
+    case WM_TIMER:
+        if (hostLog.noticesOpen > 0 && hostLog.user != nullptr) {
+            ++hostLog.rescues;
+            hostLog.user->Key(VK_ESCAPE);
+        }
+        return 0;
+    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -22,6 +58,8 @@ protected:
     void SetUp() override
     {
         user = MakeUser();
+        hostLog = HostLog();
+        hostLog.user = user.get();
         static int serial = 0;
         className = "ContractHost" + std::to_string(++serial);
         WNDCLASSEXA wc = {};
@@ -52,6 +90,7 @@ protected:
     {
         SendMessageA(host, WM_CLOSE, 0, 0);
         user->Pump();
+        hostLog.user = nullptr;
     }
 
     static std::string Text(HWND hwnd)
@@ -168,6 +207,56 @@ TEST_F(Contract, TheLimitHoldsForTheUserNotForTheProgram)
 
     EXPECT_TRUE(SetWindowTextA(edit[0], "123456789"));
     EXPECT_EQ(Text(edit[0]), "123456789");
+}
+
+TEST_F(Contract, TheLimitBeepsWhenItRefusesAKey)
+{
+    UNSEEN_ON_WIN32("the edit control beeps inside USER32, where this suite cannot count it");
+    SendMessageA(edit[0], EM_LIMITTEXT, 3, 0);
+    int before = user->Beeps();
+    TypeInto(edit[0], "123");
+    EXPECT_EQ(user->Beeps(), before);
+    user->Type("4");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "123");
+    EXPECT_EQ(user->Beeps(), before + 1);
+
+    // Typed over a selection, a key finds room: no beep.
+    Key(VK_LEFT, USER_SHIFT);
+    user->Type("9");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "129");
+    EXPECT_EQ(user->Beeps(), before + 1);
+}
+
+TEST_F(Contract, TheLimitBeepsWhenItCutsAPaste)
+{
+    DEPARTS_FROM_WIN32("the limit beeps when it cuts or refuses a paste; Win32's "
+                       "edit control is known to beep only for a key it refuses");
+    struct Case {
+        const char *name;
+        const char *before;
+        const char *clip;
+        const char *after;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"a paste that fits", "1", "98", "198", 0},
+        {"a paste cut to the limit", "1", "98765", "198", 1},
+        {"a paste into a full field", "123", "9", "123", 1},
+        {"a paste cut at a line break, not by the limit", "1", "9\n8765", "19", 0},
+    };
+    SendMessageA(edit[0], EM_LIMITTEXT, 3, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(edit[0], c.before);
+        user->SetClipboard(c.clip);
+        user->Click(edit[0]);
+        int before = user->Beeps();
+        Key('V', USER_CTRL);
+        EXPECT_EQ(Text(edit[0]), c.after);
+        EXPECT_EQ(user->Beeps(), before + c.beeps);
+    }
 }
 
 TEST_F(Contract, UpperCaseFoldsEverythingThatEnters)
@@ -289,6 +378,7 @@ TEST_F(Contract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
 {
     if (GetACP() != 932)
         GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
+    WINE_DIFFERS("Wine counts an ANSI edit control's selection in characters, not bytes");
     // "\x82\xa0" and "\x82\xa2" are one character of two bytes each.
     SetWindowTextA(plain, "\x82\xa0" "1" "\x82\xa2" "2");
     user->Click(plain);
@@ -298,6 +388,60 @@ TEST_F(Contract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
     user->Pump();
     EXPECT_EQ(Text(plain), "\x82\xa0" "x2");
     EXPECT_EQ(user->Caret(), 3);
+}
+
+TEST_F(Contract, AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue)
+{
+    // All three keys are queued before the first is handled.  The first
+    // opens the notice, which has the focus from then on: the second
+    // keypad 5 goes to it and opens nothing, Return closes it, and the
+    // host, disabled meanwhile, never sees either key.
+    ASSERT_EQ(user->Focus(), host);
+    user->Key(VK_NUMPAD5);
+    user->Key(VK_NUMPAD5);
+    user->Key(VK_RETURN);
+    user->Pump();
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0) << "the queued Return did not reach the notice";
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_NUMPAD5});
+
+    // With the notice closed the host has the focus again.
+    EXPECT_EQ(user->Focus(), host);
+    hostLog.keysDown.clear();
+    Key(VK_RIGHT);
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
+}
+
+TEST_F(Contract, AClickBehindQueuedKeysActsWhenItIsTaken)
+{
+    // Keys for the host, then a click into a field and a typed 1, all
+    // before anything is handled: the click moves the focus only when it
+    // is taken, after the keys before it.
+    user->Key(VK_RIGHT);
+    user->Click(edit[0]);
+    user->Type("1");
+    user->Pump();
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
+    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_EQ(user->Focus(), edit[0]);
+}
+
+TEST_F(Contract, AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
+{
+    // The click taken after the notice opened does nothing; the 1 and
+    // Return go to the notice.
+    ASSERT_EQ(user->Focus(), host);
+    user->Key(VK_NUMPAD5);
+    user->Click(edit[0]);
+    user->Type("1");
+    user->Key(VK_RETURN);
+    user->Pump();
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.rescues, 0) << "the queued Return did not reach the notice";
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_NUMPAD5});
+    EXPECT_EQ(Text(edit[0]), "");
+    EXPECT_EQ(user->Focus(), host);
 }
 
 TEST_F(Contract, ReadingIsBoundedByTheBuffer)

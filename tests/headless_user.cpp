@@ -23,6 +23,7 @@ public:
     int Beeps() override { return TvTestBeeps(); }
     void Close(HWND hwnd) override { HlClose(hwnd); }
     void AnswerBox() override { HlAnswerBox(); }
+    HINSTANCE Instance() override { return TvTestInstance(); }
 };
 
 } // namespace

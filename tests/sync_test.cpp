@@ -99,8 +99,9 @@ TEST_F(Sync, OneTickAfterAnEditConvertsIt)
         {"2^31 in decimal", 2, "2147483648",
          {"10000000000000000000000000000000", "20000000000", "2147483648",
           "80000000"}, 0},
+        // The limit refuses it with a beep of its own.
         {"the octal limit stops the twelfth digit", 1, "777777777777",
-         {"11111111111111111111111111111111", "77777777777", "-1", "FFFFFFFF"}, 0},
+         {"11111111111111111111111111111111", "77777777777", "-1", "FFFFFFFF"}, 1},
         {"twenty decimal digits: the first is dropped", 2, "10000000000000000001",
          {"1", "1", "10000000000000000001", "1"}, 0},
     };

@@ -31,8 +31,10 @@ public:
     /* Printable ASCII typed at the caret of the focused window. */
     virtual void Type(const char *text) = 0;
     /* One key pressed and released: VK_BACK, VK_DELETE, VK_HOME, VK_END,
-     * VK_LEFT, VK_RIGHT, VK_TAB, VK_NUMPAD5, or 'A'..'Z' with USER_CTRL
-     * (Ctrl+V pastes, Ctrl+X cuts, Ctrl+Z undoes). */
+     * VK_LEFT, VK_RIGHT, VK_TAB, VK_RETURN, VK_ESCAPE, VK_NUMPAD5, or
+     * 'A'..'Z' with USER_CTRL (Ctrl+V pastes, Ctrl+X cuts, Ctrl+Z undoes).
+     * Keys, typed text and clicks are queued as a real user's are: each
+     * goes where the focus is when the program's loop takes it. */
     virtual void Key(UINT vk, int modifiers = 0) = 0;
     /* The system clipboard, as text in the layer's code page. */
     virtual void SetClipboard(const std::string &text) = 0;
@@ -46,6 +48,9 @@ public:
     virtual int Caret() = 0;
     /* How many times MessageBeep has been called so far. */
     virtual int Beeps() = 0;
+    /* The instance handle of the process, as WinMain gets it (on Win32
+     * GetModuleHandleA(NULL)). */
+    virtual HINSTANCE Instance() = 0;
 
     // For the whole-program suite; a user that cannot do it says so.
     /* The close box of a top-level window; a disabled window refuses it. */

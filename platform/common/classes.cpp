@@ -12,6 +12,7 @@
 #include "classes.h"
 
 #include "kernel.h"
+#include "unsupported.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,11 +72,8 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
                                   ? "a class named by an atom"
                               : wc->lpszMenuName != NULL ? "a class menu"
                                                          : NULL;
-    if (unsupported != NULL) {
-        fprintf(stderr, "Tarnvell platform: RegisterClassExA: %s is not "
-                        "supported\n", unsupported);
-        abort();
-    }
+    if (unsupported != NULL)
+        TvUnsupported("common", "RegisterClassExA", unsupported);
     if (TvFindClass(wc->lpszClassName) != NULL ||
         TvIsEditClass(wc->lpszClassName)) {
         TvSetLastError(ERROR_CLASS_ALREADY_EXISTS);

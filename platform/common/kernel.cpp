@@ -14,8 +14,9 @@
  *  [ ] wsprintfA also accepts the floating-point conversions the real one
  *      lacks; the program uses only %s.
  *  [ ] MultiByteToWideChar's flags are ignored; any other code page stops
- *      the process with a message. */
+ *      the process with one line (unsupported.h). */
 #include "kernel.h"
+#include "unsupported.h"
 
 #include "codepage.h"
 
@@ -75,11 +76,9 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes,
                                int byteCount, LPWSTR wide, int wideCount)
 {
     (void)flags;
-    if (codePage != 0 && codePage != TV_ANSI_CODE_PAGE) {
-        fprintf(stderr, "Tarnvell: MultiByteToWideChar: code page %u is not "
-                        "supported\n", codePage);
-        abort();
-    }
+    if (codePage != 0 && codePage != TV_ANSI_CODE_PAGE)
+        TvUnsupported("common", "MultiByteToWideChar",
+                      "a code page other than 932 (or CP_ACP)");
     if (bytes == NULL || wideCount < 0) {
         TvSetLastError(ERROR_INVALID_PARAMETER);
         return 0;

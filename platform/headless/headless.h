@@ -30,15 +30,18 @@ enum { HL_SHIFT = 1, HL_CTRL = 2 };
 
 /* A mouse click: the window takes the keyboard focus, an edit control
  * with its caret at the end of its text.  Ignored (false) when the window
- * is disabled, as an owner is while its box is open. */
+ * is disabled, as an owner is while its box is open.  While keys are
+ * queued the click is queued behind them and acts when a loop takes it
+ * (and not at all on a window disabled by then); HlSelect likewise. */
 bool HlClick(HWND hwnd);
 /* A mouse drag over bytes [start, end) of an edit control. */
 bool HlSelect(HWND hwnd, int start, int end);
-/* One key pressed and released, to the window with the focus (or to the
- * open box that has it: Return, Escape and Space press its OK button). */
+/* One key pressed and released, queued: it goes to the window that has
+ * the focus when a loop takes it (or to the open box that has it then:
+ * Return, Escape and Space press its OK button). */
 void HlKey(UINT vk, int modifiers);
 /* Each byte typed as one character at the caret, as an input method or
- * a keyboard layout would deliver it. */
+ * a keyboard layout would deliver it; queued as HlKey's keys are. */
 void HlType(const char *bytes);
 /* The close box (or Alt+F4) of a top-level window; false when it is
  * disabled. */

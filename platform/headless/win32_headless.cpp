@@ -16,6 +16,13 @@
  *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA,
  *      SendMessageA, PostQuitMessage.  Order of delivery: queued
  *      messages (input included), WM_QUIT, WM_PAINT, WM_TIMER
+ *  [X] keys go where the focus is when a loop (GetMessageA's or a box's)
+ *      takes them from the queue, not when they were queued: to the
+ *      focused window if it takes input, or to the open box that has the
+ *      focus (Return, Escape and Space press its OK button); a key for a
+ *      window disabled by then never reaches it.  A click made while
+ *      keys are queued is queued behind them (so it acts after them, and
+ *      not on a window disabled by then); otherwise it acts at once
  *  [X] SetTimer, KillTimer on the virtual clock: a period below 10 ms is
  *      raised to 10 ms, as the real platform does; WM_TIMER is made only
  *      when nothing else is queued, one pending at most per timer
@@ -34,7 +41,9 @@
  *  [X] the edit control: text, caret and selection, modified flag (set
  *      by typing, paste, cut, delete and undo; cleared by SetWindowTextA
  *      and EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
- *      SetWindowTextA; 0 means the maximum; 32767 before it is sent),
+ *      SetWindowTextA; 0 means the maximum; 32767 before it is sent; a
+ *      key it refuses and a paste it cuts are answered with the beep of
+ *      MessageBeep(MB_OK), counted with it),
  *      ES_UPPERCASE (folds typed, pasted and written text), a paste keeps
  *      the text before its first line break, Tab and Return insert
  *      nothing, Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows;
@@ -46,7 +55,7 @@
  *      window return 0 with ERROR_INVALID_WINDOW_HANDLE
  *  [X] MessageBoxA (MB_OK) with a modal loop that goes on dispatching,
  *      the owner disabled while it is open; WM_QUIT ends the box and is
- *      posted again; MessageBeep (counted)
+ *      posted again; MessageBeep(MB_OK) (counted)
  *  [X] the ANSI code page is 932: the edit control steps over double-byte
  *      characters whole and does not fold their second byte
  * Departs from the real platform:
@@ -55,13 +64,21 @@
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
  *  [ ] undo is one level; consecutive typed characters undo together
- *  [ ] the edit control does not beep when its limit stops a key
- *  [ ] only the message-box type MB_OK; any other call or use not listed
- *      above stops the process with a message naming the call */
+ *  [ ] the limit's beep answers a paste it cuts or refuses too; Win32's
+ *      edit control is known to beep only for a key it refuses
+ *  [ ] only what the program uses, as the Qt layer: top-level windows of
+ *      registered classes with edit controls as their children, no
+ *      extended styles, no menus, no owned top-level windows; ShowWindow
+ *      with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an
+ *      edit control only the edit messages above, WM_CLOSE and
+ *      WM_DESTROY; MB_OK boxes and beeps; the icons above; no painting of
+ *      an edit control.  Any other use stops the process with one line
+ *      naming the call (platform/common/unsupported.h) */
 #include "headless.h"
 
 #include "../common/classes.h"
 #include "../common/kernel.h"
+#include "../common/unsupported.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -126,13 +143,14 @@ struct Timer {
 enum {
     TIMER_MINIMUM = 10,           /* ms, the real platform's floor */
     VK_PACKET_HL = 0xE7,          /* a typed byte, carried in lParam */
+    CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
+    SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
     STOCK_ICON = 32512,
     PROGRAM_ICON = 101,
     ERROR_CANNOT_FIND_WND_CLASS_HL = 1407,
     ERROR_TLW_WITH_WSCHILD_HL = 1406,
     ERROR_INVALID_PARAMETER_HL = 87,
-    ERROR_RESOURCE_NAME_NOT_FOUND_HL = 1814,
     SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
     SYSTEM_FONT_ASCENT = 13,
     FW_BOLD_HL = 700,
@@ -144,6 +162,9 @@ static TvIcon stockIcon = {0}, programIcon = {PROGRAM_ICON};
 static TvCursor arrowCursor = {STOCK_ICON};
 static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+/* The window of a queued key: it goes to the window that has the focus
+ * when a loop takes it from the queue, as on Win32. */
+static TvWindow keyboardFocus;
 
 static std::vector<std::unique_ptr<TvWindow>> windows;
 static std::vector<Timer> timers;
@@ -168,9 +189,7 @@ static int fontsCreated, endPaintsWithFont;
 
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
-    fprintf(stderr, "headless platform: %s: %s is not supported\n", call,
-            what);
-    abort();
+    TvUnsupported("headless", call, what);
 }
 
 static bool Live(HWND hwnd)
@@ -295,8 +314,10 @@ static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
     size_t start = SelStart(e), end = SelEnd(e);
     size_t kept = e.text.size() - (end - start);
     size_t room = e.limit > kept ? e.limit - kept : 0;
-    if (insert.size() > room)
+    if (insert.size() > room) {
         insert = Prefix(insert, room);
+        ::MessageBeep(MB_OK); /* the limit refuses or cuts it */
+    }
     if (insert.empty() && start == end)
         return;
     std::string text = e.text.substr(0, start) + insert + e.text.substr(end);
@@ -428,6 +449,13 @@ static void SetSelection(EditState &e, DWORD start, DWORD end)
     e.typing = false;
 }
 
+[[noreturn]] static void EditMessageUnsupported(UINT message)
+{
+    char what[64];
+    snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
+    Unsupported("SendMessageA", what);
+}
+
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
 {
@@ -445,14 +473,23 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case EM_SETSEL:
         SetSelection(hwnd->edit, (DWORD)wParam, (DWORD)lParam);
         return 0;
-    case WM_CHAR:
+    case WM_CHAR: /* input from the queue; SendMessageA refuses it */
         EditChar(hwnd, (unsigned char)wParam);
         return 0;
     case WM_KEYDOWN:
         EditKey(hwnd, (UINT)wParam, (int)((lParam >> 24) & 0x7));
         return 0;
+    case WM_KEYUP:
+    case WM_CREATE:
+    case WM_DESTROY:
+        return 0;
+    case WM_PAINT: /* the control draws itself */
+        hwnd->needsPaint = false;
+        return 0;
+    case WM_CLOSE:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    return 0;
+    EditMessageUnsupported(message);
 }
 
 // Windows
@@ -519,6 +556,61 @@ static HWND WindowToPaint(void)
     return NULL;
 }
 
+/* A click: the window takes the focus, an edit control with its caret
+ * at the end of its text. */
+static void ApplyClick(HWND hwnd)
+{
+    focus = hwnd;
+    focusInBox = false;
+    if (hwnd->isEdit) {
+        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
+        hwnd->edit.typing = false;
+    }
+}
+
+static void ApplySelect(HWND hwnd, int start, int end)
+{
+    ApplyClick(hwnd);
+    if (!hwnd->isEdit)
+        return;
+    EditState &e = hwnd->edit;
+    size_t size = e.text.size();
+    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
+    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
+}
+
+/* A key taken from the queue goes where the focus is now: to the open box
+ * that has it (Return, Escape and Space press its OK button, other keys
+ * do nothing there), or to the focused window if it takes input.  A
+ * click queued behind keys takes effect here, if its window still takes
+ * input.  False when the message has gone to a box or nowhere. */
+static bool RouteInput(MSG *m)
+{
+    if (m->message == CLICK_HL || m->message == SELECT_HL) {
+        if (Live(m->hwnd) && TakesInput(m->hwnd)) {
+            if (m->message == CLICK_HL)
+                ApplyClick(m->hwnd);
+            else
+                ApplySelect(m->hwnd, (int)(intptr_t)m->wParam, (int)m->lParam);
+            ++activity;
+        }
+        return false;
+    }
+    if (m->hwnd != &keyboardFocus)
+        return true;
+    if (focusInBox && !openBoxes.empty()) {
+        UINT vk = (UINT)m->wParam;
+        if (m->message == WM_KEYDOWN &&
+            (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' '))
+            CloseBox(openBoxes.back());
+        return false;
+    }
+    if (!Live(focus) || !TakesInput(focus))
+        return false;
+    m->hwnd = focus;
+    return true;
+}
+
 /* The next message for a loop; false when the box the loop belongs to
  * (box >= 0) has been closed meanwhile. */
 static bool NextMessage(MSG *m, long box)
@@ -530,6 +622,8 @@ static bool NextMessage(MSG *m, long box)
         if (!queue.empty()) {
             *m = queue.front();
             queue.pop_front();
+            if (!RouteInput(m))
+                continue;
             return true;
         }
         if (quitPosted) {
@@ -601,6 +695,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
         TvSetLastError(ERROR_TLW_WITH_WSCHILD_HL);
         return NULL;
     }
+    if (const char *problem = TvCreationProblem(isEdit, exStyle, style, parent,
+                                                parent != NULL && parent->isEdit, menu))
+        Unsupported("CreateWindowExA", problem);
 
     windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
     HWND w = windows.back().get();
@@ -636,8 +733,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
 
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
+    enum { SW_HIDE_HL = 0, SW_SHOW_HL = 5 };
     if (!CheckWindow(hwnd))
         return FALSE;
+    if (cmdShow != SW_HIDE_HL && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW_HL &&
+        cmdShow != SW_SHOWDEFAULT)
+        Unsupported("ShowWindow", "a show command other than hide or show");
     BOOL was = hwnd->visible;
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
@@ -667,10 +768,9 @@ HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
             Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
         return &stockIcon;
     }
-    if (inst == &instance && id == PROGRAM_ICON)
-        return &programIcon;
-    TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND_HL);
-    return NULL;
+    if (inst != &instance || id != PROGRAM_ICON)
+        Unsupported("LoadIconA", "an icon other than the program's icon 101");
+    return &programIcon;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
@@ -757,6 +857,12 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
 {
     if (!CheckWindow(hwnd))
         return 0;
+    /* The program talks to an edit control with the edit messages, and
+     * may close it; input and painting are the control's own. */
+    if (hwnd->isEdit && message != EM_GETMODIFY && message != EM_SETMODIFY &&
+        message != EM_LIMITTEXT && message != EM_GETSEL && message != EM_SETSEL &&
+        message != WM_CLOSE && message != WM_DESTROY)
+        EditMessageUnsupported(message);
     return CallProc(hwnd, message, wParam, lParam);
 }
 
@@ -806,6 +912,8 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!CheckWindow(hwnd) || ps == NULL)
         return NULL;
+    if (hwnd->isEdit)
+        Unsupported("BeginPaint", "painting an edit control");
     memset(ps, 0, sizeof *ps);
     ps->hdc = &hwnd->dc;
     ps->fErase = TRUE;
@@ -1016,7 +1124,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    (void)type;
+    if (type != MB_OK)
+        Unsupported("MessageBeep", "a sound other than MB_OK");
     beeps++;
     return TRUE;
 }
@@ -1060,6 +1169,8 @@ int TvTestPump(void)
     while (!queue.empty()) {
         MSG m = queue.front();
         queue.pop_front();
+        if (!RouteInput(&m))
+            continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
         ++n;
@@ -1105,55 +1216,56 @@ void HlAdvance(DWORD ms)
     ++activity;
 }
 
+/* Input waits in the queue: keys, or clicks queued behind them. */
+static bool InputQueued(void)
+{
+    for (const MSG &m : queue)
+        if (m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL)
+            return true;
+    return false;
+}
+
 bool HlClick(HWND hwnd)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    focus = hwnd;
-    focusInBox = false;
-    if (hwnd->isEdit) {
-        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
-        hwnd->edit.typing = false;
-    }
     ++activity;
+    if (InputQueued())
+        Post(hwnd, CLICK_HL, 0, 0);
+    else
+        ApplyClick(hwnd);
     return true;
 }
 
 bool HlSelect(HWND hwnd, int start, int end)
 {
-    if (!HlClick(hwnd) || !hwnd->isEdit)
+    if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    EditState &e = hwnd->edit;
-    size_t size = e.text.size();
-    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
-    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
-    return true;
+    ++activity;
+    if (InputQueued())
+        Post(hwnd, SELECT_HL, (WPARAM)(intptr_t)start, (LPARAM)end);
+    else
+        ApplySelect(hwnd, start, end);
+    return hwnd->isEdit;
 }
 
 static void PostKey(UINT vk, LPARAM extra, int mods)
 {
     LPARAM lParam = 1 | extra | ((LPARAM)(mods & 0x7) << 24);
-    Post(focus, WM_KEYDOWN, vk, lParam);
-    Post(focus, WM_KEYUP, vk, lParam);
+    Post(&keyboardFocus, WM_KEYDOWN, vk, lParam);
+    Post(&keyboardFocus, WM_KEYUP, vk, lParam);
 }
 
 void HlKey(UINT vk, int modifiers)
 {
     ++activity;
-    if (focusInBox && !openBoxes.empty()) {
-        if (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' ')
-            HlAnswerBox();
-        return;
-    }
-    if (!Live(focus) || !TakesInput(focus))
-        return;
     PostKey(vk, 0, modifiers);
 }
 
 void HlType(const char *bytes)
 {
     ++activity;
-    if (bytes == NULL || focusInBox || !Live(focus) || !TakesInput(focus))
+    if (bytes == NULL)
         return;
     for (const char *p = bytes; *p != '\0'; ++p)
         PostKey(VK_PACKET_HL, (LPARAM)(unsigned char)*p << 16, 0);

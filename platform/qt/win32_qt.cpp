@@ -32,6 +32,14 @@
  *      WM_KEYUP with Win32 virtual-key codes (keypad digits with Num Lock
  *      on are VK_NUMPAD0..9); the close box, the window menu and Alt+F4
  *      post WM_CLOSE, and Qt never closes a window or quits on its own
+ *  [X] a key pressed on a top-level window is queued without its window:
+ *      it goes where the focus is when a loop (GetMessageA's or a box's)
+ *      takes it.  While it waits, later keys, clicks and other mouse and
+ *      wheel input wait behind it, in order, so a click acts (and moves
+ *      the focus) only when it is taken.  A key queued behind the one
+ *      that opens a box goes to the box, and a key or click for a window
+ *      disabled by then never reaches it; keypad 5 pressed twice opens
+ *      one box
  *  [X] SetTimer, KillTimer: a period below 10 ms is raised to 10 ms, as
  *      the real platform does; WM_TIMER is made when nothing is queued,
  *      at most one pending per timer; but see the idle rule below
@@ -53,14 +61,22 @@
  *      SetWindowTextA and EM_SETMODIFY 0; EM_LIMITTEXT (0 is the maximum,
  *      32767 before it is sent) counts code page 932 bytes and limits
  *      typing, paste and input methods, not SetWindowTextA; a paste too
- *      long is cut to fit; ES_UPPERCASE folds typed, pasted and written
- *      text, character by character; a paste keeps the text before its
- *      first line break; Tab inserts nothing and keeps the focus; Qt's
- *      selection, clipboard keys, context menu and undo stay; EM_GETSEL
- *      and EM_SETSEL count code page 932 bytes (a start of -1 drops the
- *      selection, an end of -1 is the end of the text, the caret goes to
- *      the end given); SetWindowTextA puts the caret at the start with
- *      nothing selected
+ *      long is cut to fit; what the limit refuses or cuts (typed, pasted
+ *      or from an input method) is answered with the beep of
+ *      MessageBeep(MB_OK), counted with it; every key whose text is not
+ *      all control characters takes that road; ES_UPPERCASE folds typed,
+ *      pasted and written text, character by character; a paste keeps
+ *      the text before its first line break; Tab inserts nothing and
+ *      keeps the focus; Qt's selection, clipboard keys, context menu and
+ *      undo stay.  EM_GETSEL and EM_SETSEL count code page 932 bytes (a
+ *      start of -1 drops the selection, an end of -1 is the end of the
+ *      text, the caret goes to the end given); SetWindowTextA puts the
+ *      caret at the start with nothing selected.  The program may send an
+ *      edit control EM_GETMODIFY, EM_SETMODIFY, EM_LIMITTEXT, EM_GETSEL,
+ *      EM_SETSEL, WM_CLOSE and WM_DESTROY
+ *  [X] the fields and the window draw in the classic colours whatever
+ *      palette the desktop theme gives Qt: black on white, a light grey
+ *      face for the edges, the theme's selection colours
  *  [X] GetWindowTextA, SetWindowTextA; SetWindowTextA, GetWindowTextA and
  *      SendMessageA on an invalid or destroyed window return 0 with
  *      ERROR_INVALID_WINDOW_HANDLE
@@ -88,11 +104,13 @@
  *      descriptor stops the program with a message; a write that fails
  *      ends the trace with a message, and the program goes on
  * Departs from the real platform / Missing:
- *  [ ] keys reach an edit control as Qt events, not as messages in the
- *      layer's queue; WM_CHAR and WM_KEYDOWN are made for top-level
- *      windows only, and keys held with Alt (WM_SYSKEYDOWN there) are not
- *      delivered.  lParam carries the repeat count and the transition
- *      bits, no scan code
+ *  [ ] keys reach an edit control or a box as Qt events, not as messages
+ *      in the layer's queue: when Qt handles them, or, behind a key for a
+ *      top-level window, when that queue gets to them; input methods and
+ *      touch do not wait behind such a key.  WM_CHAR and WM_KEYDOWN are
+ *      made for top-level windows only, and keys held with Alt
+ *      (WM_SYSKEYDOWN there) are not delivered.  lParam carries the
+ *      repeat count and the transition bits, no scan code
  *  [ ] the close box, the window menu and Alt+F4 post WM_CLOSE to the
  *      layer's queue (the real platform sends it from its own handling)
  *  [ ] when the window is activated again, Qt gives the focus back to the
@@ -100,7 +118,9 @@
  *      top-level window itself)
  *  [ ] a middle click pastes the X11 selection, as Linux users expect,
  *      through the same limit and folding; undo has Qt's many levels
- *  [ ] the edit control does not beep when its limit stops a key
+ *  [ ] the limit's beep answers a paste or an input method's text it
+ *      cuts or refuses too; Win32's edit control is known to beep only
+ *      for a key it refuses
  *  [ ] a box opened while WM_QUIT is pending is not shown at all (the
  *      real one would close at once); the box's Ctrl+C text ends its
  *      lines with "\n"
@@ -124,9 +144,13 @@
  *      work counts as a write, so the tick after it always comes.  The
  *      real platform goes on ticking; a program whose timer has other
  *      work than the flags would see ticks missing here
- *  [ ] only what the program uses: one top-level level of windows with
- *      edit children, no extended styles, no menus, MB_OK only; any other
- *      use stops the process with a message naming the call */
+ *  [ ] only what the program uses: top-level windows of registered
+ *      classes with edit controls as their children, no extended styles,
+ *      no menus, no owned top-level windows; the show commands above; to
+ *      an edit control the messages above; MB_OK boxes and beeps; the
+ *      icons above; no painting of an edit control.  Any
+ *      other use stops the process with one line naming the call
+ *      (platform/common/unsupported.h), as the headless backend does */
 #include "win32_qt_test.h"
 
 #include "beep.h"
@@ -134,6 +158,7 @@
 #include "keys.h"
 #include "../common/classes.h"
 #include "../common/kernel.h"
+#include "../common/unsupported.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -228,6 +253,12 @@ struct Timer {
 struct Queued {
     MSG msg;
     std::string chars; /* what a WM_KEYDOWN types, for TranslateMessage */
+    /* Input waiting behind a key for a top-level window (RouteInput):
+     * a key, whose msg.hwnd is the window it was pressed on but which goes
+     * where the focus is when a loop takes it; or a mouse or wheel event
+     * held back for window meanwhile, so it acts after that key. */
+    std::shared_ptr<QInputEvent> input;
+    QPointer<QWindow> window;
 };
 
 struct Box {
@@ -280,8 +311,7 @@ static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
 
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
-    fprintf(stderr, "qt platform: %s: %s is not supported\n", call, what);
-    abort();
+    TvUnsupported("qt", call, what);
 }
 
 static bool Live(HWND hwnd)
@@ -359,9 +389,12 @@ static bool IsAltF4(const QKeyEvent *event)
            (event->modifiers() & Qt::AltModifier) != 0;
 }
 
+static void HoldInputBehindKeys(void);
+
 /* A key to a top-level window.  Keys an edit control did not use come
  * here too, through Qt's propagation to the parent: Win32 gives them to
- * the focused window only, so they stop here. */
+ * the focused window only, so they stop here.  The key is queued as it
+ * came; which window it goes to is decided when a loop takes it. */
 static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
 {
     event->accept();
@@ -371,18 +404,163 @@ static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
         RequestClose(hwnd);
         return;
     }
-    if (!frame->hasFocus() || (event->modifiers() & Qt::AltModifier))
+    if (!frame->hasFocus())
         return;
+    Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, 0);
+    queue.back().input.reset(event->clone());
+    HoldInputBehindKeys();
+}
+
+/* The open box that takes the input of a top-level window its box
+ * disables: the innermost one it owns. */
+static QWidget *OwnedBoxFocus(HWND hwnd);
+
+static bool InputQueued(void)
+{
+    for (const Queued &q : queue)
+        if (q.input)
+            return true;
+    return false;
+}
+
+static bool replayingInput; /* a held event is being handed on */
+
+/* While a key for a top-level window waits in the queue, every later key
+ * and mouse event waits behind it, as all input does in a Win32 queue:
+ * a click made then must not move the focus before the key is taken, and
+ * a key pressed then goes where the focus is when it is taken. */
+class TqInputHold : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        QWindow *window = qobject_cast<QWindow *>(watched);
+        if (window == NULL || replayingInput || !InputQueued())
+            return false;
+        QWidget *top = NULL;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window)
+                top = w;
+        Post(TqWindowOf(top), 0, 0, 0);
+        queue.back().input.reset(static_cast<QInputEvent *>(event)->clone());
+        queue.back().window = window;
+        Stir();
+        return true;
+    }
+};
+
+static void HoldInputBehindKeys(void)
+{
+    static TqInputHold *hold = NULL;
+    if (hold == NULL) {
+        hold = new TqInputHold;
+        qApp->installEventFilter(hold);
+    }
+}
+
+/* A click handed on late gives the focus as Qt gives it to a click: to
+ * the first enabled widget under it, from the innermost out, that takes
+ * the focus by clicking. */
+static void GiveClickFocus(QWindow *window, QPoint pos)
+{
+    QWidget *top = NULL;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            top = w;
+    if (top == NULL)
+        return;
+    QWidget *w = top->childAt(pos);
+    if (w == NULL)
+        w = top;
+    QPoint local = w->mapFrom(top, pos);
+    for (; w != NULL; w = w->parentWidget()) {
+        if (w->isEnabled() && w->rect().contains(local) &&
+            (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+        local += w->pos();
+    }
+}
+
+/* A held mouse or wheel event goes to its window now. */
+static void ReplayPointer(Queued &q)
+{
+    if (!q.window)
+        return;
+    QInputEvent *event = q.input.get();
+    if (event->type() == QEvent::MouseButtonPress ||
+        event->type() == QEvent::MouseButtonDblClick)
+        GiveClickFocus(q.window, static_cast<QMouseEvent *>(event)->position().toPoint());
+    replayingInput = true;
+    QCoreApplication::sendEvent(q.window, event);
+    replayingInput = false;
+}
+
+/* A queued key goes where the focus is now, as on Win32 where a key's
+ * window is the focus when the message is taken.  To a top-level window
+ * of the layer that takes input: it becomes WM_KEYDOWN or WM_KEYUP to
+ * it (true).  To any other widget (a box, an edit control) it is handed
+ * as the Qt key event it was; a window that its box disables passes it
+ * to that box; keys held with Alt and keys without a virtual-key code
+ * reach no window procedure (false for all of these).  A held mouse or
+ * wheel event goes to its window (false). */
+static bool RouteInput(Queued &q)
+{
+    if (!q.input)
+        return true;
+    if (q.input->type() != QEvent::KeyPress && q.input->type() != QEvent::KeyRelease) {
+        ReplayPointer(q);
+        return false;
+    }
+    QWidget *target = QApplication::focusWidget();
+    /* Between two windows' activations nothing has the focus: the key
+     * stays with the window it was pressed on. */
+    if (target == NULL && Live(q.msg.hwnd))
+        target = q.msg.hwnd->widget;
+    HWND top = TqWindowOf(target != NULL ? target->window() : NULL);
+    if (target != NULL && !target->isEnabled())
+        target = top != NULL ? OwnedBoxFocus(top) : NULL;
+    if (target == NULL)
+        return false;
+    QKeyEvent *event = static_cast<QKeyEvent *>(q.input.get());
+    if (top == NULL || target != top->widget) {
+        QApplication::sendEvent(target, event);
+        return false;
+    }
+    bool down = event->type() == QEvent::KeyPress;
+    if (down && IsAltF4(event)) {
+        RequestClose(top);
+        return false;
+    }
     UINT vk = TqVirtualKey(event);
-    if (vk == 0)
-        return;
+    if (vk == 0 || (event->modifiers() & Qt::AltModifier))
+        return false;
     LPARAM lParam = 1;
     if (event->isAutoRepeat())
         lParam |= (LPARAM)1 << 30;
     if (!down)
         lParam |= ((LPARAM)1 << 30) | ((LPARAM)1 << 31);
-    Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, vk, lParam,
-         down ? QtToAnsi(event->text()) : std::string());
+    q.msg.hwnd = top;
+    q.msg.message = down ? WM_KEYDOWN : WM_KEYUP;
+    q.msg.wParam = vk;
+    q.msg.lParam = lParam;
+    q.chars = down ? QtToAnsi(event->text()) : std::string();
+    q.input.reset();
+    return true;
 }
 
 // Painting
@@ -478,7 +656,10 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
     size_t size = AnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
     size_t kept = size > freed ? size - freed : 0;
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
-    return FitToRoom(text, room);
+    QString fitted = FitToRoom(text, room);
+    if (fitted.size() < text.size())
+        MessageBeep(MB_OK); /* the limit refuses or cuts it */
+    return fitted;
 }
 
 /* Typing and pasting: through QLineEdit::insert, so the edit joins Qt's
@@ -502,19 +683,18 @@ static void PasteInto(HWND hwnd, QClipboard::Mode mode)
     InsertUserText(hwnd, clip);
 }
 
-/* A key whose text QLineEdit would insert.  Besides the printable
- * characters it inserts private-use characters (how the layer shows the
- * bytes code page 932 leaves undefined) and format characters such as
- * U+200C; they must take the layer's road too, or they would slip past
- * the limit and the folding. */
-static bool Printable(const QString &text)
+/* A key's text that the field could take: anything but control
+ * characters.  This takes in all QLineEdit would insert (printable,
+ * private-use and format characters, any supplementary-plane character,
+ * assigned or not), so no such key slips past the limit and the folding
+ * by QLineEdit's own road; control characters (Backspace, Return,
+ * Escape, Delete, Ctrl+letter) are its commands and never inserted. */
+static bool Insertable(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    char32_t c = text.toUcs4().value(0);
-    QChar::Category category = QChar::category(c);
-    return QChar::isPrint(c) || category == QChar::Other_PrivateUse ||
-           category == QChar::Other_Format;
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            return true;
+    return false;
 }
 
 class TqEdit : public QLineEdit {
@@ -536,12 +716,12 @@ protected:
         QString text = event->text();
         Qt::KeyboardModifiers chord = event->modifiers() &
             (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (Printable(text) && !chord) {
+        if (Insertable(text) && !chord) {
             event->accept();
             InsertUserText(hwnd, text);
             return;
         }
-        if (Printable(text)) {
+        if (Insertable(text)) {
             /* A chord: Qt's shortcuts (Ctrl+A, Ctrl+Z, ...) apply, but it
              * must not insert the letter itself past the layer's rules. */
             QKeyEvent bare(event->type(), event->key(), event->modifiers(),
@@ -766,6 +946,16 @@ static void RaiseOwnedBox(HWND hwnd)
     }
 }
 
+static QWidget *OwnedBoxFocus(HWND hwnd)
+{
+    for (auto box = openBoxes.rbegin(); box != openBoxes.rend(); ++box) {
+        QMessageBox *widget = (*box)->widget;
+        if ((*box)->owner == hwnd && widget != NULL)
+            return widget->focusWidget() != NULL ? widget->focusWidget() : widget;
+    }
+    return NULL;
+}
+
 static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
 {
     TqBox *box = new TqBox;
@@ -857,6 +1047,33 @@ static QIcon IconOf(HICON icon)
                             QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 }
 
+/* The colours of a Win32 window and its edit controls, which a desktop
+ * theme does not change for a classic program: black text on a white
+ * field and window, 3D edges from a light grey face.  Only the selection
+ * keeps the theme's colours.  Disabled while its box is open, a window
+ * looks as before: Win32 does not grey the children of a disabled
+ * window. */
+static QPalette ClassicPalette(const QPalette &theme)
+{
+    QPalette p(QColor(0xF0, 0xF0, 0xF0), QColor(Qt::white));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        QPalette::ColorRole r = (QPalette::ColorRole)role;
+        p.setColor(QPalette::Inactive, r, p.color(QPalette::Active, r));
+        p.setColor(QPalette::Disabled, r, p.color(QPalette::Active, r));
+    }
+    for (QPalette::ColorRole r : {QPalette::Highlight, QPalette::HighlightedText}) {
+        p.setColor(QPalette::Active, r, theme.color(QPalette::Active, r));
+        p.setColor(QPalette::Inactive, r, theme.color(QPalette::Inactive, r));
+        p.setColor(QPalette::Disabled, r, theme.color(QPalette::Active, r));
+    }
+    return p;
+}
+
 static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
                       int height, LPCSTR title)
 {
@@ -876,13 +1093,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
         frame->move(x, y);
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
-    /* Disabled while its box is open, it looks as before: Win32 does not
-     * grey the children of a disabled window. */
-    QPalette palette = frame->palette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role)
-        palette.setColor(QPalette::Disabled, (QPalette::ColorRole)role,
-                         palette.color(QPalette::Active, (QPalette::ColorRole)role));
-    frame->setPalette(palette);
+    frame->setPalette(ClassicPalette(frame->palette()));
     HICON icon = c.hIconSm != NULL ? c.hIconSm : c.hIcon;
     if (icon != NULL)
         frame->setWindowIcon(IconOf(icon));
@@ -895,6 +1106,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
 {
     TqEdit *edit = new TqEdit(w, w->parent->widget);
+    edit->setPalette(ClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own: Qt's maxLength would also cut what
      * SetWindowTextA writes. */
     edit->setMaxLength(EDIT_LIMIT_MAX);
@@ -1043,29 +1255,36 @@ static void ProcessQtEvents(bool wait)
              : QEventLoop::AllEvents);
 }
 
-static void PopQueued(MSG *m)
+/* The first queued message; false when it was input that went to a box,
+ * an edit control, a window's widgets or nowhere (RouteInput). */
+static bool PopQueued(MSG *m)
 {
     Queued q = queue.front();
     queue.pop_front();
+    if (!RouteInput(q))
+        return false;
     *m = q.msg;
     if (m->message == WM_KEYDOWN)
         lastKey = q;
+    return true;
 }
 
-/* A message that is ready, in the real platform's order. */
-static bool TakeMessage(MSG *m)
+enum Taken { TAKEN, NOTHING, AGAIN };
+
+/* A message that is ready, in the real platform's order; AGAIN when a
+ * queued key was handled without one: the loop looks again, as the
+ * key may have ended its box. */
+static Taken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
-    if (!queue.empty()) {
-        PopQueued(m);
-        return true;
-    }
+    if (!queue.empty())
+        return PopQueued(m) ? TAKEN : AGAIN;
     if (quitPosted) {
         quitPosted = false;
         m->message = WM_QUIT;
         m->wParam = (WPARAM)quitCode;
         m->time = (DWORD)uptime.elapsed();
-        return true;
+        return TAKEN;
     }
     for (auto &t : timers) {
         if (!t->pending)
@@ -1078,9 +1297,9 @@ static bool TakeMessage(MSG *m)
         m->wParam = t->id;
         m->lParam = (LPARAM)t->proc;
         m->time = (DWORD)uptime.elapsed();
-        return true;
+        return TAKEN;
     }
-    return false;
+    return NOTHING;
 }
 
 /* The next message for a loop: GetMessageA's (box NULL) or an open box's;
@@ -1092,8 +1311,11 @@ static bool NextMessage(MSG *m, const Box *box)
         ProcessQtEvents(false);
         if (box != NULL && !box->open)
             return false;
-        if (TakeMessage(m))
+        Taken taken = TakeMessage(m);
+        if (taken == TAKEN)
             return true;
+        if (taken == AGAIN)
+            continue;
         if (idleHook && idleTurn) {
             idleTurn = false;
             std::function<void()> hook = idleHook;
@@ -1123,19 +1345,8 @@ static void NeedApplication(const char *call)
 static const char *CreationProblem(bool isEdit, DWORD exStyle, DWORD style,
                                    HWND parent, HMENU menu)
 {
-    if (exStyle != 0)
-        return "an extended style";
-    if (isEdit && !(style & WS_CHILD))
-        return "an edit control that is not a child window";
-    if (!isEdit && (style & WS_CHILD))
-        return "a child window of a registered class";
-    if (!isEdit && parent != NULL)
-        return "an owned top-level window";
-    if (!isEdit && menu != NULL)
-        return "a window menu";
-    if (parent != NULL && parent->isEdit)
-        return "a child of an edit control";
-    return NULL;
+    return TvCreationProblem(isEdit, exStyle, style, parent,
+                             parent != NULL && parent->isEdit, menu);
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
@@ -1797,7 +2008,10 @@ int TvTestPump(void)
         ProcessQtEvents(false);
         while (!queue.empty()) {
             MSG m;
-            PopQueued(&m);
+            if (!PopQueued(&m)) {
+                ProcessQtEvents(false);
+                continue;
+            }
             TranslateMessage(&m);
             DispatchMessageA(&m);
             ++n;

@@ -372,6 +372,17 @@ class Program:
     def stop(self):
         stop_process(self.proc, group=True)
 
+    def paused(self, action):
+        """Runs action while the program (its whole process group) is
+        stopped, as a busy program would be: input sent meanwhile waits,
+        all of it, until the program takes it."""
+        self.check_running()
+        os.killpg(self.proc.pid, signal.SIGSTOP)
+        try:
+            action()
+        finally:
+            os.killpg(self.proc.pid, signal.SIGCONT)
+
     def log_tail(self, lines=20):
         try:
             with open(self.log_path, errors="replace") as f:
@@ -393,10 +404,13 @@ class Program:
     def keys(self, *names):
         self.display.xdotool("key", "--delay", TYPE_DELAY_MS, *names)
 
-    def keypad_5(self):
+    def keypad_5(self, times=1):
+        """Keypad 5 pressed `times` times, back to back: all the presses
+        reach the program before it has handled the first."""
         if not self.display.numlock_is_on():
             raise Failure("Num Lock is off: keypad 5 would be KP_Begin")
-        self.display.xdotool("key", self.display.kp5_keycode)
+        self.display.xdotool("key", "--delay", "0",
+                             *([self.display.kp5_keycode] * times))
 
     def read_field(self, i):
         """The field's text through select-all and copy; None when nothing
@@ -597,6 +611,40 @@ def box_text_copied(seen):
                       % (text, BOX_TEXT))
 
 
+def keypad_5_twice_one_box(program):
+    """Keypad 5 pressed twice on the main window while the program is busy
+    opens one notice: the second press goes to the notice, which has the
+    focus by the time the program takes that key.  Return then closes the
+    only notice."""
+    display = program.display
+    program.wait_for_active(program.wid, "the main window to be active")
+    program.paused(lambda: program.keypad_5(times=2))
+
+    def probe_boxes():
+        program.check_running()
+        return display.find_windows(BOX_TITLE)
+
+    boxes = wait_until("a window titled %r" % BOX_TITLE, WINDOW_TIMEOUT,
+                       probe_boxes)
+    program.wait_for_active(boxes[-1], "the box to get the focus")
+    count = len(probe_boxes())
+    program.keys("Return")
+    # The main window is active again only once no box is open.
+    try:
+        program.wait_for_active(program.wid, "the main window to be active "
+                                "again after Return")
+    except Failure:
+        count = max(count, 1 + len(probe_boxes()))
+    left = probe_boxes()
+    if count != 1 or left:
+        for box in left:
+            display.xdotool("windowactivate", "--sync", box)
+            program.keys("Return")
+        raise Failure("keypad 5 pressed twice opened %d notices (%d left "
+                      "open after Return)" % (max(count, 1 + len(left)),
+                                              len(left)))
+
+
 def keypad_5_in_field(program):
     program.click_field(DEC)
     program.keypad_5()
@@ -684,6 +732,8 @@ def run_all(display, command, screenshot, workdir, wine=False):
         else:
             report.run("ctrl+c in the box copies its text",
                        lambda: box_text_copied(seen))
+        report.run("keypad 5 pressed twice while busy opens one box",
+                   lambda: keypad_5_twice_one_box(program), program)
         # A field clicked after the box: keypad 5 is a digit there.
         report.run("keypad 5 in a clicked field types 5",
                    lambda: keypad_5_in_field(program), program)

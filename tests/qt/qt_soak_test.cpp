@@ -293,6 +293,7 @@ struct Soak {
     bool started = false;
     bool waiting = false;   /* a turn is done, the program has not settled yet */
     bool keypadPosted = false;
+    bool mainKeyPosted = false; /* input waits behind it: the turn ends */
     bool answeredNow = false;
     State turnEnd;          /* the state the turn left */
     std::function<void(Soak &)> settledCheck;
@@ -448,6 +449,11 @@ void SendKey(Soak &s, Qt::Key key, Qt::KeyboardModifiers mods, const QString &te
     if (keypadFive && main != nullptr && window == main->windowHandle() &&
         QApplication::focusWidget() == main && main->isEnabled())
         s.keypadPosted = true; // the window procedure gets WM_KEYDOWN VK_NUMPAD5
+    // A key for the main window itself waits in the layer's queue until
+    // the program's loop takes it, and all later input waits behind it.
+    if (main != nullptr && window == main->windowHandle() &&
+        QApplication::focusWidget() == main && main->isEnabled())
+        s.mainKeyPosted = true;
     QTest::sendKeyEvent(QTest::Click, window, key, text, mods);
 }
 
@@ -995,7 +1001,7 @@ void RandomTurn(Soak &s)
         }
         CheckAction(s, before, focus, Observe());
         NoteAnswers(s);
-        if (s.stopped || s.keypadPosted || s.answeredNow)
+        if (s.stopped || s.keypadPosted || s.mainKeyPosted || s.answeredNow)
             break;
     }
 }
@@ -1003,6 +1009,7 @@ void RandomTurn(Soak &s)
 void Turn(Soak &s)
 {
     s.keypadPosted = false;
+    s.mainKeyPosted = false;
     s.answeredNow = false;
     s.settledCheck = nullptr;
     ++s.turns;

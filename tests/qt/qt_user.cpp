@@ -130,6 +130,7 @@ public:
     }
 
     int Beeps() override { return TvTestBeeps(); }
+    HINSTANCE Instance() override { return TvTestInstance(); }
 
     // The window manager's close box asks the window to close, as
     // QWidget::close does.

@@ -298,6 +298,7 @@ public:
     }
 
     int Beeps() override { return beeps; }
+    HINSTANCE Instance() override { return ::GetModuleHandleA(NULL); }
 };
 
 } // namespace

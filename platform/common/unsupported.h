@@ -1,0 +1,54 @@
+/* unsupported.h - how both non-Windows backends refuse a use of win32.h
+ * that their contract does not cover.
+ *
+ * A backend that quietly returned something for such a use would let the
+ * program come to rely on it, and the other backend or Win32 itself would
+ * then do something else.  So both stop at once, alike: one line on
+ * standard error, then abort.
+ *
+ *   Tarnvell platform (headless): MessageBeep: a sound other than MB_OK
+ *   is not supported
+ *
+ * The rules for window creation are the same in both, so they live here
+ * too. */
+#ifndef TARNVELL_UNSUPPORTED_H
+#define TARNVELL_UNSUPPORTED_H
+
+#include "../win32.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+/* backend is "qt", "headless" or "common" (code both share). */
+[[noreturn]] inline void TvUnsupported(const char *backend, const char *call,
+                                       const char *what)
+{
+    fprintf(stderr, "Tarnvell platform (%s): %s: %s is not supported\n",
+            backend, call, what);
+    fflush(stderr);
+    abort();
+}
+
+/* What CreateWindowExA refuses, for a window of a registered class or an
+ * edit control, or NULL: the backends make top-level windows of
+ * registered classes with edit controls as their children, nothing else. */
+inline const char *TvCreationProblem(bool isEdit, DWORD exStyle, DWORD style,
+                                     HWND parent, bool parentIsEdit,
+                                     HMENU menu)
+{
+    if (exStyle != 0)
+        return "an extended style";
+    if (isEdit && !(style & WS_CHILD))
+        return "an edit control that is not a child window";
+    if (!isEdit && (style & WS_CHILD))
+        return "a child window of a registered class";
+    if (!isEdit && parent != NULL)
+        return "an owned top-level window";
+    if (!isEdit && menu != NULL)
+        return "a window menu";
+    if (parent != NULL && parentIsEdit)
+        return "a child of an edit control";
+    return NULL;
+}
+
+#endif

@@ -1,0 +1,193 @@
+// The Qt layer's edit controls beyond the shared contract: what reaches
+// them from keys of any text and from input methods, and how they look.
+#include "platform/qt/win32_qt_test.h"
+#include "user.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+LRESULT CALLBACK FieldHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class Field : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        user = MakeUser();
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = FieldHostProc;
+        wc.lpszClassName = "FieldHost";
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        host = CreateWindowExA(0, "FieldHost", "Field", WS_CAPTION | WS_SYSMENU,
+                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
+                               TqInstance(), NULL);
+        ASSERT_NE(host, (HWND)NULL);
+        edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_DLGFRAME | ES_UPPERCASE,
+                               110, 10, 270, 25, host, NULL, TqInstance(), NULL);
+        ASSERT_NE(edit, (HWND)NULL);
+        ShowWindow(host, SW_SHOWNORMAL);
+        user->Pump();
+    }
+
+    void TearDown() override { TvTestReset(); }
+
+    std::string Text()
+    {
+        char buffer[64];
+        GetWindowTextA(edit, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    /* One key whose text is text, as a keyboard layout may deliver it. */
+    void KeyWithText(const QString &text)
+    {
+        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(),
+                            (Qt::Key)text.toUcs4().value(0), text, Qt::NoModifier);
+        user->Pump();
+    }
+
+    std::unique_ptr<User> user;
+    HWND host = NULL, edit = NULL;
+};
+
+TEST_F(Field, EveryKeyWithTextGoesThroughTheLimitAndTheFolding)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        std::string intoRoom; // what one free byte takes of it
+    };
+    const Case cases[] = {
+        {"an unassigned supplementary-plane character", QString::fromUcs4(U"\U00040000"), "?"},
+        {"a supplementary-plane letter", QString::fromUcs4(U"\U0001D400"), "?"},
+        // How the layer shows the byte 0x80, which code page 932 leaves
+        // undefined.
+        {"a private-use character", QString(QChar(0xF780)), "\x80"},
+        {"a format character", QString(QChar(0x200C)), "?"},
+        {"a lower-case letter, folded", QStringLiteral("a"), "A"},
+    };
+    SendMessageA(edit, EM_LIMITTEXT, 3, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(edit, "123");
+        user->Click(edit);
+        int before = user->Beeps();
+        KeyWithText(c.text);
+        EXPECT_EQ(Text(), "123") << "the full field took it";
+        EXPECT_EQ(user->Beeps(), before + 1);
+
+        SetWindowTextA(edit, "12");
+        user->Click(edit);
+        KeyWithText(c.text);
+        EXPECT_EQ(Text(), "12" + c.intoRoom);
+        EXPECT_EQ(user->Beeps(), before + 1);
+        EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+    }
+}
+
+TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
+{
+    SendMessageA(edit, EM_LIMITTEXT, 5, 0);
+    user->Click(edit);
+    auto commit = [&](const char16_t *text) {
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromUtf16(text));
+        QApplication::sendEvent(QGuiApplication::focusObject(), &event);
+        user->Pump();
+    };
+    int before = user->Beeps();
+    commit(u"あい"); // four bytes: room for it
+    EXPECT_EQ(user->Beeps(), before);
+    commit(u"うえ"); // one byte left: neither fits
+    EXPECT_EQ(Text(), "\x82\xa0\x82\xa2");
+    EXPECT_EQ(user->Beeps(), before + 1);
+}
+
+// The colour of the darkest and of the lightest pixel in a widget.
+struct Extremes {
+    QColor darkest, lightest;
+};
+
+Extremes ExtremesOf(QWidget *widget, QRect area)
+{
+    QImage image = widget->grab(area).toImage();
+    Extremes e = {Qt::white, Qt::black};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.lightness() < e.darkest.lightness())
+                e.darkest = c;
+            if (c.lightness() > e.lightest.lightness())
+                e.lightest = c;
+        }
+    }
+    return e;
+}
+
+TEST(FieldLook, ADarkThemeLeavesTheFieldsBlackOnWhite)
+{
+    // A dark desktop theme as Qt's platform theme hands it over: light
+    // text on near-black fields and windows.
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
+    ASSERT_LT(dark.color(QPalette::Base).lightness(), 64);
+    QApplication::setPalette(dark);
+
+    std::unique_ptr<User> user = MakeUser();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FieldHostProc;
+    wc.lpszClassName = "DarkHost";
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    HWND host = CreateWindowExA(0, "DarkHost", "Dark", WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 400, 185, NULL, NULL, TqInstance(), NULL);
+    HWND edit = CreateWindowExA(0, "EDIT", "8", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 110, 10,
+                                270, 25, host, NULL, TqInstance(), NULL);
+    ShowWindow(host, SW_SHOWNORMAL);
+    user->Pump();
+    QWidget *field = TqWidget(edit);
+    ASSERT_NE(field, nullptr);
+
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        SCOPED_TRACE(group);
+        EXPECT_EQ(field->palette().color(group, QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(field->palette().color(group, QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(TqWidget(host)->palette().color(group, QPalette::Window), QColor(Qt::white));
+    }
+    EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Highlight),
+              dark.color(QPalette::Active, QPalette::Highlight));
+
+    // Drawn: the inside of the field is white, its 8 black; the window
+    // around the field is white too.
+    QRect inside = field->rect().adjusted(4, 4, -4, -4);
+    Extremes text = ExtremesOf(field, inside);
+    EXPECT_EQ(text.lightest, QColor(Qt::white));
+    EXPECT_LT(text.darkest.lightness(), 40) << "no dark text in the field";
+    Extremes right = ExtremesOf(field, QRect(inside.right() - 40, inside.top(), 40, inside.height()));
+    EXPECT_EQ(right.darkest, QColor(Qt::white)) << "the field's empty part is not white";
+    Extremes window = ExtremesOf(TqWidget(host), QRect(110, 40, 200, 40));
+    EXPECT_EQ(window.darkest, QColor(Qt::white));
+
+    TvTestReset();
+    QApplication::setPalette(before);
+}
+
+} // namespace
