@@ -338,7 +338,6 @@ TEST_F(Contract, AWriteByTheProgramPutsTheCaretAtTheStart)
 
 TEST_F(Contract, TheSelectionIsReadAndSetInBytes)
 {
-    DEPARTS_FROM_WIN32("SetWindowTextA puts the caret at the start on Win32");
     struct Case {
         const char *name;
         int start, end; // EM_SETSEL's
