@@ -11,6 +11,9 @@
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+/* The show commands the backends take besides win32.h's. */
+#define SW_HIDE 0
+#define SW_SHOW 5
 enum {
     TV_TIMER_MINIMUM = 10,   /* ms: shorter periods run at this, as on Win32 */
     TV_STOCK_ICON = 32512,   /* IDI_APPLICATION's number */
