@@ -1,4 +1,6 @@
-/* kernel.h - what the non-Windows backends share besides win32.h. */
+/* kernel.h - what the non-Windows backends share besides win32.h.
+ * Names: Tv is shared by both non-Windows backends (and names win32.h's
+ * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
 #ifndef TARNVELL_KERNEL_H
 #define TARNVELL_KERNEL_H
 
