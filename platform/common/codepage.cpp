@@ -15,8 +15,9 @@ static iconv_t Open(const char *to, const char *from)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == (iconv_t)-1) {
-        fprintf(stderr, "tarnvell platform: iconv has no conversion from %s "
-                        "to %s (glibc's gconv modules are missing)\n", from, to);
+        fprintf(stderr, "Tarnvell platform (common): iconv has no "
+                        "conversion from %s to %s (glibc's gconv modules are "
+                        "missing)\n", from, to);
         abort();
     }
     return cd;

@@ -13,7 +13,9 @@
  * real platform's default character.
  *   "\x82\x51" <-> U+FF12 (full-width 2); "\x80" -> U+FFFD or U+F780;
  *   U+F780 -> "\x80"; U+00E9 -> "?".
- * It knows nothing of windows or toolkits. */
+ * It knows nothing of windows or toolkits.
+ * Names: Tv is shared by both non-Windows backends (and names win32.h's
+ * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
 #ifndef TARNVELL_CODEPAGE_H
 #define TARNVELL_CODEPAGE_H
 

@@ -1,4 +1,6 @@
-/* kernel.h - what the non-Windows backends share besides win32.h. */
+/* kernel.h - what the non-Windows backends share besides win32.h.
+ * Names: Tv is shared by both non-Windows backends (and names win32.h's
+ * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
 #ifndef TARNVELL_KERNEL_H
 #define TARNVELL_KERNEL_H
 
@@ -11,6 +13,9 @@
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+/* The show commands the backends take besides win32.h's. */
+#define SW_HIDE 0
+#define SW_SHOW 5
 enum {
     TV_TIMER_MINIMUM = 10,   /* ms: shorter periods run at this, as on Win32 */
     TV_STOCK_ICON = 32512,   /* IDI_APPLICATION's number */

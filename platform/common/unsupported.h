@@ -10,7 +10,9 @@
  *   is not supported
  *
  * The rules for window creation are the same in both, so they live here
- * too. */
+ * too.
+ * Names: Tv is shared by both non-Windows backends (and names win32.h's
+ * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
 #ifndef TARNVELL_UNSUPPORTED_H
 #define TARNVELL_UNSUPPORTED_H
 

@@ -3,6 +3,8 @@
  * A real backend of the program, for whole-program tests: deterministic,
  * no display, no wall clock.  Time moves only when the test (the scripted
  * user of headless.h) moves it or when the program waits for a timer.
+ * Names: Tv is shared by both non-Windows backends (and names win32.h's
+ * handle types), Hl is this backend's own, Tq the Qt layer's.
  *
  * Implemented:
  *  [X] RegisterClassExA (platform/common/classes.cpp), CreateWindowExA
@@ -27,7 +29,8 @@
  *      raised to 10 ms, as the real platform does; WM_TIMER is made only
  *      when nothing else is queued, one pending at most per timer
  *  [X] BeginPaint (erases with the class brush), EndPaint, TextOutA and
- *      TextOutW (recorded with the font selected), GetStockObject(WHITE_BRUSH)
+ *      TextOutW (recorded with the font selected),
+ *      GetStockObject(WHITE_BRUSH)
  *  [X] fonts: a DC from BeginPaint starts with the System font (16 px
  *      cells, bold, the character set of the reported code page);
  *      CreateFontA with a face name or none and the default width,
@@ -38,19 +41,19 @@
  *      the white brush are stock: TRUE, nothing deleted); GetTextMetricsA
  *      gives the selected font's height, ascent, descent, weight and
  *      character set, the other members 0
- *  [X] the edit control: text, caret and selection, modified flag (set
- *      by typing, paste, cut, delete and undo; cleared by SetWindowTextA
- *      and EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
+ *  [X] the edit control: text, caret and selection, modified flag (set by
+ *      typing, paste, cut, delete and undo; cleared by SetWindowTextA and
+ *      EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
  *      SetWindowTextA; 0 means the maximum; 32767 before it is sent; a
- *      key it refuses and a paste it cuts are answered with the beep of
- *      MessageBeep(MB_OK), counted with it),
- *      ES_UPPERCASE (folds typed, pasted and written text), a paste keeps
- *      the text before its first line break, Tab and Return insert
- *      nothing, Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows;
- *      EM_GETSEL and EM_SETSEL in bytes (a start of -1 drops the
- *      selection, an end of -1 is the end of the text, the caret goes to
- *      the end given); SetWindowTextA puts the caret at the start with
- *      nothing selected
+ *      double-byte character that would cross the limit is left out whole;
+ *      a key it refuses and a paste it cuts are answered with the beep of
+ *      MessageBeep(MB_OK), counted with it), ES_UPPERCASE (folds typed,
+ *      pasted and written text), a paste keeps the text before its first
+ *      line break, Tab and Return insert nothing, Ctrl+A/C/V/X/Z,
+ *      Shift+Delete, Home, End, arrows; EM_GETSEL and EM_SETSEL in bytes (a
+ *      start of -1 drops the selection, an end of -1 is the end of the
+ *      text, the caret goes to the end given); SetWindowTextA puts the
+ *      caret at the start with nothing selected
  *  [X] GetWindowTextA, SetWindowTextA; calls on an invalid or destroyed
  *      window return 0 with ERROR_INVALID_WINDOW_HANDLE
  *  [X] MessageBoxA (MB_OK) with a modal loop that goes on dispatching,
@@ -66,6 +69,9 @@
  *  [ ] undo is one level; consecutive typed characters undo together
  *  [ ] the limit's beep answers a paste it cuts or refuses too; Win32's
  *      edit control is known to beep only for a key it refuses
+ *  [ ] text wider than the control is taken; Win32's single-line edit
+ *      control without ES_AUTOHSCROLL refuses it (EN_MAXTEXT); the
+ *      program's limits keep its fields narrower
  *  [ ] only what the program uses, as the Qt layer: top-level windows of
  *      registered classes with edit controls as their children, no
  *      extended styles, no menus, no owned top-level windows; ShowWindow
@@ -87,7 +93,7 @@
 #include <deque>
 #include <memory>
 
-// Data
+// --- data ------------------------------------------------------------------
 
 struct TvInstance { int unused; };
 struct TvIcon { int resource; };
@@ -141,16 +147,10 @@ struct Timer {
 };
 
 enum {
-    TIMER_MINIMUM = 10,           /* ms, the real platform's floor */
     VK_PACKET_HL = 0xE7,          /* a typed byte, carried in lParam */
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    STOCK_ICON = 32512,
-    PROGRAM_ICON = 101,
-    ERROR_CANNOT_FIND_WND_CLASS_HL = 1407,
-    ERROR_TLW_WITH_WSCHILD_HL = 1406,
-    ERROR_INVALID_PARAMETER_HL = 87,
     SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
     SYSTEM_FONT_ASCENT = 13,
     FW_BOLD_HL = 700,
@@ -158,8 +158,8 @@ enum {
 };
 
 static TvInstance instance;
-static TvIcon stockIcon = {0}, programIcon = {PROGRAM_ICON};
-static TvCursor arrowCursor = {STOCK_ICON};
+static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
+static TvCursor arrowCursor = {TV_STOCK_ICON};
 static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
 /* The window of a queued key: it goes to the window that has the focus
@@ -185,7 +185,7 @@ static std::vector<HlTextOut> paintLog;
 static std::vector<std::unique_ptr<TvFont>> fonts; /* created, not deleted */
 static int fontsCreated, endPaintsWithFont;
 
-// Helpers
+// --- helpers ---------------------------------------------------------------
 
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
@@ -249,7 +249,540 @@ static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
     return hwnd->proc(hwnd, message, wParam, lParam);
 }
 
-// Edit control: bytes in code page 932
+// --- kernel: platform/common/kernel.cpp ------------------------------------
+
+// --- classes and windows ---------------------------------------------------
+
+/* RegisterClassExA: platform/common/classes.cpp */
+
+static std::string Fold(const std::string &s); /* edit control */
+
+static void DestroyTree(HWND hwnd)
+{
+    if (hwnd->destroyed)
+        return;
+    CallProc(hwnd, WM_DESTROY, 0, 0);
+    for (const auto &w : windows)
+        if (w->parent == hwnd)
+            DestroyTree(w.get());
+    hwnd->destroyed = true;
+    for (size_t i = timers.size(); i-- > 0;)
+        if (timers[i].hwnd == hwnd)
+            timers.erase(timers.begin() + (long)i);
+    if (focus == hwnd)
+        focus = NULL;
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
+                            DWORD style, int x, int y, int width, int height,
+                            HWND parent, HMENU menu, HINSTANCE inst,
+                            LPVOID param)
+{
+    (void)param;
+    if (className == NULL || (uintptr_t)className >> 16 == 0)
+        Unsupported("CreateWindowExA", "a class named by an atom");
+    bool isEdit = TvIsEditClass(className);
+    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
+    if (!isEdit && c == NULL) {
+        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return NULL;
+    }
+    if (parent != NULL && !CheckWindow(parent))
+        return NULL;
+    if ((style & WS_CHILD) && parent == NULL) {
+        TvSetLastError(ERROR_TLW_WITH_WSCHILD);
+        return NULL;
+    }
+    if (const char *problem = TvCreationProblem(isEdit, exStyle, style, parent,
+                                                parent != NULL && parent->isEdit, menu))
+        Unsupported("CreateWindowExA", problem);
+
+    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
+    HWND w = windows.back().get();
+    w->className = isEdit ? "EDIT" : c->lpszClassName;
+    w->proc = isEdit ? NULL : c->lpfnWndProc;
+    w->style = style;
+    w->exStyle = exStyle;
+    if (x == CW_USEDEFAULT)
+        x = y = 0;
+    w->rect.left = x;
+    w->rect.top = y;
+    w->rect.right = x + width;
+    w->rect.bottom = y + height;
+    w->parent = (style & WS_CHILD) ? parent : NULL;
+    w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
+    w->instance = inst;
+    w->isEdit = isEdit;
+    w->visible = (style & WS_VISIBLE) != 0;
+    w->dc.hwnd = w;
+    std::string text = title != NULL ? title : "";
+    if (isEdit) {
+        w->edit.upper = (style & ES_UPPERCASE) != 0;
+        w->edit.text = w->edit.upper ? Fold(text) : text;
+    } else {
+        w->title = text;
+    }
+    if (CallProc(w, WM_CREATE, 0, 0) == -1) {
+        DestroyTree(w);
+        return NULL;
+    }
+    return w;
+}
+
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW &&
+        cmdShow != SW_SHOWDEFAULT)
+        Unsupported("ShowWindow", "a show command other than hide or show");
+    BOOL was = hwnd->visible;
+    hwnd->visible = cmdShow != 0;
+    if (hwnd->visible && !was && hwnd->parent == NULL) {
+        hwnd->needsPaint = true;
+        if (focus == NULL || TopLevel(focus) != hwnd)
+            focus = hwnd;
+    }
+    return was;
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    if (hwnd->needsPaint && hwnd->visible)
+        CallProc(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
+{
+    if ((uintptr_t)name >> 16 != 0)
+        Unsupported("LoadIconA", "an icon named by a string");
+    int id = (int)(uintptr_t)name;
+    if (inst == NULL) {
+        if (id != TV_STOCK_ICON)
+            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
+        return &stockIcon;
+    }
+    if (inst != &instance || id != TV_PROGRAM_ICON)
+        Unsupported("LoadIconA", "an icon other than the program's icon 101");
+    return &programIcon;
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
+{
+    if (inst != NULL || name != IDC_ARROW)
+        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
+    return &arrowCursor;
+}
+
+// --- message loop ----------------------------------------------------------
+
+static void CloseBox(size_t index); /* message boxes */
+[[noreturn]] static void EditMessageUnsupported(UINT message); /* edit control */
+
+/* A click: the window takes the focus, an edit control with its caret
+ * at the end of its text. */
+static void ApplyClick(HWND hwnd)
+{
+    focus = hwnd;
+    focusInBox = false;
+    if (hwnd->isEdit) {
+        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
+        hwnd->edit.typing = false;
+    }
+}
+
+static void ApplySelect(HWND hwnd, int start, int end)
+{
+    ApplyClick(hwnd);
+    if (!hwnd->isEdit)
+        return;
+    EditState &e = hwnd->edit;
+    size_t size = e.text.size();
+    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
+    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
+}
+
+/* A key taken from the queue goes where the focus is now: to the open box
+ * that has it (Return, Escape and Space press its OK button, other keys
+ * do nothing there), or to the focused window if it takes input.  A
+ * click queued behind keys takes effect here, if its window still takes
+ * input.  False when the message has gone to a box or nowhere. */
+static bool RouteInput(MSG *m)
+{
+    if (m->message == CLICK_HL || m->message == SELECT_HL) {
+        if (Live(m->hwnd) && TakesInput(m->hwnd)) {
+            if (m->message == CLICK_HL)
+                ApplyClick(m->hwnd);
+            else
+                ApplySelect(m->hwnd, (int)(intptr_t)m->wParam, (int)m->lParam);
+            ++activity;
+        }
+        return false;
+    }
+    if (m->hwnd != &keyboardFocus)
+        return true;
+    if (focusInBox && !openBoxes.empty()) {
+        UINT vk = (UINT)m->wParam;
+        if (m->message == WM_KEYDOWN &&
+            (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' '))
+            CloseBox(openBoxes.back());
+        return false;
+    }
+    if (!Live(focus) || !TakesInput(focus))
+        return false;
+    m->hwnd = focus;
+    return true;
+}
+
+static bool NextTimer(Timer **next)
+{
+    *next = NULL;
+    for (auto &t : timers)
+        if (*next == NULL || t.due < (*next)->due)
+            *next = &t;
+    return *next != NULL;
+}
+
+static HWND WindowToPaint(void)
+{
+    for (const auto &w : windows)
+        if (!w->destroyed && w->needsPaint && w->visible &&
+            TopLevel(w.get())->visible)
+            return w.get();
+    return NULL;
+}
+
+/* The next message for a loop; false when the box the loop belongs to
+ * (box >= 0) has been closed meanwhile. */
+static bool NextMessage(MSG *m, long box)
+{
+    memset(m, 0, sizeof *m);
+    for (;;) {
+        if (box >= 0 && !boxes[(size_t)box].open)
+            return false;
+        if (!queue.empty()) {
+            *m = queue.front();
+            queue.pop_front();
+            if (!RouteInput(m))
+                continue;
+            return true;
+        }
+        if (quitPosted) {
+            quitPosted = false;
+            m->message = WM_QUIT;
+            m->wParam = (WPARAM)quitCode;
+            return true;
+        }
+        if (HWND w = WindowToPaint()) {
+            m->hwnd = w;
+            m->message = WM_PAINT;
+            return true;
+        }
+        Timer *t;
+        if (NextTimer(&t) && t->due <= now) {
+            m->hwnd = t->hwnd;
+            m->message = WM_TIMER;
+            m->wParam = t->id;
+            m->lParam = (LPARAM)t->proc;
+            m->time = now;
+            t->due = now + t->period;
+            return true;
+        }
+        unsigned long before = activity;
+        if (idleHook)
+            idleHook();
+        if (activity != before)
+            continue;
+        if (!NextTimer(&t)) {
+            fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
+                            "nothing is queued, no timer runs and the "
+                            "scripted user did nothing: the program would "
+                            "wait for ever\n");
+            abort();
+        }
+        if (t->due > now)
+            now = t->due;
+        if (now > WAIT_LIMIT) {
+            fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
+                            "a virtual hour passed and the scripted user "
+                            "never ended the program\n");
+            abort();
+        }
+    }
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    if (msg == NULL)
+        return -1;
+    if (hwnd != NULL || first != 0 || last != 0)
+        Unsupported("GetMessageA", "a window or message filter");
+    NextMessage(msg, -1);
+    return msg->message != WM_QUIT;
+}
+
+BOOL WINAPI TranslateMessage(const MSG *msg)
+{
+    if (msg == NULL || msg->message != WM_KEYDOWN)
+        return FALSE;
+    UINT vk = (UINT)msg->wParam;
+    int mods = (int)((msg->lParam >> 24) & 0x7);
+    int ch = -1;
+    if (vk == VK_PACKET_HL)
+        ch = (int)((msg->lParam >> 16) & 0xFF);
+    else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+        ch = '0' + (int)(vk - VK_NUMPAD0);
+    else if (vk >= 'A' && vk <= 'Z')
+        ch = (mods & HL_CTRL) ? (int)(vk - 'A' + 1)
+             : (mods & HL_SHIFT) ? (int)vk : (int)(vk - 'A' + 'a');
+    else if (vk >= '0' && vk <= '9')
+        ch = (int)vk;
+    else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN ||
+             vk == VK_ESCAPE)
+        ch = (int)vk;
+    if (ch < 0)
+        return FALSE;
+    /* The character is read by the next GetMessageA, before later input. */
+    MSG c = *msg;
+    c.message = WM_CHAR;
+    c.wParam = (WPARAM)ch;
+    queue.push_front(c);
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG *msg)
+{
+    if (msg == NULL)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, now);
+        return 0;
+    }
+    if (!Live(msg->hwnd))
+        return 0;
+    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
+                              LPARAM lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    if (!CheckWindow(hwnd))
+        return 0;
+    switch (message) {
+    case WM_CLOSE:
+        DestroyTree(hwnd);
+        return 0;
+    case WM_PAINT:
+        hwnd->needsPaint = false;
+        return 0;
+    }
+    return 0;
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
+                            LPARAM lParam)
+{
+    if (!CheckWindow(hwnd))
+        return 0;
+    /* The program talks to an edit control with the edit messages, and
+     * may close it; input and painting are the control's own. */
+    if (hwnd->isEdit && message != EM_GETMODIFY && message != EM_SETMODIFY &&
+        message != EM_LIMITTEXT && message != EM_GETSEL && message != EM_SETSEL &&
+        message != WM_CLOSE && message != WM_DESTROY)
+        EditMessageUnsupported(message);
+    return CallProc(hwnd, message, wParam, lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode)
+{
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+// --- timer -----------------------------------------------------------------
+
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (hwnd == NULL)
+        Unsupported("SetTimer", "a timer without a window");
+    if (!CheckWindow(hwnd))
+        return 0;
+    UINT period = elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
+    for (auto &t : timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.requested = elapse;
+            t.period = period;
+            t.due = now + period;
+            t.proc = proc;
+            return id;
+        }
+    }
+    timers.push_back(Timer{hwnd, id, elapse, period, now + period, proc});
+    return id;
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
+{
+    for (size_t i = 0; i < timers.size(); ++i) {
+        if (timers[i].hwnd == hwnd && timers[i].id == id) {
+            timers.erase(timers.begin() + (long)i);
+            return TRUE;
+        }
+    }
+    TvSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+// --- painting --------------------------------------------------------------
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    if (!CheckWindow(hwnd) || ps == NULL)
+        return NULL;
+    if (hwnd->isEdit)
+        Unsupported("BeginPaint", "painting an edit control");
+    memset(ps, 0, sizeof *ps);
+    ps->hdc = &hwnd->dc;
+    ps->fErase = TRUE;
+    ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
+    ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+    hwnd->needsPaint = false;
+    hwnd->erases++;
+    hwnd->dc.painting = true;
+    hwnd->dc.font = &systemFont;
+    return &hwnd->dc;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+{
+    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+        return FALSE;
+    if (hwnd->dc.font != &systemFont)
+        ++endPaintsWithFont;
+    hwnd->dc.painting = false;
+    hwnd->dc.font = NULL;
+    return TRUE;
+}
+
+/* What a record says of the font a text was drawn in. */
+static HlFont FontRecord(const TvFont *font)
+{
+    /* The System font is of the system's character set. */
+    BYTE charset = font == &systemFont && GetACP() == 932 ? (BYTE)SHIFTJIS_CHARSET
+                                                          : font->charset;
+    return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
+}
+
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count < 0)
+        return FALSE;
+    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
+                                 std::u16string(), false, FontRecord(dc->font)});
+    return TRUE;
+}
+
+BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count < 0)
+        return FALSE;
+    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
+                                 std::u16string(text, (size_t)count), true,
+                                 FontRecord(dc->font)});
+    return TRUE;
+}
+
+HGDIOBJ WINAPI GetStockObject(int object)
+{
+    if (object != WHITE_BRUSH)
+        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
+    return &whiteBrush;
+}
+
+static TvFont *LiveFont(HGDIOBJ object)
+{
+    for (const auto &f : fonts)
+        if (f.get() == object)
+            return f.get();
+    return NULL;
+}
+
+BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
+    if (metrics == NULL)
+        return FALSE;
+    HlFont f = FontRecord(dc->font);
+    int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
+    memset(metrics, 0, sizeof *metrics);
+    metrics->tmHeight = height;
+    metrics->tmAscent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
+    metrics->tmDescent = height - metrics->tmAscent;
+    metrics->tmWeight = f.weight;
+    metrics->tmCharSet = f.charset;
+    return TRUE;
+}
+
+HFONT WINAPI CreateFontA(int height, int width, int escapement,
+                         int orientation, int weight, DWORD italic,
+                         DWORD underline, DWORD strikeOut, DWORD charSet,
+                         DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
+{
+    if (width != 0 || escapement != 0 || orientation != 0 || italic ||
+        underline || strikeOut || outPrecision != OUT_DEFAULT_PRECIS ||
+        clipPrecision != CLIP_DEFAULT_PRECIS || quality != DEFAULT_QUALITY ||
+        pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
+        Unsupported("CreateFontA", "a width, angle, style, precision, quality or pitch");
+    if (height < 0 || charSet > 255)
+        Unsupported("CreateFontA", "a character height (negative) or a character set above 255");
+    fonts.push_back(std::unique_ptr<TvFont>(new TvFont{
+        height, weight, (BYTE)charSet, face != NULL ? face : ""}));
+    ++fontsCreated;
+    return fonts.back().get();
+}
+
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
+    if (object == &whiteBrush)
+        Unsupported("SelectObject", "selecting a brush");
+    TvFont *font = object == &systemFont ? &systemFont : LiveFont(object);
+    if (font == NULL)
+        return NULL; /* not a live object: Win32 fails the same way */
+    TvFont *old = dc->font;
+    dc->font = font;
+    return old;
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ object)
+{
+    if (object == &systemFont || object == &whiteBrush)
+        return TRUE;
+    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+        if (it->get() != object)
+            continue;
+        for (const auto &w : windows)
+            if (w->dc.painting && w->dc.font == object)
+                return FALSE; /* still selected: Win32 refuses */
+        fonts.erase(it);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// --- edit control ----------------------------------------------------------
 
 static bool IsLeadByte(char c)
 {
@@ -492,566 +1025,6 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     EditMessageUnsupported(message);
 }
 
-// Windows
-
-static void DestroyTree(HWND hwnd)
-{
-    if (hwnd->destroyed)
-        return;
-    CallProc(hwnd, WM_DESTROY, 0, 0);
-    for (const auto &w : windows)
-        if (w->parent == hwnd)
-            DestroyTree(w.get());
-    hwnd->destroyed = true;
-    for (size_t i = timers.size(); i-- > 0;)
-        if (timers[i].hwnd == hwnd)
-            timers.erase(timers.begin() + (long)i);
-    if (focus == hwnd)
-        focus = NULL;
-}
-
-// Message loop internals
-
-static void CloseBox(size_t index)
-{
-    TvTestBox &box = boxes[index];
-    if (!box.open)
-        return;
-    box.open = false;
-    for (size_t i = 0; i < openBoxes.size(); ++i) {
-        if (openBoxes[i] != index)
-            continue;
-        HWND before = boxFocusBefore[i];
-        openBoxes.erase(openBoxes.begin() + (long)i);
-        boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
-        bool ownerStillBlocked = false;
-        for (size_t k : openBoxes)
-            if (boxes[k].owner == box.owner)
-                ownerStillBlocked = true;
-        if (Live(box.owner) && !ownerStillBlocked)
-            box.owner->enabled = true;
-        HWND next = box.owner != NULL ? box.owner : before;
-        focus = Live(next) ? next : NULL;
-        focusInBox = focus == NULL && !openBoxes.empty();
-        break;
-    }
-    ++activity;
-}
-
-static bool NextTimer(Timer **next)
-{
-    *next = NULL;
-    for (auto &t : timers)
-        if (*next == NULL || t.due < (*next)->due)
-            *next = &t;
-    return *next != NULL;
-}
-
-static HWND WindowToPaint(void)
-{
-    for (const auto &w : windows)
-        if (!w->destroyed && w->needsPaint && w->visible &&
-            TopLevel(w.get())->visible)
-            return w.get();
-    return NULL;
-}
-
-/* A click: the window takes the focus, an edit control with its caret
- * at the end of its text. */
-static void ApplyClick(HWND hwnd)
-{
-    focus = hwnd;
-    focusInBox = false;
-    if (hwnd->isEdit) {
-        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
-        hwnd->edit.typing = false;
-    }
-}
-
-static void ApplySelect(HWND hwnd, int start, int end)
-{
-    ApplyClick(hwnd);
-    if (!hwnd->isEdit)
-        return;
-    EditState &e = hwnd->edit;
-    size_t size = e.text.size();
-    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
-    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
-}
-
-/* A key taken from the queue goes where the focus is now: to the open box
- * that has it (Return, Escape and Space press its OK button, other keys
- * do nothing there), or to the focused window if it takes input.  A
- * click queued behind keys takes effect here, if its window still takes
- * input.  False when the message has gone to a box or nowhere. */
-static bool RouteInput(MSG *m)
-{
-    if (m->message == CLICK_HL || m->message == SELECT_HL) {
-        if (Live(m->hwnd) && TakesInput(m->hwnd)) {
-            if (m->message == CLICK_HL)
-                ApplyClick(m->hwnd);
-            else
-                ApplySelect(m->hwnd, (int)(intptr_t)m->wParam, (int)m->lParam);
-            ++activity;
-        }
-        return false;
-    }
-    if (m->hwnd != &keyboardFocus)
-        return true;
-    if (focusInBox && !openBoxes.empty()) {
-        UINT vk = (UINT)m->wParam;
-        if (m->message == WM_KEYDOWN &&
-            (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' '))
-            CloseBox(openBoxes.back());
-        return false;
-    }
-    if (!Live(focus) || !TakesInput(focus))
-        return false;
-    m->hwnd = focus;
-    return true;
-}
-
-/* The next message for a loop; false when the box the loop belongs to
- * (box >= 0) has been closed meanwhile. */
-static bool NextMessage(MSG *m, long box)
-{
-    memset(m, 0, sizeof *m);
-    for (;;) {
-        if (box >= 0 && !boxes[(size_t)box].open)
-            return false;
-        if (!queue.empty()) {
-            *m = queue.front();
-            queue.pop_front();
-            if (!RouteInput(m))
-                continue;
-            return true;
-        }
-        if (quitPosted) {
-            quitPosted = false;
-            m->message = WM_QUIT;
-            m->wParam = (WPARAM)quitCode;
-            return true;
-        }
-        if (HWND w = WindowToPaint()) {
-            m->hwnd = w;
-            m->message = WM_PAINT;
-            return true;
-        }
-        Timer *t;
-        if (NextTimer(&t) && t->due <= now) {
-            m->hwnd = t->hwnd;
-            m->message = WM_TIMER;
-            m->wParam = t->id;
-            m->lParam = (LPARAM)t->proc;
-            m->time = now;
-            t->due = now + t->period;
-            return true;
-        }
-        unsigned long before = activity;
-        if (idleHook)
-            idleHook();
-        if (activity != before)
-            continue;
-        if (!NextTimer(&t)) {
-            fprintf(stderr, "headless platform: GetMessageA: nothing is "
-                            "queued, no timer runs and the scripted user "
-                            "did nothing: the program would wait for ever\n");
-            abort();
-        }
-        if (t->due > now)
-            now = t->due;
-        if (now > WAIT_LIMIT) {
-            fprintf(stderr, "headless platform: GetMessageA: a virtual hour "
-                            "passed and the scripted user never ended the "
-                            "program\n");
-            abort();
-        }
-    }
-}
-
-// --- kernel: platform/common/kernel.cpp --------------------------------------
-
-// --- classes and windows ----------------------------------------------------
-
-/* RegisterClassExA: platform/common/classes.cpp */
-
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
-                            DWORD style, int x, int y, int width, int height,
-                            HWND parent, HMENU menu, HINSTANCE inst,
-                            LPVOID param)
-{
-    (void)param;
-    if (className == NULL || (uintptr_t)className >> 16 == 0)
-        Unsupported("CreateWindowExA", "a class named by an atom");
-    bool isEdit = TvIsEditClass(className);
-    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
-    if (!isEdit && c == NULL) {
-        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS_HL);
-        return NULL;
-    }
-    if (parent != NULL && !CheckWindow(parent))
-        return NULL;
-    if ((style & WS_CHILD) && parent == NULL) {
-        TvSetLastError(ERROR_TLW_WITH_WSCHILD_HL);
-        return NULL;
-    }
-    if (const char *problem = TvCreationProblem(isEdit, exStyle, style, parent,
-                                                parent != NULL && parent->isEdit, menu))
-        Unsupported("CreateWindowExA", problem);
-
-    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
-    HWND w = windows.back().get();
-    w->className = isEdit ? "EDIT" : c->lpszClassName;
-    w->proc = isEdit ? NULL : c->lpfnWndProc;
-    w->style = style;
-    w->exStyle = exStyle;
-    if (x == CW_USEDEFAULT)
-        x = y = 0;
-    w->rect.left = x;
-    w->rect.top = y;
-    w->rect.right = x + width;
-    w->rect.bottom = y + height;
-    w->parent = (style & WS_CHILD) ? parent : NULL;
-    w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
-    w->instance = inst;
-    w->isEdit = isEdit;
-    w->visible = (style & WS_VISIBLE) != 0;
-    w->dc.hwnd = w;
-    std::string text = title != NULL ? title : "";
-    if (isEdit) {
-        w->edit.upper = (style & ES_UPPERCASE) != 0;
-        w->edit.text = w->edit.upper ? Fold(text) : text;
-    } else {
-        w->title = text;
-    }
-    if (CallProc(w, WM_CREATE, 0, 0) == -1) {
-        DestroyTree(w);
-        return NULL;
-    }
-    return w;
-}
-
-BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
-{
-    enum { SW_HIDE_HL = 0, SW_SHOW_HL = 5 };
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    if (cmdShow != SW_HIDE_HL && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW_HL &&
-        cmdShow != SW_SHOWDEFAULT)
-        Unsupported("ShowWindow", "a show command other than hide or show");
-    BOOL was = hwnd->visible;
-    hwnd->visible = cmdShow != 0;
-    if (hwnd->visible && !was && hwnd->parent == NULL) {
-        hwnd->needsPaint = true;
-        if (focus == NULL || TopLevel(focus) != hwnd)
-            focus = hwnd;
-    }
-    return was;
-}
-
-BOOL WINAPI UpdateWindow(HWND hwnd)
-{
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    if (hwnd->needsPaint && hwnd->visible)
-        CallProc(hwnd, WM_PAINT, 0, 0);
-    return TRUE;
-}
-
-HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
-{
-    if ((uintptr_t)name >> 16 != 0)
-        Unsupported("LoadIconA", "an icon named by a string");
-    int id = (int)(uintptr_t)name;
-    if (inst == NULL) {
-        if (id != STOCK_ICON)
-            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
-        return &stockIcon;
-    }
-    if (inst != &instance || id != PROGRAM_ICON)
-        Unsupported("LoadIconA", "an icon other than the program's icon 101");
-    return &programIcon;
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
-{
-    if (inst != NULL || name != IDC_ARROW)
-        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
-    return &arrowCursor;
-}
-
-// --- message loop -------------------------------------------------------------
-
-BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
-{
-    if (msg == NULL)
-        return -1;
-    if (hwnd != NULL || first != 0 || last != 0)
-        Unsupported("GetMessageA", "a window or message filter");
-    NextMessage(msg, -1);
-    return msg->message != WM_QUIT;
-}
-
-BOOL WINAPI TranslateMessage(const MSG *msg)
-{
-    if (msg == NULL || msg->message != WM_KEYDOWN)
-        return FALSE;
-    UINT vk = (UINT)msg->wParam;
-    int mods = (int)((msg->lParam >> 24) & 0x7);
-    int ch = -1;
-    if (vk == VK_PACKET_HL)
-        ch = (int)((msg->lParam >> 16) & 0xFF);
-    else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
-        ch = '0' + (int)(vk - VK_NUMPAD0);
-    else if (vk >= 'A' && vk <= 'Z')
-        ch = (mods & HL_CTRL) ? (int)(vk - 'A' + 1)
-             : (mods & HL_SHIFT) ? (int)vk : (int)(vk - 'A' + 'a');
-    else if (vk >= '0' && vk <= '9')
-        ch = (int)vk;
-    else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN ||
-             vk == VK_ESCAPE)
-        ch = (int)vk;
-    if (ch < 0)
-        return FALSE;
-    /* The character is read by the next GetMessageA, before later input. */
-    MSG c = *msg;
-    c.message = WM_CHAR;
-    c.wParam = (WPARAM)ch;
-    queue.push_front(c);
-    return TRUE;
-}
-
-LRESULT WINAPI DispatchMessageA(const MSG *msg)
-{
-    if (msg == NULL)
-        return 0;
-    if (msg->message == WM_TIMER && msg->lParam != 0) {
-        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, now);
-        return 0;
-    }
-    if (!Live(msg->hwnd))
-        return 0;
-    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
-                              LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
-    if (!CheckWindow(hwnd))
-        return 0;
-    switch (message) {
-    case WM_CLOSE:
-        DestroyTree(hwnd);
-        return 0;
-    case WM_PAINT:
-        hwnd->needsPaint = false;
-        return 0;
-    }
-    return 0;
-}
-
-LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
-                            LPARAM lParam)
-{
-    if (!CheckWindow(hwnd))
-        return 0;
-    /* The program talks to an edit control with the edit messages, and
-     * may close it; input and painting are the control's own. */
-    if (hwnd->isEdit && message != EM_GETMODIFY && message != EM_SETMODIFY &&
-        message != EM_LIMITTEXT && message != EM_GETSEL && message != EM_SETSEL &&
-        message != WM_CLOSE && message != WM_DESTROY)
-        EditMessageUnsupported(message);
-    return CallProc(hwnd, message, wParam, lParam);
-}
-
-void WINAPI PostQuitMessage(int exitCode)
-{
-    quitPosted = true;
-    quitCode = exitCode;
-}
-
-// --- timer ----------------------------------------------------------------------
-
-UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
-{
-    if (hwnd == NULL)
-        Unsupported("SetTimer", "a timer without a window");
-    if (!CheckWindow(hwnd))
-        return 0;
-    UINT period = elapse < TIMER_MINIMUM ? (UINT)TIMER_MINIMUM : elapse;
-    for (auto &t : timers) {
-        if (t.hwnd == hwnd && t.id == id) {
-            t.requested = elapse;
-            t.period = period;
-            t.due = now + period;
-            t.proc = proc;
-            return id;
-        }
-    }
-    timers.push_back(Timer{hwnd, id, elapse, period, now + period, proc});
-    return id;
-}
-
-BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
-{
-    for (size_t i = 0; i < timers.size(); ++i) {
-        if (timers[i].hwnd == hwnd && timers[i].id == id) {
-            timers.erase(timers.begin() + (long)i);
-            return TRUE;
-        }
-    }
-    TvSetLastError(ERROR_INVALID_PARAMETER_HL);
-    return FALSE;
-}
-
-// --- painting ---------------------------------------------------------------------
-
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
-{
-    if (!CheckWindow(hwnd) || ps == NULL)
-        return NULL;
-    if (hwnd->isEdit)
-        Unsupported("BeginPaint", "painting an edit control");
-    memset(ps, 0, sizeof *ps);
-    ps->hdc = &hwnd->dc;
-    ps->fErase = TRUE;
-    ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
-    ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
-    hwnd->needsPaint = false;
-    hwnd->erases++;
-    hwnd->dc.painting = true;
-    hwnd->dc.font = &systemFont;
-    return &hwnd->dc;
-}
-
-BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
-{
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
-        return FALSE;
-    if (hwnd->dc.font != &systemFont)
-        ++endPaintsWithFont;
-    hwnd->dc.painting = false;
-    hwnd->dc.font = NULL;
-    return TRUE;
-}
-
-/* What a record says of the font a text was drawn in. */
-static HlFont FontRecord(const TvFont *font)
-{
-    /* The System font is of the system's character set. */
-    BYTE charset = font == &systemFont && GetACP() == 932 ? (BYTE)SHIFTJIS_CHARSET
-                                                          : font->charset;
-    return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
-}
-
-BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
-{
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
-        return FALSE;
-    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
-                                 std::u16string(), false, FontRecord(dc->font)});
-    return TRUE;
-}
-
-BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
-{
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
-        return FALSE;
-    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
-                                 std::u16string(text, (size_t)count), true,
-                                 FontRecord(dc->font)});
-    return TRUE;
-}
-
-HGDIOBJ WINAPI GetStockObject(int object)
-{
-    if (object != WHITE_BRUSH)
-        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
-    return &whiteBrush;
-}
-
-static TvFont *LiveFont(HGDIOBJ object)
-{
-    for (const auto &f : fonts)
-        if (f.get() == object)
-            return f.get();
-    return NULL;
-}
-
-BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
-{
-    if (dc == NULL || !dc->painting)
-        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
-    if (metrics == NULL)
-        return FALSE;
-    HlFont f = FontRecord(dc->font);
-    int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
-    memset(metrics, 0, sizeof *metrics);
-    metrics->tmHeight = height;
-    metrics->tmAscent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
-    metrics->tmDescent = height - metrics->tmAscent;
-    metrics->tmWeight = f.weight;
-    metrics->tmCharSet = f.charset;
-    return TRUE;
-}
-
-HFONT WINAPI CreateFontA(int height, int width, int escapement,
-                         int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet,
-                         DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
-{
-    if (width != 0 || escapement != 0 || orientation != 0 || italic ||
-        underline || strikeOut || outPrecision != OUT_DEFAULT_PRECIS ||
-        clipPrecision != CLIP_DEFAULT_PRECIS || quality != DEFAULT_QUALITY ||
-        pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
-        Unsupported("CreateFontA", "a width, angle, style, precision, quality or pitch");
-    if (height < 0 || charSet > 255)
-        Unsupported("CreateFontA", "a character height (negative) or a character set above 255");
-    fonts.push_back(std::unique_ptr<TvFont>(new TvFont{
-        height, weight, (BYTE)charSet, face != NULL ? face : ""}));
-    ++fontsCreated;
-    return fonts.back().get();
-}
-
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
-{
-    if (dc == NULL || !dc->painting)
-        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
-    if (object == &whiteBrush)
-        Unsupported("SelectObject", "selecting a brush");
-    TvFont *font = object == &systemFont ? &systemFont : LiveFont(object);
-    if (font == NULL)
-        return NULL; /* not a live object: Win32 fails the same way */
-    TvFont *old = dc->font;
-    dc->font = font;
-    return old;
-}
-
-BOOL WINAPI DeleteObject(HGDIOBJ object)
-{
-    if (object == &systemFont || object == &whiteBrush)
-        return TRUE;
-    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-        if (it->get() != object)
-            continue;
-        for (const auto &w : windows)
-            if (w->dc.painting && w->dc.font == object)
-                return FALSE; /* still selected: Win32 refuses */
-        fonts.erase(it);
-        return TRUE;
-    }
-    return FALSE;
-}
-
-// --- edit control -------------------------------------------------------------------
-
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
     if (buffer != NULL && size > 0)
@@ -1090,7 +1063,33 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     return TRUE;
 }
 
-// --- message boxes and beep -------------------------------------------------------------
+// --- message boxes and beep ------------------------------------------------
+
+static void CloseBox(size_t index)
+{
+    TvTestBox &box = boxes[index];
+    if (!box.open)
+        return;
+    box.open = false;
+    for (size_t i = 0; i < openBoxes.size(); ++i) {
+        if (openBoxes[i] != index)
+            continue;
+        HWND before = boxFocusBefore[i];
+        openBoxes.erase(openBoxes.begin() + (long)i);
+        boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
+        bool ownerStillBlocked = false;
+        for (size_t k : openBoxes)
+            if (boxes[k].owner == box.owner)
+                ownerStillBlocked = true;
+        if (Live(box.owner) && !ownerStillBlocked)
+            box.owner->enabled = true;
+        HWND next = box.owner != NULL ? box.owner : before;
+        focus = Live(next) ? next : NULL;
+        focusInBox = focus == NULL && !openBoxes.empty();
+        break;
+    }
+    ++activity;
+}
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
@@ -1130,9 +1129,11 @@ BOOL WINAPI MessageBeep(UINT type)
     return TRUE;
 }
 
-// --- entry: the test calls WinMain with TvTestInstance() ---------------------------------
+// --- entry -----------------------------------------------------------------
 
-// --- tests (common/test_platform.h) ---------------------------------------------------------
+/* No main() here: a test calls WinMain with TvTestInstance(). */
+
+// --- tests: platform/common/test_platform.h --------------------------------
 
 void TvTestReset(void)
 {
@@ -1206,7 +1207,9 @@ unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
     return 0;
 }
 
-// --- tests: what only this backend has (headless.h) -------------------------------------
+// --- tests: this backend only ----------------------------------------------
+
+/* headless.h */
 
 DWORD HlNow(void) { return now; }
 

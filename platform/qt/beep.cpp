@@ -26,8 +26,9 @@ static bool LoadCanberra(Canberra *ca)
 {
     void *lib = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
     if (lib == NULL) {
-        fprintf(stderr, "qt platform: MessageBeep: cannot load libcanberra (%s); "
-                        "ringing the window system's bell instead\n", dlerror());
+        fprintf(stderr, "Tarnvell platform (qt): MessageBeep: cannot load "
+                        "libcanberra (%s); ringing the window system's bell "
+                        "instead\n", dlerror());
         return false;
     }
     ca->create = (decltype(ca->create))dlsym(lib, "ca_context_create");
@@ -64,8 +65,9 @@ void TqPlayBell(void)
                              CA_PROP_EVENT_DESCRIPTION, "Beep", NULL);
         if (result == CA_SUCCESS)
             return;
-        fprintf(stderr, "qt platform: MessageBeep: libcanberra cannot play the "
-                        "bell (%s); ringing the window system's bell instead\n", ca.strerror(result));
+        fprintf(stderr, "Tarnvell platform (qt): MessageBeep: libcanberra "
+                        "cannot play the bell (%s); ringing the window "
+                        "system's bell instead\n", ca.strerror(result));
         failed = true;
     }
 #endif

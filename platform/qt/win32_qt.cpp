@@ -6,6 +6,8 @@
  * the layer.  The layer's own queue holds posted messages; GetMessageA
  * runs Qt's event processing whenever it has to wait.  Texts cross the
  * seam as code page 932 bytes (codepage.h).
+ * Names: Tv is shared by both non-Windows backends (and names win32.h's
+ * handle types), Tq is this layer's own, Hl the headless backend's.
  *
  * Implemented:
  *  [X] RegisterClassExA (platform/common/classes.cpp); CreateWindowExA
@@ -43,11 +45,11 @@
  *  [X] SetTimer, KillTimer: a period below 10 ms is raised to 10 ms, as
  *      the real platform does; WM_TIMER is made when nothing is queued,
  *      at most one pending per timer; but see the idle rule below
- *  [X] BeginPaint, EndPaint (the class brush erases first), TextOutA, TextOutW
- *      with (x, y) the top left of the text cell, black on an opaque
- *      white cell, in the application font with a Japanese family
- *      (IPAGothic when installed), glyph after glyph without shaping as
- *      GDI draws; GetStockObject(WHITE_BRUSH)
+ *  [X] BeginPaint, EndPaint (the class brush erases first), TextOutA,
+ *      TextOutW with (x, y) the top left of the text cell, black on an
+ *      opaque white cell, in the application font with a Japanese family
+ *      (IPAGothic when installed), glyph after glyph without shaping as GDI
+ *      draws; GetStockObject(WHITE_BRUSH)
  *  [X] fonts: the DC's font is the application font above, a system
  *      font of code page 932; GetTextMetricsA gives its cell height,
  *      ascent, descent, widths, weight and SHIFTJIS_CHARSET.  CreateFontA
@@ -61,7 +63,8 @@
  *      SetWindowTextA and EM_SETMODIFY 0; EM_LIMITTEXT (0 is the maximum,
  *      32767 before it is sent) counts code page 932 bytes and limits
  *      typing, paste and input methods, not SetWindowTextA; a paste too
- *      long is cut to fit; what the limit refuses or cuts (typed, pasted
+ *      long is cut to fit, a double-byte character that would cross the
+ *      limit left out whole; what the limit refuses or cuts (typed, pasted
  *      or from an input method) is answered with the beep of
  *      MessageBeep(MB_OK), counted with it; every key whose text is not
  *      all control characters takes that road; ES_UPPERCASE folds typed,
@@ -86,9 +89,10 @@
  *      without an owner every window stays usable; Ctrl+C copies the box;
  *      WM_QUIT ends the box and is posted again
  *  [X] MessageBeep(MB_OK): the sound theme's "bell" through libcanberra,
- *      loaded at the first beep, without waiting for it, on X11 and
- *      Wayland alike; or the window system's bell (X11's; Qt 6.4 has none
- *      on Wayland) where canberra cannot be loaded or cannot play; counted.  Offscreen (tests) nothing can be heard: it only counts
+ *      loaded at the first beep, without waiting for it, on X11 and Wayland
+ *      alike; or the window system's bell (X11's; Qt 6.4 has none on
+ *      Wayland) where canberra cannot be loaded or cannot play; counted.
+ *      Offscreen (tests) nothing can be heard: it only counts
  *  [X] the window's X11 class is "tarnvell" and its Wayland app id
  *      "org.tarnvell.Tarnvell", the names of the installed desktop entry
  *  [X] screen readers (AT-SPI): a top-level window is a frame named by
@@ -121,6 +125,9 @@
  *  [ ] the limit's beep answers a paste or an input method's text it
  *      cuts or refuses too; Win32's edit control is known to beep only
  *      for a key it refuses
+ *  [ ] text wider than the control is taken; Win32's single-line edit
+ *      control without ES_AUTOHSCROLL refuses it (EN_MAXTEXT); the
+ *      program's limits keep its fields narrower
  *  [ ] a box opened while WM_QUIT is pending is not shown at all (the
  *      real one would close at once); the box's Ctrl+C text ends its
  *      lines with "\n"
@@ -204,7 +211,7 @@
 #include "icon101.h"
 #endif
 
-// Data
+// --- data ------------------------------------------------------------------
 
 struct TvInstance { int unused; };
 struct TvIcon { int resource; };
@@ -270,21 +277,14 @@ struct Box {
 };
 
 enum {
-    TIMER_MINIMUM = 10,          /* ms, the real platform's floor */
     BORDER_WIDTH = 3,            /* fixed border, each side */
     CAPTION_HEIGHT = 22,
     CAPTION_ROOM = 120,          /* px beside a box's caption: icon, close box */
-    STOCK_ICON = 32512,
-    PROGRAM_ICON = 101,
-    EDIT_LIMIT_MAX = 0x7FFFFFFE, /* EM_LIMITTEXT 0 */
-    ERROR_INVALID_PARAMETER_QT = 87,
-    ERROR_TLW_WITH_WSCHILD_QT = 1406,
-    ERROR_CANNOT_FIND_WND_CLASS_QT = 1407,
-    ERROR_RESOURCE_NAME_NOT_FOUND_QT = 1814
+    EDIT_LIMIT_MAX = 0x7FFFFFFE  /* EM_LIMITTEXT 0 */
 };
 
 static TvInstance instance;
-static TvIcon stockIcon = {STOCK_ICON}, programIcon = {PROGRAM_ICON};
+static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {Qt::ArrowCursor};
 static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvFont systemFont;
@@ -307,7 +307,9 @@ static std::vector<std::unique_ptr<TvFont>> fonts; /* created, not deleted */
 static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
 #endif
 
-// Helpers
+static bool replayingInput; /* a held event is being handed on */
+
+// --- helpers ---------------------------------------------------------------
 
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
@@ -381,7 +383,308 @@ static void RequestClose(HWND hwnd)
         Post(hwnd, WM_CLOSE, 0, 0);
 }
 
-// Keys
+static void NeedApplication(const char *call)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == NULL) {
+        fprintf(stderr, "Tarnvell platform (qt): %s: no QApplication (the "
+                        "layer's main creates it before WinMain)\n", call);
+        abort();
+    }
+}
+
+/* The colours of a Win32 window and its edit controls, which a desktop
+ * theme does not change for a classic program: black text on a white
+ * field and window, 3D edges from a light grey face.  Only the selection
+ * keeps the theme's colours.  Disabled while its box is open, a window
+ * looks as before: Win32 does not grey the children of a disabled
+ * window. */
+static QPalette ClassicPalette(const QPalette &theme)
+{
+    QPalette p(QColor(0xF0, 0xF0, 0xF0), QColor(Qt::white));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        QPalette::ColorRole r = (QPalette::ColorRole)role;
+        p.setColor(QPalette::Inactive, r, p.color(QPalette::Active, r));
+        p.setColor(QPalette::Disabled, r, p.color(QPalette::Active, r));
+    }
+    for (QPalette::ColorRole r : {QPalette::Highlight, QPalette::HighlightedText}) {
+        p.setColor(QPalette::Active, r, theme.color(QPalette::Active, r));
+        p.setColor(QPalette::Inactive, r, theme.color(QPalette::Inactive, r));
+        p.setColor(QPalette::Disabled, r, theme.color(QPalette::Active, r));
+    }
+    return p;
+}
+
+// --- kernel: platform/common/kernel.cpp ------------------------------------
+
+// --- classes and windows ---------------------------------------------------
+
+/* RegisterClassExA: platform/common/classes.cpp */
+
+/* From the sections below: painting, message loop, edit control and
+ * message boxes. */
+static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect);
+static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down);
+static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title);
+static void CloseBox(Box *box);
+static void RaiseOwnedBox(HWND hwnd);
+
+class TqFrame : public QWidget {
+public:
+    explicit TqFrame(HWND hwnd) : hwnd(hwnd) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override { PaintFrame(hwnd, this, event->rect()); }
+    void keyPressEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, true); }
+    void keyReleaseEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, false); }
+
+    /* The close box, the window menu and the window manager's Alt+F4:
+     * the window procedure decides, through WM_CLOSE. */
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        RequestClose(hwnd);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && !isEnabled())
+            RaiseOwnedBox(hwnd);
+        return QWidget::event(event);
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    HWND hwnd;
+};
+
+/* For screen readers the top-level window is a frame named by its
+ * title.  Qt would show a plain QWidget as a filler, a part of some
+ * other window, and name it '' while it is minimised. */
+class TqFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TqFrameAccessible(QWidget *frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
+{
+    TqFrame *frame = dynamic_cast<TqFrame *>(object);
+    return frame != NULL ? new TqFrameAccessible(frame) : NULL;
+}
+
+static QIcon IconOf(HICON icon)
+{
+    if (icon == &programIcon) {
+#ifdef TARNVELL_HAVE_ICON101
+        QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE,
+                     ICON101_SIZE, ICON101_SIZE * 4, QImage::Format_ARGB32);
+        return QIcon(QPixmap::fromImage(image.copy()));
+#endif
+    }
+    return QIcon::fromTheme(QStringLiteral("application-x-executable"),
+                            QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+}
+
+static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
+                      int height, LPCSTR title)
+{
+    static bool accessible = (QAccessible::installFactory(FrameAccessible), true);
+    (void)accessible;
+    TqFrame *frame = new TqFrame(w);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint;
+    if (w->style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (w->style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    frame->setWindowFlags(flags);
+    frame->setFixedSize(std::max(0, width - 2 * BORDER_WIDTH),
+                        std::max(0, height - CAPTION_HEIGHT - BORDER_WIDTH));
+    if (x != CW_USEDEFAULT)
+        frame->move(x, y);
+    frame->setWindowTitle(FromAnsi(title));
+    frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
+    frame->setPalette(ClassicPalette(frame->palette()));
+    HICON icon = c.hIconSm != NULL ? c.hIconSm : c.hIcon;
+    if (icon != NULL)
+        frame->setWindowIcon(IconOf(icon));
+    if (c.hCursor != NULL)
+        frame->setCursor(c.hCursor->shape);
+    w->brush = c.hbrBackground;
+    w->widget = frame;
+}
+
+static void CloseBoxesOwnedBy(HWND hwnd)
+{
+    for (Box *box : openBoxes)
+        if (box->owner == hwnd)
+            CloseBox(box);
+}
+
+/* WM_DESTROY to the window, then to its children; then the widgets go,
+ * once Qt is back in the layer's loop. */
+static void DestroyTree(HWND hwnd)
+{
+    if (hwnd->destroyed)
+        return;
+    if (hwnd->parent == NULL && hwnd->widget)
+        hwnd->widget->hide();
+    CallProc(hwnd, WM_DESTROY, 0, 0);
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i]->parent == hwnd)
+            DestroyTree(windows[i].get());
+    hwnd->destroyed = true;
+    liveWindows.erase(hwnd);
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [hwnd](const std::unique_ptr<Timer> &t) {
+                                    return t->hwnd == hwnd;
+                                }),
+                 timers.end());
+    CloseBoxesOwnedBy(hwnd);
+    if (hwnd->widget)
+        hwnd->widget->deleteLater();
+}
+
+static const char *CreationProblem(bool isEdit, DWORD exStyle, DWORD style,
+                                   HWND parent, HMENU menu)
+{
+    return TvCreationProblem(isEdit, exStyle, style, parent,
+                             parent != NULL && parent->isEdit, menu);
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
+                            DWORD style, int x, int y, int width, int height,
+                            HWND parent, HMENU menu, HINSTANCE inst,
+                            LPVOID param)
+{
+    (void)inst;
+    (void)param;
+    NeedApplication("CreateWindowExA");
+    if (className == NULL || (uintptr_t)className >> 16 == 0)
+        Unsupported("CreateWindowExA", "a class named by an atom");
+    bool isEdit = TvIsEditClass(className);
+    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
+    if (!isEdit && c == NULL) {
+        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return NULL;
+    }
+    if (parent != NULL && !CheckWindow(parent))
+        return NULL;
+    if ((style & WS_CHILD) && parent == NULL) {
+        TvSetLastError(ERROR_TLW_WITH_WSCHILD);
+        return NULL;
+    }
+    if (const char *problem = CreationProblem(isEdit, exStyle, style, parent, menu))
+        Unsupported("CreateWindowExA", problem);
+
+    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
+    HWND w = windows.back().get();
+    w->className = isEdit ? "EDIT" : c->lpszClassName;
+    w->proc = isEdit ? NULL : c->lpfnWndProc;
+    w->style = style;
+    w->parent = parent;
+    w->isEdit = isEdit;
+    w->dc.hwnd = w;
+    if (isEdit) {
+        MakeEdit(w, x, y, width, height, title);
+    } else {
+        w->title = title != NULL ? title : "";
+        MakeFrame(w, *c, x, y, width, height, title);
+    }
+    liveWindows.insert(w);
+    if (!isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
+        DestroyTree(w);
+        return NULL;
+    }
+    if (!isEdit && (style & WS_VISIBLE))
+        ShowWindow(w, SW_SHOWNORMAL);
+    return w;
+}
+
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    QWidget *widget = hwnd->widget;
+    BOOL was = !widget->isHidden();
+    switch (cmdShow) {
+    case SW_HIDE:
+        widget->hide();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_SHOW:
+    case SW_SHOWDEFAULT:
+        widget->show();
+        if (hwnd->parent == NULL) {
+            /* The window itself has the focus, not its first field. */
+            if (widget->focusWidget() == NULL)
+                widget->setFocus(Qt::ActiveWindowFocusReason);
+            widget->raise();
+            widget->activateWindow();
+        }
+        break;
+    default:
+        Unsupported("ShowWindow", "a show command other than hide or show");
+    }
+    return was;
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    if (hwnd->widget->isVisible())
+        hwnd->widget->repaint();
+    return TRUE;
+}
+
+HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
+{
+    if ((uintptr_t)name >> 16 != 0)
+        Unsupported("LoadIconA", "an icon named by a string");
+    int id = (int)(uintptr_t)name;
+    if (inst == NULL) {
+        if (id != TV_STOCK_ICON)
+            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
+        return &stockIcon;
+    }
+    if (inst != &instance || id != TV_PROGRAM_ICON)
+        Unsupported("LoadIconA", "an icon other than the program's icon 101");
+#ifndef TARNVELL_HAVE_ICON101
+    fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
+                    "built into this program (res/ was missing at build "
+                    "time)\n");
+    TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return NULL;
+#else
+    return &programIcon;
+#endif
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
+{
+    if (inst != NULL || name != IDC_ARROW)
+        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
+    return &arrowCursor;
+}
+
+// --- message loop ----------------------------------------------------------
+
+/* The open box that takes the input of a top-level window its box
+ * disables: the innermost one it owns. */
+static QWidget *OwnedBoxFocus(HWND hwnd);
 
 static bool IsAltF4(const QKeyEvent *event)
 {
@@ -411,10 +714,6 @@ static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
     HoldInputBehindKeys();
 }
 
-/* The open box that takes the input of a top-level window its box
- * disables: the innermost one it owns. */
-static QWidget *OwnedBoxFocus(HWND hwnd);
-
 static bool InputQueued(void)
 {
     for (const Queued &q : queue)
@@ -422,8 +721,6 @@ static bool InputQueued(void)
             return true;
     return false;
 }
-
-static bool replayingInput; /* a held event is being handed on */
 
 /* While a key for a top-level window waits in the queue, every later key
  * and mouse event waits behind it, as all input does in a Win32 queue:
@@ -563,7 +860,296 @@ static bool RouteInput(Queued &q)
     return true;
 }
 
-// Painting
+static void ProcessQtEvents(bool wait)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(
+        wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
+             : QEventLoop::AllEvents);
+}
+
+/* The first queued message; false when it was input that went to a box,
+ * an edit control, a window's widgets or nowhere (RouteInput). */
+static bool PopQueued(MSG *m)
+{
+    Queued q = queue.front();
+    queue.pop_front();
+    if (!RouteInput(q))
+        return false;
+    *m = q.msg;
+    if (m->message == WM_KEYDOWN)
+        lastKey = q;
+    return true;
+}
+
+enum Taken { TAKEN, NOTHING, AGAIN };
+
+/* A message that is ready, in the real platform's order; AGAIN when a
+ * queued key was handled without one: the loop looks again, as the
+ * key may have ended its box. */
+static Taken TakeMessage(MSG *m)
+{
+    memset(m, 0, sizeof *m);
+    if (!queue.empty())
+        return PopQueued(m) ? TAKEN : AGAIN;
+    if (quitPosted) {
+        quitPosted = false;
+        m->message = WM_QUIT;
+        m->wParam = (WPARAM)quitCode;
+        m->time = (DWORD)uptime.elapsed();
+        return TAKEN;
+    }
+    for (auto &t : timers) {
+        if (!t->pending)
+            continue;
+        t->pending = false;
+        t->stirred = false; /* from here on, new input needs a new tick */
+        t->ticks++;
+        m->hwnd = t->hwnd;
+        m->message = WM_TIMER;
+        m->wParam = t->id;
+        m->lParam = (LPARAM)t->proc;
+        m->time = (DWORD)uptime.elapsed();
+        return TAKEN;
+    }
+    return NOTHING;
+}
+
+/* The next message for a loop: GetMessageA's (box NULL) or an open box's;
+ * false when that box has been closed meanwhile. */
+static bool NextMessage(MSG *m, const Box *box)
+{
+    bool idleTurn = true;
+    for (;;) {
+        ProcessQtEvents(false);
+        if (box != NULL && !box->open)
+            return false;
+        Taken taken = TakeMessage(m);
+        if (taken == TAKEN)
+            return true;
+        if (taken == AGAIN)
+            continue;
+        if (idleHook && idleTurn) {
+            idleTurn = false;
+            std::function<void()> hook = idleHook;
+            hook();
+            continue;
+        }
+        idleTurn = true;
+        ProcessQtEvents(true);
+    }
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    if (msg == NULL)
+        return -1;
+    if (hwnd != NULL || first != 0 || last != 0)
+        Unsupported("GetMessageA", "a window or message filter");
+    NeedApplication("GetMessageA");
+    NextMessage(msg, NULL);
+    return msg->message != WM_QUIT;
+}
+
+BOOL WINAPI TranslateMessage(const MSG *msg)
+{
+    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
+        return FALSE;
+    const MSG &k = lastKey.msg;
+    if (msg->message == WM_KEYDOWN && msg->hwnd == k.hwnd &&
+        msg->wParam == k.wParam && msg->lParam == k.lParam &&
+        msg->time == k.time) {
+        /* The characters are read by the next GetMessageA, before later
+         * input, one WM_CHAR a byte as in an ANSI window. */
+        const std::string &chars = lastKey.chars;
+        for (size_t i = chars.size(); i-- > 0;) {
+            Queued c = lastKey;
+            c.msg.message = WM_CHAR;
+            c.msg.wParam = (WPARAM)(unsigned char)chars[i];
+            c.chars.clear();
+            queue.push_front(c);
+        }
+        lastKey.chars.clear();
+    }
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG *msg)
+{
+    if (msg == NULL)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    if (!Live(msg->hwnd))
+        return 0;
+    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
+                              LPARAM lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    if (!CheckWindow(hwnd))
+        return 0;
+    if (message == WM_CLOSE)
+        DestroyTree(hwnd);
+    return 0;
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
+                            LPARAM lParam)
+{
+    if (!CheckWindow(hwnd))
+        return 0;
+    return CallProc(hwnd, message, wParam, lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode)
+{
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+// --- timer -----------------------------------------------------------------
+
+/* The events by which a user can change a field: input events of every
+ * kind, input methods, drag and drop, shortcuts.  Paint, focus, timer
+ * and window-system events change no flag. */
+static bool IsInputKind(const QEvent *event)
+{
+    if (event->isInputEvent()) /* keys, mouse, wheel, touch, tablet, menu key */
+        return true;
+    switch (event->type()) {
+    case QEvent::InputMethod:
+    case QEvent::Shortcut:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* Sees every event of the application, before its receiver does. */
+class TqInputWatch : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (IsInputKind(event))
+            Stir();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+/* Watches input from the first SetTimer on: a timer may sleep only
+ * where every input reaches Stir. */
+static void WatchInput(void)
+{
+    static TqInputWatch *watch = NULL;
+    if (watch != NULL)
+        return;
+    watch = new TqInputWatch;
+    qApp->installEventFilter(watch);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, watch, [] { Stir(); });
+}
+
+static int QtInterval(const Timer *t)
+{
+    return (int)std::min<UINT>(t->period, 0x7FFFFFFF);
+}
+
+static bool AnyFlagSet(void)
+{
+    for (HWND hwnd : liveWindows)
+        if (hwnd->isEdit && hwnd->modified)
+            return true;
+    return false;
+}
+
+/* Something that could give the next WM_TIMER work: every timer takes
+ * it.  A sleeping one has its WM_TIMER pending at once: the loops take
+ * messages only after Qt has delivered every event it was handling, so
+ * the tick sees what the event that woke it did. */
+static void Stir(void)
+{
+    for (auto &t : timers) {
+        t->stirred = true;
+        if (t->asleep) {
+            t->asleep = false;
+            t->pending = true;
+            t->qt->start(QtInterval(t.get()));
+        }
+    }
+}
+
+/* A period ends: WM_TIMER is made when the queue is empty, one pending
+ * at most; or, with nothing since the last one, the timer sleeps. */
+static void TimerFired(Timer *t)
+{
+    t->wakeups++;
+    if (!t->stirred && !AnyFlagSet()) {
+        t->asleep = true;
+        t->qt->stop();
+        return;
+    }
+    t->pending = true;
+}
+
+static Timer *FindTimer(HWND hwnd, UINT_PTR id)
+{
+    for (auto &t : timers)
+        if (t->hwnd == hwnd && t->id == id)
+            return t.get();
+    return NULL;
+}
+
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (hwnd == NULL)
+        Unsupported("SetTimer", "a timer without a window");
+    if (!CheckWindow(hwnd))
+        return 0;
+    Timer *t = FindTimer(hwnd, id);
+    if (t == NULL) {
+        timers.push_back(std::unique_ptr<Timer>(new Timer));
+        t = timers.back().get();
+        t->hwnd = hwnd;
+        t->id = id;
+        t->wakeups = 0;
+        t->ticks = 0;
+        t->qt.reset(new QTimer);
+        t->qt->setTimerType(Qt::PreciseTimer);
+        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { TimerFired(t); });
+        WatchInput();
+    }
+    t->requested = elapse;
+    t->period = elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
+    t->proc = proc;
+    t->pending = false;
+    t->stirred = true; /* the first period ends in a WM_TIMER */
+    t->asleep = false;
+    t->qt->start(QtInterval(t));
+    return id != 0 ? id : 1;
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
+{
+    for (size_t i = 0; i < timers.size(); ++i) {
+        if (timers[i]->hwnd == hwnd && timers[i]->id == id) {
+            timers.erase(timers.begin() + (long)i);
+            return TRUE;
+        }
+    }
+    TvSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+// --- painting --------------------------------------------------------------
 
 static QColor BrushColour(HBRUSH brush, const QWidget *widget)
 {
@@ -611,7 +1197,211 @@ static const QFont &DcFont(void)
     return *font;
 }
 
-// Edit control
+/* Names for screen readers.  The program names a field only by what it
+ * draws: a label to its left on its row.  A text drawn on a top-level
+ * window whose cell overlaps an edit control's rows and starts left of
+ * it labels the nearest such control to its right; the texts of one
+ * paint that label the same control, joined in order of x, become its
+ * accessible name. */
+struct LabelCell {
+    HWND edit;
+    int x;
+    QString text;
+};
+static std::vector<LabelCell> labelCells; /* since the last EndPaint */
+
+static void NoteLabel(HWND hwnd, int x, int y, const QString &s)
+{
+    if (hwnd->parent != NULL || s.isEmpty())
+        return;
+    int height = QFontMetrics(DcFont()).height();
+    HWND nearest = NULL;
+    for (const auto &child : windows) {
+        if (child->parent != hwnd || !child->isEdit || !Live(child.get()))
+            continue;
+        QRect g = child->widget->geometry();
+        if (x >= g.left() || y >= g.top() + g.height() || y + height <= g.top())
+            continue;
+        if (nearest == NULL || g.left() < nearest->widget->geometry().left())
+            nearest = child.get();
+    }
+    if (nearest != NULL)
+        labelCells.push_back(LabelCell{nearest, x, s});
+}
+
+static void NameFieldsByLabels(void)
+{
+    std::stable_sort(labelCells.begin(), labelCells.end(),
+                     [](const LabelCell &a, const LabelCell &b) { return a.x < b.x; });
+    for (size_t i = 0; i < labelCells.size(); ++i) {
+        HWND edit = labelCells[i].edit;
+        bool first = true;
+        for (size_t j = 0; j < i && first; ++j)
+            first = labelCells[j].edit != edit;
+        if (!first || !Live(edit))
+            continue;
+        QString name;
+        for (size_t j = i; j < labelCells.size(); ++j)
+            if (labelCells[j].edit == edit)
+                name += labelCells[j].text;
+        if (edit->widget->accessibleName() != name)
+            edit->widget->setAccessibleName(name);
+    }
+    labelCells.clear();
+}
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    if (!CheckWindow(hwnd) || ps == NULL)
+        return NULL;
+    if (hwnd->isEdit)
+        Unsupported("BeginPaint", "painting an edit control");
+    memset(ps, 0, sizeof *ps);
+    /* Outside Qt's paint event there is nothing to draw on: the update
+     * region is empty, as BeginPaint's outside WM_PAINT. */
+    hwnd->dc.painter = hwnd->painter;
+    hwnd->dc.painting = true;
+    hwnd->dc.font = &systemFont;
+    ps->hdc = &hwnd->dc;
+    ps->fErase = FALSE; /* the class brush has erased already */
+    if (hwnd->painter != NULL) {
+        ps->rcPaint.left = hwnd->paintRect.left();
+        ps->rcPaint.top = hwnd->paintRect.top();
+        ps->rcPaint.right = hwnd->paintRect.right() + 1;
+        ps->rcPaint.bottom = hwnd->paintRect.bottom() + 1;
+    }
+    return &hwnd->dc;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+{
+    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+        return FALSE;
+    hwnd->dc.painting = false;
+    hwnd->dc.painter = NULL;
+    hwnd->dc.font = NULL;
+    NameFieldsByLabels();
+    return TRUE;
+}
+
+/* Draws and records one text for TextOutA and TextOutW. */
+static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
+{
+    paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
+    NoteLabel(dc->hwnd, x, y, s);
+    if (dc->painter == NULL)
+        return TRUE;
+    QPainter &p = *dc->painter;
+    p.setFont(DcFont());
+    QFontMetrics metrics(p.font());
+    /* The default DC draws opaque: the text cell is filled with the
+     * white background colour, then the text in black on it. */
+    p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
+    p.setPen(Qt::black);
+    p.drawText(x, y + metrics.ascent(), s);
+    return TRUE;
+}
+
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count < 0)
+        return FALSE;
+    return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
+}
+
+BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count < 0)
+        return FALSE;
+    return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
+}
+
+HGDIOBJ WINAPI GetStockObject(int object)
+{
+    if (object != WHITE_BRUSH)
+        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
+    return &whiteBrush;
+}
+
+BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
+    if (metrics == NULL)
+        return FALSE;
+    /* Every font of the layer is the DC font. */
+    QFontMetrics m(DcFont());
+    memset(metrics, 0, sizeof *metrics);
+    metrics->tmHeight = m.height();
+    metrics->tmAscent = m.ascent();
+    metrics->tmDescent = m.descent();
+    metrics->tmExternalLeading = m.leading();
+    metrics->tmAveCharWidth = m.averageCharWidth();
+    metrics->tmMaxCharWidth = m.maxWidth();
+    metrics->tmWeight = FW_NORMAL;
+    metrics->tmCharSet = SHIFTJIS_CHARSET;
+    return TRUE;
+}
+
+HFONT WINAPI CreateFontA(int height, int width, int escapement,
+                         int orientation, int weight, DWORD italic,
+                         DWORD underline, DWORD strikeOut, DWORD charSet,
+                         DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
+{
+    /* TextOut draws every text in the DC font, so only a font that is
+     * that font can be made. */
+    if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
+        (height != 0 && height != QFontMetrics(DcFont()).height()) ||
+        (weight != 0 && weight != FW_NORMAL) || width != 0 || escapement != 0 ||
+        orientation != 0 || italic || underline || strikeOut ||
+        outPrecision != OUT_DEFAULT_PRECIS || clipPrecision != CLIP_DEFAULT_PRECIS ||
+        quality != DEFAULT_QUALITY || pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
+        Unsupported("CreateFontA", "a font other than the DC font at its own height");
+    fonts.push_back(std::unique_ptr<TvFont>(new TvFont()));
+    return fonts.back().get();
+}
+
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+{
+    if (dc == NULL || !dc->painting)
+        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
+    if (object == &whiteBrush)
+        Unsupported("SelectObject", "selecting a brush");
+    TvFont *font = NULL;
+    if (object == &systemFont)
+        font = &systemFont;
+    for (const auto &f : fonts)
+        if (f.get() == object)
+            font = f.get();
+    if (font == NULL)
+        return NULL; /* not a live object: Win32 fails the same way */
+    TvFont *old = dc->font;
+    dc->font = font;
+    return old;
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ object)
+{
+    if (object == &systemFont || object == &whiteBrush)
+        return TRUE;
+    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+        if (it->get() != object)
+            continue;
+        for (const auto &w : windows)
+            if (w->dc.painting && w->dc.font == object)
+                return FALSE; /* still selected: Win32 refuses */
+        fonts.erase(it);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// --- edit control ----------------------------------------------------------
 
 static QString Fold(const QString &text)
 {
@@ -882,7 +1672,94 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     Unsupported("SendMessageA", what);
 }
 
-// Message boxes and beep
+static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
+{
+    TqEdit *edit = new TqEdit(w, w->parent->widget);
+    edit->setPalette(ClassicPalette(QApplication::palette(edit)));
+    /* The limit is the layer's own: Qt's maxLength would also cut what
+     * SetWindowTextA writes. */
+    edit->setMaxLength(EDIT_LIMIT_MAX);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setAcceptDrops(false);
+    edit->setFrame((w->style & WS_DLGFRAME) != 0);
+    edit->setGeometry(x, y, width, height);
+    w->upper = (w->style & ES_UPPERCASE) != 0;
+    for (const auto &other : windows)
+        if (other.get() != w && other->parent == w->parent && other->isEdit)
+            w->field++;
+    QString text = FromAnsi(title);
+    edit->setText(w->upper ? Fold(text) : text);
+    edit->setCursorPosition(0);
+    /* textEdited comes from user edits only, never from setText. */
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { w->modified = true; });
+    edit->setVisible((w->style & WS_VISIBLE) != 0);
+    w->widget = edit;
+}
+
+#ifdef TARNVELL_TRACE
+/* One line of TARNVELL_TRACE_FD for a write into an edit control; see
+ * the contract above. */
+static void TraceWrite(HWND hwnd, const QString &text)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[400];
+    int n = snprintf(line, sizeof line, "SetWindowTextA %d %lld %s\n", hwnd->field,
+                     (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
+                     QtToAnsi(text).c_str());
+    n = std::min(n, (int)sizeof line - 1);
+    if (write(traceFd, line, (size_t)n) != n) {
+        fprintf(stderr, "Tarnvell platform (qt): SetWindowTextA: cannot "
+                        "write the trace to TARNVELL_TRACE_FD=%d (%s); "
+                        "tracing stops\n", traceFd, strerror(errno));
+        traceFd = -1;
+    }
+}
+#endif
+
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
+{
+    if (buffer != NULL && size > 0)
+        buffer[0] = '\0';
+    if (!CheckWindow(hwnd) || buffer == NULL || size <= 0)
+        return 0;
+    std::string text = hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title;
+    size_t n = std::min(text.size(), (size_t)size - 1);
+    memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return (int)n;
+}
+
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
+{
+    if (!CheckWindow(hwnd))
+        return FALSE;
+    if (hwnd->failWrites > 0) {
+        hwnd->failWrites--;
+        TvSetLastError(hwnd->failCode);
+        return FALSE;
+    }
+    if (!hwnd->isEdit) {
+        hwnd->title = text != NULL ? text : "";
+        hwnd->widget->setWindowTitle(FromAnsi(text));
+        return TRUE;
+    }
+    QLineEdit *edit = EditOf(hwnd);
+    QString s = FromAnsi(text);
+    if (hwnd->upper)
+        s = Fold(s);
+    edit->setText(s); /* not an edit: no textEdited */
+    edit->setCursorPosition(0); /* the caret at the start, nothing selected */
+    hwnd->modified = false;
+#ifdef TARNVELL_TRACE
+    if (traceFd >= 0)
+        TraceWrite(hwnd, s);
+#endif
+    Stir();
+    return TRUE;
+}
+
+// --- message boxes and beep ------------------------------------------------
 
 class TqBox : public QMessageBox {
 protected:
@@ -981,889 +1858,6 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
     return box;
 }
 
-// Windows
-
-class TqFrame : public QWidget {
-public:
-    explicit TqFrame(HWND hwnd) : hwnd(hwnd) {}
-
-protected:
-    void paintEvent(QPaintEvent *event) override { PaintFrame(hwnd, this, event->rect()); }
-    void keyPressEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, true); }
-    void keyReleaseEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, false); }
-
-    /* The close box, the window menu and the window manager's Alt+F4:
-     * the window procedure decides, through WM_CLOSE. */
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->ignore();
-        RequestClose(hwnd);
-    }
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowActivate && !isEnabled())
-            RaiseOwnedBox(hwnd);
-        return QWidget::event(event);
-    }
-
-    bool focusNextPrevChild(bool) override { return false; }
-
-private:
-    HWND hwnd;
-};
-
-/* For screen readers the top-level window is a frame named by its
- * title.  Qt would show a plain QWidget as a filler, a part of some
- * other window, and name it '' while it is minimised. */
-class TqFrameAccessible : public QAccessibleWidget {
-public:
-    explicit TqFrameAccessible(QWidget *frame) : QAccessibleWidget(frame, QAccessible::Window) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return widget()->windowTitle();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
-{
-    TqFrame *frame = dynamic_cast<TqFrame *>(object);
-    return frame != NULL ? new TqFrameAccessible(frame) : NULL;
-}
-
-static QIcon IconOf(HICON icon)
-{
-    if (icon == &programIcon) {
-#ifdef TARNVELL_HAVE_ICON101
-        QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE,
-                     ICON101_SIZE, ICON101_SIZE * 4, QImage::Format_ARGB32);
-        return QIcon(QPixmap::fromImage(image.copy()));
-#endif
-    }
-    return QIcon::fromTheme(QStringLiteral("application-x-executable"),
-                            QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-}
-
-/* The colours of a Win32 window and its edit controls, which a desktop
- * theme does not change for a classic program: black text on a white
- * field and window, 3D edges from a light grey face.  Only the selection
- * keeps the theme's colours.  Disabled while its box is open, a window
- * looks as before: Win32 does not grey the children of a disabled
- * window. */
-static QPalette ClassicPalette(const QPalette &theme)
-{
-    QPalette p(QColor(0xF0, 0xF0, 0xF0), QColor(Qt::white));
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        QPalette::ColorRole r = (QPalette::ColorRole)role;
-        p.setColor(QPalette::Inactive, r, p.color(QPalette::Active, r));
-        p.setColor(QPalette::Disabled, r, p.color(QPalette::Active, r));
-    }
-    for (QPalette::ColorRole r : {QPalette::Highlight, QPalette::HighlightedText}) {
-        p.setColor(QPalette::Active, r, theme.color(QPalette::Active, r));
-        p.setColor(QPalette::Inactive, r, theme.color(QPalette::Inactive, r));
-        p.setColor(QPalette::Disabled, r, theme.color(QPalette::Active, r));
-    }
-    return p;
-}
-
-static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
-                      int height, LPCSTR title)
-{
-    static bool accessible = (QAccessible::installFactory(FrameAccessible), true);
-    (void)accessible;
-    TqFrame *frame = new TqFrame(w);
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint;
-    if (w->style & WS_SYSMENU)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (w->style & WS_MINIMIZEBOX)
-        flags |= Qt::WindowMinimizeButtonHint;
-    frame->setWindowFlags(flags);
-    frame->setFixedSize(std::max(0, width - 2 * BORDER_WIDTH),
-                        std::max(0, height - CAPTION_HEIGHT - BORDER_WIDTH));
-    if (x != CW_USEDEFAULT)
-        frame->move(x, y);
-    frame->setWindowTitle(FromAnsi(title));
-    frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
-    frame->setPalette(ClassicPalette(frame->palette()));
-    HICON icon = c.hIconSm != NULL ? c.hIconSm : c.hIcon;
-    if (icon != NULL)
-        frame->setWindowIcon(IconOf(icon));
-    if (c.hCursor != NULL)
-        frame->setCursor(c.hCursor->shape);
-    w->brush = c.hbrBackground;
-    w->widget = frame;
-}
-
-static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
-{
-    TqEdit *edit = new TqEdit(w, w->parent->widget);
-    edit->setPalette(ClassicPalette(QApplication::palette(edit)));
-    /* The limit is the layer's own: Qt's maxLength would also cut what
-     * SetWindowTextA writes. */
-    edit->setMaxLength(EDIT_LIMIT_MAX);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    edit->setAcceptDrops(false);
-    edit->setFrame((w->style & WS_DLGFRAME) != 0);
-    edit->setGeometry(x, y, width, height);
-    w->upper = (w->style & ES_UPPERCASE) != 0;
-    for (const auto &other : windows)
-        if (other.get() != w && other->parent == w->parent && other->isEdit)
-            w->field++;
-    QString text = FromAnsi(title);
-    edit->setText(w->upper ? Fold(text) : text);
-    edit->setCursorPosition(0);
-    /* textEdited comes from user edits only, never from setText. */
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { w->modified = true; });
-    edit->setVisible((w->style & WS_VISIBLE) != 0);
-    w->widget = edit;
-}
-
-static void CloseBoxesOwnedBy(HWND hwnd)
-{
-    for (Box *box : openBoxes)
-        if (box->owner == hwnd)
-            CloseBox(box);
-}
-
-/* WM_DESTROY to the window, then to its children; then the widgets go,
- * once Qt is back in the layer's loop. */
-static void DestroyTree(HWND hwnd)
-{
-    if (hwnd->destroyed)
-        return;
-    if (hwnd->parent == NULL && hwnd->widget)
-        hwnd->widget->hide();
-    CallProc(hwnd, WM_DESTROY, 0, 0);
-    for (size_t i = 0; i < windows.size(); ++i)
-        if (windows[i]->parent == hwnd)
-            DestroyTree(windows[i].get());
-    hwnd->destroyed = true;
-    liveWindows.erase(hwnd);
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [hwnd](const std::unique_ptr<Timer> &t) {
-                                    return t->hwnd == hwnd;
-                                }),
-                 timers.end());
-    CloseBoxesOwnedBy(hwnd);
-    if (hwnd->widget)
-        hwnd->widget->deleteLater();
-}
-
-// Idle timer
-
-/* The events by which a user can change a field: input events of every
- * kind, input methods, drag and drop, shortcuts.  Paint, focus, timer
- * and window-system events change no flag. */
-static bool IsInputKind(const QEvent *event)
-{
-    if (event->isInputEvent()) /* keys, mouse, wheel, touch, tablet, menu key */
-        return true;
-    switch (event->type()) {
-    case QEvent::InputMethod:
-    case QEvent::Shortcut:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
-/* Sees every event of the application, before its receiver does. */
-class TqInputWatch : public QObject {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (IsInputKind(event))
-            Stir();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-/* Watches input from the first SetTimer on: a timer may sleep only
- * where every input reaches Stir. */
-static void WatchInput(void)
-{
-    static TqInputWatch *watch = NULL;
-    if (watch != NULL)
-        return;
-    watch = new TqInputWatch;
-    qApp->installEventFilter(watch);
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, watch, [] { Stir(); });
-}
-
-static int QtInterval(const Timer *t)
-{
-    return (int)std::min<UINT>(t->period, 0x7FFFFFFF);
-}
-
-static bool AnyFlagSet(void)
-{
-    for (HWND hwnd : liveWindows)
-        if (hwnd->isEdit && hwnd->modified)
-            return true;
-    return false;
-}
-
-/* Something that could give the next WM_TIMER work: every timer takes
- * it.  A sleeping one has its WM_TIMER pending at once: the loops take
- * messages only after Qt has delivered every event it was handling, so
- * the tick sees what the event that woke it did. */
-static void Stir(void)
-{
-    for (auto &t : timers) {
-        t->stirred = true;
-        if (t->asleep) {
-            t->asleep = false;
-            t->pending = true;
-            t->qt->start(QtInterval(t.get()));
-        }
-    }
-}
-
-/* A period ends: WM_TIMER is made when the queue is empty, one pending
- * at most; or, with nothing since the last one, the timer sleeps. */
-static void TimerFired(Timer *t)
-{
-    t->wakeups++;
-    if (!t->stirred && !AnyFlagSet()) {
-        t->asleep = true;
-        t->qt->stop();
-        return;
-    }
-    t->pending = true;
-}
-
-// Message loop internals
-
-static void ProcessQtEvents(bool wait)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(
-        wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
-             : QEventLoop::AllEvents);
-}
-
-/* The first queued message; false when it was input that went to a box,
- * an edit control, a window's widgets or nowhere (RouteInput). */
-static bool PopQueued(MSG *m)
-{
-    Queued q = queue.front();
-    queue.pop_front();
-    if (!RouteInput(q))
-        return false;
-    *m = q.msg;
-    if (m->message == WM_KEYDOWN)
-        lastKey = q;
-    return true;
-}
-
-enum Taken { TAKEN, NOTHING, AGAIN };
-
-/* A message that is ready, in the real platform's order; AGAIN when a
- * queued key was handled without one: the loop looks again, as the
- * key may have ended its box. */
-static Taken TakeMessage(MSG *m)
-{
-    memset(m, 0, sizeof *m);
-    if (!queue.empty())
-        return PopQueued(m) ? TAKEN : AGAIN;
-    if (quitPosted) {
-        quitPosted = false;
-        m->message = WM_QUIT;
-        m->wParam = (WPARAM)quitCode;
-        m->time = (DWORD)uptime.elapsed();
-        return TAKEN;
-    }
-    for (auto &t : timers) {
-        if (!t->pending)
-            continue;
-        t->pending = false;
-        t->stirred = false; /* from here on, new input needs a new tick */
-        t->ticks++;
-        m->hwnd = t->hwnd;
-        m->message = WM_TIMER;
-        m->wParam = t->id;
-        m->lParam = (LPARAM)t->proc;
-        m->time = (DWORD)uptime.elapsed();
-        return TAKEN;
-    }
-    return NOTHING;
-}
-
-/* The next message for a loop: GetMessageA's (box NULL) or an open box's;
- * false when that box has been closed meanwhile. */
-static bool NextMessage(MSG *m, const Box *box)
-{
-    bool idleTurn = true;
-    for (;;) {
-        ProcessQtEvents(false);
-        if (box != NULL && !box->open)
-            return false;
-        Taken taken = TakeMessage(m);
-        if (taken == TAKEN)
-            return true;
-        if (taken == AGAIN)
-            continue;
-        if (idleHook && idleTurn) {
-            idleTurn = false;
-            std::function<void()> hook = idleHook;
-            hook();
-            continue;
-        }
-        idleTurn = true;
-        ProcessQtEvents(true);
-    }
-}
-
-static void NeedApplication(const char *call)
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == NULL) {
-        fprintf(stderr, "qt platform: %s: no QApplication (the layer's main "
-                        "creates it before WinMain)\n", call);
-        abort();
-    }
-}
-
-// --- kernel: platform/common/kernel.cpp --------------------------------------
-
-// --- classes and windows ----------------------------------------------------
-
-/* RegisterClassExA: platform/common/classes.cpp */
-
-static const char *CreationProblem(bool isEdit, DWORD exStyle, DWORD style,
-                                   HWND parent, HMENU menu)
-{
-    return TvCreationProblem(isEdit, exStyle, style, parent,
-                             parent != NULL && parent->isEdit, menu);
-}
-
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
-                            DWORD style, int x, int y, int width, int height,
-                            HWND parent, HMENU menu, HINSTANCE inst,
-                            LPVOID param)
-{
-    (void)inst;
-    (void)param;
-    NeedApplication("CreateWindowExA");
-    if (className == NULL || (uintptr_t)className >> 16 == 0)
-        Unsupported("CreateWindowExA", "a class named by an atom");
-    bool isEdit = TvIsEditClass(className);
-    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
-    if (!isEdit && c == NULL) {
-        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS_QT);
-        return NULL;
-    }
-    if (parent != NULL && !CheckWindow(parent))
-        return NULL;
-    if ((style & WS_CHILD) && parent == NULL) {
-        TvSetLastError(ERROR_TLW_WITH_WSCHILD_QT);
-        return NULL;
-    }
-    if (const char *problem = CreationProblem(isEdit, exStyle, style, parent, menu))
-        Unsupported("CreateWindowExA", problem);
-
-    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
-    HWND w = windows.back().get();
-    w->className = isEdit ? "EDIT" : c->lpszClassName;
-    w->proc = isEdit ? NULL : c->lpfnWndProc;
-    w->style = style;
-    w->parent = parent;
-    w->isEdit = isEdit;
-    w->dc.hwnd = w;
-    if (isEdit) {
-        MakeEdit(w, x, y, width, height, title);
-    } else {
-        w->title = title != NULL ? title : "";
-        MakeFrame(w, *c, x, y, width, height, title);
-    }
-    liveWindows.insert(w);
-    if (!isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
-        DestroyTree(w);
-        return NULL;
-    }
-    if (!isEdit && (style & WS_VISIBLE))
-        ShowWindow(w, SW_SHOWNORMAL);
-    return w;
-}
-
-BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
-{
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    QWidget *widget = hwnd->widget;
-    BOOL was = !widget->isHidden();
-    enum { SW_HIDE_QT = 0, SW_SHOW_QT = 5 };
-    switch (cmdShow) {
-    case SW_HIDE_QT:
-        widget->hide();
-        break;
-    case SW_SHOWNORMAL:
-    case SW_SHOW_QT:
-    case SW_SHOWDEFAULT:
-        widget->show();
-        if (hwnd->parent == NULL) {
-            /* The window itself has the focus, not its first field. */
-            if (widget->focusWidget() == NULL)
-                widget->setFocus(Qt::ActiveWindowFocusReason);
-            widget->raise();
-            widget->activateWindow();
-        }
-        break;
-    default:
-        Unsupported("ShowWindow", "a show command other than hide or show");
-    }
-    return was;
-}
-
-BOOL WINAPI UpdateWindow(HWND hwnd)
-{
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    if (hwnd->widget->isVisible())
-        hwnd->widget->repaint();
-    return TRUE;
-}
-
-HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
-{
-    if ((uintptr_t)name >> 16 != 0)
-        Unsupported("LoadIconA", "an icon named by a string");
-    int id = (int)(uintptr_t)name;
-    if (inst == NULL) {
-        if (id != STOCK_ICON)
-            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
-        return &stockIcon;
-    }
-    if (inst != &instance || id != PROGRAM_ICON)
-        Unsupported("LoadIconA", "an icon other than the program's icon 101");
-#ifndef TARNVELL_HAVE_ICON101
-    fprintf(stderr, "qt platform: LoadIconA: icon 101 was not built into this "
-                    "program (res/ was missing at build time)\n");
-    TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND_QT);
-    return NULL;
-#else
-    return &programIcon;
-#endif
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
-{
-    if (inst != NULL || name != IDC_ARROW)
-        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
-    return &arrowCursor;
-}
-
-// --- message loop -------------------------------------------------------------
-
-BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
-{
-    if (msg == NULL)
-        return -1;
-    if (hwnd != NULL || first != 0 || last != 0)
-        Unsupported("GetMessageA", "a window or message filter");
-    NeedApplication("GetMessageA");
-    NextMessage(msg, NULL);
-    return msg->message != WM_QUIT;
-}
-
-BOOL WINAPI TranslateMessage(const MSG *msg)
-{
-    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
-        return FALSE;
-    const MSG &k = lastKey.msg;
-    if (msg->message == WM_KEYDOWN && msg->hwnd == k.hwnd &&
-        msg->wParam == k.wParam && msg->lParam == k.lParam &&
-        msg->time == k.time) {
-        /* The characters are read by the next GetMessageA, before later
-         * input, one WM_CHAR a byte as in an ANSI window. */
-        const std::string &chars = lastKey.chars;
-        for (size_t i = chars.size(); i-- > 0;) {
-            Queued c = lastKey;
-            c.msg.message = WM_CHAR;
-            c.msg.wParam = (WPARAM)(unsigned char)chars[i];
-            c.chars.clear();
-            queue.push_front(c);
-        }
-        lastKey.chars.clear();
-    }
-    return TRUE;
-}
-
-LRESULT WINAPI DispatchMessageA(const MSG *msg)
-{
-    if (msg == NULL)
-        return 0;
-    if (msg->message == WM_TIMER && msg->lParam != 0) {
-        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
-        return 0;
-    }
-    if (!Live(msg->hwnd))
-        return 0;
-    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
-                              LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
-    if (!CheckWindow(hwnd))
-        return 0;
-    if (message == WM_CLOSE)
-        DestroyTree(hwnd);
-    return 0;
-}
-
-LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
-                            LPARAM lParam)
-{
-    if (!CheckWindow(hwnd))
-        return 0;
-    return CallProc(hwnd, message, wParam, lParam);
-}
-
-void WINAPI PostQuitMessage(int exitCode)
-{
-    quitPosted = true;
-    quitCode = exitCode;
-}
-
-// --- timer ----------------------------------------------------------------------
-
-static Timer *FindTimer(HWND hwnd, UINT_PTR id)
-{
-    for (auto &t : timers)
-        if (t->hwnd == hwnd && t->id == id)
-            return t.get();
-    return NULL;
-}
-
-UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
-{
-    if (hwnd == NULL)
-        Unsupported("SetTimer", "a timer without a window");
-    if (!CheckWindow(hwnd))
-        return 0;
-    Timer *t = FindTimer(hwnd, id);
-    if (t == NULL) {
-        timers.push_back(std::unique_ptr<Timer>(new Timer));
-        t = timers.back().get();
-        t->hwnd = hwnd;
-        t->id = id;
-        t->wakeups = 0;
-        t->ticks = 0;
-        t->qt.reset(new QTimer);
-        t->qt->setTimerType(Qt::PreciseTimer);
-        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { TimerFired(t); });
-        WatchInput();
-    }
-    t->requested = elapse;
-    t->period = elapse < TIMER_MINIMUM ? (UINT)TIMER_MINIMUM : elapse;
-    t->proc = proc;
-    t->pending = false;
-    t->stirred = true; /* the first period ends in a WM_TIMER */
-    t->asleep = false;
-    t->qt->start(QtInterval(t));
-    return id != 0 ? id : 1;
-}
-
-BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
-{
-    for (size_t i = 0; i < timers.size(); ++i) {
-        if (timers[i]->hwnd == hwnd && timers[i]->id == id) {
-            timers.erase(timers.begin() + (long)i);
-            return TRUE;
-        }
-    }
-    TvSetLastError(ERROR_INVALID_PARAMETER_QT);
-    return FALSE;
-}
-
-// --- painting ---------------------------------------------------------------------
-
-/* Names for screen readers.  The program names a field only by what it
- * draws: a label to its left on its row.  A text drawn on a top-level
- * window whose cell overlaps an edit control's rows and starts left of
- * it labels the nearest such control to its right; the texts of one
- * paint that label the same control, joined in order of x, become its
- * accessible name. */
-struct LabelCell {
-    HWND edit;
-    int x;
-    QString text;
-};
-static std::vector<LabelCell> labelCells; /* since the last EndPaint */
-
-static void NoteLabel(HWND hwnd, int x, int y, const QString &s)
-{
-    if (hwnd->parent != NULL || s.isEmpty())
-        return;
-    int height = QFontMetrics(DcFont()).height();
-    HWND nearest = NULL;
-    for (const auto &child : windows) {
-        if (child->parent != hwnd || !child->isEdit || !Live(child.get()))
-            continue;
-        QRect g = child->widget->geometry();
-        if (x >= g.left() || y >= g.top() + g.height() || y + height <= g.top())
-            continue;
-        if (nearest == NULL || g.left() < nearest->widget->geometry().left())
-            nearest = child.get();
-    }
-    if (nearest != NULL)
-        labelCells.push_back(LabelCell{nearest, x, s});
-}
-
-static void NameFieldsByLabels(void)
-{
-    std::stable_sort(labelCells.begin(), labelCells.end(),
-                     [](const LabelCell &a, const LabelCell &b) { return a.x < b.x; });
-    for (size_t i = 0; i < labelCells.size(); ++i) {
-        HWND edit = labelCells[i].edit;
-        bool first = true;
-        for (size_t j = 0; j < i && first; ++j)
-            first = labelCells[j].edit != edit;
-        if (!first || !Live(edit))
-            continue;
-        QString name;
-        for (size_t j = i; j < labelCells.size(); ++j)
-            if (labelCells[j].edit == edit)
-                name += labelCells[j].text;
-        if (edit->widget->accessibleName() != name)
-            edit->widget->setAccessibleName(name);
-    }
-    labelCells.clear();
-}
-
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
-{
-    if (!CheckWindow(hwnd) || ps == NULL)
-        return NULL;
-    if (hwnd->isEdit)
-        Unsupported("BeginPaint", "painting an edit control");
-    memset(ps, 0, sizeof *ps);
-    /* Outside Qt's paint event there is nothing to draw on: the update
-     * region is empty, as BeginPaint's outside WM_PAINT. */
-    hwnd->dc.painter = hwnd->painter;
-    hwnd->dc.painting = true;
-    hwnd->dc.font = &systemFont;
-    ps->hdc = &hwnd->dc;
-    ps->fErase = FALSE; /* the class brush has erased already */
-    if (hwnd->painter != NULL) {
-        ps->rcPaint.left = hwnd->paintRect.left();
-        ps->rcPaint.top = hwnd->paintRect.top();
-        ps->rcPaint.right = hwnd->paintRect.right() + 1;
-        ps->rcPaint.bottom = hwnd->paintRect.bottom() + 1;
-    }
-    return &hwnd->dc;
-}
-
-BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
-{
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
-        return FALSE;
-    hwnd->dc.painting = false;
-    hwnd->dc.painter = NULL;
-    hwnd->dc.font = NULL;
-    NameFieldsByLabels();
-    return TRUE;
-}
-
-/* Draws and records one text for TextOutA and TextOutW. */
-static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
-{
-    paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
-    NoteLabel(dc->hwnd, x, y, s);
-    if (dc->painter == NULL)
-        return TRUE;
-    QPainter &p = *dc->painter;
-    p.setFont(DcFont());
-    QFontMetrics metrics(p.font());
-    /* The default DC draws opaque: the text cell is filled with the
-     * white background colour, then the text in black on it. */
-    p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
-    p.setPen(Qt::black);
-    p.drawText(x, y + metrics.ascent(), s);
-    return TRUE;
-}
-
-BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
-{
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
-        return FALSE;
-    return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
-}
-
-BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
-{
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
-        return FALSE;
-    return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
-}
-
-HGDIOBJ WINAPI GetStockObject(int object)
-{
-    if (object != WHITE_BRUSH)
-        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
-    return &whiteBrush;
-}
-
-BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
-{
-    if (dc == NULL || !dc->painting)
-        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
-    if (metrics == NULL)
-        return FALSE;
-    /* Every font of the layer is the DC font. */
-    QFontMetrics m(DcFont());
-    memset(metrics, 0, sizeof *metrics);
-    metrics->tmHeight = m.height();
-    metrics->tmAscent = m.ascent();
-    metrics->tmDescent = m.descent();
-    metrics->tmExternalLeading = m.leading();
-    metrics->tmAveCharWidth = m.averageCharWidth();
-    metrics->tmMaxCharWidth = m.maxWidth();
-    metrics->tmWeight = FW_NORMAL;
-    metrics->tmCharSet = SHIFTJIS_CHARSET;
-    return TRUE;
-}
-
-HFONT WINAPI CreateFontA(int height, int width, int escapement,
-                         int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet,
-                         DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
-{
-    /* TextOut draws every text in the DC font, so only a font that is
-     * that font can be made. */
-    if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
-        (height != 0 && height != QFontMetrics(DcFont()).height()) ||
-        (weight != 0 && weight != FW_NORMAL) || width != 0 || escapement != 0 ||
-        orientation != 0 || italic || underline || strikeOut ||
-        outPrecision != OUT_DEFAULT_PRECIS || clipPrecision != CLIP_DEFAULT_PRECIS ||
-        quality != DEFAULT_QUALITY || pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
-        Unsupported("CreateFontA", "a font other than the DC font at its own height");
-    fonts.push_back(std::unique_ptr<TvFont>(new TvFont()));
-    return fonts.back().get();
-}
-
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
-{
-    if (dc == NULL || !dc->painting)
-        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
-    if (object == &whiteBrush)
-        Unsupported("SelectObject", "selecting a brush");
-    TvFont *font = NULL;
-    if (object == &systemFont)
-        font = &systemFont;
-    for (const auto &f : fonts)
-        if (f.get() == object)
-            font = f.get();
-    if (font == NULL)
-        return NULL; /* not a live object: Win32 fails the same way */
-    TvFont *old = dc->font;
-    dc->font = font;
-    return old;
-}
-
-BOOL WINAPI DeleteObject(HGDIOBJ object)
-{
-    if (object == &systemFont || object == &whiteBrush)
-        return TRUE;
-    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-        if (it->get() != object)
-            continue;
-        for (const auto &w : windows)
-            if (w->dc.painting && w->dc.font == object)
-                return FALSE; /* still selected: Win32 refuses */
-        fonts.erase(it);
-        return TRUE;
-    }
-    return FALSE;
-}
-
-// --- edit control -------------------------------------------------------------------
-
-#ifdef TARNVELL_TRACE
-/* One line of TARNVELL_TRACE_FD for a write into an edit control; see
- * the contract above. */
-static void TraceWrite(HWND hwnd, const QString &text)
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    char line[400];
-    int n = snprintf(line, sizeof line, "SetWindowTextA %d %lld %s\n", hwnd->field,
-                     (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
-                     QtToAnsi(text).c_str());
-    n = std::min(n, (int)sizeof line - 1);
-    if (write(traceFd, line, (size_t)n) != n) {
-        fprintf(stderr, "qt platform: SetWindowTextA: cannot write the trace to "
-                        "TARNVELL_TRACE_FD=%d (%s); tracing stops\n", traceFd,
-                strerror(errno));
-        traceFd = -1;
-    }
-}
-#endif
-
-int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
-{
-    if (buffer != NULL && size > 0)
-        buffer[0] = '\0';
-    if (!CheckWindow(hwnd) || buffer == NULL || size <= 0)
-        return 0;
-    std::string text = hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title;
-    size_t n = std::min(text.size(), (size_t)size - 1);
-    memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return (int)n;
-}
-
-BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
-{
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    if (hwnd->failWrites > 0) {
-        hwnd->failWrites--;
-        TvSetLastError(hwnd->failCode);
-        return FALSE;
-    }
-    if (!hwnd->isEdit) {
-        hwnd->title = text != NULL ? text : "";
-        hwnd->widget->setWindowTitle(FromAnsi(text));
-        return TRUE;
-    }
-    QLineEdit *edit = EditOf(hwnd);
-    QString s = FromAnsi(text);
-    if (hwnd->upper)
-        s = Fold(s);
-    edit->setText(s); /* not an edit: no textEdited */
-    edit->setCursorPosition(0); /* the caret at the start, nothing selected */
-    hwnd->modified = false;
-#ifdef TARNVELL_TRACE
-    if (traceFd >= 0)
-        TraceWrite(hwnd, s);
-#endif
-    Stir();
-    return TRUE;
-}
-
-// --- message boxes and beep -------------------------------------------------------------
-
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (type != MB_OK)
@@ -1922,7 +1916,9 @@ BOOL WINAPI MessageBeep(UINT type)
     return TRUE;
 }
 
-// --- entry: qt_main.cpp -----------------------------------------------------------------
+// --- entry -----------------------------------------------------------------
+
+/* qt_main.cpp's main() calls these, then WinMain. */
 
 void TqInitApplication(void)
 {
@@ -1937,8 +1933,9 @@ void TqInitApplication(void)
         long n = strtol(fd, &end, 10);
         if (*fd == '\0' || *end != '\0' || n < 0 || n > 65535 ||
             fcntl((int)n, F_GETFD) == -1) {
-            fprintf(stderr, "qt platform: TqInitApplication: TARNVELL_TRACE_FD=%s "
-                            "is not an open file descriptor\n", fd);
+            fprintf(stderr, "Tarnvell platform (qt): TqInitApplication: "
+                            "TARNVELL_TRACE_FD=%s is not an open file "
+                            "descriptor\n", fd);
             exit(2);
         }
         traceFd = (int)n;
@@ -1950,7 +1947,7 @@ void TqInitApplication(void)
 
 HINSTANCE TqInstance(void) { return &instance; }
 
-// --- tests (common/test_platform.h) ---------------------------------------------------------
+// --- tests: platform/common/test_platform.h --------------------------------
 
 void TvTestReset(void)
 {
@@ -2045,7 +2042,9 @@ unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
     return t != NULL ? t->period : 0;
 }
 
-// --- tests: what only this layer has (win32_qt_test.h) -------------------------------------
+// --- tests: this backend only ----------------------------------------------
+
+/* win32_qt_test.h */
 
 QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? hwnd->widget.data() : NULL; }
 
