@@ -71,12 +71,26 @@ void BM_ToChars(benchmark::State &state)
     }
 }
 
+LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+/* Four edit controls in a window of their own, as the program has them. */
 void MakeFields()
 {
     TvTestReset();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = HostProc;
+    wc.lpszClassName = "BenchHost";
+    RegisterClassExA(&wc);
+    HWND host = CreateWindowExA(0, "BenchHost", "", 0, 0, 0, 400, 185, NULL,
+                                NULL, TvTestInstance(), NULL);
     for (int i = 0; i < FIELD_COUNT; ++i) {
-        hwndField[i] = CreateWindowExA(0, "EDIT", "", ES_UPPERCASE, 0, 0, 270,
-                                       25, NULL, NULL, TvTestInstance(), NULL);
+        hwndField[i] = CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_UPPERCASE, 110,
+                                       10 + 40 * i, 270, 25, host, NULL,
+                                       TvTestInstance(), NULL);
     }
 }
 
