@@ -1,6 +1,7 @@
 // The platform contract: what the program relies on from windows and edit
 // controls, written once against win32.h and run against every backend.
 #include "departure.h"
+#include "host.h"
 #include "user.h"
 
 #include <gtest/gtest.h>
@@ -60,27 +61,13 @@ protected:
         user = MakeUser();
         hostLog = HostLog();
         hostLog.user = user.get();
-        static int serial = 0;
-        className = "ContractHost" + std::to_string(++serial);
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = className.c_str();
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        ASSERT_NE(RegisterClassExA(&wc), 0);
-        host = CreateWindowExA(0, className.c_str(), "Contract",
-                               WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL,
-                               NULL, NULL, NULL);
+        host = MakeHost("Contract", HostProc, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
         ASSERT_NE(host, (HWND)NULL);
         for (int i = 0; i < 2; ++i) {
-            edit[i] = CreateWindowExA(0, "EDIT", "",
-                                      WS_CHILD | WS_VISIBLE | WS_DLGFRAME | ES_UPPERCASE,
-                                      110, 10 + 40 * i, 270, 25, host, NULL, NULL, NULL);
+            edit[i] = MakeEdit(host, 110, 10 + 40 * i, 270, WS_DLGFRAME | ES_UPPERCASE);
             ASSERT_NE(edit[i], (HWND)NULL);
         }
-        plain = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 110, 90,
-                                270, 25, host, NULL, NULL, NULL);
+        plain = MakeEdit(host, 110, 90, 270);
         ShowWindow(host, SW_SHOWNORMAL);
         UpdateWindow(host);
         user->Pump();
@@ -127,7 +114,6 @@ protected:
     }
 
     std::unique_ptr<User> user;
-    std::string className;
     HWND host = NULL;
     HWND edit[2] = {NULL, NULL};
     HWND plain = NULL;

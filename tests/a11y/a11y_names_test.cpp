@@ -4,6 +4,7 @@
 // name of the text the window draws to its left on its row.  The same
 // seen through the real bus, with the real program: atspi_test.py.
 #include "platform/qt/win32_qt_test.h"
+#include "tests/host.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,7 @@ protected:
     void SetUp() override
     {
         draws.clear();
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PaintingProc;
-        wc.lpszClassName = "NamesHost";
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        ASSERT_NE(RegisterClassExA(&wc), 0);
-        host = CreateWindowExA(0, "NamesHost", "Host", WS_CAPTION | WS_SYSMENU,
-                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
-                               TqInstance(), NULL);
+        host = MakeHost("Host", PaintingProc);
         ASSERT_NE(host, (HWND)NULL);
         // Two fields side by side on the first row, one on the second.
         left = Edit(110, 10, 100);
@@ -71,11 +64,7 @@ protected:
 
     void TearDown() override { TvTestReset(); }
 
-    HWND Edit(int x, int y, int w)
-    {
-        return CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, x, y, w, 25, host,
-                               NULL, TqInstance(), NULL);
-    }
+    HWND Edit(int x, int y, int w) { return MakeEdit(host, x, y, w); }
 
     void Paint(std::vector<Draw> what)
     {
@@ -149,13 +138,3 @@ TEST_F(Names, ANewLabelRenamesAndAPaintWithoutOneKeepsTheName)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS(); // listing needs no display
-    QApplication app(argc, argv);
-    TqInitApplication();
-    return RUN_ALL_TESTS();
-}

@@ -7,6 +7,7 @@
 // the layer's edit control under input methods, menus and Qt's undo.
 #include "core/sync.h"
 #include "platform/qt/win32_qt_test.h"
+#include "host.h"
 #include "program.h"
 #include "shell/main_window.h"
 #include "user.h"
@@ -401,20 +402,10 @@ protected:
     {
         user = MakeUser();
         received.clear();
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = RecordingProc;
-        wc.lpszClassName = "LayerHost";
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        ASSERT_NE(RegisterClassExA(&wc), 0);
-        host = CreateWindowExA(0, "LayerHost", "Layer", WS_CAPTION | WS_SYSMENU,
-                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
-                               TvTestInstance(), NULL);
+        host = MakeHost("Layer", RecordingProc);
         ASSERT_NE(host, (HWND)NULL);
-        upper = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_UPPERCASE,
-                                110, 10, 270, 25, host, NULL, TvTestInstance(), NULL);
-        plain = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 110, 50, 270,
-                                25, host, NULL, TvTestInstance(), NULL);
+        upper = MakeEdit(host, 110, 10, 270, ES_UPPERCASE);
+        plain = MakeEdit(host, 110, 50, 270);
         ShowWindow(host, SW_SHOWNORMAL);
         user->Pump();
     }
@@ -563,13 +554,3 @@ TEST_F(Layer, KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS(); // listing needs no display
-    QApplication app(argc, argv);
-    TqInitApplication();
-    return RUN_ALL_TESTS();
-}

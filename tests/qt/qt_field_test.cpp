@@ -1,6 +1,7 @@
 // The Qt layer's edit controls beyond the shared contract: what reaches
 // them from keys of any text and from input methods, and how they look.
 #include "platform/qt/win32_qt_test.h"
+#include "host.h"
 #include "user.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +19,14 @@
 
 namespace {
 
-LRESULT CALLBACK FieldHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 class Field : public ::testing::Test {
 protected:
     void SetUp() override
     {
         user = MakeUser();
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = FieldHostProc;
-        wc.lpszClassName = "FieldHost";
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        ASSERT_NE(RegisterClassExA(&wc), 0);
-        host = CreateWindowExA(0, "FieldHost", "Field", WS_CAPTION | WS_SYSMENU,
-                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
-                               TqInstance(), NULL);
+        host = MakeHost("Field");
         ASSERT_NE(host, (HWND)NULL);
-        edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_DLGFRAME | ES_UPPERCASE,
-                               110, 10, 270, 25, host, NULL, TqInstance(), NULL);
+        edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME | ES_UPPERCASE);
         ASSERT_NE(edit, (HWND)NULL);
         ShowWindow(host, SW_SHOWNORMAL);
         user->Pump();
@@ -151,16 +138,8 @@ TEST(FieldLook, ADarkThemeLeavesTheFieldsBlackOnWhite)
     QApplication::setPalette(dark);
 
     std::unique_ptr<User> user = MakeUser();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = FieldHostProc;
-    wc.lpszClassName = "DarkHost";
-    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    ASSERT_NE(RegisterClassExA(&wc), 0);
-    HWND host = CreateWindowExA(0, "DarkHost", "Dark", WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 400, 185, NULL, NULL, TqInstance(), NULL);
-    HWND edit = CreateWindowExA(0, "EDIT", "8", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 110, 10,
-                                270, 25, host, NULL, TqInstance(), NULL);
+    HWND host = MakeHost("Dark");
+    HWND edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME, "8");
     ShowWindow(host, SW_SHOWNORMAL);
     user->Pump();
     QWidget *field = TqWidget(edit);

@@ -1,0 +1,46 @@
+/* host.h - a window for tests to put edit controls in, as the program's
+ * main window holds its fields.
+ *
+ * Written against win32.h alone, so it serves every backend and the real
+ * Win32.  Each host gets a class of its own ("<name>1", "<name>2", ...),
+ * so a test may make one after another without unregistering. */
+#ifndef TARNVELL_TEST_HOST_H
+#define TARNVELL_TEST_HOST_H
+
+#include "../platform/win32.h"
+
+#include <string>
+
+inline LRESULT CALLBACK TestHostProc(HWND hwnd, UINT message, WPARAM wParam,
+                                     LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+/* A fixed-size top-level window of 400 x 185, white, with a caption and a
+ * close box (not shown yet); NULL when registration or creation fails. */
+inline HWND MakeHost(const char *name, WNDPROC proc = TestHostProc,
+                     DWORD style = WS_CAPTION | WS_SYSMENU)
+{
+    static int serial = 0;
+    std::string className = name + std::to_string(++serial);
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = className.c_str();
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    if (RegisterClassExA(&wc) == 0)
+        return NULL;
+    return CreateWindowExA(0, className.c_str(), name, style, CW_USEDEFAULT,
+                           CW_USEDEFAULT, 400, 185, NULL, NULL, NULL, NULL);
+}
+
+/* A visible edit control in host at (x, y), 25 pixels high. */
+inline HWND MakeEdit(HWND host, int x, int y, int width, DWORD style = 0,
+                     const char *text = "")
+{
+    return CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | style, x, y,
+                           width, 25, host, NULL, NULL, NULL);
+}
+
+#endif
