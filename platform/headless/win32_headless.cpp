@@ -83,6 +83,7 @@
 #include "headless.h"
 
 #include "../common/classes.h"
+#include "../common/fonts.h"
 #include "../common/kernel.h"
 #include "../common/unsupported.h"
 
@@ -182,7 +183,7 @@ static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
 static int beeps;
 static std::vector<HlTextOut> paintLog;
-static std::vector<std::unique_ptr<TvFont>> fonts; /* created, not deleted */
+static TvFontTable<TvFont> fonts(&systemFont);
 static int fontsCreated, endPaintsWithFont;
 
 // --- helpers ---------------------------------------------------------------
@@ -708,14 +709,6 @@ HGDIOBJ WINAPI GetStockObject(int object)
     return &whiteBrush;
 }
 
-static TvFont *LiveFont(HGDIOBJ object)
-{
-    for (const auto &f : fonts)
-        if (f.get() == object)
-            return f.get();
-    return NULL;
-}
-
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
     if (dc == NULL || !dc->painting)
@@ -746,10 +739,8 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
         Unsupported("CreateFontA", "a width, angle, style, precision, quality or pitch");
     if (height < 0 || charSet > 255)
         Unsupported("CreateFontA", "a character height (negative) or a character set above 255");
-    fonts.push_back(std::unique_ptr<TvFont>(new TvFont{
-        height, weight, (BYTE)charSet, face != NULL ? face : ""}));
     ++fontsCreated;
-    return fonts.back().get();
+    return fonts.Make(TvFont{height, weight, (BYTE)charSet, face != NULL ? face : ""});
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
@@ -758,7 +749,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
         Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
     if (object == &whiteBrush)
         Unsupported("SelectObject", "selecting a brush");
-    TvFont *font = object == &systemFont ? &systemFont : LiveFont(object);
+    TvFont *font = fonts.Find(object);
     if (font == NULL)
         return NULL; /* not a live object: Win32 fails the same way */
     TvFont *old = dc->font;
@@ -768,18 +759,12 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
-    if (object == &systemFont || object == &whiteBrush)
-        return TRUE;
-    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-        if (it->get() != object)
-            continue;
-        for (const auto &w : windows)
-            if (w->dc.painting && w->dc.font == object)
-                return FALSE; /* still selected: Win32 refuses */
-        fonts.erase(it);
-        return TRUE;
-    }
-    return FALSE;
+    if (object == &whiteBrush)
+        return TRUE; /* a stock object */
+    bool selected = false;
+    for (const auto &w : windows)
+        selected = selected || (w->dc.painting && w->dc.font == object);
+    return fonts.Delete(object, selected);
 }
 
 // --- edit control ----------------------------------------------------------
@@ -1154,7 +1139,7 @@ void TvTestReset(void)
     boxFocusBefore.clear();
     beeps = 0;
     paintLog.clear();
-    fonts.clear();
+    fonts.Forget();
     fontsCreated = 0;
     endPaintsWithFont = 0;
     TvSetLastError(0);
@@ -1310,7 +1295,7 @@ bool HlAnswerBox(void)
 const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
 int HlErases(HWND hwnd) { return Live(hwnd) ? hwnd->erases : 0; }
 int HlFontsCreated(void) { return fontsCreated; }
-int HlFontsLive(void) { return (int)fonts.size(); }
+int HlFontsLive(void) { return (int)fonts.Live(); }
 int HlEndPaintsWithFont(void) { return endPaintsWithFont; }
 
 std::vector<HlTimer> HlTimers(void)

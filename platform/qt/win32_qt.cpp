@@ -164,6 +164,7 @@
 #include "codepage.h"
 #include "keys.h"
 #include "../common/classes.h"
+#include "../common/fonts.h"
 #include "../common/kernel.h"
 #include "../common/unsupported.h"
 
@@ -302,7 +303,7 @@ static std::vector<TvTestBox> boxLog;
 static std::vector<Box *> openBoxes;
 static int beeps;
 static std::vector<TqTextOut> paintLog;
-static std::vector<std::unique_ptr<TvFont>> fonts; /* created, not deleted */
+static TvFontTable<TvFont> fonts(&systemFont);
 #ifdef TARNVELL_TRACE
 static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
 #endif
@@ -1362,8 +1363,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
         outPrecision != OUT_DEFAULT_PRECIS || clipPrecision != CLIP_DEFAULT_PRECIS ||
         quality != DEFAULT_QUALITY || pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");
-    fonts.push_back(std::unique_ptr<TvFont>(new TvFont()));
-    return fonts.back().get();
+    return fonts.Make(TvFont());
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
@@ -1372,12 +1372,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
         Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
     if (object == &whiteBrush)
         Unsupported("SelectObject", "selecting a brush");
-    TvFont *font = NULL;
-    if (object == &systemFont)
-        font = &systemFont;
-    for (const auto &f : fonts)
-        if (f.get() == object)
-            font = f.get();
+    TvFont *font = fonts.Find(object);
     if (font == NULL)
         return NULL; /* not a live object: Win32 fails the same way */
     TvFont *old = dc->font;
@@ -1387,18 +1382,12 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
-    if (object == &systemFont || object == &whiteBrush)
-        return TRUE;
-    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-        if (it->get() != object)
-            continue;
-        for (const auto &w : windows)
-            if (w->dc.painting && w->dc.font == object)
-                return FALSE; /* still selected: Win32 refuses */
-        fonts.erase(it);
-        return TRUE;
-    }
-    return FALSE;
+    if (object == &whiteBrush)
+        return TRUE; /* a stock object */
+    bool selected = false;
+    for (const auto &w : windows)
+        selected = selected || (w->dc.painting && w->dc.font == object);
+    return fonts.Delete(object, selected);
 }
 
 // --- edit control ----------------------------------------------------------
@@ -1411,22 +1400,33 @@ static QString Fold(const QString &text)
     return out;
 }
 
+/* A place in the text in code page 932 bytes, and back: a byte place
+ * inside a character stands for the start of that character. */
+static DWORD BytePlace(const QString &text, qsizetype place)
+{
+    return (DWORD)AnsiSize(text.left(place));
+}
+
+static qsizetype QtPlace(const QString &text, size_t bytes)
+{
+    size_t used = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype next = at + 1;
+        if (text.at(at).isHighSurrogate() && next < text.size())
+            ++next;
+        used += AnsiSize(text.mid(at, next - at));
+        if (used > bytes)
+            break;
+        at = next;
+    }
+    return at;
+}
+
 /* The longest start of text that takes at most room bytes. */
 static QString FitToRoom(const QString &text, size_t room)
 {
-    size_t used = 0;
-    qsizetype end = 0;
-    while (end < text.size()) {
-        qsizetype next = end + 1;
-        if (text.at(end).isHighSurrogate() && next < text.size())
-            ++next;
-        size_t bytes = AnsiSize(text.mid(end, next - end));
-        if (used + bytes > room)
-            break;
-        used += bytes;
-        end = next;
-    }
-    return text.left(end);
+    return text.left(QtPlace(text, room));
 }
 
 /* What of text the user can put into the field, in place of freed bytes
@@ -1580,29 +1580,6 @@ private:
 static QLineEdit *EditOf(HWND hwnd)
 {
     return static_cast<QLineEdit *>(hwnd->widget.data());
-}
-
-/* A place in the text in code page 932 bytes, and back: a byte place
- * inside a character stands for the start of that character. */
-static DWORD BytePlace(const QString &text, qsizetype place)
-{
-    return (DWORD)AnsiSize(text.left(place));
-}
-
-static qsizetype QtPlace(const QString &text, DWORD bytes)
-{
-    size_t used = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype next = at + 1;
-        if (text.at(at).isHighSurrogate() && next < text.size())
-            ++next;
-        used += AnsiSize(text.mid(at, next - at));
-        if (used > bytes)
-            break;
-        at = next;
-    }
-    return at;
 }
 
 /* EM_GETSEL: the selection in bytes, start before end whichever end the
@@ -1971,7 +1948,7 @@ void TvTestReset(void)
     boxLog.clear();
     beeps = 0;
     paintLog.clear();
-    fonts.clear();
+    fonts.Forget();
     TvSetLastError(0);
     TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
     ProcessQtEvents(false);
