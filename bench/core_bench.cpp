@@ -3,6 +3,7 @@
 #include "core/radix.h"
 #include "core/sync.h"
 #include "platform/headless/headless.h"
+#include "tests/host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,27 +72,13 @@ void BM_ToChars(benchmark::State &state)
     }
 }
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 /* Four edit controls in a window of their own, as the program has them. */
 void MakeFields()
 {
     TvTestReset();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = HostProc;
-    wc.lpszClassName = "BenchHost";
-    RegisterClassExA(&wc);
-    HWND host = CreateWindowExA(0, "BenchHost", "", 0, 0, 0, 400, 185, NULL,
-                                NULL, TvTestInstance(), NULL);
-    for (int i = 0; i < FIELD_COUNT; ++i) {
-        hwndField[i] = CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_UPPERCASE, 110,
-                                       10 + 40 * i, 270, 25, host, NULL,
-                                       TvTestInstance(), NULL);
-    }
+    HWND host = MakeHost("Bench");
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, ES_UPPERCASE);
 }
 
 void BM_IdleTick(benchmark::State &state)

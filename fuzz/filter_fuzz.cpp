@@ -13,6 +13,7 @@
 #include "core/sync.h"
 #include "platform/headless/headless.h"
 #include "tests/field_rules.h"
+#include "tests/host.h"
 #include "tests/literal.h"
 
 #include <stdint.h>
@@ -27,29 +28,15 @@ enum { MAX_TEXT = 300 };
 
 HWND upperFields[FIELD_COUNT], plainFields[FIELD_COUNT];
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 // A host window with two sets of four edit controls, made once for the
 // whole process: FilterField keeps no state between calls.
 void CreateFields(void)
 {
     TvTestReset();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = HostProc;
-    wc.lpszClassName = "FilterHost";
-    RegisterClassExA(&wc);
-    HWND host = CreateWindowExA(0, "FilterHost", "", 0, 0, 0, 400, 185, NULL,
-                                NULL, TvTestInstance(), NULL);
+    HWND host = MakeHost("Filter");
     for (int i = 0; i < FIELD_COUNT; ++i) {
-        upperFields[i] = CreateWindowExA(0, "EDIT", "",
-                                         WS_CHILD | WS_VISIBLE | ES_UPPERCASE, 0,
-                                         0, 270, 25, host, NULL, TvTestInstance(), NULL);
-        plainFields[i] = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0,
-                                         0, 270, 25, host, NULL, TvTestInstance(), NULL);
+        upperFields[i] = MakeEdit(host, 0, 0, 270, ES_UPPERCASE);
+        plainFields[i] = MakeEdit(host, 0, 0, 270);
         if (upperFields[i] == NULL || plainFields[i] == NULL) {
             fprintf(stderr, "filter_fuzz: CreateWindowExA failed for EDIT\n");
             abort();

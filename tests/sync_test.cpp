@@ -2,6 +2,7 @@
 // one field, a tick runs, all four fields are read back.
 #include "core/sync.h"
 #include "platform/headless/headless.h"
+#include "host.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +14,14 @@ namespace {
 
 using Fields = std::array<std::string, FIELD_COUNT>;
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 class Sync : public ::testing::Test {
 protected:
     void SetUp() override
     {
         TvTestReset();
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = "SyncHost";
-        RegisterClassExA(&wc);
-        host = CreateWindowExA(0, "SyncHost", "", 0, 0, 0, 400, 185, NULL,
-                               NULL, TvTestInstance(), NULL);
+        host = MakeHost("Sync");
         for (int i = 0; i < FIELD_COUNT; ++i) {
-            hwndField[i] = CreateWindowExA(
-                0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_UPPERCASE, 110,
-                10 + 40 * i, 270, 25, host, NULL, TvTestInstance(), NULL);
+            hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, ES_UPPERCASE);
             SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);
         }
         // Boxes are answered as soon as they leave the user nothing else.
