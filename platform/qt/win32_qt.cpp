@@ -163,10 +163,8 @@
 #include "beep.h"
 #include "codepage.h"
 #include "keys.h"
-#include "../common/classes.h"
 #include "../common/fonts.h"
-#include "../common/kernel.h"
-#include "../common/unsupported.h"
+#include "../common/user.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -214,11 +212,7 @@
 
 // --- data ------------------------------------------------------------------
 
-struct TvInstance { int unused; };
-struct TvIcon { int resource; };
 struct TvCursor { Qt::CursorShape shape; };
-struct TvBrush { int stock; };
-struct TvMenu { int unused; };
 struct TvFont { int unused; };
 struct TvDc { HWND hwnd; QPainter *painter; bool painting; TvFont *font; };
 
@@ -240,10 +234,9 @@ struct TvWindow {
     TvDc dc = {NULL, NULL, false, NULL};
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
-    size_t limit = 32767;            /* EM_LIMITTEXT, in bytes */
+    size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
-    int failWrites = 0;              /* TvTestFailWrites */
-    DWORD failCode = 0;
+    TvFailedWrites failWrites;
 };
 
 struct Timer {
@@ -280,14 +273,12 @@ struct Box {
 enum {
     BORDER_WIDTH = 3,            /* fixed border, each side */
     CAPTION_HEIGHT = 22,
-    CAPTION_ROOM = 120,          /* px beside a box's caption: icon, close box */
-    EDIT_LIMIT_MAX = 0x7FFFFFFE  /* EM_LIMITTEXT 0 */
+    CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
 static TvInstance instance;
 static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {Qt::ArrowCursor};
-static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvFont systemFont;
 
 static std::vector<std::unique_ptr<TvWindow>> windows; /* never shrinks */
@@ -295,13 +286,9 @@ static std::unordered_set<HWND> liveWindows;
 static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<Queued> queue;
 static Queued lastKey;       /* the last WM_KEYDOWN GetMessageA returned */
-static bool quitPosted;
-static int quitCode;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
-static std::vector<TvTestBox> boxLog;
 static std::vector<Box *> openBoxes;
-static int beeps;
 static std::vector<TqTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
 #ifdef TARNVELL_TRACE
@@ -309,12 +296,21 @@ static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
 #endif
 
 static bool replayingInput; /* a held event is being handed on */
+/* Made once, at their first use, and kept for the life of the process. */
+class TqInputHold;
+class TqInputWatch;
+static TqInputHold *inputHold;   /* input held behind queued keys */
+static TqInputWatch *inputWatch; /* input that wakes a sleeping timer */
+static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
+static bool frameAccessible;     /* the factory for frames is installed */
 
 // --- helpers ---------------------------------------------------------------
 
+static const char BACKEND[] = "qt";
+
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
-    TvUnsupported("qt", call, what);
+    TvUnsupported(BACKEND, call, what);
 }
 
 static bool Live(HWND hwnd)
@@ -322,20 +318,8 @@ static bool Live(HWND hwnd)
     return hwnd != NULL && liveWindows.count(hwnd) != 0 && hwnd->widget;
 }
 
-static bool CheckWindow(HWND hwnd)
-{
-    if (Live(hwnd))
-        return true;
-    TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-}
-
-static HWND TopLevel(HWND hwnd)
-{
-    while (hwnd != NULL && hwnd->parent != NULL)
-        hwnd = hwnd->parent;
-    return hwnd;
-}
+static bool CheckWindow(HWND hwnd) { return TvCheckLive(Live(hwnd)); }
+static HWND TopLevel(HWND hwnd) { return TvTopLevel(hwnd); }
 
 static QString FromAnsi(const char *text)
 {
@@ -501,8 +485,10 @@ static QIcon IconOf(HICON icon)
 static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
                       int height, LPCSTR title)
 {
-    static bool accessible = (QAccessible::installFactory(FrameAccessible), true);
-    (void)accessible;
+    if (!frameAccessible) {
+        QAccessible::installFactory(FrameAccessible);
+        frameAccessible = true;
+    }
     TqFrame *frame = new TqFrame(w);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint;
@@ -548,21 +534,10 @@ static void DestroyTree(HWND hwnd)
             DestroyTree(windows[i].get());
     hwnd->destroyed = true;
     liveWindows.erase(hwnd);
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [hwnd](const std::unique_ptr<Timer> &t) {
-                                    return t->hwnd == hwnd;
-                                }),
-                 timers.end());
+    TvForgetTimersOf(timers, hwnd);
     CloseBoxesOwnedBy(hwnd);
     if (hwnd->widget)
         hwnd->widget->deleteLater();
-}
-
-static const char *CreationProblem(bool isEdit, DWORD exStyle, DWORD style,
-                                   HWND parent, HMENU menu)
-{
-    return TvCreationProblem(isEdit, exStyle, style, parent,
-                             parent != NULL && parent->isEdit, menu);
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
@@ -573,43 +548,22 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     (void)inst;
     (void)param;
     NeedApplication("CreateWindowExA");
-    if (className == NULL || (uintptr_t)className >> 16 == 0)
-        Unsupported("CreateWindowExA", "a class named by an atom");
-    bool isEdit = TvIsEditClass(className);
-    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
-    if (!isEdit && c == NULL) {
-        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    const WNDCLASSEXA *wc;
+    HWND w = TvNewWindow(BACKEND, windows, className, exStyle, style, parent, menu, Live, &wc);
+    if (w == NULL)
         return NULL;
-    }
-    if (parent != NULL && !CheckWindow(parent))
-        return NULL;
-    if ((style & WS_CHILD) && parent == NULL) {
-        TvSetLastError(ERROR_TLW_WITH_WSCHILD);
-        return NULL;
-    }
-    if (const char *problem = CreationProblem(isEdit, exStyle, style, parent, menu))
-        Unsupported("CreateWindowExA", problem);
-
-    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
-    HWND w = windows.back().get();
-    w->className = isEdit ? "EDIT" : c->lpszClassName;
-    w->proc = isEdit ? NULL : c->lpfnWndProc;
-    w->style = style;
-    w->parent = parent;
-    w->isEdit = isEdit;
-    w->dc.hwnd = w;
-    if (isEdit) {
+    if (w->isEdit) {
         MakeEdit(w, x, y, width, height, title);
     } else {
         w->title = title != NULL ? title : "";
-        MakeFrame(w, *c, x, y, width, height, title);
+        MakeFrame(w, *wc, x, y, width, height, title);
     }
     liveWindows.insert(w);
-    if (!isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
+    if (!w->isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
         DestroyTree(w);
         return NULL;
     }
-    if (!isEdit && (style & WS_VISIBLE))
+    if (!w->isEdit && (style & WS_VISIBLE))
         ShowWindow(w, SW_SHOWNORMAL);
     return w;
 }
@@ -653,16 +607,8 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if ((uintptr_t)name >> 16 != 0)
-        Unsupported("LoadIconA", "an icon named by a string");
-    int id = (int)(uintptr_t)name;
-    if (inst == NULL) {
-        if (id != TV_STOCK_ICON)
-            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
+    if (TvIconResource(BACKEND, inst, &instance, name) == TV_STOCK_ICON)
         return &stockIcon;
-    }
-    if (inst != &instance || id != TV_PROGRAM_ICON)
-        Unsupported("LoadIconA", "an icon other than the program's icon 101");
 #ifndef TARNVELL_HAVE_ICON101
     fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
                     "built into this program (res/ was missing at build "
@@ -676,8 +622,7 @@ HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 {
-    if (inst != NULL || name != IDC_ARROW)
-        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
+    TvCheckCursor(BACKEND, inst, name);
     return &arrowCursor;
 }
 
@@ -760,10 +705,9 @@ protected:
 
 static void HoldInputBehindKeys(void)
 {
-    static TqInputHold *hold = NULL;
-    if (hold == NULL) {
-        hold = new TqInputHold;
-        qApp->installEventFilter(hold);
+    if (inputHold == NULL) {
+        inputHold = new TqInputHold;
+        qApp->installEventFilter(inputHold);
     }
 }
 
@@ -883,22 +827,15 @@ static bool PopQueued(MSG *m)
     return true;
 }
 
-enum Taken { TAKEN, NOTHING, AGAIN };
-
-/* A message that is ready, in the real platform's order; AGAIN when a
- * queued key was handled without one: the loop looks again, as the
- * key may have ended its box. */
-static Taken TakeMessage(MSG *m)
+/* A message that is ready, in the real platform's order. */
+static TvTaken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
     if (!queue.empty())
-        return PopQueued(m) ? TAKEN : AGAIN;
-    if (quitPosted) {
-        quitPosted = false;
-        m->message = WM_QUIT;
-        m->wParam = (WPARAM)quitCode;
+        return PopQueued(m) ? TV_TAKEN : TV_AGAIN;
+    if (TvTakeQuit(m)) {
         m->time = (DWORD)uptime.elapsed();
-        return TAKEN;
+        return TV_TAKEN;
     }
     for (auto &t : timers) {
         if (!t->pending)
@@ -911,42 +848,43 @@ static Taken TakeMessage(MSG *m)
         m->wParam = t->id;
         m->lParam = (LPARAM)t->proc;
         m->time = (DWORD)uptime.elapsed();
-        return TAKEN;
+        return TV_TAKEN;
     }
-    return NOTHING;
+    return TV_NOTHING;
+}
+
+/* Nothing is ready: the idle hook plays the user, and every other turn
+ * the loop waits for Qt's next event, so the hook does not spin.  Each
+ * loop keeps its own turn. */
+static void Wait(bool *idleTurn)
+{
+    if (idleHook && *idleTurn) {
+        *idleTurn = false;
+        std::function<void()> hook = idleHook;
+        hook();
+        return;
+    }
+    *idleTurn = true;
+    ProcessQtEvents(true);
 }
 
 /* The next message for a loop: GetMessageA's (box NULL) or an open box's;
- * false when that box has been closed meanwhile. */
+ * false when that box has been closed meanwhile.  Before each look Qt
+ * delivers the events it has. */
 static bool NextMessage(MSG *m, const Box *box)
 {
     bool idleTurn = true;
-    for (;;) {
+    auto closed = [box] {
         ProcessQtEvents(false);
-        if (box != NULL && !box->open)
-            return false;
-        Taken taken = TakeMessage(m);
-        if (taken == TAKEN)
-            return true;
-        if (taken == AGAIN)
-            continue;
-        if (idleHook && idleTurn) {
-            idleTurn = false;
-            std::function<void()> hook = idleHook;
-            hook();
-            continue;
-        }
-        idleTurn = true;
-        ProcessQtEvents(true);
-    }
+        return box != NULL && !box->open;
+    };
+    return TvNextMessage(m, closed, TakeMessage, [&idleTurn] { Wait(&idleTurn); });
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
-    if (msg == NULL)
+    if (!TvCheckGetMessage(BACKEND, msg, hwnd, first, last))
         return -1;
-    if (hwnd != NULL || first != 0 || last != 0)
-        Unsupported("GetMessageA", "a window or message filter");
     NeedApplication("GetMessageA");
     NextMessage(msg, NULL);
     return msg->message != WM_QUIT;
@@ -977,41 +915,20 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    if (msg == NULL)
-        return 0;
-    if (msg->message == WM_TIMER && msg->lParam != 0) {
-        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
-        return 0;
-    }
-    if (!Live(msg->hwnd))
-        return 0;
-    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return TvDispatch(msg, msg != NULL ? msg->time : 0, Live, CallProc);
 }
 
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
-                              LPARAM lParam)
+/* Qt paints: WM_PAINT needs nothing more here. */
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
-    (void)wParam;
-    (void)lParam;
-    if (!CheckWindow(hwnd))
-        return 0;
-    if (message == WM_CLOSE)
-        DestroyTree(hwnd);
+    TvDefault(hwnd, message, Live, DestroyTree);
     return 0;
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
                             LPARAM lParam)
 {
-    if (!CheckWindow(hwnd))
-        return 0;
-    return CallProc(hwnd, message, wParam, lParam);
-}
-
-void WINAPI PostQuitMessage(int exitCode)
-{
-    quitPosted = true;
-    quitCode = exitCode;
+    return TvSend(BACKEND, hwnd, message, wParam, lParam, Live, CallProc);
 }
 
 // --- timer -----------------------------------------------------------------
@@ -1050,13 +967,12 @@ protected:
  * where every input reaches Stir. */
 static void WatchInput(void)
 {
-    static TqInputWatch *watch = NULL;
-    if (watch != NULL)
+    if (inputWatch != NULL)
         return;
-    watch = new TqInputWatch;
-    qApp->installEventFilter(watch);
+    inputWatch = new TqInputWatch;
+    qApp->installEventFilter(inputWatch);
     QClipboard *clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, watch, [] { Stir(); });
+    QObject::connect(clipboard, &QClipboard::changed, inputWatch, [] { Stir(); });
 }
 
 static int QtInterval(const Timer *t)
@@ -1101,26 +1017,13 @@ static void TimerFired(Timer *t)
     t->pending = true;
 }
 
-static Timer *FindTimer(HWND hwnd, UINT_PTR id)
-{
-    for (auto &t : timers)
-        if (t->hwnd == hwnd && t->id == id)
-            return t.get();
-    return NULL;
-}
-
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-    if (hwnd == NULL)
-        Unsupported("SetTimer", "a timer without a window");
-    if (!CheckWindow(hwnd))
+    if (!TvCheckTimerWindow(BACKEND, hwnd, Live))
         return 0;
-    Timer *t = FindTimer(hwnd, id);
-    if (t == NULL) {
-        timers.push_back(std::unique_ptr<Timer>(new Timer));
-        t = timers.back().get();
-        t->hwnd = hwnd;
-        t->id = id;
+    bool made;
+    Timer *t = TvTimerFor(timers, hwnd, id, elapse, &made);
+    if (made) {
         t->wakeups = 0;
         t->ticks = 0;
         t->qt.reset(new QTimer);
@@ -1128,8 +1031,6 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         QObject::connect(t->qt.get(), &QTimer::timeout, [t] { TimerFired(t); });
         WatchInput();
     }
-    t->requested = elapse;
-    t->period = elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
     t->proc = proc;
     t->pending = false;
     t->stirred = true; /* the first period ends in a WM_TIMER */
@@ -1140,21 +1041,19 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    for (size_t i = 0; i < timers.size(); ++i) {
-        if (timers[i]->hwnd == hwnd && timers[i]->id == id) {
-            timers.erase(timers.begin() + (long)i);
-            return TRUE;
-        }
-    }
-    TvSetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return TvKillTimer(timers, hwnd, id);
+}
+
+static Timer *FindTimer(HWND hwnd, UINT_PTR id)
+{
+    return TvFindTimer(timers, hwnd, id);
 }
 
 // --- painting --------------------------------------------------------------
 
 static QColor BrushColour(HBRUSH brush, const QWidget *widget)
 {
-    if (brush == &whiteBrush)
+    if (brush == TvStockObject(BACKEND, WHITE_BRUSH))
         return Qt::white;
     return widget->palette().color(QPalette::Window);
 }
@@ -1253,11 +1152,8 @@ static void NameFieldsByLabels(void)
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL)
+    if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
-    if (hwnd->isEdit)
-        Unsupported("BeginPaint", "painting an edit control");
-    memset(ps, 0, sizeof *ps);
     /* Outside Qt's paint event there is nothing to draw on: the update
      * region is empty, as BeginPaint's outside WM_PAINT. */
     hwnd->dc.painter = hwnd->painter;
@@ -1305,47 +1201,32 @@ static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
+    if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
         return FALSE;
     return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
 }
 
 BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
+    if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
         return FALSE;
     return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
 }
 
 HGDIOBJ WINAPI GetStockObject(int object)
 {
-    if (object != WHITE_BRUSH)
-        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
-    return &whiteBrush;
+    return TvStockObject(BACKEND, object);
 }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
-    if (metrics == NULL)
+    if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
     /* Every font of the layer is the DC font. */
     QFontMetrics m(DcFont());
-    memset(metrics, 0, sizeof *metrics);
-    metrics->tmHeight = m.height();
-    metrics->tmAscent = m.ascent();
-    metrics->tmDescent = m.descent();
-    metrics->tmExternalLeading = m.leading();
-    metrics->tmAveCharWidth = m.averageCharWidth();
-    metrics->tmMaxCharWidth = m.maxWidth();
-    metrics->tmWeight = FW_NORMAL;
-    metrics->tmCharSet = SHIFTJIS_CHARSET;
-    return TRUE;
+    return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
+                                            m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
+                                            SHIFTJIS_CHARSET});
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement,
@@ -1358,36 +1239,21 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
      * that font can be made. */
     if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
         (height != 0 && height != QFontMetrics(DcFont()).height()) ||
-        (weight != 0 && weight != FW_NORMAL) || width != 0 || escapement != 0 ||
-        orientation != 0 || italic || underline || strikeOut ||
-        outPrecision != OUT_DEFAULT_PRECIS || clipPrecision != CLIP_DEFAULT_PRECIS ||
-        quality != DEFAULT_QUALITY || pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
+        (weight != 0 && weight != FW_NORMAL) ||
+        !TvPlainFont(width, escapement, orientation, italic, underline, strikeOut,
+                     outPrecision, clipPrecision, quality, pitchAndFamily))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");
     return fonts.Make(TvFont());
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
-    if (object == &whiteBrush)
-        Unsupported("SelectObject", "selecting a brush");
-    TvFont *font = fonts.Find(object);
-    if (font == NULL)
-        return NULL; /* not a live object: Win32 fails the same way */
-    TvFont *old = dc->font;
-    dc->font = font;
-    return old;
+    return TvSelectFont(BACKEND, dc, object, fonts);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
-    if (object == &whiteBrush)
-        return TRUE; /* a stock object */
-    bool selected = false;
-    for (const auto &w : windows)
-        selected = selected || (w->dc.painting && w->dc.font == object);
-    return fonts.Delete(object, selected);
+    return TvDeleteObject(object, windows, fonts);
 }
 
 // --- edit control ----------------------------------------------------------
@@ -1632,7 +1498,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         Stir();
         return 0;
     case EM_LIMITTEXT:
-        hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)EDIT_LIMIT_MAX;
+        hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
         return 0;
     case EM_GETSEL:
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
@@ -1644,9 +1510,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_DESTROY:
         return 0;
     }
-    char what[64];
-    snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
-    Unsupported("SendMessageA", what);
+    TvRefuseEditMessage(BACKEND, message);
 }
 
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
@@ -1655,7 +1519,7 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     edit->setPalette(ClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own: Qt's maxLength would also cut what
      * SetWindowTextA writes. */
-    edit->setMaxLength(EDIT_LIMIT_MAX);
+    edit->setMaxLength(TV_EDIT_LIMIT_MAX);
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAcceptDrops(false);
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
@@ -1696,26 +1560,17 @@ static void TraceWrite(HWND hwnd, const QString &text)
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
-    if (buffer != NULL && size > 0)
-        buffer[0] = '\0';
-    if (!CheckWindow(hwnd) || buffer == NULL || size <= 0)
+    bool room = TvClearBuffer(buffer, size);
+    if (!CheckWindow(hwnd) || !room)
         return 0;
-    std::string text = hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title;
-    size_t n = std::min(text.size(), (size_t)size - 1);
-    memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return (int)n;
+    return TvCopyText(hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title, buffer,
+                      size);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!CheckWindow(hwnd))
+    if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
-    if (hwnd->failWrites > 0) {
-        hwnd->failWrites--;
-        TvSetLastError(hwnd->failCode);
-        return FALSE;
-    }
     if (!hwnd->isEdit) {
         hwnd->title = text != NULL ? text : "";
         hwnd->widget->setWindowTitle(FromAnsi(text));
@@ -1762,7 +1617,7 @@ static void CloseBox(Box *box)
         return;
     box->closed = true;
     box->open = false;
-    boxLog[box->record].open = false;
+    TvRecordBoxClosed(box->record);
     if (box->widget) {
         QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
         box->widget->hide();
@@ -1837,21 +1692,19 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    if (type != MB_OK)
-        Unsupported("MessageBoxA", "a box type other than MB_OK");
+    TvCheckBoxType(BACKEND, type);
     NeedApplication("MessageBoxA");
     if (owner != NULL && !CheckWindow(owner))
         return 0;
     owner = TopLevel(owner);
-    boxLog.push_back(TvTestBox{owner, caption != NULL ? caption : "Error",
-                               text != NULL ? text : "", true});
-    if (quitPosted) {
+    size_t record = TvRecordBox(owner, text, caption);
+    if (TvQuitPosted()) {
         /* The box's loop would end at once on WM_QUIT. */
-        boxLog.back().open = false;
+        TvRecordBoxClosed(record);
         return IDOK;
     }
     Box box;
-    box.record = boxLog.size() - 1;
+    box.record = record;
     box.owner = owner;
     box.open = true;
     box.closed = false;
@@ -1869,15 +1722,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     widget->raise();
     widget->activateWindow();
 
-    MSG m;
-    while (NextMessage(&m, &box)) {
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            break;
-        }
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
+    TvRunBoxLoop([&box](MSG *m) { return NextMessage(m, &box); });
     CloseBox(&box);
     openBoxes.erase(std::find(openBoxes.begin(), openBoxes.end(), &box));
     RestoreFocus(box);
@@ -1886,9 +1731,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    if (type != MB_OK)
-        Unsupported("MessageBeep", "a sound other than MB_OK");
-    beeps++;
+    TvCountBeep(BACKEND, type);
     TqPlayBell();
     return TRUE;
 }
@@ -1937,20 +1780,14 @@ void TvTestReset(void)
             hwnd->widget->deleteLater();
         }
     }
+    TvForgetShared();
     liveWindows.clear();
-    TvForgetClasses();
     timers.clear();
     queue.clear();
     lastKey = Queued();
-    quitPosted = false;
-    quitCode = 0;
     TvTestOnIdle(nullptr);
-    boxLog.clear();
-    beeps = 0;
     paintLog.clear();
     fonts.Forget();
-    TvSetLastError(0);
-    TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
     ProcessQtEvents(false);
 }
 
@@ -1961,56 +1798,39 @@ HINSTANCE TvTestInstance(void) { return &instance; }
  * sleeps.  It is no input: the idle rule does not count it. */
 void TvTestOnIdle(std::function<void()> hook)
 {
-    static QTimer *wake = NULL;
     idleHook = hook;
-    if (hook && wake == NULL) {
-        wake = new QTimer(QCoreApplication::instance());
-        QObject::connect(wake, &QObject::destroyed, [] { wake = NULL; });
+    if (hook && idleWake == NULL) {
+        idleWake = new QTimer(QCoreApplication::instance());
+        QObject::connect(idleWake, &QObject::destroyed, [] { idleWake = NULL; });
     }
-    if (wake != NULL) {
+    if (idleWake != NULL) {
         if (hook)
-            wake->start(20);
+            idleWake->start(20);
         else
-            wake->stop();
+            idleWake->stop();
     }
 }
 
 int TvTestPump(void)
 {
+    /* Three rounds: what one round hands to Qt may queue more. */
     int n = 0;
     for (int round = 0; round < 3; ++round) {
         ProcessQtEvents(false);
-        while (!queue.empty()) {
-            MSG m;
-            if (!PopQueued(&m)) {
-                ProcessQtEvents(false);
-                continue;
-            }
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-            ++n;
-        }
+        n += TvPumpRound([] { return !queue.empty(); }, PopQueued,
+                         [] { ProcessQtEvents(false); });
     }
     return n;
 }
 
 void TvTestFailWrites(HWND hwnd, int count, DWORD code)
 {
-    if (!Live(hwnd))
-        Unsupported("TvTestFailWrites", "an invalid window");
-    hwnd->failWrites = count;
-    hwnd->failCode = code;
+    TvFailWrites(BACKEND, hwnd, count, code, Live);
 }
-
-int TvTestBeeps(void) { return beeps; }
-const std::vector<TvTestBox> &TvTestBoxes(void) { return boxLog; }
 
 HWND TvTestFindWindow(const char *className)
 {
-    for (const auto &w : windows)
-        if (Live(w.get()) && w->parent == NULL && TvSameClassName(w->className.c_str(), className))
-            return w.get();
-    return NULL;
+    return TvFindTopLevel(windows, className, Live);
 }
 
 unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
@@ -2041,7 +1861,7 @@ std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }
 QWidget *TqBoxWidget(size_t index)
 {
     for (Box *box : openBoxes)
-        if (box->record == index && boxLog[index].open)
+        if (box->record == index && TvTestBoxes()[index].open)
             return box->widget.data();
     return NULL;
 }
