@@ -163,18 +163,19 @@
 #include "beep.h"
 #include "codepage.h"
 #include "keys.h"
+#include "look.h"
+#include "names.h"
+#include "places.h"
+#include "trace.h"
 #include "../common/fonts.h"
 #include "../common/user.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -192,14 +193,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -291,9 +287,6 @@ static std::function<void()> idleHook;
 static std::vector<Box *> openBoxes;
 static std::vector<TqTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
-#ifdef TARNVELL_TRACE
-static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
-#endif
 
 static bool replayingInput; /* a held event is being handed on */
 /* Made once, at their first use, and kept for the life of the process. */
@@ -302,7 +295,6 @@ class TqInputWatch;
 static TqInputHold *inputHold;   /* input held behind queued keys */
 static TqInputWatch *inputWatch; /* input that wakes a sleeping timer */
 static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
-static bool frameAccessible;     /* the factory for frames is installed */
 
 // --- helpers ---------------------------------------------------------------
 
@@ -324,11 +316,6 @@ static HWND TopLevel(HWND hwnd) { return TvTopLevel(hwnd); }
 static QString FromAnsi(const char *text)
 {
     return text != NULL ? AnsiToQt(text, strlen(text)) : QString();
-}
-
-static size_t AnsiSize(const QString &text)
-{
-    return QtToAnsi(text).size();
 }
 
 static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -377,33 +364,6 @@ static void NeedApplication(const char *call)
     }
 }
 
-/* The colours of a Win32 window and its edit controls, which a desktop
- * theme does not change for a classic program: black text on a white
- * field and window, 3D edges from a light grey face.  Only the selection
- * keeps the theme's colours.  Disabled while its box is open, a window
- * looks as before: Win32 does not grey the children of a disabled
- * window. */
-static QPalette ClassicPalette(const QPalette &theme)
-{
-    QPalette p(QColor(0xF0, 0xF0, 0xF0), QColor(Qt::white));
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        QPalette::ColorRole r = (QPalette::ColorRole)role;
-        p.setColor(QPalette::Inactive, r, p.color(QPalette::Active, r));
-        p.setColor(QPalette::Disabled, r, p.color(QPalette::Active, r));
-    }
-    for (QPalette::ColorRole r : {QPalette::Highlight, QPalette::HighlightedText}) {
-        p.setColor(QPalette::Active, r, theme.color(QPalette::Active, r));
-        p.setColor(QPalette::Inactive, r, theme.color(QPalette::Inactive, r));
-        p.setColor(QPalette::Disabled, r, theme.color(QPalette::Active, r));
-    }
-    return p;
-}
-
 // --- kernel: platform/common/kernel.cpp ------------------------------------
 
 // --- classes and windows ---------------------------------------------------
@@ -448,25 +408,9 @@ private:
     HWND hwnd;
 };
 
-/* For screen readers the top-level window is a frame named by its
- * title.  Qt would show a plain QWidget as a filler, a part of some
- * other window, and name it '' while it is minimised. */
-class TqFrameAccessible : public QAccessibleWidget {
-public:
-    explicit TqFrameAccessible(QWidget *frame) : QAccessibleWidget(frame, QAccessible::Window) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return widget()->windowTitle();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
+static bool IsFrame(const QObject *object)
 {
-    TqFrame *frame = dynamic_cast<TqFrame *>(object);
-    return frame != NULL ? new TqFrameAccessible(frame) : NULL;
+    return dynamic_cast<const TqFrame *>(object) != NULL;
 }
 
 static QIcon IconOf(HICON icon)
@@ -485,10 +429,7 @@ static QIcon IconOf(HICON icon)
 static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
                       int height, LPCSTR title)
 {
-    if (!frameAccessible) {
-        QAccessible::installFactory(FrameAccessible);
-        frameAccessible = true;
-    }
+    TqNameFramesByTitle(IsFrame);
     TqFrame *frame = new TqFrame(w);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint;
@@ -503,7 +444,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
         frame->move(x, y);
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
-    frame->setPalette(ClassicPalette(frame->palette()));
+    frame->setPalette(TqClassicPalette(frame->palette()));
     HICON icon = c.hIconSm != NULL ? c.hIconSm : c.hIcon;
     if (icon != NULL)
         frame->setWindowIcon(IconOf(icon));
@@ -1074,82 +1015,6 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
     hwnd->dc.painting = false;
 }
 
-static const QFont &DcFont(void)
-{
-    static QFont *font = NULL;
-    if (font == NULL) {
-        font = new QFont(QGuiApplication::font());
-        /* GDI's TextOut puts the glyphs one after another, without
-         * ligatures or kerning; so does Qt without shaping, which also
-         * spares reading the shaping tables of a large Japanese font
-         * (half a MiB resident).  The labels look the same either way. */
-        font->setStyleStrategy(QFont::PreferNoShaping);
-        static const char *const japanese[] = {
-            "IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic",
-            "TakaoGothic"};
-        for (const char *family : japanese) {
-            if (QFontDatabase::hasFamily(family)) {
-                font->setFamily(family);
-                break;
-            }
-        }
-    }
-    return *font;
-}
-
-/* Names for screen readers.  The program names a field only by what it
- * draws: a label to its left on its row.  A text drawn on a top-level
- * window whose cell overlaps an edit control's rows and starts left of
- * it labels the nearest such control to its right; the texts of one
- * paint that label the same control, joined in order of x, become its
- * accessible name. */
-struct LabelCell {
-    HWND edit;
-    int x;
-    QString text;
-};
-static std::vector<LabelCell> labelCells; /* since the last EndPaint */
-
-static void NoteLabel(HWND hwnd, int x, int y, const QString &s)
-{
-    if (hwnd->parent != NULL || s.isEmpty())
-        return;
-    int height = QFontMetrics(DcFont()).height();
-    HWND nearest = NULL;
-    for (const auto &child : windows) {
-        if (child->parent != hwnd || !child->isEdit || !Live(child.get()))
-            continue;
-        QRect g = child->widget->geometry();
-        if (x >= g.left() || y >= g.top() + g.height() || y + height <= g.top())
-            continue;
-        if (nearest == NULL || g.left() < nearest->widget->geometry().left())
-            nearest = child.get();
-    }
-    if (nearest != NULL)
-        labelCells.push_back(LabelCell{nearest, x, s});
-}
-
-static void NameFieldsByLabels(void)
-{
-    std::stable_sort(labelCells.begin(), labelCells.end(),
-                     [](const LabelCell &a, const LabelCell &b) { return a.x < b.x; });
-    for (size_t i = 0; i < labelCells.size(); ++i) {
-        HWND edit = labelCells[i].edit;
-        bool first = true;
-        for (size_t j = 0; j < i && first; ++j)
-            first = labelCells[j].edit != edit;
-        if (!first || !Live(edit))
-            continue;
-        QString name;
-        for (size_t j = i; j < labelCells.size(); ++j)
-            if (labelCells[j].edit == edit)
-                name += labelCells[j].text;
-        if (edit->widget->accessibleName() != name)
-            edit->widget->setAccessibleName(name);
-    }
-    labelCells.clear();
-}
-
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
@@ -1177,19 +1042,30 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
     hwnd->dc.painting = false;
     hwnd->dc.painter = NULL;
     hwnd->dc.font = NULL;
-    NameFieldsByLabels();
+    TqNameFieldsByLabels();
     return TRUE;
+}
+
+/* The live edit controls of a window, in creation order. */
+static std::vector<HWND> FieldsOf(HWND hwnd)
+{
+    std::vector<HWND> fields;
+    for (const auto &child : windows)
+        if (child->parent == hwnd && child->isEdit && Live(child.get()))
+            fields.push_back(child.get());
+    return fields;
 }
 
 /* Draws and records one text for TextOutA and TextOutW. */
 static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
 {
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
-    NoteLabel(dc->hwnd, x, y, s);
+    if (dc->hwnd->parent == NULL)
+        TqNoteLabel(FieldsOf(dc->hwnd), x, y, QFontMetrics(TqGdiFont()).height(), s);
     if (dc->painter == NULL)
         return TRUE;
     QPainter &p = *dc->painter;
-    p.setFont(DcFont());
+    p.setFont(TqGdiFont());
     QFontMetrics metrics(p.font());
     /* The default DC draws opaque: the text cell is filled with the
      * white background colour, then the text in black on it. */
@@ -1223,7 +1099,7 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
     /* Every font of the layer is the DC font. */
-    QFontMetrics m(DcFont());
+    QFontMetrics m(TqGdiFont());
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
                                             m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
                                             SHIFTJIS_CHARSET});
@@ -1238,7 +1114,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
     /* TextOut draws every text in the DC font, so only a font that is
      * that font can be made. */
     if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
-        (height != 0 && height != QFontMetrics(DcFont()).height()) ||
+        (height != 0 && height != QFontMetrics(TqGdiFont()).height()) ||
         (weight != 0 && weight != FW_NORMAL) ||
         !TvPlainFont(width, escapement, orientation, italic, underline, strikeOut,
                      outPrecision, clipPrecision, quality, pitchAndFamily))
@@ -1258,43 +1134,6 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
 
 // --- edit control ----------------------------------------------------------
 
-static QString Fold(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        c = c.toUpper();
-    return out;
-}
-
-/* A place in the text in code page 932 bytes, and back: a byte place
- * inside a character stands for the start of that character. */
-static DWORD BytePlace(const QString &text, qsizetype place)
-{
-    return (DWORD)AnsiSize(text.left(place));
-}
-
-static qsizetype QtPlace(const QString &text, size_t bytes)
-{
-    size_t used = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype next = at + 1;
-        if (text.at(at).isHighSurrogate() && next < text.size())
-            ++next;
-        used += AnsiSize(text.mid(at, next - at));
-        if (used > bytes)
-            break;
-        at = next;
-    }
-    return at;
-}
-
-/* The longest start of text that takes at most room bytes. */
-static QString FitToRoom(const QString &text, size_t room)
-{
-    return text.left(QtPlace(text, room));
-}
-
 /* What of text the user can put into the field, in place of freed bytes
  * of it: the part before a line break (or a zero), folded, cut to the
  * room the limit leaves. */
@@ -1308,11 +1147,11 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
         }
     }
     if (hwnd->upper)
-        text = Fold(text);
-    size_t size = AnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
+        text = TqFold(text);
+    size_t size = TqAnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
     size_t kept = size > freed ? size - freed : 0;
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
-    QString fitted = FitToRoom(text, room);
+    QString fitted = TqFitToRoom(text, room);
     if (fitted.size() < text.size())
         MessageBeep(MB_OK); /* the limit refuses or cuts it */
     return fitted;
@@ -1323,7 +1162,7 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
 static void InsertUserText(HWND hwnd, const QString &text)
 {
     QLineEdit *edit = static_cast<QLineEdit *>(hwnd->widget.data());
-    QString fitted = FilterInput(hwnd, text, AnsiSize(edit->selectedText()));
+    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()));
     if (fitted.isEmpty() && !edit->hasSelectedText())
         return;
     edit->insert(fitted);
@@ -1337,20 +1176,6 @@ static void PasteInto(HWND hwnd, QClipboard::Mode mode)
     if (clip.isEmpty())
         return;
     InsertUserText(hwnd, clip);
-}
-
-/* A key's text that the field could take: anything but control
- * characters.  This takes in all QLineEdit would insert (printable,
- * private-use and format characters, any supplementary-plane character,
- * assigned or not), so no such key slips past the limit and the folding
- * by QLineEdit's own road; control characters (Backspace, Return,
- * Escape, Delete, Ctrl+letter) are its commands and never inserted. */
-static bool Insertable(const QString &text)
-{
-    for (QChar c : text)
-        if (c.category() != QChar::Other_Control)
-            return true;
-    return false;
 }
 
 class TqEdit : public QLineEdit {
@@ -1372,12 +1197,12 @@ protected:
         QString text = event->text();
         Qt::KeyboardModifiers chord = event->modifiers() &
             (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (Insertable(text) && !chord) {
+        if (TqInsertable(text) && !chord) {
             event->accept();
             InsertUserText(hwnd, text);
             return;
         }
-        if (Insertable(text)) {
+        if (TqInsertable(text)) {
             /* A chord: Qt's shortcuts (Ctrl+A, Ctrl+Z, ...) apply, but it
              * must not insert the letter itself past the layer's rules. */
             QKeyEvent bare(event->type(), event->key(), event->modifiers(),
@@ -1397,9 +1222,9 @@ protected:
             QLineEdit::inputMethodEvent(event);
             return;
         }
-        size_t freed = AnsiSize(selectedText());
+        size_t freed = TqAnsiSize(selectedText());
         if (event->replacementLength() > 0)
-            freed += AnsiSize(text().mid(cursorPosition() + event->replacementStart(),
+            freed += TqAnsiSize(text().mid(cursorPosition() + event->replacementStart(),
                                          event->replacementLength()));
         QInputMethodEvent fitted(event->preeditString(), event->attributes());
         fitted.setCommitString(FilterInput(hwnd, event->commitString(), freed),
@@ -1458,7 +1283,7 @@ static LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
         from = edit->selectionStart();
         to = edit->selectionEnd();
     }
-    DWORD s = BytePlace(text, from), t = BytePlace(text, to);
+    DWORD s = TqBytePlace(text, from), t = TqBytePlace(text, to);
     if (start != NULL)
         *start = s;
     if (end != NULL)
@@ -1478,7 +1303,7 @@ static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
         return;
     }
     const QString text = edit->text();
-    qsizetype anchor = QtPlace(text, start), caret = QtPlace(text, end);
+    qsizetype anchor = TqQtPlace(text, start), caret = TqQtPlace(text, end);
     if (anchor == caret) {
         edit->deselect();
         edit->setCursorPosition((int)caret);
@@ -1516,7 +1341,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
 {
     TqEdit *edit = new TqEdit(w, w->parent->widget);
-    edit->setPalette(ClassicPalette(QApplication::palette(edit)));
+    edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own: Qt's maxLength would also cut what
      * SetWindowTextA writes. */
     edit->setMaxLength(TV_EDIT_LIMIT_MAX);
@@ -1529,34 +1354,13 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
         if (other.get() != w && other->parent == w->parent && other->isEdit)
             w->field++;
     QString text = FromAnsi(title);
-    edit->setText(w->upper ? Fold(text) : text);
+    edit->setText(w->upper ? TqFold(text) : text);
     edit->setCursorPosition(0);
     /* textEdited comes from user edits only, never from setText. */
     QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { w->modified = true; });
     edit->setVisible((w->style & WS_VISIBLE) != 0);
     w->widget = edit;
 }
-
-#ifdef TARNVELL_TRACE
-/* One line of TARNVELL_TRACE_FD for a write into an edit control; see
- * the contract above. */
-static void TraceWrite(HWND hwnd, const QString &text)
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    char line[400];
-    int n = snprintf(line, sizeof line, "SetWindowTextA %d %lld %s\n", hwnd->field,
-                     (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
-                     QtToAnsi(text).c_str());
-    n = std::min(n, (int)sizeof line - 1);
-    if (write(traceFd, line, (size_t)n) != n) {
-        fprintf(stderr, "Tarnvell platform (qt): SetWindowTextA: cannot "
-                        "write the trace to TARNVELL_TRACE_FD=%d (%s); "
-                        "tracing stops\n", traceFd, strerror(errno));
-        traceFd = -1;
-    }
-}
-#endif
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
@@ -1579,14 +1383,11 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     QLineEdit *edit = EditOf(hwnd);
     QString s = FromAnsi(text);
     if (hwnd->upper)
-        s = Fold(s);
+        s = TqFold(s);
     edit->setText(s); /* not an edit: no textEdited */
     edit->setCursorPosition(0); /* the caret at the start, nothing selected */
     hwnd->modified = false;
-#ifdef TARNVELL_TRACE
-    if (traceFd >= 0)
-        TraceWrite(hwnd, s);
-#endif
+    TqTraceWrite(hwnd->field, s);
     Stir();
     return TRUE;
 }
@@ -1747,22 +1548,7 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
-#ifdef TARNVELL_TRACE
-    if (const char *fd = getenv("TARNVELL_TRACE_FD")) {
-        char *end = NULL;
-        long n = strtol(fd, &end, 10);
-        if (*fd == '\0' || *end != '\0' || n < 0 || n > 65535 ||
-            fcntl((int)n, F_GETFD) == -1) {
-            fprintf(stderr, "Tarnvell platform (qt): TqInitApplication: "
-                            "TARNVELL_TRACE_FD=%s is not an open file "
-                            "descriptor\n", fd);
-            exit(2);
-        }
-        traceFd = (int)n;
-        /* A reader that has gone ends the trace, not the program. */
-        signal(SIGPIPE, SIG_IGN);
-    }
-#endif
+    TqStartTrace();
 }
 
 HINSTANCE TqInstance(void) { return &instance; }
@@ -1867,7 +1653,7 @@ QWidget *TqBoxWidget(size_t index)
 }
 
 const std::vector<TqTextOut> &TqPaintLog(void) { return paintLog; }
-QFont TqDcFont(void) { return DcFont(); }
+QFont TqDcFont(void) { return TqGdiFont(); }
 
 TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id)
 {
