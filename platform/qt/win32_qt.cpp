@@ -201,6 +201,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_set>
+#include <variant>
 
 #ifdef TARNVELL_HAVE_ICON101
 #include "icon101.h"
@@ -235,27 +236,54 @@ struct TvWindow {
     TvFailedWrites failWrites;
 };
 
+/* Where a timer is in the idle rule (timer section).  Stirred: since its
+ * last WM_TIMER something has happened that could give the next one
+ * work.  Due: its WM_TIMER waits for a loop to take it. */
+enum TimerState {
+    TIMER_QUIET,      /* runs; not stirred */
+    TIMER_STIRRED,    /* runs; stirred */
+    TIMER_DUE,        /* runs; due, and stirred since */
+    TIMER_DUE_QUIET,  /* runs; due (a flag is set), not stirred since */
+    TIMER_DUE_ASLEEP, /* stopped; still due */
+    TIMER_ASLEEP      /* stopped until something happens */
+};
+
 struct Timer {
     HWND hwnd;
     UINT_PTR id;
     UINT requested, period;
     TIMERPROC proc;
-    bool pending;
-    bool stirred;                    /* something since its last WM_TIMER */
-    bool asleep;                     /* stopped by the idle rule */
+    TimerState state;
     unsigned wakeups, ticks;         /* TqTimerState */
     std::unique_ptr<QTimer> qt;
 };
 
-struct Queued {
+/* The layer's queue holds three kinds of entry, in the order they came
+ * (see the message loop). */
+/* A message posted (WM_CLOSE from the close box) or made by
+ * TranslateMessage (WM_CHAR). */
+struct PostedMessage {
     MSG msg;
-    std::string chars; /* what a WM_KEYDOWN types, for TranslateMessage */
-    /* Input waiting behind a key for a top-level window (RouteInput):
-     * a key, whose msg.hwnd is the window it was pressed on but which goes
-     * where the focus is when a loop takes it; or a mouse or wheel event
-     * held back for window meanwhile, so it acts after that key. */
-    std::shared_ptr<QInputEvent> input;
+};
+/* A key held as Qt gave it: where it goes is decided when a loop takes
+ * it.  msg holds the time and place of the press. */
+struct HeldKey {
+    std::unique_ptr<QKeyEvent> event;
+    HWND pressedOn;
+    MSG msg;
+};
+/* A mouse or wheel event that came behind a held key, for its window. */
+struct HeldPointer {
+    std::unique_ptr<QInputEvent> event;
     QPointer<QWindow> window;
+};
+typedef std::variant<PostedMessage, HeldKey, HeldPointer> Queued;
+
+/* The last WM_KEYDOWN a loop took, and the text TranslateMessage makes
+ * of it. */
+struct KeyMessage {
+    MSG msg;
+    std::string chars;
 };
 
 struct Box {
@@ -281,7 +309,7 @@ static std::vector<std::unique_ptr<TvWindow>> windows; /* never shrinks */
 static std::unordered_set<HWND> liveWindows;
 static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<Queued> queue;
-static Queued lastKey;       /* the last WM_KEYDOWN GetMessageA returned */
+static KeyMessage lastKey;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<Box *> openBoxes;
@@ -290,10 +318,9 @@ static TvFontTable<TvFont> fonts(&systemFont);
 
 static bool replayingInput; /* a held event is being handed on */
 /* Made once, at their first use, and kept for the life of the process. */
-class TqInputHold;
-class TqInputWatch;
-static TqInputHold *inputHold;   /* input held behind queued keys */
-static TqInputWatch *inputWatch; /* input that wakes a sleeping timer */
+class TqInputFilter;
+static TqInputFilter *inputFilter; /* holds input behind keys, wakes timers */
+static bool clipboardWatched;      /* clipboard changes wake timers */
 static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
 
 // --- helpers ---------------------------------------------------------------
@@ -318,26 +345,35 @@ static QString FromAnsi(const char *text)
     return text != NULL ? AnsiToQt(text, strlen(text)) : QString();
 }
 
-static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                 const std::string &chars = std::string())
+/* A message stamped with the time and the cursor's place. */
+static MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Queued q;
-    memset(&q.msg, 0, sizeof q.msg);
-    q.msg.hwnd = hwnd;
-    q.msg.message = message;
-    q.msg.wParam = wParam;
-    q.msg.lParam = lParam;
-    q.msg.time = (DWORD)uptime.elapsed();
+    MSG m;
+    memset(&m, 0, sizeof m);
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = (DWORD)uptime.elapsed();
     QPoint pt = QCursor::pos();
-    q.msg.pt.x = pt.x();
-    q.msg.pt.y = pt.y();
-    q.chars = chars;
-    queue.push_back(q);
+    m.pt.x = pt.x();
+    m.pt.y = pt.y();
+    return m;
+}
+
+static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    queue.push_back(PostedMessage{Message(hwnd, message, wParam, lParam)});
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam);
-static void Stir(void);
+/* From the timer section: the idle rule. */
+static bool IsInputKind(const QEvent *event);
+static void SomethingHappened(void);
+static bool TimerDue(const Timer *t);
+static bool TimerAsleep(const Timer *t);
+static void TickTaken(Timer *t);
 
 static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
@@ -579,12 +615,27 @@ static bool IsAltF4(const QKeyEvent *event)
            (event->modifiers() & Qt::AltModifier) != 0;
 }
 
-static void HoldInputBehindKeys(void);
+/* A key's way, top to bottom in this section:
+ *  1. Qt gives the key to a top-level window's widget (TqFrame), keys an
+ *     edit control did not use among them: FrameKey holds it in the
+ *     queue as it came, without deciding where it goes.
+ *  2. While it is held, every later key, click and other mouse or wheel
+ *     event waits behind it (TqInputFilter), as all input does in a
+ *     Win32 queue.
+ *  3. A loop takes it (PopQueued, TakeKey): it goes where the focus is
+ *     then.  To the focused top-level window it is WM_KEYDOWN or
+ *     WM_KEYUP; to any other widget (an edit control, a box) it goes as
+ *     the Qt event it was, and the edit control's section takes it on.
+ *  4. TranslateMessage puts the WM_CHAR of a WM_KEYDOWN's text in front
+ *     of the queue, one a byte.
+ * A key pressed while nothing is held goes to the focused widget
+ * directly: to an edit control, or to the window at step 1. */
 
-/* A key to a top-level window.  Keys an edit control did not use come
- * here too, through Qt's propagation to the parent: Win32 gives them to
- * the focused window only, so they stop here.  The key is queued as it
- * came; which window it goes to is decided when a loop takes it. */
+static void InstallInputFilter(void);
+
+/* 1. A key to a top-level window.  Win32 gives a key to the focused
+ * window only, so the keys that Qt propagates from an edit control stop
+ * here. */
 static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
 {
     event->accept();
@@ -596,59 +647,71 @@ static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
     }
     if (!frame->hasFocus())
         return;
-    Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, 0);
-    queue.back().input.reset(event->clone());
-    HoldInputBehindKeys();
+    queue.push_back(HeldKey{std::unique_ptr<QKeyEvent>(event->clone()), hwnd,
+                            Message(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, 0)});
+    InstallInputFilter();
 }
 
+/* Input waits in the queue: a held key, or pointer input behind one. */
 static bool InputQueued(void)
 {
     for (const Queued &q : queue)
-        if (q.input)
+        if (!std::holds_alternative<PostedMessage>(q))
             return true;
     return false;
 }
 
-/* While a key for a top-level window waits in the queue, every later key
- * and mouse event waits behind it, as all input does in a Win32 queue:
- * a click made then must not move the focus before the key is taken, and
- * a key pressed then goes where the focus is when it is taken. */
-class TqInputHold : public QObject {
+static QWidget *TopLevelWidgetOf(const QWindow *window)
+{
+    QWidget *top = NULL;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            top = w;
+    return top;
+}
+
+/* 2. Sees every event of the application before its receiver does.
+ * Input of any kind is something the idle rule counts (timer section).
+ * While input is queued, a key or a mouse or wheel event to a window is
+ * queued behind it: a click made then must not move the focus before the
+ * key is taken, and a key pressed then goes where the focus is when it
+ * is taken. */
+class TqInputFilter : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (IsInputKind(event))
+            SomethingHappened();
+        QWindow *window = qobject_cast<QWindow *>(watched);
+        if (window == NULL || replayingInput || !InputQueued())
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            queue.push_back(HeldKey{
+                std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event)->clone()),
+                TqWindowOf(TopLevelWidgetOf(window)), Message(NULL, 0, 0, 0)});
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
-            break;
+            queue.push_back(HeldPointer{
+                std::unique_ptr<QInputEvent>(static_cast<QInputEvent *>(event)->clone()),
+                window});
+            return true;
         default:
             return false;
         }
-        QWindow *window = qobject_cast<QWindow *>(watched);
-        if (window == NULL || replayingInput || !InputQueued())
-            return false;
-        QWidget *top = NULL;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->windowHandle() == window)
-                top = w;
-        Post(TqWindowOf(top), 0, 0, 0);
-        queue.back().input.reset(static_cast<QInputEvent *>(event)->clone());
-        queue.back().window = window;
-        Stir();
-        return true;
     }
 };
 
-static void HoldInputBehindKeys(void)
+static void InstallInputFilter(void)
 {
-    if (inputHold == NULL) {
-        inputHold = new TqInputHold;
-        qApp->installEventFilter(inputHold);
+    if (inputFilter == NULL) {
+        inputFilter = new TqInputFilter;
+        qApp->installEventFilter(inputFilter);
     }
 }
 
@@ -657,10 +720,7 @@ static void HoldInputBehindKeys(void)
  * the focus by clicking. */
 static void GiveClickFocus(QWindow *window, QPoint pos)
 {
-    QWidget *top = NULL;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
-            top = w;
+    QWidget *top = TopLevelWidgetOf(window);
     if (top == NULL)
         return;
     QWidget *w = top->childAt(pos);
@@ -679,47 +739,41 @@ static void GiveClickFocus(QWindow *window, QPoint pos)
     }
 }
 
-/* A held mouse or wheel event goes to its window now. */
-static void ReplayPointer(Queued &q)
+/* 3, pointer input: a held mouse or wheel event goes to its window now. */
+static void ReplayPointer(const HeldPointer &pointer)
 {
-    if (!q.window)
+    if (!pointer.window)
         return;
-    QInputEvent *event = q.input.get();
+    QInputEvent *event = pointer.event.get();
     if (event->type() == QEvent::MouseButtonPress ||
         event->type() == QEvent::MouseButtonDblClick)
-        GiveClickFocus(q.window, static_cast<QMouseEvent *>(event)->position().toPoint());
+        GiveClickFocus(pointer.window,
+                       static_cast<QMouseEvent *>(event)->position().toPoint());
     replayingInput = true;
-    QCoreApplication::sendEvent(q.window, event);
+    QCoreApplication::sendEvent(pointer.window, event);
     replayingInput = false;
 }
 
-/* A queued key goes where the focus is now, as on Win32 where a key's
+/* 3. A held key goes where the focus is now, as on Win32 where a key's
  * window is the focus when the message is taken.  To a top-level window
- * of the layer that takes input: it becomes WM_KEYDOWN or WM_KEYUP to
- * it (true).  To any other widget (a box, an edit control) it is handed
- * as the Qt key event it was; a window that its box disables passes it
- * to that box; keys held with Alt and keys without a virtual-key code
- * reach no window procedure (false for all of these).  A held mouse or
- * wheel event goes to its window (false). */
-static bool RouteInput(Queued &q)
+ * of the layer that takes input it becomes WM_KEYDOWN or WM_KEYUP (true,
+ * in m).  To any other widget it is handed as the Qt event it was; a
+ * window that its box disables passes it to that box; keys held with Alt
+ * and keys without a virtual-key code reach no window procedure (false
+ * for all of these). */
+static bool TakeKey(const HeldKey &key, MSG *m)
 {
-    if (!q.input)
-        return true;
-    if (q.input->type() != QEvent::KeyPress && q.input->type() != QEvent::KeyRelease) {
-        ReplayPointer(q);
-        return false;
-    }
     QWidget *target = QApplication::focusWidget();
     /* Between two windows' activations nothing has the focus: the key
      * stays with the window it was pressed on. */
-    if (target == NULL && Live(q.msg.hwnd))
-        target = q.msg.hwnd->widget;
+    if (target == NULL && Live(key.pressedOn))
+        target = key.pressedOn->widget;
     HWND top = TqWindowOf(target != NULL ? target->window() : NULL);
     if (target != NULL && !target->isEnabled())
         target = top != NULL ? OwnedBoxFocus(top) : NULL;
     if (target == NULL)
         return false;
-    QKeyEvent *event = static_cast<QKeyEvent *>(q.input.get());
+    QKeyEvent *event = key.event.get();
     if (top == NULL || target != top->widget) {
         QApplication::sendEvent(target, event);
         return false;
@@ -737,12 +791,13 @@ static bool RouteInput(Queued &q)
         lParam |= (LPARAM)1 << 30;
     if (!down)
         lParam |= ((LPARAM)1 << 30) | ((LPARAM)1 << 31);
-    q.msg.hwnd = top;
-    q.msg.message = down ? WM_KEYDOWN : WM_KEYUP;
-    q.msg.wParam = vk;
-    q.msg.lParam = lParam;
-    q.chars = down ? QtToAnsi(event->text()) : std::string();
-    q.input.reset();
+    *m = key.msg; /* its time and place are the press's */
+    m->hwnd = top;
+    m->message = down ? WM_KEYDOWN : WM_KEYUP;
+    m->wParam = vk;
+    m->lParam = lParam;
+    if (down)
+        lastKey = KeyMessage{*m, QtToAnsi(event->text())};
     return true;
 }
 
@@ -754,18 +809,21 @@ static void ProcessQtEvents(bool wait)
              : QEventLoop::AllEvents);
 }
 
-/* The first queued message; false when it was input that went to a box,
- * an edit control, a window's widgets or nowhere (RouteInput). */
+/* The first queued entry: a posted message, or a held key that becomes
+ * one; false when it was input that went to a widget or nowhere. */
 static bool PopQueued(MSG *m)
 {
-    Queued q = queue.front();
+    Queued q = std::move(queue.front());
     queue.pop_front();
-    if (!RouteInput(q))
+    if (const PostedMessage *posted = std::get_if<PostedMessage>(&q)) {
+        *m = posted->msg;
+        return true;
+    }
+    if (const HeldPointer *pointer = std::get_if<HeldPointer>(&q)) {
+        ReplayPointer(*pointer);
         return false;
-    *m = q.msg;
-    if (m->message == WM_KEYDOWN)
-        lastKey = q;
-    return true;
+    }
+    return TakeKey(std::get<HeldKey>(q), m);
 }
 
 /* A message that is ready, in the real platform's order. */
@@ -779,11 +837,9 @@ static TvTaken TakeMessage(MSG *m)
         return TV_TAKEN;
     }
     for (auto &t : timers) {
-        if (!t->pending)
+        if (!TimerDue(t.get()))
             continue;
-        t->pending = false;
-        t->stirred = false; /* from here on, new input needs a new tick */
-        t->ticks++;
+        TickTaken(t.get());
         m->hwnd = t->hwnd;
         m->message = WM_TIMER;
         m->wParam = t->id;
@@ -831,6 +887,9 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
     return msg->message != WM_QUIT;
 }
 
+/* 4. The characters of the WM_KEYDOWN a loop took last are read by the
+ * next GetMessageA, before later input, one WM_CHAR a byte as in an ANSI
+ * window. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
@@ -839,15 +898,12 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     if (msg->message == WM_KEYDOWN && msg->hwnd == k.hwnd &&
         msg->wParam == k.wParam && msg->lParam == k.lParam &&
         msg->time == k.time) {
-        /* The characters are read by the next GetMessageA, before later
-         * input, one WM_CHAR a byte as in an ANSI window. */
         const std::string &chars = lastKey.chars;
         for (size_t i = chars.size(); i-- > 0;) {
-            Queued c = lastKey;
-            c.msg.message = WM_CHAR;
-            c.msg.wParam = (WPARAM)(unsigned char)chars[i];
-            c.chars.clear();
-            queue.push_front(c);
+            MSG c = lastKey.msg;
+            c.message = WM_CHAR;
+            c.wParam = (WPARAM)(unsigned char)chars[i];
+            queue.push_front(PostedMessage{c});
         }
         lastKey.chars.clear();
     }
@@ -874,6 +930,27 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
 
 // --- timer -----------------------------------------------------------------
 
+/* The idle rule.  A timer's WM_TIMER polls the edit controls' modified
+ * flags, and only input sets one; so a timer whose period ends with
+ * nothing since its last WM_TIMER and no flag set stops (it sleeps) until
+ * something happens.  Its state (TimerState) moves only here:
+ *   SetTimer           any              -> STIRRED (runs again)
+ *   SomethingHappened  QUIET            -> STIRRED
+ *                      DUE_QUIET        -> DUE
+ *                      ASLEEP, DUE_ASLEEP -> DUE (runs again at once)
+ *   PeriodEnded        STIRRED, DUE     -> DUE
+ *                      QUIET            -> DUE_QUIET with a flag set, or
+ *                                          ASLEEP (stops)
+ *                      DUE_QUIET        -> DUE_QUIET with a flag set, or
+ *                                          DUE_ASLEEP (stops)
+ *                      ASLEEP, DUE_ASLEEP -> DUE_ASLEEP with a flag set
+ *                                          (or as it was); stays stopped
+ *   TickTaken          DUE, DUE_QUIET   -> QUIET
+ *                      DUE_ASLEEP       -> ASLEEP
+ * A sleeping timer that something wakes is due at once: the loops take
+ * messages only after Qt has delivered every event it was handling, so
+ * the tick sees what the event that woke it did. */
+
 /* The events by which a user can change a field: input events of every
  * kind, input methods, drag and drop, shortcuts.  Paint, focus, timer
  * and window-system events change no flag. */
@@ -893,27 +970,17 @@ static bool IsInputKind(const QEvent *event)
     }
 }
 
-/* Sees every event of the application, before its receiver does. */
-class TqInputWatch : public QObject {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (IsInputKind(event))
-            Stir();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-/* Watches input from the first SetTimer on: a timer may sleep only
- * where every input reaches Stir. */
+/* From the first SetTimer on, every input (TqInputFilter) and every
+ * clipboard or selection change reaches SomethingHappened: a timer may
+ * sleep only where they do. */
 static void WatchInput(void)
 {
-    if (inputWatch != NULL)
+    InstallInputFilter();
+    if (clipboardWatched)
         return;
-    inputWatch = new TqInputWatch;
-    qApp->installEventFilter(inputWatch);
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, inputWatch, [] { Stir(); });
+    clipboardWatched = true;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, inputFilter,
+                     [] { SomethingHappened(); });
 }
 
 static int QtInterval(const Timer *t)
@@ -929,33 +996,52 @@ static bool AnyFlagSet(void)
     return false;
 }
 
-/* Something that could give the next WM_TIMER work: every timer takes
- * it.  A sleeping one has its WM_TIMER pending at once: the loops take
- * messages only after Qt has delivered every event it was handling, so
- * the tick sees what the event that woke it did. */
-static void Stir(void)
+static bool TimerDue(const Timer *t)
+{
+    return t->state == TIMER_DUE || t->state == TIMER_DUE_QUIET ||
+           t->state == TIMER_DUE_ASLEEP;
+}
+
+static bool TimerAsleep(const Timer *t)
+{
+    return t->state == TIMER_ASLEEP || t->state == TIMER_DUE_ASLEEP;
+}
+
+/* Something that could give the next WM_TIMER work: input, a clipboard
+ * change, a write by the program.  Every timer takes it. */
+static void SomethingHappened(void)
 {
     for (auto &t : timers) {
-        t->stirred = true;
-        if (t->asleep) {
-            t->asleep = false;
-            t->pending = true;
+        if (TimerAsleep(t.get()))
             t->qt->start(QtInterval(t.get()));
-        }
+        t->state = t->state == TIMER_QUIET ? TIMER_STIRRED
+                 : t->state == TIMER_STIRRED ? TIMER_STIRRED
+                                             : TIMER_DUE;
     }
 }
 
-/* A period ends: WM_TIMER is made when the queue is empty, one pending
- * at most; or, with nothing since the last one, the timer sleeps. */
-static void TimerFired(Timer *t)
+/* A period ends: WM_TIMER is due, one at most; or, with nothing since the
+ * last one and no flag set, the timer sleeps. */
+static void PeriodEnded(Timer *t)
 {
     t->wakeups++;
-    if (!t->stirred && !AnyFlagSet()) {
-        t->asleep = true;
-        t->qt->stop();
+    if (t->state == TIMER_STIRRED || t->state == TIMER_DUE) {
+        t->state = TIMER_DUE;
         return;
     }
-    t->pending = true;
+    if (AnyFlagSet()) {
+        t->state = TimerAsleep(t) ? TIMER_DUE_ASLEEP : TIMER_DUE_QUIET;
+        return;
+    }
+    t->state = TimerDue(t) ? TIMER_DUE_ASLEEP : TIMER_ASLEEP;
+    t->qt->stop();
+}
+
+/* A loop takes the WM_TIMER: from here on, new input needs a new tick. */
+static void TickTaken(Timer *t)
+{
+    t->ticks++;
+    t->state = t->state == TIMER_DUE_ASLEEP ? TIMER_ASLEEP : TIMER_QUIET;
 }
 
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
@@ -969,13 +1055,11 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         t->ticks = 0;
         t->qt.reset(new QTimer);
         t->qt->setTimerType(Qt::PreciseTimer);
-        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { TimerFired(t); });
+        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
         WatchInput();
     }
     t->proc = proc;
-    t->pending = false;
-    t->stirred = true; /* the first period ends in a WM_TIMER */
-    t->asleep = false;
+    t->state = TIMER_STIRRED; /* the first period ends in a WM_TIMER */
     t->qt->start(QtInterval(t));
     return id != 0 ? id : 1;
 }
@@ -1320,7 +1404,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         return hwnd->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
         hwnd->modified = wParam != 0;
-        Stir();
+        SomethingHappened();
         return 0;
     case EM_LIMITTEXT:
         hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
@@ -1388,7 +1472,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     edit->setCursorPosition(0); /* the caret at the start, nothing selected */
     hwnd->modified = false;
     TqTraceWrite(hwnd->field, s);
-    Stir();
+    SomethingHappened();
     return TRUE;
 }
 
@@ -1570,7 +1654,7 @@ void TvTestReset(void)
     liveWindows.clear();
     timers.clear();
     queue.clear();
-    lastKey = Queued();
+    lastKey = KeyMessage();
     TvTestOnIdle(nullptr);
     paintLog.clear();
     fonts.Forget();
@@ -1660,5 +1744,5 @@ TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id)
     Timer *t = FindTimer(hwnd, id);
     if (t == NULL)
         Unsupported("TqTimerState", "a window and id without a timer");
-    return TqTimerStats{t->wakeups, t->ticks, t->asleep};
+    return TqTimerStats{t->wakeups, t->ticks, TimerAsleep(t)};
 }
