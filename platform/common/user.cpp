@@ -94,6 +94,18 @@ bool TvCheckGetMessage(const char *backend, LPMSG msg, HWND hwnd, UINT first, UI
     return true;
 }
 
+MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
+{
+    MSG m;
+    memset(&m, 0, sizeof m);
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = time;
+    return m;
+}
+
 void WINAPI PostQuitMessage(int exitCode)
 {
     quitPosted = true;

@@ -138,6 +138,9 @@ void TvCheckCursor(const char *backend, HINSTANCE inst, LPCSTR name);
  * or message filter stops the process. */
 bool TvCheckGetMessage(const char *backend, LPMSG msg, HWND hwnd, UINT first, UINT last);
 
+/* A message as a queue holds it, at time (ms), the rest zero. */
+MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time);
+
 /* PostQuitMessage's WM_QUIT: taken once, after the queued messages. */
 bool TvTakeQuit(MSG *m);
 bool TvQuitPosted(void);

@@ -207,14 +207,7 @@ static bool TakesInput(HWND hwnd)
 
 static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG m;
-    memset(&m, 0, sizeof m);
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = now;
-    queue.push_back(m);
+    queue.push_back(TvMessage(hwnd, message, wParam, lParam, now));
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,

@@ -286,12 +286,17 @@ struct KeyMessage {
     std::string chars;
 };
 
+/* An open message box, from MessageBoxA's start to its end; openBoxes
+ * owns it meanwhile.  It is open until it is answered (its widget says)
+ * or closed. */
+class TqBox;
 struct Box {
-    size_t record;
-    QPointer<QMessageBox> widget;
+    size_t record;                   /* in TvTestBoxes() */
+    QPointer<TqBox> widget;
     HWND owner;
-    bool open, closed;
+    bool closed;
     QPointer<QWidget> focusBefore;
+    bool Open() const;
 };
 
 enum {
@@ -312,7 +317,7 @@ static std::deque<Queued> queue;
 static KeyMessage lastKey;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
-static std::vector<Box *> openBoxes;
+static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
 static std::vector<TqTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
 
@@ -348,13 +353,7 @@ static QString FromAnsi(const char *text)
 /* A message stamped with the time and the cursor's place. */
 static MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG m;
-    memset(&m, 0, sizeof m);
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = (DWORD)uptime.elapsed();
+    MSG m = TvMessage(hwnd, message, wParam, lParam, (DWORD)uptime.elapsed());
     QPoint pt = QCursor::pos();
     m.pt.x = pt.x();
     m.pt.y = pt.y();
@@ -492,9 +491,9 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
 
 static void CloseBoxesOwnedBy(HWND hwnd)
 {
-    for (Box *box : openBoxes)
+    for (const auto &box : openBoxes)
         if (box->owner == hwnd)
-            CloseBox(box);
+            CloseBox(box.get());
 }
 
 /* WM_DESTROY to the window, then to its children; then the widgets go,
@@ -873,7 +872,7 @@ static bool NextMessage(MSG *m, const Box *box)
     bool idleTurn = true;
     auto closed = [box] {
         ProcessQtEvents(false);
-        return box != NULL && !box->open;
+        return box != NULL && !box->Open();
     };
     return TvNextMessage(m, closed, TakeMessage, [&idleTurn] { Wait(&idleTurn); });
 }
@@ -1479,6 +1478,14 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 // --- message boxes and beep ------------------------------------------------
 
 class TqBox : public QMessageBox {
+public:
+    /* OK, Return, Escape, Space or the close box: Qt's dialog finishes. */
+    TqBox() { QObject::connect(this, &QDialog::finished, this, &TqBox::Answer); }
+    bool answered = false;
+
+private:
+    void Answer() { answered = true; }
+
 protected:
     /* Ctrl+C copies the whole box, as the real one does. */
     void keyPressEvent(QKeyEvent *event) override
@@ -1495,13 +1502,17 @@ protected:
     }
 };
 
+bool Box::Open() const
+{
+    return !closed && !(widget && widget->answered);
+}
+
 /* Ends a box, once: hides it, gives its owner back its input. */
 static void CloseBox(Box *box)
 {
     if (box->closed)
         return;
     box->closed = true;
-    box->open = false;
     TvRecordBoxClosed(box->record);
     if (box->widget) {
         QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
@@ -1532,7 +1543,7 @@ static void RestoreFocus(const Box &box)
 /* A click on a window whose box is open brings the box up instead. */
 static void RaiseOwnedBox(HWND hwnd)
 {
-    for (Box *box : openBoxes) {
+    for (const auto &box : openBoxes) {
         if (box->owner == hwnd && box->widget) {
             box->widget->raise();
             box->widget->activateWindow();
@@ -1588,29 +1599,25 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         TvRecordBoxClosed(record);
         return IDOK;
     }
-    Box box;
-    box.record = record;
-    box.owner = owner;
-    box.open = true;
-    box.closed = false;
-    box.focusBefore = QApplication::focusWidget();
-    TqBox *widget = MakeBox(owner, text, caption);
-    box.widget = widget;
-    Box *self = &box;
-    QObject::connect(widget, &QDialog::finished, [self] { self->open = false; });
+    openBoxes.push_back(std::unique_ptr<Box>(
+        new Box{record, NULL, owner, false, QApplication::focusWidget()}));
+    Box *box = openBoxes.back().get();
+    box->widget = MakeBox(owner, text, caption);
     if (owner != NULL) {
         owner->boxesOpen++;
         owner->widget->setEnabled(false);
     }
-    openBoxes.push_back(&box);
-    widget->show();
-    widget->raise();
-    widget->activateWindow();
+    box->widget->show();
+    box->widget->raise();
+    box->widget->activateWindow();
 
-    TvRunBoxLoop([&box](MSG *m) { return NextMessage(m, &box); });
-    CloseBox(&box);
-    openBoxes.erase(std::find(openBoxes.begin(), openBoxes.end(), &box));
-    RestoreFocus(box);
+    TvRunBoxLoop([box](MSG *m) { return NextMessage(m, box); });
+    CloseBox(box);
+    auto it = std::find_if(openBoxes.begin(), openBoxes.end(),
+                           [box](const std::unique_ptr<Box> &b) { return b.get() == box; });
+    std::unique_ptr<Box> ended = std::move(*it);
+    openBoxes.erase(it);
+    RestoreFocus(*ended);
     return IDOK;
 }
 
@@ -1641,8 +1648,8 @@ HINSTANCE TqInstance(void) { return &instance; }
 
 void TvTestReset(void)
 {
-    for (Box *box : openBoxes)
-        CloseBox(box);
+    for (const auto &box : openBoxes)
+        CloseBox(box.get());
     for (HWND hwnd : liveWindows) {
         hwnd->destroyed = true;
         if (hwnd->parent == NULL && hwnd->widget) {
@@ -1730,7 +1737,7 @@ std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }
 
 QWidget *TqBoxWidget(size_t index)
 {
-    for (Box *box : openBoxes)
+    for (const auto &box : openBoxes)
         if (box->record == index && TvTestBoxes()[index].open)
             return box->widget.data();
     return NULL;
