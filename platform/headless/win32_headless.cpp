@@ -144,6 +144,7 @@ enum {
     VK_PACKET_HL = 0xE7,          /* a typed byte, carried in lParam */
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
+    ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
     SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
     SYSTEM_FONT_ASCENT = 13,
@@ -163,7 +164,6 @@ static std::vector<std::unique_ptr<TvWindow>> windows;
 static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<MSG> queue;
 static DWORD now;
-static unsigned long activity; /* changes whenever the user does anything */
 static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
@@ -208,6 +208,16 @@ static bool TakesInput(HWND hwnd)
 static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     queue.push_back(TvMessage(hwnd, message, wParam, lParam, now));
+}
+
+/* Whatever the user does is in the queue: what waits there (keys, typed
+ * bytes, the close box, clicks behind keys), or for what took effect at
+ * once (a click, the clipboard, time, a repaint, a box answered) a mark
+ * that the loops pass over.  So a loop whose idle hook leaves the queue
+ * empty knows the user did nothing (Wait). */
+static void Acted(void)
+{
+    Post(NULL, ACTED_HL, 0, 0);
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -333,6 +343,7 @@ static bool InputQueued(void)
  * at the end of its text. */
 static void ApplyClick(HWND hwnd)
 {
+    Acted();
     focus = hwnd;
     focusInBox = false;
     if (hwnd->isEdit) {
@@ -359,13 +370,14 @@ static void ApplySelect(HWND hwnd, int start, int end)
  * input.  False when the message has gone to a box or nowhere. */
 static bool RouteInput(MSG *m)
 {
+    if (m->message == ACTED_HL)
+        return false;
     if (m->message == CLICK_HL || m->message == SELECT_HL) {
         if (Live(m->hwnd) && TakesInput(m->hwnd)) {
             if (m->message == CLICK_HL)
                 ApplyClick(m->hwnd);
             else
                 ApplySelect(m->hwnd, (int)(intptr_t)m->wParam, (int)m->lParam);
-            ++activity;
         }
         return false;
     }
@@ -436,14 +448,13 @@ static TvTaken TakeMessage(MSG *m)
     return TV_TAKEN;
 }
 
-/* Nothing is ready: the idle hook plays the user; if it did nothing,
- * time passes to the next timer. */
+/* Nothing is ready: the idle hook plays the user; if it left the queue
+ * empty, it did nothing, and time passes to the next timer. */
 static void Wait(void)
 {
-    unsigned long before = activity;
     if (idleHook)
         idleHook();
-    if (activity != before)
+    if (!queue.empty())
         return;
     Timer *t = NextTimer();
         if (t == NULL) {
@@ -937,7 +948,7 @@ static void CloseBox(size_t index)
         focusInBox = focus == NULL && !openBoxes.empty();
         break;
     }
-    ++activity;
+    Acted();
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
@@ -951,7 +962,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (owner != NULL)
         owner->enabled = false;
     focusInBox = true;
-    ++activity;
+    Acted();
 
     TvRunBoxLoop([index](MSG *m) { return NextMessage(m, index); });
     CloseBox((size_t)index);
@@ -977,7 +988,6 @@ void TvTestReset(void)
     timers.clear();
     queue.clear();
     now = 0;
-    activity = 0;
     idleHook = nullptr;
     focus = NULL;
     focusInBox = false;
@@ -1001,7 +1011,7 @@ int TvTestPump(void)
 void TvTestFailWrites(HWND hwnd, int count, DWORD code)
 {
     TvFailWrites(BACKEND, hwnd, count, code, Live);
-    ++activity;
+    Acted();
 }
 
 HWND TvTestFindWindow(const char *className)
@@ -1024,14 +1034,13 @@ DWORD HlNow(void) { return now; }
 void HlAdvance(DWORD ms)
 {
     now += ms;
-    ++activity;
+    Acted();
 }
 
 bool HlClick(HWND hwnd)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    ++activity;
     if (InputQueued())
         Post(hwnd, CLICK_HL, 0, 0);
     else
@@ -1043,7 +1052,6 @@ bool HlSelect(HWND hwnd, int start, int end)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    ++activity;
     if (InputQueued())
         Post(hwnd, SELECT_HL, (WPARAM)(intptr_t)start, (LPARAM)end);
     else
@@ -1060,15 +1068,15 @@ static void PostKey(UINT vk, LPARAM extra, int mods)
 
 void HlKey(UINT vk, int modifiers)
 {
-    ++activity;
     PostKey(vk, 0, modifiers);
 }
 
 void HlType(const char *bytes)
 {
-    ++activity;
-    if (bytes == NULL)
+    if (bytes == NULL || *bytes == '\0') {
+        Acted(); /* typing nothing is still the user's turn */
         return;
+    }
     for (const char *p = bytes; *p != '\0'; ++p)
         PostKey(VK_PACKET_HL, (LPARAM)(unsigned char)*p << 16, 0);
 }
@@ -1078,7 +1086,6 @@ bool HlClose(HWND hwnd)
     if (!Live(hwnd) || hwnd->parent != NULL || !TakesInput(hwnd))
         return false;
     Post(hwnd, WM_CLOSE, 0, 0);
-    ++activity;
     return true;
 }
 
@@ -1086,14 +1093,14 @@ void HlInvalidate(HWND hwnd)
 {
     if (Live(hwnd)) {
         hwnd->needsPaint = true;
-        ++activity;
+        Acted();
     }
 }
 
 void HlSetClipboard(const std::string &text)
 {
     clipboard = text;
-    ++activity;
+    Acted();
 }
 
 std::string HlClipboard(void) { return clipboard; }
