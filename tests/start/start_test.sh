@@ -21,7 +21,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v python3 >/dev/null || fail "python3 is missing: apt-get install python3"
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+started=""
+cleanup() {
+    if [ -n "$started" ] && kill "$started" 2>/dev/null; then wait "$started" 2>/dev/null || true; fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
 chmod 700 "$tmp"
 
 # An X display number nobody serves: no socket, no lock file, no
@@ -97,6 +102,25 @@ no_window "a fallback list where nothing starts" \
     "none of Qt's platform plugins \"nosuchplugin\", \"xcb\" started" QT_QPA_PLATFORM='NoSuchPlugin;xcb' --
 no_window "-platform wins over QT_QPA_PLATFORM" "\"nosuchplugin\" did not start" \
     QT_QPA_PLATFORM=offscreen -- -platform nosuchplugin
+
+# Where a plugin of the list does start, Qt's lines about the ones before
+# it are passed on, and the program runs (offscreen, with nothing shown).
+echo "== a fallback list where the second plugin starts"
+env -i PATH=/usr/bin:/bin HOME="$tmp" QT_QPA_PLATFORM='nosuchplugin;offscreen' \
+    "$program" >"$tmp/out" 2>"$tmp/err" </dev/null &
+started=$!
+for (( i = 0; i < 300; i++ )); do
+    grep -q 'Could not find the Qt platform plugin "nosuchplugin"' "$tmp/err" && break
+    kill -0 "$started" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$started" 2>/dev/null || fail "the program ended under 'nosuchplugin;offscreen': $(cat "$tmp/err")"
+grep -q 'Could not find the Qt platform plugin "nosuchplugin"' "$tmp/err" ||
+    fail "Qt's line about nosuchplugin was not passed on: $(cat "$tmp/err")"
+! grep -q '^tarnvell:' "$tmp/err" || fail "the program says it cannot open a window, but runs: $(cat "$tmp/err")"
+kill "$started"
+wait "$started" 2>/dev/null || true
+started=""
 
 run "--help without a display" -- --help
 [ "$status" -eq 0 ] || fail "$(show "--help: exit status $status")"
