@@ -10,8 +10,9 @@
 # What every build needs, and what the window, its tests and its fonts need.
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
 # qt6-wayland: the program runs as a native Wayland client on a Wayland
-# desktop, rather than through XWayland.
-QT_PACKAGES="qt6-base-dev qt6-wayland libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
+# desktop, rather than through XWayland.  libxcb1-dev: the program asks
+# whether the X server answers before Qt starts.
+QT_PACKAGES="qt6-base-dev qt6-wayland libgl-dev libxcb1-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
 # lintian judges the .deb; man-db reads its manual page back.
 PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip lintian man-db"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
