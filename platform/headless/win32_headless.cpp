@@ -83,8 +83,10 @@
 #include "headless.h"
 
 #include "../common/classes.h"
+#include "../common/codepage.h"
 #include "../common/fonts.h"
 #include "../common/kernel.h"
+#include "../common/scancode.h"
 #include "../common/unsupported.h"
 
 #include <stdio.h>
@@ -148,7 +150,9 @@ struct Timer {
 };
 
 enum {
-    VK_PACKET_HL = 0xE7,          /* a typed byte, carried in lParam */
+    VK_PACKET_HL = 0xE7,          /* a typed character, in lParam's high word */
+    VK_SHIFT_HL = 0x10,
+    VK_CONTROL_HL = 0x11,
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
@@ -182,6 +186,7 @@ static std::vector<TvTestBox> boxes;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
 static int beeps;
+static int keyState; /* HL_SHIFT, HL_CTRL: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
 static int fontsCreated, endPaintsWithFont;
@@ -258,6 +263,8 @@ static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
 
 static std::string Fold(const std::string &s); /* edit control */
 
+static void CloseBox(size_t index); /* message boxes */
+
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
@@ -272,6 +279,9 @@ static void DestroyTree(HWND hwnd)
             timers.erase(timers.begin() + (long)i);
     if (focus == hwnd)
         focus = NULL;
+    for (size_t i = openBoxes.size(); i-- > 0;) /* its boxes go with it */
+        if (boxes[openBoxes[i]].owner == hwnd)
+            CloseBox(openBoxes[i]);
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
@@ -314,7 +324,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
     w->instance = inst;
     w->isEdit = isEdit;
-    w->visible = (style & WS_VISIBLE) != 0;
+    w->visible = w->parent != NULL && (style & WS_VISIBLE) != 0;
     w->dc.hwnd = w;
     std::string text = title != NULL ? title : "";
     if (isEdit) {
@@ -327,6 +337,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
         DestroyTree(w);
         return NULL;
     }
+    /* A top-level window created visible is shown as ShowWindow shows it. */
+    if (w->parent == NULL && (style & WS_VISIBLE))
+        ShowWindow(w, SW_SHOW);
     return w;
 }
 
@@ -340,10 +353,14 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     BOOL was = hwnd->visible;
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
+        /* Activated, the window takes the focus itself, not its field. */
         hwnd->needsPaint = true;
-        if (focus == NULL || TopLevel(focus) != hwnd)
-            focus = hwnd;
+        focus = hwnd;
+        focusInBox = false;
     }
+    if (!hwnd->visible && was && hwnd->parent == NULL && focus != NULL &&
+        TopLevel(focus) == hwnd)
+        focus = NULL; /* hidden, it is no longer active */
     return was;
 }
 
@@ -380,7 +397,6 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 
 // --- message loop ----------------------------------------------------------
 
-static void CloseBox(size_t index); /* message boxes */
 [[noreturn]] static void EditMessageUnsupported(UINT message); /* edit control */
 
 /* A click: the window takes the focus, an edit control with its caret
@@ -425,6 +441,12 @@ static bool RouteInput(MSG *m)
     }
     if (m->hwnd != &keyboardFocus)
         return true;
+    /* The key state follows the keys as a loop takes them. */
+    int held = m->wParam == VK_SHIFT_HL ? HL_SHIFT : m->wParam == VK_CONTROL_HL ? HL_CTRL : 0;
+    if (m->message == WM_KEYDOWN)
+        keyState |= held;
+    else if (m->message == WM_KEYUP)
+        keyState &= ~held;
     if (focusInBox && !openBoxes.empty()) {
         UINT vk = (UINT)m->wParam;
         if (m->message == WM_KEYDOWN &&
@@ -527,13 +549,15 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
-    if (msg == NULL || msg->message != WM_KEYDOWN)
+    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
         return FALSE;
+    if (msg->message == WM_KEYUP)
+        return TRUE;
     UINT vk = (UINT)msg->wParam;
-    int mods = (int)((msg->lParam >> 24) & 0x7);
+    int mods = keyState;
     int ch = -1;
     if (vk == VK_PACKET_HL)
-        ch = (int)((msg->lParam >> 16) & 0xFF);
+        ch = (int)(((DWORD)msg->lParam >> 16) & 0xFFFF);
     else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         ch = '0' + (int)(vk - VK_NUMPAD0);
     else if (vk >= 'A' && vk <= 'Z')
@@ -545,11 +569,18 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
              vk == VK_ESCAPE)
         ch = (int)vk;
     if (ch < 0)
-        return FALSE;
-    /* The character is read by the next GetMessageA, before later input. */
+        return TRUE; /* a key message, translated or not */
+    /* The character is read by the next GetMessageA, before later input.
+     * One of two bytes reaches a window as two WM_CHAR, lead byte first,
+     * as in an ANSI window; an edit control takes it as one character. */
     MSG c = *msg;
     c.message = WM_CHAR;
     c.wParam = (WPARAM)ch;
+    if (ch > 0xFF && !(Live(msg->hwnd) && msg->hwnd->isEdit)) {
+        c.wParam = (WPARAM)(ch & 0xFF);
+        queue.push_front(c);
+        c.wParam = (WPARAM)(ch >> 8);
+    }
     queue.push_front(c);
     return TRUE;
 }
@@ -620,11 +651,11 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
             t.period = period;
             t.due = now + period;
             t.proc = proc;
-            return id;
+            return id != 0 ? id : 1;
         }
     }
     timers.push_back(Timer{hwnd, id, elapse, period, now + period, proc});
-    return id;
+    return id != 0 ? id : 1; /* success is nonzero, as on Win32 */
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
@@ -649,7 +680,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
         Unsupported("BeginPaint", "painting an edit control");
     memset(ps, 0, sizeof *ps);
     ps->hdc = &hwnd->dc;
-    ps->fErase = TRUE;
+    /* The class brush erases; without one the program is asked to. */
+    const WNDCLASSEXA *c = TvFindClass(hwnd->className.c_str());
+    ps->fErase = c == NULL || c->hbrBackground == NULL;
     ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
     ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
     hwnd->needsPaint = false;
@@ -674,8 +707,7 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    BYTE charset = font == &systemFont && GetACP() == 932 ? (BYTE)SHIFTJIS_CHARSET
-                                                          : font->charset;
+    BYTE charset = font == &systemFont ? TvCharsetOfCodePage(GetACP()) : font->charset;
     return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
 }
 
@@ -732,13 +764,15 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
                          DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR face)
 {
-    if (width != 0 || escapement != 0 || orientation != 0 || italic ||
-        underline || strikeOut || outPrecision != OUT_DEFAULT_PRECIS ||
+    /* The Qt layer's rule: only the DC font, of the Japanese character
+     * set, at its own cell height or the default one. */
+    if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
+        (height != 0 && height != SYSTEM_FONT_HEIGHT) || (weight != 0 && weight != FW_NORMAL) ||
+        width != 0 || escapement != 0 || orientation != 0 || italic || underline ||
+        strikeOut || outPrecision != OUT_DEFAULT_PRECIS ||
         clipPrecision != CLIP_DEFAULT_PRECIS || quality != DEFAULT_QUALITY ||
         pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
-        Unsupported("CreateFontA", "a width, angle, style, precision, quality or pitch");
-    if (height < 0 || charSet > 255)
-        Unsupported("CreateFontA", "a character height (negative) or a character set above 255");
+        Unsupported("CreateFontA", "a font other than the DC font at its own height");
     ++fontsCreated;
     return fonts.Make(TvFont{height, weight, (BYTE)charSet, face != NULL ? face : ""});
 }
@@ -807,12 +841,35 @@ static std::string Prefix(const std::string &s, size_t n)
     return s.substr(0, CharStartAt(s, n));
 }
 
+/* Every lower-case letter of the code page to upper case, as Win32's
+ * CharUpper: a-z, and of two bytes the full-width Latin, Greek, Cyrillic
+ * and small Roman numeral letters; never a second byte on its own. */
 static std::string Fold(const std::string &s)
 {
-    std::string out = s;
-    for (size_t p = 0; p < out.size(); p = CharEnd(out, p))
-        if (out[p] >= 'a' && out[p] <= 'z')
-            out[p] = (char)(out[p] - 'a' + 'A');
+    std::string out;
+    for (size_t p = 0; p < s.size();) {
+        size_t end = CharEnd(s, p);
+        std::string ch = s.substr(p, end - p);
+        p = end;
+        if (ch.size() == 1) {
+            if (ch[0] >= 'a' && ch[0] <= 'z')
+                ch[0] = (char)(ch[0] - 'a' + 'A');
+            out += ch;
+            continue;
+        }
+        std::u16string wide;
+        TvCp932ToUtf16(ch.data(), ch.size(), TV_UNDEFINED_KEEP, &wide);
+        char16_t u = wide.size() == 1 ? wide[0] : 0, upper = u;
+        if ((u >= 0xFF41 && u <= 0xFF5A) || (u >= 0x03B1 && u <= 0x03C9 && u != 0x03C2) ||
+            (u >= 0x0430 && u <= 0x044F))
+            upper = (char16_t)(u - 0x20);
+        else if (u == 0x0451)
+            upper = 0x0401;
+        else if (u >= 0x2170 && u <= 0x217F)
+            upper = (char16_t)(u - 0x10);
+        std::string folded = upper != u ? TvUtf16ToCp932(&upper, 1) : ch;
+        out += folded.size() == 2 ? folded : ch;
+    }
     return out;
 }
 
@@ -857,9 +914,13 @@ static void MoveCaret(EditState &e, size_t pos, bool extend)
     e.typing = false;
 }
 
-static void EditChar(HWND hwnd, unsigned char c)
+static void EditChar(HWND hwnd, unsigned c)
 {
     EditState &e = hwnd->edit;
+    if (c > 0xFF) { /* a typed character of two bytes */
+        ReplaceSelection(hwnd, std::string{(char)(c >> 8), (char)(c & 0xFF)}, true);
+        return;
+    }
     switch (c) {
     case 0x01: /* Ctrl+A */
         e.anchor = 0;
@@ -992,10 +1053,10 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         SetSelection(hwnd->edit, (DWORD)wParam, (DWORD)lParam);
         return 0;
     case WM_CHAR: /* input from the queue; SendMessageA refuses it */
-        EditChar(hwnd, (unsigned char)wParam);
+        EditChar(hwnd, (unsigned)wParam & 0xFFFF);
         return 0;
     case WM_KEYDOWN:
-        EditKey(hwnd, (UINT)wParam, (int)((lParam >> 24) & 0x7));
+        EditKey(hwnd, (UINT)wParam, keyState);
         return 0;
     case WM_KEYUP:
     case WM_CREATE:
@@ -1082,6 +1143,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         Unsupported("MessageBoxA", "a box type other than MB_OK");
     if (owner != NULL && !CheckWindow(owner))
         return 0;
+    owner = TopLevel(owner); /* a field's box disables its whole window */
     TvTestBox box = {owner, caption != NULL ? caption : "Error",
                      text != NULL ? text : "", true};
     boxes.push_back(box);
@@ -1103,7 +1165,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         DispatchMessageA(&m);
     }
     CloseBox((size_t)index);
-    return IDOK;
+    /* Ended by its owner's destruction, not by OK: the call failed. */
+    return owner != NULL && !Live(owner) ? 0 : IDOK;
 }
 
 BOOL WINAPI MessageBeep(UINT type)
@@ -1138,6 +1201,7 @@ void TvTestReset(void)
     openBoxes.clear();
     boxFocusBefore.clear();
     beeps = 0;
+    keyState = 0;
     paintLog.clear();
     fonts.Forget();
     fontsCreated = 0;
@@ -1237,17 +1301,32 @@ bool HlSelect(HWND hwnd, int start, int end)
     return hwnd->isEdit;
 }
 
-static void PostKey(UINT vk, LPARAM extra, int mods)
+/* A key pressed and released with Shift and Ctrl held around it, as a
+ * keyboard sends them; a VK_PACKET carries its character in the high
+ * word instead of the scan code. */
+static void PostKey(UINT vk, int mods, unsigned packet = 0)
 {
-    LPARAM lParam = 1 | extra | ((LPARAM)(mods & 0x7) << 24);
-    Post(&keyboardFocus, WM_KEYDOWN, vk, lParam);
-    Post(&keyboardFocus, WM_KEYUP, vk, lParam);
+    if (mods & HL_SHIFT)
+        Post(&keyboardFocus, WM_KEYDOWN, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, true));
+    if (mods & HL_CTRL)
+        Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, true));
+    LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
+    if (vk == VK_PACKET_HL) {
+        down = (LPARAM)(1 | (DWORD)packet << 16);
+        up = down;
+    }
+    Post(&keyboardFocus, WM_KEYDOWN, vk, down);
+    Post(&keyboardFocus, WM_KEYUP, vk, up);
+    if (mods & HL_CTRL)
+        Post(&keyboardFocus, WM_KEYUP, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, false));
+    if (mods & HL_SHIFT)
+        Post(&keyboardFocus, WM_KEYUP, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, false));
 }
 
 void HlKey(UINT vk, int modifiers)
 {
     ++activity;
-    PostKey(vk, 0, modifiers);
+    PostKey(vk, modifiers);
 }
 
 void HlType(const char *bytes)
@@ -1255,8 +1334,20 @@ void HlType(const char *bytes)
     ++activity;
     if (bytes == NULL)
         return;
-    for (const char *p = bytes; *p != '\0'; ++p)
-        PostKey(VK_PACKET_HL, (LPARAM)(unsigned char)*p << 16, 0);
+    for (const char *p = bytes; *p != '\0'; ++p) {
+        char c = *p;
+        if (c >= 'a' && c <= 'z')
+            PostKey((UINT)(c - 'a' + 'A'), 0); /* the keys that type them */
+        else if (c >= 'A' && c <= 'Z')
+            PostKey((UINT)c, HL_SHIFT);
+        else if (c >= '0' && c <= '9')
+            PostKey((UINT)c, 0);
+        else if (IsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
+            PostKey(VK_PACKET_HL, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
+            ++p;
+        } else /* any other byte as a character no key types */
+            PostKey(VK_PACKET_HL, 0, (unsigned char)c);
+    }
 }
 
 bool HlClose(HWND hwnd)
