@@ -166,6 +166,7 @@
 #include "../common/classes.h"
 #include "../common/fonts.h"
 #include "../common/kernel.h"
+#include "../common/scancode.h"
 #include "../common/unsupported.h"
 
 #include <QAccessible>
@@ -279,7 +280,8 @@ struct Box {
 
 enum {
     BORDER_WIDTH = 3,            /* fixed border, each side */
-    CAPTION_HEIGHT = 22,
+    CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
+    VK_PACKET_TQ = 0xE7,         /* a key whose text no virtual key names */
     CAPTION_ROOM = 120,          /* px beside a box's caption: icon, close box */
     EDIT_LIMIT_MAX = 0x7FFFFFFE  /* EM_LIMITTEXT 0 */
 };
@@ -512,7 +514,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
         flags |= Qt::WindowMinimizeButtonHint;
     frame->setWindowFlags(flags);
     frame->setFixedSize(std::max(0, width - 2 * BORDER_WIDTH),
-                        std::max(0, height - CAPTION_HEIGHT - BORDER_WIDTH));
+                        std::max(0, height - CAPTION_HEIGHT - 2 * BORDER_WIDTH));
     if (x != CW_USEDEFAULT)
         frame->move(x, y);
     frame->setWindowTitle(FromAnsi(title));
@@ -629,11 +631,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     case SW_SHOWDEFAULT:
         widget->show();
         if (hwnd->parent == NULL) {
-            /* The window itself has the focus, not its first field. */
-            if (widget->focusWidget() == NULL)
-                widget->setFocus(Qt::ActiveWindowFocusReason);
+            /* The window itself has the focus, not one of its fields. */
+            widget->setFocus(Qt::ActiveWindowFocusReason);
             widget->raise();
             widget->activateWindow();
+            /* Shown again while Qt still counts its window as focused (as
+             * the offscreen platform does after a hide), the window gets
+             * no new activation; it is the active window all the same. */
+            if (QGuiApplication::focusWindow() == widget->windowHandle() &&
+                !widget->isActiveWindow())
+                QApplication::setActiveWindow(widget);
         }
         break;
     default:
@@ -845,13 +852,13 @@ static bool RouteInput(Queued &q)
         return false;
     }
     UINT vk = TqVirtualKey(event);
+    if (vk == 0 && !event->text().isEmpty())
+        vk = VK_PACKET_TQ;
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
-    LPARAM lParam = 1;
-    if (event->isAutoRepeat())
+    LPARAM lParam = TvKeyBits(vk, down);
+    if (down && event->isAutoRepeat())
         lParam |= (LPARAM)1 << 30;
-    if (!down)
-        lParam |= ((LPARAM)1 << 30) | ((LPARAM)1 << 31);
     q.msg.hwnd = top;
     q.msg.message = down ? WM_KEYDOWN : WM_KEYUP;
     q.msg.wParam = vk;
@@ -1264,7 +1271,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     ps->hdc = &hwnd->dc;
-    ps->fErase = FALSE; /* the class brush has erased already */
+    /* The class brush has erased already; without one the program is
+     * asked to. */
+    ps->fErase = hwnd->brush == NULL;
     if (hwnd->painter != NULL) {
         ps->rcPaint.left = hwnd->paintRect.left();
         ps->rcPaint.top = hwnd->paintRect.top();
@@ -1344,7 +1353,8 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
     metrics->tmAveCharWidth = m.averageCharWidth();
     metrics->tmMaxCharWidth = m.maxWidth();
     metrics->tmWeight = FW_NORMAL;
-    metrics->tmCharSet = SHIFTJIS_CHARSET;
+    metrics->tmCharSet = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
+                                                 : (BYTE)SHIFTJIS_CHARSET;
     return TRUE;
 }
 
@@ -1881,7 +1891,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     CloseBox(&box);
     openBoxes.erase(std::find(openBoxes.begin(), openBoxes.end(), &box));
     RestoreFocus(box);
-    return IDOK;
+    /* Ended by its owner's destruction, not by OK: the call failed. */
+    return owner != NULL && !Live(owner) ? 0 : IDOK;
 }
 
 BOOL WINAPI MessageBeep(UINT type)
