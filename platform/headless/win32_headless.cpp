@@ -1,72 +1,95 @@
 /* win32_headless.cpp - the Win32 subset of win32.h in memory.
  *
- * A real backend of the program, for whole-program tests: deterministic,
- * no display, no wall clock.  Time moves only when the test (the scripted
- * user of headless.h) moves it or when the program waits for a timer.
+ * For whole-program tests: a real backend of the program, deterministic,
+ * with no display and no wall clock.  Time moves only when the test (the
+ * scripted user of headless.h) moves it or when the program waits for a
+ * timer.  Each [X] claim is a case of tests/contract_test.cpp, run here,
+ * on the Qt layer and on Win32 under Wine, unless it says otherwise.
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
  *
- * Implemented:
- *  [X] RegisterClassExA (platform/common/classes.cpp), CreateWindowExA
- *      for registered classes and for
- *      the edit control "EDIT"; WM_CREATE is sent before CreateWindowExA
- *      returns, and a result of -1 fails the creation
- *  [X] ShowWindow (a top-level window shown is activated and takes the
- *      focus), UpdateWindow (paints at once if the window is invalid)
- *  [X] LoadIconA for the stock application icon and the program's icon
- *      101, LoadCursorA for the arrow
- *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA,
- *      SendMessageA, PostQuitMessage.  Order of delivery: queued
- *      messages (input included), WM_QUIT, WM_PAINT, WM_TIMER
+ * Classes and windows
+ *  [X] RegisterClassExA (platform/common/classes.cpp); CreateWindowExA
+ *      makes top-level windows of registered classes and "EDIT" controls
+ *      as their children; WM_CREATE comes before it returns, and -1 fails
+ *      the creation.  Created with WS_VISIBLE, a top-level window is shown
+ *      as ShowWindow shows it (ATopLevelWindowCreatedVisible...)
+ *  [X] ShowWindow: a top-level window shown is activated and takes the
+ *      focus itself, even from one of its fields; UpdateWindow paints at
+ *      once if the window is invalid
+ *  [X] LoadIconA: the stock application icon and the program's icon 101;
+ *      LoadCursorA: the arrow (headless tests only: nothing to see)
+ * Message loop
+ *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA
+ *      (WM_CLOSE destroys the window and its children), SendMessageA,
+ *      PostQuitMessage.  Order of delivery: queued messages (input among
+ *      them), WM_QUIT, WM_PAINT, WM_TIMER
+ *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP whether or not
+ *      they make a character, FALSE for any other message
+ *  [X] keys: WM_KEYDOWN and WM_KEYUP with Win32's virtual keys, Shift and
+ *      Ctrl pressed around a key as keys of their own; lParam holds the
+ *      repeat count 1, the US keyboard's scan code, the extended bit for
+ *      the arrows, Home, End and Delete, and on WM_KEYUP bits 30 and 31.
+ *      Typed letters and digits come as their keys; a character no key
+ *      types (punctuation, anything of two bytes) as VK_PACKET with the
+ *      character in lParam's high word, then one WM_CHAR a byte, lead byte
+ *      first
  *  [X] keys go where the focus is when a loop (GetMessageA's or a box's)
  *      takes them from the queue, not when they were queued: to the
  *      focused window if it takes input, or to the open box that has the
  *      focus (Return, Escape and Space press its OK button); a key for a
- *      window disabled by then never reaches it.  A click made while
- *      keys are queued is queued behind them (so it acts after them, and
- *      not on a window disabled by then); otherwise it acts at once
+ *      window disabled by then never reaches it.  A click made while keys
+ *      are queued acts when it is taken, after them
+ * Timer
  *  [X] SetTimer, KillTimer on the virtual clock: a period below 10 ms is
- *      raised to 10 ms, as the real platform does; WM_TIMER is made only
- *      when nothing else is queued, one pending at most per timer
- *  [X] BeginPaint (erases with the class brush), EndPaint, TextOutA and
- *      TextOutW (recorded with the font selected),
- *      GetStockObject(WHITE_BRUSH)
+ *      raised to 10 ms; WM_TIMER is made only when nothing else is
+ *      queued, one pending at most per timer; id 0 is a timer like any
+ *      other, and SetTimer returns 1 for it (headless tests: the period)
+ * Painting
+ *  [X] BeginPaint (the class brush erases; fErase is TRUE only for a
+ *      class without one), EndPaint, TextOutA and TextOutW (recorded with
+ *      the font selected: headless tests), GetStockObject(WHITE_BRUSH)
  *  [X] fonts: a DC from BeginPaint starts with the System font (16 px
- *      cells, bold, the character set of the reported code page);
- *      CreateFontA with a face name or none and the default width,
- *      angles, style, precisions, quality and pitch (counted while it
- *      lives); SelectObject of a font into a painting DC (returns the one
- *      before; an EndPaint with a created font still selected is
- *      counted); DeleteObject of a font not selected (the System font and
- *      the white brush are stock: TRUE, nothing deleted); GetTextMetricsA
- *      gives the selected font's height, ascent, descent, weight and
- *      character set, the other members 0
- *  [X] the edit control: text, caret and selection, modified flag (set by
- *      typing, paste, cut, delete and undo; cleared by SetWindowTextA and
- *      EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
- *      SetWindowTextA; 0 means the maximum; 32767 before it is sent; a
- *      double-byte character that would cross the limit is left out whole;
- *      a key it refuses and a paste it cuts are answered with the beep of
- *      MessageBeep(MB_OK), counted with it), ES_UPPERCASE (folds typed,
- *      pasted and written text), a paste keeps the text before its first
- *      line break, Tab and Return insert nothing, Ctrl+A/C/V/X/Z,
- *      Shift+Delete, Home, End, arrows; EM_GETSEL and EM_SETSEL in bytes (a
- *      start of -1 drops the selection, an end of -1 is the end of the
- *      text, the caret goes to the end given); SetWindowTextA puts the
- *      caret at the start with nothing selected
+ *      cells, bold, of the character set GetACP's code page pairs with it,
+ *      platform/common/kernel.h); CreateFontA makes that font only, as the
+ *      Qt layer: SHIFTJIS_CHARSET, no face name, a height of 0 or 16,
+ *      FW_NORMAL or no weight, the rest default; SelectObject into a
+ *      painting DC returns the font before; DeleteObject of a font not
+ *      selected (stock objects: TRUE, nothing deleted); GetTextMetricsA
+ *      gives height, ascent, descent, weight and character set, the rest 0
+ *      (headless tests: tests/label_font_test.cpp)
+ * Edit control
+ *  [X] text, caret and selection, the caret stepping over a double-byte
+ *      character whole; the modified flag is set by typing,
+ *      paste, cut, delete and undo and cleared by SetWindowTextA and
+ *      EM_SETMODIFY 0
+ *  [X] EM_LIMITTEXT counts bytes and limits typing and paste, not
+ *      SetWindowTextA (0 is the maximum, 32767 before it is sent); a
+ *      double-byte character, typed or pasted, that would cross it is left
+ *      out whole; a key it refuses is answered with MessageBeep(MB_OK)
+ *  [X] ES_UPPERCASE folds typed, pasted and written text: a-z and every
+ *      lower-case letter of two bytes (full-width Latin, Greek, Cyrillic,
+ *      small Roman numerals), never a second byte on its own
+ *  [X] a paste keeps the text before its first line break; Tab and Return
+ *      insert nothing; Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows
+ *  [X] EM_GETSEL and EM_SETSEL in bytes (a start of -1 drops the
+ *      selection, an end of -1 is the end, the caret goes to the end
+ *      given); SetWindowTextA puts the caret at the start, nothing selected
  *  [X] GetWindowTextA, SetWindowTextA; calls on an invalid or destroyed
  *      window return 0 with ERROR_INVALID_WINDOW_HANDLE
- *  [X] MessageBoxA (MB_OK) with a modal loop that goes on dispatching,
- *      the owner disabled while it is open; WM_QUIT ends the box and is
- *      posted again; MessageBeep(MB_OK) (counted)
- *  [X] the ANSI code page is 932: the edit control steps over double-byte
- *      characters whole and does not fold their second byte
+ * Message boxes and beep
+ *  [X] MessageBoxA (MB_OK) runs a modal loop that goes on dispatching; the
+ *      owner's top-level window (for a field's box, the field's window) is
+ *      disabled while it is open; destroying the owner ends the box, which
+ *      then returns 0; WM_QUIT ends the box and is posted again;
+ *      MessageBeep(MB_OK) is counted
  * Departs from the real platform:
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
  *      read it); CW_USEDEFAULT places a window at (0, 0)
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
- *  [ ] undo is one level; consecutive typed characters undo together
+ *  [ ] undo is one level; consecutive typed characters undo together;
+ *      Ctrl+A selects all (Win32's edit control: nothing)
  *  [ ] the limit's beep answers a paste it cuts or refuses too; Win32's
  *      edit control is known to beep only for a key it refuses
  *  [ ] text wider than the control is taken; Win32's single-line edit
@@ -75,11 +98,11 @@
  *  [ ] only what the program uses, as the Qt layer: top-level windows of
  *      registered classes with edit controls as their children, no
  *      extended styles, no menus, no owned top-level windows; ShowWindow
- *      with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an
- *      edit control only the edit messages above, WM_CLOSE and
- *      WM_DESTROY; MB_OK boxes and beeps; the icons above; no painting of
- *      an edit control.  Any other use stops the process with one line
- *      naming the call (platform/common/unsupported.h) */
+ *      with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an edit
+ *      control only the edit messages above, WM_CLOSE and WM_DESTROY;
+ *      MB_OK boxes and beeps; the icons and the font above; no painting
+ *      of an edit control.  Any other use stops the process with one line
+ *      naming the call (platform/common/unsupported.h; tests/refused_test.cpp) */
 #include "headless.h"
 
 #include "../common/classes.h"
