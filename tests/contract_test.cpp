@@ -725,15 +725,6 @@ TEST_F(Contract, TheDcFontIsOfTheCodePagesCharacterSet)
 
 // --- edit control ----------------------------------------------------------
 
-// A typed character of two bytes reaches an ANSI window as two WM_CHAR
-// messages, lead byte first (TypedTextReachesAWindowAsItsKeysAndCharacters);
-// the documented edit control joins them into one character.  Wine 8's
-// ANSI edit control takes each byte for a character of its own, so a lead
-// byte becomes U+30FB and the second byte a character by itself.
-#define WINE_SPLITS_TYPED_DOUBLE_BYTES() \
-    WINE_DIFFERS("Wine's ANSI edit control takes each byte of a typed double-byte " \
-                 "character as a character")
-
 TEST_F(Contract, ATypedDoubleByteCharacterIsOneCharacterToTheLimit)
 {
     if (GetACP() != 932)
@@ -772,6 +763,7 @@ TEST_F(Contract, UpperCaseFoldsEveryLetterOfTheCodePage)
         {"Greek alpha and omega", "\x83\xbf\x83\xd6", "\x83\x9f\x83\xb6"},
         {"Cyrillic a and ya", "\x84\x70\x84\x91", "\x84\x40\x84\x60"},
         {"Cyrillic yo", "\x84\x76", "\x84\x46"},
+        {"small Roman numeral one", "\xfa\x40", "\x87\x54"},
         {"kana and kanji stay", "\x82\xa0\x90\x69", "\x82\xa0\x90\x69"},
     };
     for (const Case &c : cases) {
