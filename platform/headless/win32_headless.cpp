@@ -30,8 +30,8 @@
  *      Ctrl pressed around a key as keys of their own; lParam holds the
  *      repeat count 1, the US keyboard's scan code, the extended bit for
  *      the arrows, Home, End and Delete, and on WM_KEYUP bits 30 and 31.
- *      Typed letters and digits come as their keys; a character no key
- *      types (punctuation, anything of two bytes) as VK_PACKET with the
+ *      Typed letters and digits come as their keys; any other character
+ *      (space, punctuation, anything of two bytes) as VK_PACKET with the
  *      character in lParam's high word, then one WM_CHAR a byte, lead byte
  *      first
  *  [X] keys go where the focus is when a loop (GetMessageA's or a box's)
