@@ -86,11 +86,25 @@ public:
             edit->end(false);
     }
 
+    /* ASCII as its key; any other character as a key with that text and
+     * no key code, as a keyboard layout or an input method hands it in. */
     void Type(const char *text) override
     {
-        for (const char *p = text; *p != '\0'; ++p)
-            if (QWindow *window = QGuiApplication::focusWindow())
+        for (const char *p = text; *p != '\0'; ++p) {
+            QWindow *window = QGuiApplication::focusWindow();
+            if (window == nullptr)
+                continue;
+            if ((unsigned char)*p < 0x80) {
                 QTest::keyClick(window, *p);
+                continue;
+            }
+            unsigned char b = (unsigned char)*p;
+            bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            size_t size = lead && p[1] != '\0' ? 2 : 1;
+            QString ch = TqFromAnsi(std::string(p, size));
+            p += size - 1;
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, ch, Qt::NoModifier);
+        }
     }
 
     void Key(UINT vk, int modifiers) override

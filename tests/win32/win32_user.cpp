@@ -150,6 +150,34 @@ void Press(UINT vk, int modifiers)
     keysQueued = true;
 }
 
+/* Characters typed as Unicode keystrokes: VK_PACKET down and up each. */
+void TypeUnicode(const WCHAR *wide, int count)
+{
+    INPUT in[4];
+    int n = 0;
+    for (int i = 0; i < count && n + 2 <= 4; ++i) {
+        for (int up = 0; up < 2; ++up) {
+            INPUT &k = in[n++];
+            memset(&k, 0, sizeof k);
+            k.type = INPUT_KEYBOARD;
+            k.ki.wScan = wide[i];
+            k.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+        }
+    }
+    if (SendInput((UINT)n, in, sizeof in[0]) != (UINT)n)
+        Fail("SendInput");
+    keysQueued = true;
+}
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM found)
+{
+    char name[16];
+    if (GetClassNameA(hwnd, name, sizeof name) > 0 && strcmp(name, "#32770") == 0 &&
+        IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+        *(HWND *)found = hwnd;
+    return TRUE;
+}
+
 bool OpenTheClipboard()
 {
     for (int i = 0; i < CLIPBOARD_TRIES; ++i) {
@@ -209,11 +237,23 @@ public:
             Pump();
     }
 
-    /* Each character as the key the keyboard layout gives it, with Shift
-     * where the layout needs it. */
+    /* Each ASCII character as the key the keyboard layout gives it, with
+     * Shift where the layout needs it; any other character of the ANSI
+     * code page as a Unicode keystroke (VK_PACKET), the road of input
+     * methods and on-screen keyboards. */
     void Type(const char *text) override
     {
         for (const char *p = text; *p != '\0'; ++p) {
+            if ((unsigned char)*p >= 0x80) {
+                int size = IsDBCSLeadByte((BYTE)*p) && p[1] != '\0' ? 2 : 1;
+                WCHAR wide[2];
+                int n = MultiByteToWideChar(CP_ACP, 0, p, size, wide, 2);
+                if (n <= 0)
+                    Fail("MultiByteToWideChar");
+                TypeUnicode(wide, n);
+                p += size - 1;
+                continue;
+            }
             SHORT key = VkKeyScanA(*p);
             if (key == -1) {
                 SetLastError(0);
@@ -224,6 +264,21 @@ public:
     }
 
     void Key(UINT vk, int modifiers) override { Press(vk, modifiers); }
+
+    /* A real click on the OK button of the innermost open message box:
+     * the last enabled, visible dialog of this thread. */
+    void AnswerBox() override
+    {
+        HWND box = NULL;
+        EnumThreadWindows(GetCurrentThreadId(), FindBox, (LPARAM)&box);
+        if (box == NULL)
+            return;
+        HWND ok = GetDlgItem(box, IDOK);
+        if (ok == NULL)
+            ok = GetDlgItem(box, IDCANCEL);
+        if (ok != NULL)
+            Click(ok);
+    }
 
     void SetClipboard(const std::string &text) override
     {
