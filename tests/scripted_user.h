@@ -96,6 +96,8 @@ struct ScriptedUser {
     /* Input only this backend's user has, chosen for half of the TYPE
      * actions when set. */
     std::function<void(ScriptedUser &)> moreInput;
+    /* What a field shows of bytes the program writes to it; NULL: FieldFold. */
+    std::function<std::string(const std::string &)> fold;
     std::function<int()> next;                      /* a byte, or -1: no more */
     std::function<void(const std::string &)> fail;  /* a broken rule */
     bool mayClose = true;      /* the random user may use the close box */
@@ -217,7 +219,7 @@ inline bool CheckFiltered(ScriptedUser &u, int source, const FieldSnapshot &afte
 {
     std::string filtered;
     bool removes = Filtered(u.before.text[source], source, &filtered);
-    filtered = FieldFold(filtered);
+    filtered = u.fold ? u.fold(filtered) : FieldFold(filtered);
     const std::string &now = after.text[source];
     bool lagging = u.failPossible[source] && now == u.before.text[source];
     std::string where = ", source field " + std::to_string(source) + ": " + Change(u, after);
