@@ -27,7 +27,7 @@
 // breaks, tabs, input-method text, a full field), each case one tick.
 // TARNVELL_QT_SOAK_SEED=N runs the long soak with another seed.
 #include "qt_user.h"
-#include "scripted_user.h"
+#include "soak_cases.h"
 
 #include "platform/qt/win32_qt_test.h"
 
@@ -316,7 +316,8 @@ std::string Written(const std::string &bytes)
 // --- turns -------------------------------------------------------------------------
 
 struct QtRun {
-    ScriptedUser u;
+    explicit QtRun(ScriptedUser &user) : u(user) {}
+    ScriptedUser &u;
     int burst = 5;          /* actions a turn at the most */
     bool waiting = false;   /* the program goes on with what the turn left */
     bool forLoop = false;   /* the turn's last action waits for the program's loop */
@@ -460,12 +461,14 @@ uint32_t SeedFromEnvironment(uint32_t fallback)
     return text != nullptr && *text != '\0' ? (uint32_t)strtoul(text, nullptr, 0) : fallback;
 }
 
-/* Runs WinMain with the Qt user acting in turns; returns its exit code. */
-int RunQt(QtRun &r, std::mt19937 &rng, long actions)
+/* Makes u a random user of rng on the Qt user, acting in turns, and runs
+ * WinMain with it; returns its exit code.  It never closes the window on
+ * its own, so the run lasts its actions and then the ending. */
+int RunQt(ScriptedUser &u, std::mt19937 &rng, long actions, long *turns = nullptr)
 {
     std::unique_ptr<User> user = MakeUser();
     QGuiApplication::clipboard()->clear(); // nothing of an earlier run to paste
-    ScriptedUser &u = r.u;
+    QtRun r(u);
     u.user = user.get();
     u.next = [&rng]() { return (int)(rng() & 0xFF); };
     u.fail = [](const std::string &message) { ADD_FAILURE() << message; };
@@ -478,30 +481,24 @@ int RunQt(QtRun &r, std::mt19937 &rng, long actions)
     r.deadline.setRemainingTime(60 * 1000);
     int code = RunScripted(u, [&r] { OnQtIdle(r); });
     u.user = nullptr;
+    if (turns != nullptr)
+        *turns = r.turns;
     return code;
 }
 
 TEST(QtSoak, TenThousandRandomActions)
 {
     std::mt19937 rng(SeedFromEnvironment(20261222));
-    QtRun r;
+    ScriptedUser u;
+    long turns = 0;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(RunQt(r, rng, 10000), 0);
-    const ScriptedUser &u = r.u;
+    EXPECT_EQ(RunQt(u, rng, 10000, &turns), 0);
     printf("  %ld actions in %ld turns: %ld ticks checked, %ld without work, %ld stopped in "
            "a notice, %ld resumed, %zu boxes at most, %.1f s\n",
-           u.actions, r.turns, u.checkedTicks, u.idleTicks, u.stoppedTicks, u.resumedTicks,
+           u.actions, turns, u.checkedTicks, u.idleTicks, u.stoppedTicks, u.resumedTicks,
            u.deepestBoxes, (double)clock.elapsed() / 1000.0);
-    EXPECT_FALSE(u.failed);
-    EXPECT_EQ(u.actions, 10000);
-    // The run did what it is for: many checked conversions, ticks stopped
-    // by failed writes and going on after their notice, notices inside
-    // one another.
-    EXPECT_GT(u.checkedTicks, 500);
-    EXPECT_GT(u.stoppedTicks, 100);
-    EXPECT_GT(u.resumedTicks, 100);
-    EXPECT_GE(u.deepestBoxes, 3u);
+    ExpectLongRun(u, 10000, 500, 100);
 }
 
 TEST(QtSoak, TheSameSeedGivesTheSameRun)
@@ -510,29 +507,22 @@ TEST(QtSoak, TheSameSeedGivesTheSameRun)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         std::mt19937 rng(7);
-        QtRun r;
-        EXPECT_EQ(RunQt(r, rng, 1500), 0);
-        EXPECT_FALSE(r.u.failed);
+        ScriptedUser u;
+        EXPECT_EQ(RunQt(u, rng, 1500), 0);
+        EXPECT_FALSE(u.failed);
         if (run == 0)
-            first = r.u.fingerprint;
+            first = u.fingerprint;
         else
-            EXPECT_EQ(r.u.fingerprint, first);
+            EXPECT_EQ(u.fingerprint, first);
     }
 }
 
 TEST(QtSoak, RunsThatEndInsideTheErrorNotice)
 {
-    for (const NoticeEnding &ending : NoticeEndings()) {
-        for (unsigned seed : {1u, 2u}) {
-            SCOPED_TRACE(std::string(ending.name) + ", seed " + std::to_string(seed));
-            std::mt19937 rng(seed);
-            QtRun r;
-            r.u.ending = Steps(ending);
-            EXPECT_EQ(RunQt(r, rng, 300), 0);
-            EXPECT_FALSE(r.u.failed);
-            EXPECT_EQ(r.u.endingStep, r.u.ending.size()) << "the ending did not run to its end";
-        }
-    }
+    RunEveryEnding({1, 2}, [](ScriptedUser &u, unsigned seed) {
+        std::mt19937 rng(seed);
+        return RunQt(u, rng, 300);
+    });
 }
 
 // --- bad input: what the layer must take without harm ----------------------------
@@ -676,12 +666,12 @@ TEST(QtSoak, BadInputLeavesTheOtherFieldsToTheRules)
     std::vector<EndingStep> full = FullFieldRefuses();
     steps.insert(steps.end(), full.begin(), full.end());
     std::mt19937 rng(1);
-    QtRun r;
-    r.u.ending = steps;
-    EXPECT_EQ(RunQt(r, rng, 0), 0);
-    EXPECT_FALSE(r.u.failed);
-    EXPECT_EQ(r.u.endingStep, steps.size()) << "the cases did not all run";
-    EXPECT_EQ(r.u.checkedTicks, (long)steps.size()) << "every case is one tick with work";
+    ScriptedUser u;
+    u.ending = steps;
+    EXPECT_EQ(RunQt(u, rng, 0), 0);
+    EXPECT_FALSE(u.failed);
+    EXPECT_EQ(u.endingStep, steps.size()) << "the cases did not all run";
+    EXPECT_EQ(u.checkedTicks, (long)steps.size()) << "every case is one tick with work";
 }
 
 } // namespace
