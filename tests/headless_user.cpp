@@ -24,6 +24,11 @@ public:
     void Close(HWND hwnd) override { HlClose(hwnd); }
     void AnswerBox() override { HlAnswerBox(); }
     HINSTANCE Instance() override { return TvTestInstance(); }
+    void Select(HWND edit, int start, int end) override { HlSelect(edit, start, end); }
+    void Repaint(HWND hwnd) override { HlInvalidate(hwnd); }
+    bool Enabled(HWND hwnd) override { return HlEnabled(hwnd); }
+    void Tick() override { HlAdvance(10); }
+    void Acted() override { HlAdvance(0); }
 };
 
 } // namespace
