@@ -11,6 +11,7 @@
 #include "program.h"
 #include "shell/main_window.h"
 #include "user.h"
+#include "window_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST_F(QtProgram, StartsAsTheProgramAsksAndEndsOnAltF4)
     std::vector<Step> steps = {
         {"the window is up with the focus on itself", MainIsUp, [&] {
              QWidget *w = MainWidget();
-             EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnvell"));
+             EXPECT_EQ(w->windowTitle(), QString::fromLatin1(layout::title));
              EXPECT_EQ(w->size(), QSize(394, 160)); // 400 x 185 less frame and caption
              EXPECT_EQ(w->minimumSize(), w->maximumSize());
              EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -97,23 +98,25 @@ TEST_F(QtProgram, StartsAsTheProgramAsksAndEndsOnAltF4)
 #endif
              for (int i = 0; i < FIELD_COUNT; ++i) {
                  QWidget *f = TqWidget(hwndField[i]);
-                 EXPECT_EQ(f->geometry(), QRect(110, 10 + 40 * i, 270, 25));
+                 const layout::Row &row = layout::rows[i];
+                 EXPECT_EQ(f->geometry(), QRect(row.fieldX, row.fieldY, row.fieldWidth,
+                                                row.fieldHeight));
              }
          }},
         {"the labels are drawn in code page 932 on white", Always, [&] {
              QImage shot = MainWidget()->grab().toImage();
              EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::white));
              EXPECT_EQ(shot.pixelColor(100, 155), QColor(Qt::white));
-             const char16_t *labels[] = {u"２進数：", u"８進数：", u"１０進数：", u"１６進数："};
              EXPECT_TRUE(QRawFont::fromFont(TqDcFont()).supportsCharacter(U'進'))
                  << "no Japanese font (Debian: fonts-ipafont-gothic)";
              const auto &log = TqPaintLog();
              ASSERT_GE(log.size(), 4u);
              for (int i = 0; i < FIELD_COUNT; ++i) {
                  const TqTextOut &t = log[log.size() - 4 + (size_t)i];
-                 EXPECT_EQ(t.text, QString::fromUtf16(labels[i]));
-                 EXPECT_EQ(t.x, 0);
-                 EXPECT_EQ(t.y, 14 + 40 * i);
+                 const layout::Row &row = layout::rows[i];
+                 EXPECT_EQ(t.text, QString::fromStdU16String(row.label));
+                 EXPECT_EQ(t.x, row.labelX);
+                 EXPECT_EQ(t.y, row.labelY);
                  int dark = 0; // some black in the label's cell
                  for (int y = t.y; y < t.y + 16; ++y)
                      for (int x = 0; x < 60; ++x)
