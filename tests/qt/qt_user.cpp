@@ -5,6 +5,7 @@
 #include "user.h"
 
 #include "platform/qt/win32_qt_test.h"
+#include "beep_witness.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -130,6 +131,7 @@ public:
     }
 
     int Beeps() override { return TvTestBeeps(); }
+    int BeepCalls() override { return TvWitnessedBeepCalls(); }
     HINSTANCE Instance() override { return TvTestInstance(); }
 
     // The window manager's close box asks the window to close, as

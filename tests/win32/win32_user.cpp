@@ -298,6 +298,8 @@ public:
     }
 
     int Beeps() override { return beeps; }
+    /* The hook already counts outside USER32, at the executable's import. */
+    int BeepCalls() override { return beeps; }
     HINSTANCE Instance() override { return ::GetModuleHandleA(NULL); }
 };
 
