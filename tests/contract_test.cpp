@@ -467,7 +467,8 @@ TEST_F(Contract, ReadingIsBoundedByTheBuffer)
 // wsprintfA writes at most 1024 bytes, its terminating zero among them:
 // a longer result is cut to its first 1023 bytes and the bytes after
 // the 1024th are not touched.  The program joins its error message with
-// "%s%s".
+// "%s%s" and does not read the count returned, which for a result of
+// 1023 bytes or more differs: Wine returns 1024, the Linux layers 1023.
 TEST_F(Contract, WsprintfCutsItsResultAtItsBufferSize)
 {
     const size_t BUFFER = 1024;
@@ -481,7 +482,10 @@ TEST_F(Contract, WsprintfCutsItsResultAtItsBufferSize)
         std::vector<char> out(4 * BUFFER, 'x');
         int n = wsprintfA(out.data(), "%s%s", head.c_str(), tail.c_str());
         size_t kept = total < BUFFER ? total : BUFFER - 1;
-        EXPECT_EQ(n, (int)kept);
+        if (total < BUFFER - 1)
+            EXPECT_EQ(n, (int)total);
+        else
+            EXPECT_GE(n, (int)kept);
         EXPECT_EQ(std::string(out.data()), whole.substr(0, kept));
         EXPECT_EQ(out[kept], '\0');
         EXPECT_EQ(std::string(out.data() + BUFFER, 8), std::string(8, 'x'))

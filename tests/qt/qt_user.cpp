@@ -7,7 +7,10 @@
 #include "platform/qt/win32_qt_test.h"
 #include "beep_witness.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -18,6 +21,8 @@
 #include <stdlib.h>
 
 namespace {
+
+enum { ACTIVATE_DEADLINE_MS = 10000 };
 
 struct KeyName {
     UINT vk;
@@ -53,14 +58,23 @@ bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
 }
 
 /* A click-to-focus window manager activates the window clicked;
- * offscreen there is none, so the user does it. */
+ * offscreen there is none, so the user does it, and waits for it: a
+ * window that is not active within a generous deadline fails the test
+ * rather than taking the input meant for it somewhere else. */
 void Activate(QWidget *top)
 {
-    if (top->isActiveWindow())
+    // A window disabled by a box it owns is not activated by a click; the
+    // click reaches it and does nothing.
+    if (top->isActiveWindow() || !top->isEnabled())
         return;
     top->activateWindow();
-    for (int i = 0; i < 100 && !top->isActiveWindow(); ++i)
+    QDeadlineTimer deadline(ACTIVATE_DEADLINE_MS);
+    while (!top->isActiveWindow() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!top->isActiveWindow())
+        ADD_FAILURE() << "qt user: waited " << ACTIVATE_DEADLINE_MS / 1000
+                      << " s for the window titled \""
+                      << top->windowTitle().toStdString() << "\" to become active";
 }
 
 [[noreturn]] void NoQtKey(UINT vk)
