@@ -10,6 +10,7 @@
 #include "host.h"
 #include "program.h"
 #include "shell/main_window.h"
+#include "qt_input.h"
 #include "user.h"
 #include "window_layout.h"
 
@@ -17,10 +18,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QIcon>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRawFont>
@@ -188,18 +187,6 @@ bool ShowsValueOf(int i)
     return true;
 }
 
-/* The open context menu's Paste, or NULL. */
-QAction *MenuPaste()
-{
-    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    if (menu == nullptr)
-        return nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text().startsWith(QLineEdit::tr("&Paste")))
-            return a;
-    return nullptr;
-}
-
 /* One kind of edit: prepare leaves everything but the edit itself done
  * (focus, clipboard, selection, an open menu), so that the input which
  * changes the field is the only input since the timer fell asleep. */
@@ -216,17 +203,6 @@ std::string RandomText(std::mt19937 &rng, size_t most)
     for (char &c : text)
         c = pool[rng() % (sizeof pool - 1)];
     return text;
-}
-
-void CommitInputMethod(const QString &text)
-{
-    QWidget *edit = QApplication::focusWidget();
-    ASSERT_NE(edit, nullptr);
-    QInputMethodEvent preedit(text, {});
-    QApplication::sendEvent(edit, &preedit);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
 }
 
 std::vector<EditKind> EditKinds()
@@ -248,20 +224,17 @@ std::vector<EditKind> EditKinds()
         {"Backspace", none, [](User &user, std::mt19937 &) { user.Key(VK_BACK); }},
         {"Ctrl+Z", none, [](User &user, std::mt19937 &) { user.Key('Z', USER_CTRL); }},
         {"an input method commit", none, [](User &, std::mt19937 &rng) {
-             CommitInputMethod(QString::fromStdString(RandomText(rng, 3)));
+             ASSERT_TRUE(CommitInputMethod(QString::fromStdString(RandomText(rng, 3))));
          }},
         {"Paste from the context menu",
          [clipboard](User &user, std::mt19937 &rng) {
              clipboard(user, rng);
-             QWidget *edit = QApplication::focusWidget();
-             QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    edit->mapToGlobal(QPoint(5, 5)));
-             QApplication::sendEvent(edit, &open);
+             OpenContextMenu(QApplication::focusWidget());
          },
          [](User &, std::mt19937 &) {
              QAction *paste = MenuPaste();
              ASSERT_NE(paste, nullptr);
-             QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             QMenu *menu = OpenMenu();
              QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                menu->actionGeometry(paste).center());
          }},
@@ -464,11 +437,7 @@ TEST_F(Layer, AnInputMethodTakesTheSameRoadAsTyping)
     SendMessageA(upper, EM_LIMITTEXT, 5, 0);
     user->Click(upper);
     auto commit = [&](const char16_t *text) {
-        QInputMethodEvent preedit(QString::fromUtf16(text), {});
-        QApplication::sendEvent(QGuiApplication::focusObject(), &preedit);
-        QInputMethodEvent event;
-        event.setCommitString(QString::fromUtf16(text));
-        QApplication::sendEvent(QGuiApplication::focusObject(), &event);
+        ASSERT_TRUE(CommitInputMethod(QString::fromUtf16(text)));
         user->Pump();
     };
     commit(u"あいう"); // six bytes, room for five: the third does not fit
@@ -494,16 +463,10 @@ TEST_F(Layer, FoldingKeepsUndoAndTheMenuPasteKeepsTheRules)
     // The context menu's Paste: limit, line break and folding.
     SendMessageA(upper, EM_LIMITTEXT, 3, 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("abcd\nef"));
-    QWidget *edit = TqWidget(upper);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                edit->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(edit, &menuEvent);
-    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    OpenContextMenu(TqWidget(upper));
+    QMenu *menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
-    QAction *paste = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text().startsWith(QLineEdit::tr("&Paste")))
-            paste = a;
+    QAction *paste = MenuPaste();
     ASSERT_NE(paste, nullptr);
     paste->trigger();
     menu->close();
