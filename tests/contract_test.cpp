@@ -44,6 +44,8 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         hostLog.keysDown.push_back(wParam);
         hostLog.keys.push_back(m);
+        if (wParam == VK_F4) // a beep while the loop dispatches a key
+            MessageBeep(MB_OK);
         if (wParam == VK_NUMPAD5) {
             UINT_PTR timer = RESCUE_TIMER + (UINT_PTR)++hostLog.noticesOpened;
             ++hostLog.noticesOpen;
@@ -195,6 +197,22 @@ TEST_F(Contract, UndoIsAnEdit)
     Key('Z', USER_CTRL);
     EXPECT_EQ(Text(edit[0]), "");
     EXPECT_TRUE(Modified(edit[0]));
+}
+
+// A write by the program empties the undo history: Ctrl+Z afterwards
+// has nothing of the user's to bring back, so the field keeps what the
+// program wrote and is not modified.
+TEST_F(Contract, AWriteByTheProgramLeavesNothingToUndo)
+{
+    TypeInto(edit[0], "5");
+    ASSERT_EQ(Text(edit[0]), "5");
+    ASSERT_TRUE(SetWindowTextA(edit[0], "7"));
+    user->Pump();
+    ASSERT_FALSE(Modified(edit[0]));
+    user->Click(edit[0]);
+    Key('Z', USER_CTRL);
+    EXPECT_EQ(Text(edit[0]), "7");
+    EXPECT_FALSE(Modified(edit[0]));
 }
 
 TEST_F(Contract, TheLimitHoldsForTheUserNotForTheProgram)
@@ -464,6 +482,35 @@ TEST_F(Contract, ReadingIsBoundedByTheBuffer)
     EXPECT_EQ(buffer[0], '\0');
 }
 
+// wsprintfA writes at most 1024 bytes, its terminating zero among them:
+// a longer result is cut to its first 1023 bytes and the bytes after
+// the 1024th are not touched.  The program joins its error message with
+// "%s%s" and does not read the count returned, which for a result of
+// 1023 bytes or more differs: Wine returns 1024, the Linux layers 1023.
+TEST_F(Contract, WsprintfCutsItsResultAtItsBufferSize)
+{
+    const size_t BUFFER = 1024;
+    const std::string head = "Error Code:";
+    for (size_t total : {BUFFER - 2, BUFFER - 1, BUFFER, BUFFER + 1, 3 * BUFFER}) {
+        SCOPED_TRACE(total);
+        std::string tail;
+        for (size_t n = head.size(); n < total; ++n)
+            tail += (char)('0' + n % 10);
+        const std::string whole = head + tail;
+        std::vector<char> out(4 * BUFFER, 'x');
+        int n = wsprintfA(out.data(), "%s%s", head.c_str(), tail.c_str());
+        size_t kept = total < BUFFER ? total : BUFFER - 1;
+        if (total < BUFFER - 1)
+            EXPECT_EQ(n, (int)total);
+        else
+            EXPECT_GE(n, (int)kept);
+        EXPECT_EQ(std::string(out.data()), whole.substr(0, kept));
+        EXPECT_EQ(out[kept], '\0');
+        EXPECT_EQ(std::string(out.data() + BUFFER, 8), std::string(8, 'x'))
+            << "written past the buffer's 1024 bytes";
+    }
+}
+
 TEST_F(Contract, CallsOnADestroyedWindowFail)
 {
     HWND gone = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 10, 10, host,
@@ -479,12 +526,24 @@ TEST_F(Contract, CallsOnADestroyedWindowFail)
     EXPECT_EQ(SendMessageA(edit[0], EM_GETMODIFY, 0, 0), 0);
 }
 
+// The layer's count of beeps, which the suites read, held to a count
+// kept outside the layer (User::BeepCalls): beeps made directly, and
+// from a window procedure while the loop dispatches a key.
 TEST_F(Contract, EveryBeepIsCounted)
 {
-    int before = user->Beeps();
+    int beeps = user->Beeps(), calls = user->BeepCalls();
     EXPECT_TRUE(MessageBeep(MB_OK));
     EXPECT_TRUE(MessageBeep(MB_OK));
-    EXPECT_EQ(user->Beeps(), before + 2);
+    ASSERT_EQ(user->BeepCalls(), calls + 2) << "the witness missed a call";
+    EXPECT_EQ(user->Beeps(), beeps + 2);
+
+    ASSERT_EQ(user->Focus(), host);
+    user->Key(VK_F4);
+    user->Key(VK_F4);
+    user->Pump();
+    ASSERT_EQ(hostLog.keysDown, (std::vector<WPARAM>{VK_F4, VK_F4}));
+    ASSERT_EQ(user->BeepCalls(), calls + 4) << "the witness missed a call";
+    EXPECT_EQ(user->Beeps(), beeps + 4);
 }
 
 

@@ -3,6 +3,7 @@
 #include "user.h"
 
 #include "platform/headless/headless.h"
+#include "beep_witness.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ public:
     HWND Focus() override { return HlFocus(); }
     int Caret() override { return HlCaret(HlFocus()); }
     int Beeps() override { return TvTestBeeps(); }
+    int BeepCalls() override { return TvWitnessedBeepCalls(); }
     void Close(HWND hwnd) override { HlClose(hwnd); }
     void AnswerBox() override { HlAnswerBox(); }
     HINSTANCE Instance() override { return TvTestInstance(); }

@@ -46,8 +46,13 @@ public:
     virtual HWND Focus() = 0;
     /* The caret position in the focused edit control, in bytes. */
     virtual int Caret() = 0;
-    /* How many times MessageBeep has been called so far. */
+    /* How many times MessageBeep has been called so far: the count the
+     * layer keeps, which also sees the beeps of its own edit controls. */
     virtual int Beeps() = 0;
+    /* How many of those calls the code of this executable made, counted
+     * outside the layer: on Win32 at the executable's import of
+     * MessageBeep, on Linux at the link (beep_witness.cpp). */
+    virtual int BeepCalls() = 0;
     /* The instance handle of the process, as WinMain gets it (on Win32
      * GetModuleHandleA(NULL)). */
     virtual HINSTANCE Instance() = 0;

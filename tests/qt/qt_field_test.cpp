@@ -2,6 +2,7 @@
 // them from keys of any text and from input methods, and how they look.
 #include "platform/qt/win32_qt_test.h"
 #include "host.h"
+#include "qt_input.h"
 #include "user.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -92,10 +92,8 @@ TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
 {
     SendMessageA(edit, EM_LIMITTEXT, 5, 0);
     user->Click(edit);
-    auto commit = [&](const char16_t *text) {
-        QInputMethodEvent event;
-        event.setCommitString(QString::fromUtf16(text));
-        QApplication::sendEvent(QGuiApplication::focusObject(), &event);
+    auto commit = [&](const char16_t *text) { // a commit without a preedit
+        ASSERT_TRUE(CommitInputMethod(QString::fromUtf16(text), false));
         user->Pump();
     };
     int before = user->Beeps();

@@ -6,10 +6,13 @@
 #include "user.h"
 
 #include "platform/qt/win32_qt_test.h"
+#include "beep_witness.h"
 
 #include <gtest/gtest.h>
 
+
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -20,6 +23,8 @@
 #include <stdlib.h>
 
 namespace {
+
+enum { ACTIVATE_DEADLINE_MS = 10000 };
 
 struct KeyName {
     UINT vk;
@@ -86,16 +91,24 @@ int PlaceX(QLineEdit *edit, int place)
 
 } // namespace
 
+/* A click-to-focus window manager activates the window clicked;
+ * offscreen there is none, so the user does it, and waits for it: a
+ * window that is not active within a generous deadline fails the test
+ * rather than taking the input meant for it somewhere else.  A window
+ * disabled by a box it owns is not activated by a click; the click
+ * reaches it and does nothing. */
 void ActivateForInput(QWidget *top)
 {
     if (top->isActiveWindow() || !top->isEnabled())
         return;
     top->activateWindow();
-    for (int i = 0; i < 100 && !top->isActiveWindow(); ++i)
+    QDeadlineTimer deadline(ACTIVATE_DEADLINE_MS);
+    while (!top->isActiveWindow() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!top->isActiveWindow())
-        ADD_FAILURE() << "the window system did not activate the window \""
-                      << top->windowTitle().toStdString() << "\" within a second";
+        ADD_FAILURE() << "qt user: waited " << ACTIVATE_DEADLINE_MS / 1000
+                      << " s for the window titled \""
+                      << top->windowTitle().toStdString() << "\" to become active";
 }
 
 QWindow *KeyWindow()
@@ -189,6 +202,7 @@ public:
     }
 
     int Beeps() override { return TvTestBeeps(); }
+    int BeepCalls() override { return TvWitnessedBeepCalls(); }
     HINSTANCE Instance() override { return TvTestInstance(); }
 
     // The window manager's close box asks the window to close, as
