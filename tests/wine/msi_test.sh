@@ -117,7 +117,7 @@ tarnvell_entries() {
 }
 
 drive_c_listing() { # every path in the prefix's drive C, one a line
-    (cd "$WINEPREFIX/drive_c" && find . | sort)
+    (cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort)
 }
 
 registry_export() { # the whole registry as text, to stdout
