@@ -233,7 +233,7 @@ lnk_win=${menu}Tarnvell.lnk
 lnk=$WINEPREFIX/drive_c/$(rel "$lnk_win")
 
 check_install() {
-    local m ok= added unexpected
+    local m ok='' added unexpected
     [ "$install_rc" -eq 0 ] || fail "msiexec /i exited with $install_rc" || return 1
     for m in 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\' \
         "C:\\users\\$(whoami)\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\"; do
