@@ -10,10 +10,12 @@
 # What every build needs, and what the window, its tests and its fonts need.
 BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
 # qt6-wayland: the program runs as a native Wayland client on a Wayland
-# desktop, rather than through XWayland.
-QT_PACKAGES="qt6-base-dev qt6-wayland libgl-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
-# lintian judges the .deb; man-db reads its manual page back.
-PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip lintian man-db"
+# desktop, rather than through XWayland.  libxcb1-dev: the program asks
+# whether the X server answers before Qt starts.
+QT_PACKAGES="qt6-base-dev qt6-wayland libgl-dev libxcb1-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
+# lintian judges the .deb; man-db reads its manual page back; wixl
+# (msitools) builds the Windows Installer package.
+PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip lintian man-db wixl"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
 # The screen-reader test: a private session bus, the accessibility bus
 # and pyatspi for Debian's own python3.
@@ -30,8 +32,9 @@ WAYLAND_TEST_PACKAGES="sway grim wtype wl-clipboard libwayland-dev qt6-wayland i
 WINDOWS_BUILD_PACKAGES="cmake ninja-build g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64"
 # icoutils reads the exe's resources back; fonts-wine puts Wine's own
 # fonts (its System font among them) in the test prefix, which Debian's
-# Wine only recommends.
-WINDOWS_TEST_PACKAGES="file googletest locales wine wine64 fonts-ipafont-gothic icoutils fonts-wine"
+# Wine only recommends; wixl builds the Windows Installer package and
+# msitools (msiinfo, msiextract) reads it back.
+WINDOWS_TEST_PACKAGES="file googletest locales wine wine64 fonts-ipafont-gothic icoutils fonts-wine wixl msitools"
 
 missing_packages() {
     local p missing=""

@@ -49,4 +49,13 @@ inline bool TvUnderWine()
 #define WINE_DIFFERS(reason) ((void)(reason))
 #endif
 
+/* A typed character of two bytes reaches an ANSI window as two WM_CHAR
+ * messages, lead byte first; the documented edit control joins them into
+ * one character.  Wine 8's ANSI edit control takes each byte for a
+ * character of its own (a lead byte alone becomes U+30FB), and counts its
+ * limit in characters. */
+#define WINE_SPLITS_TYPED_DOUBLE_BYTES() \
+    WINE_DIFFERS("Wine's ANSI edit control takes each byte of a typed double-byte " \
+                 "character as a character")
+
 #endif

@@ -12,17 +12,38 @@
 #include <string>
 
 /* A field with ES_UPPERCASE folds what is written into it, in code page
- * 932: the second byte of a double-byte character is not a letter.  So
- * removing a lead byte can turn the lower-case byte after it into one the
- * field folds. */
+ * 932: a-z, and the lower-case letters of two bytes (full-width Latin,
+ * Greek, Cyrillic, small Roman numerals); the second byte of a
+ * double-byte character is not a letter.  So removing a lead byte can
+ * turn the byte after it into one the field folds. */
 inline std::string FieldFold(const std::string &text)
 {
+    // Lead byte, first and last second byte, and the upper-case letter of
+    // the first (the rest follow in order).
+    static const struct { unsigned char lead, first, last, upperLead, upperFirst; } letters[] = {
+        {0x82, 0x81, 0x9A, 0x82, 0x60}, // full-width a-z
+        {0x83, 0xBF, 0xD6, 0x83, 0x9F}, // Greek alpha-omega
+        {0x84, 0x70, 0x7E, 0x84, 0x40}, // Cyrillic a-n, yo among them
+        {0x84, 0x80, 0x91, 0x84, 0x4F}, // Cyrillic o-ya
+        {0xEE, 0xEF, 0xF8, 0x87, 0x54}, // small Roman numerals i-x
+        {0xFA, 0x40, 0x49, 0x87, 0x54}, // the same in the IBM rows
+    };
     std::string out = text;
     for (size_t p = 0; p < out.size();) {
         unsigned char b = (unsigned char)out[p];
         bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
         if (out[p] >= 'a' && out[p] <= 'z')
             out[p] = (char)(out[p] - 'a' + 'A');
+        if (lead && p + 1 < out.size()) {
+            unsigned char t = (unsigned char)out[p + 1];
+            for (const auto &l : letters) {
+                if (b == l.lead && t >= l.first && t <= l.last) {
+                    out[p] = (char)l.upperLead;
+                    out[p + 1] = (char)(l.upperFirst + (t - l.first));
+                    break;
+                }
+            }
+        }
         p += (lead && p + 1 < out.size()) ? 2 : 1;
     }
     return out;

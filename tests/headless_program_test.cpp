@@ -1,8 +1,10 @@
 // The whole program on the headless platform, where a test can see what
 // only this backend records: every window's style, size and class, the
 // timer as asked, the label drawing, and a clock that stands still while
-// the user acts.  What holds on every backend is in program_test.cpp.
+// the user acts.  What holds on every backend is in program_test.cpp; the
+// labels' drawing is in label_font_test.cpp.
 #include "program.h"
+#include "window_layout.h"
 
 #include "platform/common/kernel.h"
 #include "platform/headless/headless.h"
@@ -25,28 +27,33 @@ Step Close()
     return {"close", nullptr, [] { EXPECT_TRUE(HlClose(MainWindow())); }};
 }
 
+// The window as its user knows it (window_layout.h), not as the shell's
+// constants say: a wrong class, title, size, place or limit fails here.
 TEST_F(HeadlessProgram, StartsWithTheWindowItsFieldsAndTheTimer)
 {
     int code = RunProgram({
         {"the window is up", nullptr, [] {
-            HWND main = MainWindow();
-            ASSERT_NE(main, (HWND)NULL);
-            EXPECT_EQ(HlText(main), "Tarnvell");
+            HWND main = TvTestFindWindow(layout::className);
+            ASSERT_NE(main, (HWND)NULL) << "no window of class " << layout::className;
+            EXPECT_EQ(HlClassName(main), layout::className);
+            EXPECT_EQ(HlText(main), layout::title);
+            // A caption, a system menu and a minimise box; no sizing
+            // border and no maximise box.
             EXPECT_EQ(HlStyle(main), (DWORD)(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
             EXPECT_EQ(HlExStyle(main), 0u);
             RECT r = HlRect(main);
-            EXPECT_EQ(r.right - r.left, 400);
-            EXPECT_EQ(r.bottom - r.top, 185);
+            EXPECT_EQ(r.right - r.left, layout::width);
+            EXPECT_EQ(r.bottom - r.top, layout::height);
             EXPECT_TRUE(HlVisible(main));
             EXPECT_EQ(HlFocus(), main); // no field has the focus
 
-            const WNDCLASSEXA *wc = HlClass(CLASS_NAME);
+            const WNDCLASSEXA *wc = HlClass(layout::className);
             ASSERT_NE(wc, nullptr);
             EXPECT_EQ(wc->style, (UINT)(CS_HREDRAW | CS_VREDRAW));
             EXPECT_EQ(wc->lpfnWndProc, &WndProc);
             EXPECT_EQ(wc->hInstance, TvTestInstance());
-            EXPECT_EQ(HlIconResource(wc->hIcon), 0);
-            EXPECT_EQ(HlIconResource(wc->hIconSm), 101);
+            EXPECT_EQ(HlIconResource(wc->hIcon), 0); // the standard application icon
+            EXPECT_EQ(HlIconResource(wc->hIconSm), layout::smallIconResource);
             EXPECT_EQ(wc->hbrBackground, (HBRUSH)GetStockObject(WHITE_BRUSH));
             EXPECT_NE(wc->hCursor, (HCURSOR)NULL);
             EXPECT_EQ(wc->cbClsExtra, 0);
@@ -57,88 +64,46 @@ TEST_F(HeadlessProgram, StartsWithTheWindowItsFieldsAndTheTimer)
             ASSERT_EQ(children.size(), (size_t)FIELD_COUNT);
             for (int i = 0; i < FIELD_COUNT; ++i) {
                 SCOPED_TRACE("field " + std::to_string(i));
+                const layout::Row &row = layout::rows[i];
                 HWND f = children[i];
                 EXPECT_EQ(f, hwndField[i]);
                 EXPECT_EQ(HlClassName(f), "EDIT");
                 EXPECT_EQ(HlText(f), "");
-                EXPECT_EQ(HlLimit(f), fieldLimit[i]);
+                EXPECT_EQ(HlLimit(f), row.limit);
                 DWORD style = WS_CHILD | WS_VISIBLE | WS_DLGFRAME |
                               WS_TABSTOP | ES_UPPERCASE | (i == 0 ? WS_GROUP : 0);
                 EXPECT_EQ(HlStyle(f), style);
-                EXPECT_EQ(HlChildId(f), (UINT_PTR)100);
+                EXPECT_EQ(HlChildId(f), (UINT_PTR)layout::fieldChildId);
                 EXPECT_EQ(HlWindowInstance(f), TvTestInstance());
                 RECT fr = HlRect(f);
-                EXPECT_EQ(fr.left, 110);
-                EXPECT_EQ(fr.top, 10 + 40 * i);
-                EXPECT_EQ(fr.right - fr.left, 270);
-                EXPECT_EQ(fr.bottom - fr.top, 25);
+                EXPECT_EQ(fr.left, row.fieldX);
+                EXPECT_EQ(fr.top, row.fieldY);
+                EXPECT_EQ(fr.right - fr.left, row.fieldWidth);
+                EXPECT_EQ(fr.bottom - fr.top, row.fieldHeight);
             }
 
             std::vector<HlTimer> timers = HlTimers();
             ASSERT_EQ(timers.size(), 1u);
             EXPECT_EQ(timers[0].hwnd, main);
-            EXPECT_EQ(timers[0].id, (UINT_PTR)1001);
-            EXPECT_EQ(timers[0].requested, 1u);
+            EXPECT_EQ(timers[0].id, (UINT_PTR)layout::timerId);
+            EXPECT_EQ(timers[0].requested, layout::timerPeriodMs);
         }},
-        Close(),
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(HlTimers().empty());
-    EXPECT_EQ(MainWindow(), (HWND)NULL);
-}
-
-TEST_F(HeadlessProgram, PaintsTheFourLabelsInCodePage932)
-{
-    const char *labels[FIELD_COUNT] = {
-        "\x82\x51\x90\x69\x90\x94\x81\x46", "\x82\x57\x90\x69\x90\x94\x81\x46",
-        "\x82\x50\x82\x4f\x90\x69\x90\x94\x81\x46",
-        "\x82\x50\x82\x55\x90\x69\x90\x94\x81\x46"};
-    auto expectLabels = [&](size_t from) {
-        const auto &log = HlPaintLog();
-        ASSERT_EQ(log.size(), from + FIELD_COUNT);
-        for (int i = 0; i < FIELD_COUNT; ++i) {
-            const HlTextOut &t = log[from + (size_t)i];
-            EXPECT_EQ(t.hwnd, MainWindow());
-            EXPECT_EQ(t.x, 0);
-            EXPECT_EQ(t.y, 14 + 40 * i);
-            EXPECT_EQ(t.bytes, labels[i]);
-        }
-    };
-    int code = RunProgram({
-        {"painted once", nullptr, [&] {
-            expectLabels(0);
-            EXPECT_EQ(HlErases(MainWindow()), 1);
-            HlInvalidate(MainWindow()); // covered and uncovered again
-        }},
-        {"painted again", nullptr, [&] {
-            expectLabels(FIELD_COUNT);
-            EXPECT_EQ(HlErases(MainWindow()), 2);
-        }},
-        Close(),
-    });
-    EXPECT_EQ(code, 0);
-}
-
-TEST_F(HeadlessProgram, DrawsTheLabelsAsUtf16WhereTheCodePageIsNot932)
-{
-    // As on a Windows system whose ANSI code page is 1252.
-    TvSetReportedCodePage(1252);
-    const std::u16string labels[FIELD_COUNT] = {
-        u"\uFF12\u9032\u6570\uFF1A", u"\uFF18\u9032\u6570\uFF1A",
-        u"\uFF11\uFF10\u9032\u6570\uFF1A", u"\uFF11\uFF16\u9032\u6570\uFF1A"};
-    int code = RunProgram({
-        {"painted", nullptr, [&] {
-            const auto &log = HlPaintLog();
-            ASSERT_EQ(log.size(), (size_t)FIELD_COUNT);
+        {"each field takes as many characters as its limit, no more", nullptr, [] {
             for (int i = 0; i < FIELD_COUNT; ++i) {
-                EXPECT_TRUE(log[i].isWide);
-                EXPECT_EQ(log[i].wide, labels[i]);
-                EXPECT_EQ(log[i].y, 14 + 40 * i);
+                SCOPED_TRACE("field " + std::to_string(i));
+                HlClick(hwndField[i]);
+                HlType(std::string(40, '1').c_str());
+                TvTestPump();
+                EXPECT_EQ(HlText(hwndField[i]).size(), (size_t)layout::rows[i].limit);
+                SetWindowTextA(hwndField[i], "");
+                SendMessageA(hwndField[i], EM_SETMODIFY, 0, 0);
             }
         }},
         Close(),
     });
     EXPECT_EQ(code, 0);
+    EXPECT_TRUE(HlTimers().empty());
+    EXPECT_EQ(TvTestFindWindow(layout::className), (HWND)NULL);
 }
 
 TEST_F(HeadlessProgram, AKeypadNoticeBeforeTheTickOfAnEditLeavesTheEditToATickInIt)

@@ -3,6 +3,7 @@
 #include "user.h"
 
 #include "platform/headless/headless.h"
+#include "beep_witness.h"
 
 namespace {
 
@@ -21,9 +22,15 @@ public:
     HWND Focus() override { return HlFocus(); }
     int Caret() override { return HlCaret(HlFocus()); }
     int Beeps() override { return TvTestBeeps(); }
+    int BeepCalls() override { return TvWitnessedBeepCalls(); }
     void Close(HWND hwnd) override { HlClose(hwnd); }
     void AnswerBox() override { HlAnswerBox(); }
     HINSTANCE Instance() override { return TvTestInstance(); }
+    void Select(HWND edit, int start, int end) override { HlSelect(edit, start, end); }
+    void Repaint(HWND hwnd) override { HlInvalidate(hwnd); }
+    bool Enabled(HWND hwnd) override { return HlEnabled(hwnd); }
+    void Tick() override { HlAdvance(10); }
+    void Acted() override { HlAdvance(0); }
 };
 
 } // namespace

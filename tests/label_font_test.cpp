@@ -6,6 +6,7 @@
 #include "platform/common/kernel.h"
 #include "platform/headless/headless.h"
 #include "shell/main_window.h"
+#include "window_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -16,70 +17,86 @@ namespace {
 
 HWND Main() { return TvTestFindWindow(CLASS_NAME); }
 
+/* What the painting of the labels left: every TextOut, and the times
+ * the window was erased by the first paint and by the second. */
+struct Painted {
+    int exitCode = -1;
+    HWND main = NULL;
+    int erasesFirst = 0, erasesSecond = 0;
+};
+
 /* Starts the program as on a system with the code page, lets it paint,
  * has the window covered and uncovered once, and closes it. */
-int RunAndRepaint(UINT codePage)
+Painted RunAndRepaint(UINT codePage)
 {
     TvTestReset();
     TvSetReportedCodePage(codePage);
+    Painted p;
     int step = 0;
     TvTestOnIdle([&] {
         switch (step++) {
         case 0:
-            HlInvalidate(Main());
+            p.main = Main();
+            p.erasesFirst = HlErases(p.main);
+            HlInvalidate(p.main);
             break;
         case 1:
-            EXPECT_TRUE(HlClose(Main()));
+            p.erasesSecond = HlErases(p.main);
+            EXPECT_TRUE(HlClose(p.main));
             break;
         default:
             ADD_FAILURE() << "the program went on after its window closed";
             PostQuitMessage(1);
         }
     });
-    return WinMain(TvTestInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    p.exitCode = WinMain(TvTestInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    TvTestOnIdle(nullptr);
+    return p;
 }
 
-TEST(LabelFont, ElsewhereTheLabelsAreDrawnInAJapaneseFontOfTheSystemFontsHeight)
+// On a code page 932 system the labels' own bytes go to TextOutA in the
+// device context's defaults; on any other the labels, converted, go to
+// TextOutW in a Japanese font as tall as the System font's cell, made
+// and put back within each paint.
+TEST(LabelFont, TheLabelsAreDrawnAtTheirPlacesAfterEveryErase)
 {
-    const std::u16string labels[FIELD_COUNT] = {
-        u"\uFF12\u9032\u6570\uFF1A", u"\uFF18\u9032\u6570\uFF1A",
-        u"\uFF11\uFF10\u9032\u6570\uFF1A", u"\uFF11\uFF16\u9032\u6570\uFF1A"};
-    for (UINT codePage : {1252u, 1251u, 936u}) {
+    for (UINT codePage : {932u, 1252u, 1251u, 936u}) {
         SCOPED_TRACE(codePage);
-        EXPECT_EQ(RunAndRepaint(codePage), 0);
+        bool converted = codePage != 932;
+        Painted p = RunAndRepaint(codePage);
+        EXPECT_EQ(p.exitCode, 0);
+        EXPECT_EQ(p.erasesFirst, 1);
+        EXPECT_EQ(p.erasesSecond, 2);
         const auto &log = HlPaintLog();
         ASSERT_EQ(log.size(), 2u * FIELD_COUNT); // two paints
         for (size_t n = 0; n < log.size(); ++n) {
             const HlTextOut &t = log[n];
-            int i = (int)(n % FIELD_COUNT);
-            EXPECT_TRUE(t.isWide);
-            EXPECT_EQ(t.wide, labels[i]);
-            EXPECT_EQ(t.y, 14 + 40 * i);
-            EXPECT_FALSE(t.font.system) << "label " << i;
+            const layout::Row &row = layout::rows[n % FIELD_COUNT];
+            SCOPED_TRACE("label " + std::to_string(n % FIELD_COUNT));
+            EXPECT_EQ(t.hwnd, p.main);
+            EXPECT_EQ(t.x, row.labelX);
+            EXPECT_EQ(t.y, row.labelY);
+            EXPECT_EQ(t.isWide, converted);
             EXPECT_EQ(t.font.charset, SHIFTJIS_CHARSET);
-            EXPECT_EQ(t.font.height, 16); // the headless System font's cell
-            EXPECT_EQ(t.font.face, "");   // the font mapper's choice
+            if (converted) {
+                EXPECT_EQ(t.wide, row.label);
+                EXPECT_FALSE(t.font.system);
+                EXPECT_EQ(t.font.height, 16); // the headless System font's cell
+                EXPECT_EQ(t.font.face, "");   // the font mapper's choice
+            } else {
+                EXPECT_EQ(t.bytes, row.label932);
+                EXPECT_TRUE(t.font.system);
+            }
         }
         // Put back before EndPaint, and none left over.
         EXPECT_EQ(HlEndPaintsWithFont(), 0);
-        EXPECT_GE(HlFontsCreated(), 1);
+        if (converted)
+            EXPECT_GE(HlFontsCreated(), 1);
+        else
+            EXPECT_EQ(HlFontsCreated(), 0);
         EXPECT_EQ(HlFontsLive(), 0);
     }
-}
-
-TEST(LabelFont, OnACodePage932SystemTheLabelsKeepTheDefaults)
-{
-    EXPECT_EQ(RunAndRepaint(932), 0);
-    const auto &log = HlPaintLog();
-    ASSERT_EQ(log.size(), 2u * FIELD_COUNT);
-    for (size_t n = 0; n < log.size(); ++n) {
-        int i = (int)(n % FIELD_COUNT);
-        EXPECT_FALSE(log[n].isWide);
-        EXPECT_EQ(log[n].bytes, std::string(labelText[i], (size_t)labelBytes[i]));
-        EXPECT_TRUE(log[n].font.system) << "label " << i;
-        EXPECT_EQ(log[n].font.charset, SHIFTJIS_CHARSET);
-    }
-    EXPECT_EQ(HlFontsCreated(), 0);
+    TvTestReset();
 }
 
 // The font calls of the headless platform as the shell relies on them:

@@ -136,6 +136,31 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              EndPaint(t.host, &ps);
              TextOutA(dc, 0, 0, "x", 1);
          }},
+        // Fonts: only the DC font, as both backends draw every text in it
+        {"a font with a face name", "CreateFontA: a font other than the DC font",
+         [](Refused &) {
+             CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, "MS Gothic");
+         }},
+        {"a font of another character set", "CreateFontA: a font other than the DC font",
+         [](Refused &) {
+             CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                         NULL);
+         }},
+        {"a bold font", "CreateFontA: a font other than the DC font",
+         [](Refused &) {
+             CreateFontA(0, 0, 0, 0, 700, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, NULL);
+         }},
+        {"a font of another height", "CreateFontA: a font other than the DC font",
+         [](Refused &) {
+             CreateFontA(40, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, NULL);
+         }},
         // Boxes, beeps, code pages
         {"a box with Cancel", "MessageBoxA: a box type other than MB_OK",
          [](Refused &t) { MessageBoxA(t.host, "text", "caption", MB_OKCANCEL_); }},

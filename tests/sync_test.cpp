@@ -111,19 +111,6 @@ TEST_F(Sync, OneTickAfterAnEditConvertsIt)
     }
 }
 
-TEST_F(Sync, TypingWithATickAfterEveryKey)
-{
-    // "1", "10", "102" -> "10" with a beep, "101".
-    ASSERT_TRUE(HlClick(hwndField[0]));
-    for (const char *key : {"1", "0", "2", "1"}) {
-        HlType(key);
-        TvTestPump();
-        OnTimerTick();
-    }
-    EXPECT_EQ(Read(), (Fields{"101", "5", "5", "5"}));
-    EXPECT_EQ(TvTestBeeps(), 1);
-}
-
 TEST_F(Sync, TypingOnWithTheCaretLeftAloneSkipsTheRemovedByte)
 {
     struct Case {
@@ -133,6 +120,8 @@ TEST_F(Sync, TypingOnWithTheCaretLeftAloneSkipsTheRemovedByte)
         Fields expected;
     };
     const Case cases[] = {
+        // "1", "10", "102" -> "10" with a beep, "101".
+        {"1, 0, 2, 1 in binary", 0, {"1", "0", "2", "1"}, {"101", "5", "5", "5"}},
         {"1, space, 1 in binary", 0, {"1", " ", "1"}, {"11", "3", "3", "3"}},
         {"1, 2, x, 3 in decimal", 2, {"1", "2", "x", "3"}, {"1111011", "173", "123", "7B"}},
         {"a minus first in decimal", 2, {"-", "4", "2"}, {"101010", "52", "42", "2A"}},
@@ -158,19 +147,27 @@ TEST_F(Sync, TheRemovalKeepsTheCaretAndSelectionWithTheirText)
         const char *name;
         const char *text;    // typed into the binary field, then
         int anchor, caret;   // selected by the user before the tick
+        const char *after;   // the field after the tick
         DWORD start, end;    // the selection after the tick
         int caretAfter;
     };
     // The removed byte is the 2 at place 2 of "1021".
     const Case cases[] = {
-        {"caret before the removed byte stays", "1021", 1, 1, 1, 1, 1},
-        {"caret just before it stays", "1021", 2, 2, 2, 2, 2},
-        {"caret just after it moves left", "1021", 3, 3, 2, 2, 2},
-        {"caret at the end moves left", "1021", 4, 4, 3, 3, 3},
-        {"a selection spanning it shrinks", "1021", 1, 4, 1, 3, 3},
-        {"the same, the caret at its start", "1021", 4, 1, 1, 3, 3},
-        {"a selection of just that byte becomes a caret", "1021", 2, 3, 2, 2, 2},
-        {"a selection after it moves left", "10211", 3, 5, 2, 4, 4},
+        {"caret before the removed byte stays", "1021", 1, 1, "101", 1, 1, 1},
+        {"caret just before it stays", "1021", 2, 2, "101", 2, 2, 2},
+        {"caret just after it moves left", "1021", 3, 3, "101", 2, 2, 2},
+        {"caret at the end moves left", "1021", 4, 4, "101", 3, 3, 3},
+        {"a selection spanning it shrinks", "1021", 1, 4, "101", 1, 3, 3},
+        {"the same, the caret at its start", "1021", 4, 1, "101", 1, 3, 3},
+        {"a selection of just that byte becomes a caret", "1021", 2, 3, "101", 2, 2, 2},
+        {"a selection after it moves left", "10211", 3, 5, "1011", 2, 4, 4},
+        // Two non-digits, X at place 1 and Y at place 3 of "1X1Y" (the
+        // field folds what is typed): only the X goes, and the caret or
+        // selection between them moves with the text after the X.  Kept
+        // as for the Y, which stays, they would land one place right.
+        {"two non-digits, the caret between them", "1x1y", 3, 3, "11Y", 2, 2, 2},
+        {"two non-digits, a selection between them", "1x1y", 2, 3, "11Y", 1, 2, 2},
+        {"two non-digits, a selection over the second", "1x1y", 3, 4, "11Y", 2, 3, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +175,7 @@ TEST_F(Sync, TheRemovalKeepsTheCaretAndSelectionWithTheirText)
         Type(0, c.text);
         ASSERT_TRUE(HlSelect(hwndField[0], c.anchor, c.caret));
         OnTimerTick();
+        EXPECT_EQ(HlText(hwndField[0]), c.after);
         DWORD start = 99, end = 99;
         SendMessageA(hwndField[0], EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
         EXPECT_EQ(start, c.start);

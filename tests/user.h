@@ -46,8 +46,13 @@ public:
     virtual HWND Focus() = 0;
     /* The caret position in the focused edit control, in bytes. */
     virtual int Caret() = 0;
-    /* How many times MessageBeep has been called so far. */
+    /* How many times MessageBeep has been called so far: the count the
+     * layer keeps, which also sees the beeps of its own edit controls. */
     virtual int Beeps() = 0;
+    /* How many of those calls the code of this executable made, counted
+     * outside the layer: on Win32 at the executable's import of
+     * MessageBeep, on Linux at the link (beep_witness.cpp). */
+    virtual int BeepCalls() = 0;
     /* The instance handle of the process, as WinMain gets it (on Win32
      * GetModuleHandleA(NULL)). */
     virtual HINSTANCE Instance() = 0;
@@ -61,6 +66,41 @@ public:
     }
     /* A click on the OK button of the innermost open message box. */
     virtual void AnswerBox() { Missing("AnswerBox"); }
+
+    // For the scripted user of the soaks and the fuzz target
+    // (scripted_user.h); a user that cannot do it says so.
+    /* A mouse drag over bytes [start, end) of an edit control, the ends
+     * cut to its text; a disabled window refuses it. */
+    virtual void Select(HWND edit, int start, int end)
+    {
+        (void)edit;
+        (void)start;
+        (void)end;
+        Missing("Select");
+    }
+    /* The window was covered and uncovered: it paints again. */
+    virtual void Repaint(HWND hwnd)
+    {
+        (void)hwnd;
+        Missing("Repaint");
+    }
+    /* Whether the window takes input: the owner of an open box does not. */
+    virtual bool Enabled(HWND hwnd)
+    {
+        (void)hwnd;
+        Missing("Enabled");
+    }
+    /* Alt+F4 on a top-level window; where the user has no such key, its
+     * close box. */
+    virtual void AltF4(HWND hwnd) { Close(hwnd); }
+    /* Lets one timer period pass, so the timer fires once before the next
+     * wait: headless, the clock moves; where the timer runs by itself
+     * there is nothing to do. */
+    virtual void Tick() {}
+    /* Called when the user has done its part of one wait of the program:
+     * headless, the clock must not then move on as for a user who did
+     * nothing. */
+    virtual void Acted() {}
 
 private:
     [[noreturn]] static void Missing(const char *call)

@@ -62,6 +62,19 @@ int WINAPIV wsprintfA(LPSTR out, LPCSTR format, ...)
     return n < WSPRINTF_LIMIT ? n : WSPRINTF_LIMIT - 1;
 }
 
+BYTE TvCharsetOfCodePage(UINT codePage)
+{
+    static const struct { UINT codePage; BYTE charset; } pairs[] = {
+        {932, 128}, {936, 134}, {949, 129}, {950, 136}, {874, 222},
+        {1250, 238}, {1251, 204}, {1252, 0}, {1253, 161}, {1254, 162},
+        {1255, 177}, {1256, 178}, {1257, 186}, {1258, 163},
+    };
+    for (const auto &p : pairs)
+        if (p.codePage == codePage)
+            return p.charset;
+    return 0;
+}
+
 UINT WINAPI GetACP(void)
 {
     return reportedCodePage;

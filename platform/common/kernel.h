@@ -35,4 +35,12 @@ enum { TV_ANSI_CODE_PAGE = 932 };
  * keep working in code page 932 whatever it reports. */
 void TvSetReportedCodePage(UINT codePage);
 
+/* The character set of a code page's System font, as Win32 pairs them:
+ * 932 SHIFTJIS_CHARSET (128), 936 GB2312 (134), 949 HANGUL (129), 950
+ * CHINESEBIG5 (136), 874 THAI (222), 1250 EASTEUROPE (238), 1251 RUSSIAN
+ * (204), 1252 ANSI (0), 1253 GREEK (161), 1254 TURKISH (162), 1255
+ * HEBREW (177), 1256 ARABIC (178), 1257 BALTIC (186), 1258 VIETNAMESE
+ * (163); any other code page ANSI (0). */
+BYTE TvCharsetOfCodePage(UINT codePage);
+
 #endif

@@ -182,11 +182,14 @@ BOOL TvPutTextMetrics(LPTEXTMETRICA metrics, const TvCell &cell)
     return TRUE;
 }
 
-bool TvPlainFont(int width, int escapement, int orientation, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD outPrecision,
-                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily)
+bool TvDcFontOnly(int height, int cellHeight, int width, int escapement, int orientation,
+                  int weight, DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR face)
 {
-    return width == 0 && escapement == 0 && orientation == 0 && !italic && !underline &&
+    return charSet == SHIFTJIS_CHARSET && (face == NULL || face[0] == '\0') &&
+           (height == 0 || height == cellHeight) && (weight == 0 || weight == FW_NORMAL) &&
+           width == 0 && escapement == 0 && orientation == 0 && !italic && !underline &&
            !strikeOut && outPrecision == OUT_DEFAULT_PRECIS &&
            clipPrecision == CLIP_DEFAULT_PRECIS && quality == DEFAULT_QUALITY &&
            pitchAndFamily == (DEFAULT_PITCH | FF_DONTCARE);

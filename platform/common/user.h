@@ -383,11 +383,15 @@ struct TvCell {
 };
 BOOL TvPutTextMetrics(LPTEXTMETRICA metrics, const TvCell &cell);
 
-/* CreateFontA's rule for both backends: the default width, angles,
- * style, precisions, quality and pitch. */
-bool TvPlainFont(int width, int escapement, int orientation, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD outPrecision,
-                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily);
+/* CreateFontA's rule for both backends: TextOut draws every text in the
+ * DC font, so only a font that is the DC font is made: SHIFTJIS_CHARSET,
+ * no face name, a height of 0 or the DC font's cell (cellHeight),
+ * FW_NORMAL or no weight, and the default width, angles, style,
+ * precisions, quality and pitch. */
+bool TvDcFontOnly(int height, int cellHeight, int width, int escapement, int orientation,
+                  int weight, DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR face);
 
 /* SelectObject of a font into a painting DC: the one before, or NULL for
  * an object that is not a live font (Win32 fails the same way); the

@@ -1,72 +1,95 @@
 /* win32_headless.cpp - the Win32 subset of win32.h in memory.
  *
- * A real backend of the program, for whole-program tests: deterministic,
- * no display, no wall clock.  Time moves only when the test (the scripted
- * user of headless.h) moves it or when the program waits for a timer.
+ * For whole-program tests: a real backend of the program, deterministic,
+ * with no display and no wall clock.  Time moves only when the test (the
+ * scripted user of headless.h) moves it or when the program waits for a
+ * timer.  Each [X] claim is a case of tests/contract_test.cpp, run here,
+ * on the Qt layer and on Win32 under Wine, unless it says otherwise.
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
  *
- * Implemented:
- *  [X] RegisterClassExA (platform/common/classes.cpp), CreateWindowExA
- *      for registered classes and for
- *      the edit control "EDIT"; WM_CREATE is sent before CreateWindowExA
- *      returns, and a result of -1 fails the creation
- *  [X] ShowWindow (a top-level window shown is activated and takes the
- *      focus), UpdateWindow (paints at once if the window is invalid)
- *  [X] LoadIconA for the stock application icon and the program's icon
- *      101, LoadCursorA for the arrow
- *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA,
- *      SendMessageA, PostQuitMessage.  Order of delivery: queued
- *      messages (input included), WM_QUIT, WM_PAINT, WM_TIMER
+ * Classes and windows
+ *  [X] RegisterClassExA (platform/common/classes.cpp); CreateWindowExA
+ *      makes top-level windows of registered classes and "EDIT" controls
+ *      as their children; WM_CREATE comes before it returns, and -1 fails
+ *      the creation.  Created with WS_VISIBLE, a top-level window is shown
+ *      as ShowWindow shows it (ATopLevelWindowCreatedVisible...)
+ *  [X] ShowWindow: a top-level window shown is activated and takes the
+ *      focus itself, even from one of its fields; UpdateWindow paints at
+ *      once if the window is invalid
+ *  [X] LoadIconA: the stock application icon and the program's icon 101;
+ *      LoadCursorA: the arrow (headless tests only: nothing to see)
+ * Message loop
+ *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA
+ *      (WM_CLOSE destroys the window and its children), SendMessageA,
+ *      PostQuitMessage.  Order of delivery: queued messages (input among
+ *      them), WM_QUIT, WM_PAINT, WM_TIMER
+ *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP whether or not
+ *      they make a character, FALSE for any other message
+ *  [X] keys: WM_KEYDOWN and WM_KEYUP with Win32's virtual keys, Shift and
+ *      Ctrl pressed around a key as keys of their own; lParam holds the
+ *      repeat count 1, the US keyboard's scan code, the extended bit for
+ *      the arrows, Home, End and Delete, and on WM_KEYUP bits 30 and 31.
+ *      Typed letters and digits come as their keys; any other character
+ *      (space, punctuation, anything of two bytes) as VK_PACKET with the
+ *      character in lParam's high word, then one WM_CHAR a byte, lead byte
+ *      first
  *  [X] keys go where the focus is when a loop (GetMessageA's or a box's)
  *      takes them from the queue, not when they were queued: to the
  *      focused window if it takes input, or to the open box that has the
  *      focus (Return, Escape and Space press its OK button); a key for a
- *      window disabled by then never reaches it.  A click made while
- *      keys are queued is queued behind them (so it acts after them, and
- *      not on a window disabled by then); otherwise it acts at once
+ *      window disabled by then never reaches it.  A click made while keys
+ *      are queued acts when it is taken, after them
+ * Timer
  *  [X] SetTimer, KillTimer on the virtual clock: a period below 10 ms is
- *      raised to 10 ms, as the real platform does; WM_TIMER is made only
- *      when nothing else is queued, one pending at most per timer
- *  [X] BeginPaint (erases with the class brush), EndPaint, TextOutA and
- *      TextOutW (recorded with the font selected),
- *      GetStockObject(WHITE_BRUSH)
+ *      raised to 10 ms; WM_TIMER is made only when nothing else is
+ *      queued, one pending at most per timer; id 0 is a timer like any
+ *      other, and SetTimer returns 1 for it (headless tests: the period)
+ * Painting
+ *  [X] BeginPaint (the class brush erases; fErase is TRUE only for a
+ *      class without one), EndPaint, TextOutA and TextOutW (recorded with
+ *      the font selected: headless tests), GetStockObject(WHITE_BRUSH)
  *  [X] fonts: a DC from BeginPaint starts with the System font (16 px
- *      cells, bold, the character set of the reported code page);
- *      CreateFontA with a face name or none and the default width,
- *      angles, style, precisions, quality and pitch (counted while it
- *      lives); SelectObject of a font into a painting DC (returns the one
- *      before; an EndPaint with a created font still selected is
- *      counted); DeleteObject of a font not selected (the System font and
- *      the white brush are stock: TRUE, nothing deleted); GetTextMetricsA
- *      gives the selected font's height, ascent, descent, weight and
- *      character set, the other members 0
- *  [X] the edit control: text, caret and selection, modified flag (set by
- *      typing, paste, cut, delete and undo; cleared by SetWindowTextA and
- *      EM_SETMODIFY 0), EM_LIMITTEXT (limits typing and paste, not
- *      SetWindowTextA; 0 means the maximum; 32767 before it is sent; a
- *      double-byte character that would cross the limit is left out whole;
- *      a key it refuses and a paste it cuts are answered with the beep of
- *      MessageBeep(MB_OK), counted with it), ES_UPPERCASE (folds typed,
- *      pasted and written text), a paste keeps the text before its first
- *      line break, Tab and Return insert nothing, Ctrl+A/C/V/X/Z,
- *      Shift+Delete, Home, End, arrows; EM_GETSEL and EM_SETSEL in bytes (a
- *      start of -1 drops the selection, an end of -1 is the end of the
- *      text, the caret goes to the end given); SetWindowTextA puts the
- *      caret at the start with nothing selected
+ *      cells, bold, of the character set GetACP's code page pairs with it,
+ *      platform/common/kernel.h); CreateFontA makes that font only, as the
+ *      Qt layer: SHIFTJIS_CHARSET, no face name, a height of 0 or 16,
+ *      FW_NORMAL or no weight, the rest default; SelectObject into a
+ *      painting DC returns the font before; DeleteObject of a font not
+ *      selected (stock objects: TRUE, nothing deleted); GetTextMetricsA
+ *      gives height, ascent, descent, weight and character set, the rest 0
+ *      (headless tests: tests/label_font_test.cpp)
+ * Edit control
+ *  [X] text, caret and selection, the caret stepping over a double-byte
+ *      character whole; the modified flag is set by typing,
+ *      paste, cut, delete and undo and cleared by SetWindowTextA and
+ *      EM_SETMODIFY 0
+ *  [X] EM_LIMITTEXT counts bytes and limits typing and paste, not
+ *      SetWindowTextA (0 is the maximum, 32767 before it is sent); a
+ *      double-byte character, typed or pasted, that would cross it is left
+ *      out whole; a key it refuses is answered with MessageBeep(MB_OK)
+ *  [X] ES_UPPERCASE folds typed, pasted and written text: a-z and every
+ *      lower-case letter of two bytes (full-width Latin, Greek, Cyrillic,
+ *      small Roman numerals), never a second byte on its own
+ *  [X] a paste keeps the text before its first line break; Tab and Return
+ *      insert nothing; Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows
+ *  [X] EM_GETSEL and EM_SETSEL in bytes (a start of -1 drops the
+ *      selection, an end of -1 is the end, the caret goes to the end
+ *      given); SetWindowTextA puts the caret at the start, nothing selected
  *  [X] GetWindowTextA, SetWindowTextA; calls on an invalid or destroyed
  *      window return 0 with ERROR_INVALID_WINDOW_HANDLE
- *  [X] MessageBoxA (MB_OK) with a modal loop that goes on dispatching,
- *      the owner disabled while it is open; WM_QUIT ends the box and is
- *      posted again; MessageBeep(MB_OK) (counted)
- *  [X] the ANSI code page is 932: the edit control steps over double-byte
- *      characters whole and does not fold their second byte
+ * Message boxes and beep
+ *  [X] MessageBoxA (MB_OK) runs a modal loop that goes on dispatching; the
+ *      owner's top-level window (for a field's box, the field's window) is
+ *      disabled while it is open; destroying the owner ends the box, which
+ *      then returns 0; WM_QUIT ends the box and is posted again;
+ *      MessageBeep(MB_OK) is counted
  * Departs from the real platform:
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
  *      read it); CW_USEDEFAULT places a window at (0, 0)
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
- *  [ ] undo is one level; consecutive typed characters undo together
+ *  [ ] undo is one level; consecutive typed characters undo together;
+ *      Ctrl+A selects all (Win32's edit control: nothing)
  *  [ ] the limit's beep answers a paste it cuts or refuses too; Win32's
  *      edit control is known to beep only for a key it refuses
  *  [ ] text wider than the control is taken; Win32's single-line edit
@@ -75,14 +98,16 @@
  *  [ ] only what the program uses, as the Qt layer: top-level windows of
  *      registered classes with edit controls as their children, no
  *      extended styles, no menus, no owned top-level windows; ShowWindow
- *      with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an
- *      edit control only the edit messages above, WM_CLOSE and
- *      WM_DESTROY; MB_OK boxes and beeps; the icons above; no painting of
- *      an edit control.  Any other use stops the process with one line
- *      naming the call (platform/common/unsupported.h) */
+ *      with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an edit
+ *      control only the edit messages above, WM_CLOSE and WM_DESTROY;
+ *      MB_OK boxes and beeps; the icons and the font above; no painting
+ *      of an edit control.  Any other use stops the process with one line
+ *      naming the call (platform/common/unsupported.h; tests/refused_test.cpp) */
 #include "headless.h"
 
+#include "../common/codepage.h"
 #include "../common/fonts.h"
+#include "../common/scancode.h"
 #include "../common/user.h"
 
 #include <stdio.h>
@@ -141,7 +166,9 @@ struct Timer {
 };
 
 enum {
-    VK_PACKET_HL = 0xE7,          /* a typed byte, carried in lParam */
+    VK_PACKET_HL = 0xE7,          /* a typed character, in lParam's high word */
+    VK_SHIFT_HL = 0x10,
+    VK_CONTROL_HL = 0x11,
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
@@ -170,6 +197,7 @@ static bool focusInBox;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
+static int keyState; /* HL_SHIFT, HL_CTRL: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
 static int fontsCreated, endPaintsWithFont;
@@ -239,6 +267,8 @@ static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
 
 static std::string Fold(const std::string &s); /* edit control */
 
+static void CloseBox(size_t index); /* message boxes */
+
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
@@ -251,6 +281,9 @@ static void DestroyTree(HWND hwnd)
     TvForgetTimersOf(timers, hwnd);
     if (focus == hwnd)
         focus = NULL;
+    for (size_t i = openBoxes.size(); i-- > 0;) /* its boxes go with it */
+        if (TvTestBoxes()[openBoxes[i]].owner == hwnd)
+            CloseBox(openBoxes[i]);
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
@@ -272,7 +305,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->rect.bottom = y + height;
     w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
     w->instance = inst;
-    w->visible = (style & WS_VISIBLE) != 0;
+    w->visible = w->parent != NULL && (style & WS_VISIBLE) != 0;
     std::string text = title != NULL ? title : "";
     if (w->isEdit) {
         w->edit.upper = (style & ES_UPPERCASE) != 0;
@@ -284,6 +317,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
         DestroyTree(w);
         return NULL;
     }
+    /* A top-level window created visible is shown as ShowWindow shows it. */
+    if (w->parent == NULL && (style & WS_VISIBLE))
+        ShowWindow(w, SW_SHOW);
     return w;
 }
 
@@ -297,10 +333,14 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     BOOL was = hwnd->visible;
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
+        /* Activated, the window takes the focus itself, not its field. */
         hwnd->needsPaint = true;
-        if (focus == NULL || TopLevel(focus) != hwnd)
-            focus = hwnd;
+        focus = hwnd;
+        focusInBox = false;
     }
+    if (!hwnd->visible && was && hwnd->parent == NULL && focus != NULL &&
+        TopLevel(focus) == hwnd)
+        focus = NULL; /* hidden, it is no longer active */
     return was;
 }
 
@@ -327,8 +367,6 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 }
 
 // --- message loop ----------------------------------------------------------
-
-static void CloseBox(size_t index); /* message boxes */
 
 /* Input waits in the queue: keys, or clicks queued behind them. */
 static bool InputQueued(void)
@@ -383,6 +421,12 @@ static bool RouteInput(MSG *m)
     }
     if (m->hwnd != &keyboardFocus)
         return true;
+    /* The key state follows the keys as a loop takes them. */
+    int held = m->wParam == VK_SHIFT_HL ? HL_SHIFT : m->wParam == VK_CONTROL_HL ? HL_CTRL : 0;
+    if (m->message == WM_KEYDOWN)
+        keyState |= held;
+    else if (m->message == WM_KEYUP)
+        keyState &= ~held;
     if (focusInBox && !openBoxes.empty()) {
         UINT vk = (UINT)m->wParam;
         if (m->message == WM_KEYDOWN &&
@@ -493,13 +537,15 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
-    if (msg == NULL || msg->message != WM_KEYDOWN)
+    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
         return FALSE;
+    if (msg->message == WM_KEYUP)
+        return TRUE;
     UINT vk = (UINT)msg->wParam;
-    int mods = (int)((msg->lParam >> 24) & 0x7);
+    int mods = keyState;
     int ch = -1;
     if (vk == VK_PACKET_HL)
-        ch = (int)((msg->lParam >> 16) & 0xFF);
+        ch = (int)(((DWORD)msg->lParam >> 16) & 0xFFFF);
     else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         ch = '0' + (int)(vk - VK_NUMPAD0);
     else if (vk >= 'A' && vk <= 'Z')
@@ -511,11 +557,18 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
              vk == VK_ESCAPE)
         ch = (int)vk;
     if (ch < 0)
-        return FALSE;
-    /* The character is read by the next GetMessageA, before later input. */
+        return TRUE; /* a key message, translated or not */
+    /* The character is read by the next GetMessageA, before later input.
+     * One of two bytes reaches a window as two WM_CHAR, lead byte first,
+     * as in an ANSI window; an edit control takes it as one character. */
     MSG c = *msg;
     c.message = WM_CHAR;
     c.wParam = (WPARAM)ch;
+    if (ch > 0xFF && !(Live(msg->hwnd) && msg->hwnd->isEdit)) {
+        c.wParam = (WPARAM)(ch & 0xFF);
+        queue.push_front(c);
+        c.wParam = (WPARAM)(ch >> 8);
+    }
     queue.push_front(c);
     return TRUE;
 }
@@ -549,7 +602,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     Timer *t = TvTimerFor(timers, hwnd, id, elapse, &made);
     t->due = now + t->period;
     t->proc = proc;
-    return id;
+    return id != 0 ? id : 1; /* success is nonzero, as on Win32 */
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
@@ -569,7 +622,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
     ps->hdc = &hwnd->dc;
-    ps->fErase = TRUE;
+    /* The class brush erases; without one the program is asked to. */
+    const WNDCLASSEXA *c = TvFindClass(hwnd->className.c_str());
+    ps->fErase = c == NULL || c->hbrBackground == NULL;
     ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
     ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
     hwnd->needsPaint = false;
@@ -594,8 +649,7 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    BYTE charset = font == &systemFont && GetACP() == 932 ? (BYTE)SHIFTJIS_CHARSET
-                                                          : font->charset;
+    BYTE charset = font == &systemFont ? TvCharsetOfCodePage(GetACP()) : font->charset;
     return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
 }
 
@@ -640,11 +694,12 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
                          DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR face)
 {
-    if (!TvPlainFont(width, escapement, orientation, italic, underline, strikeOut,
-                     outPrecision, clipPrecision, quality, pitchAndFamily))
-        Unsupported("CreateFontA", "a width, angle, style, precision, quality or pitch");
-    if (height < 0 || charSet > 255)
-        Unsupported("CreateFontA", "a character height (negative) or a character set above 255");
+    /* The Qt layer's rule: only the DC font, of the Japanese character
+     * set, at its own cell height or the default one. */
+    if (!TvDcFontOnly(height, SYSTEM_FONT_HEIGHT, width, escapement, orientation, weight,
+                      italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
+                      quality, pitchAndFamily, face))
+        Unsupported("CreateFontA", "a font other than the DC font at its own height");
     ++fontsCreated;
     return fonts.Make(TvFont{height, weight, (BYTE)charSet, face != NULL ? face : ""});
 }
@@ -699,12 +754,35 @@ static std::string Prefix(const std::string &s, size_t n)
     return s.substr(0, CharStartAt(s, n));
 }
 
+/* Every lower-case letter of the code page to upper case, as Win32's
+ * CharUpper: a-z, and of two bytes the full-width Latin, Greek, Cyrillic
+ * and small Roman numeral letters; never a second byte on its own. */
 static std::string Fold(const std::string &s)
 {
-    std::string out = s;
-    for (size_t p = 0; p < out.size(); p = CharEnd(out, p))
-        if (out[p] >= 'a' && out[p] <= 'z')
-            out[p] = (char)(out[p] - 'a' + 'A');
+    std::string out;
+    for (size_t p = 0; p < s.size();) {
+        size_t end = CharEnd(s, p);
+        std::string ch = s.substr(p, end - p);
+        p = end;
+        if (ch.size() == 1) {
+            if (ch[0] >= 'a' && ch[0] <= 'z')
+                ch[0] = (char)(ch[0] - 'a' + 'A');
+            out += ch;
+            continue;
+        }
+        std::u16string wide;
+        TvCp932ToUtf16(ch.data(), ch.size(), TV_UNDEFINED_KEEP, &wide);
+        char16_t u = wide.size() == 1 ? wide[0] : 0, upper = u;
+        if ((u >= 0xFF41 && u <= 0xFF5A) || (u >= 0x03B1 && u <= 0x03C9 && u != 0x03C2) ||
+            (u >= 0x0430 && u <= 0x044F))
+            upper = (char16_t)(u - 0x20);
+        else if (u == 0x0451)
+            upper = 0x0401;
+        else if (u >= 0x2170 && u <= 0x217F)
+            upper = (char16_t)(u - 0x10);
+        std::string folded = upper != u ? TvUtf16ToCp932(&upper, 1) : ch;
+        out += folded.size() == 2 ? folded : ch;
+    }
     return out;
 }
 
@@ -749,9 +827,13 @@ static void MoveCaret(EditState &e, size_t pos, bool extend)
     e.typing = false;
 }
 
-static void EditChar(HWND hwnd, unsigned char c)
+static void EditChar(HWND hwnd, unsigned c)
 {
     EditState &e = hwnd->edit;
+    if (c > 0xFF) { /* a typed character of two bytes */
+        ReplaceSelection(hwnd, std::string{(char)(c >> 8), (char)(c & 0xFF)}, true);
+        return;
+    }
     switch (c) {
     case 0x01: /* Ctrl+A */
         e.anchor = 0;
@@ -877,10 +959,10 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         SetSelection(hwnd->edit, (DWORD)wParam, (DWORD)lParam);
         return 0;
     case WM_CHAR: /* input from the queue; SendMessageA refuses it */
-        EditChar(hwnd, (unsigned char)wParam);
+        EditChar(hwnd, (unsigned)wParam & 0xFFFF);
         return 0;
     case WM_KEYDOWN:
-        EditKey(hwnd, (UINT)wParam, (int)((lParam >> 24) & 0x7));
+        EditKey(hwnd, (UINT)wParam, keyState);
         return 0;
     case WM_KEYUP:
     case WM_CREATE:
@@ -956,6 +1038,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     TvCheckBoxType(BACKEND, type);
     if (owner != NULL && !CheckWindow(owner))
         return 0;
+    owner = TopLevel(owner); /* a field's box disables its whole window */
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
@@ -966,7 +1049,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
     TvRunBoxLoop([index](MSG *m) { return NextMessage(m, index); });
     CloseBox((size_t)index);
-    return IDOK;
+    /* Ended by its owner's destruction, not by OK: the call failed. */
+    return owner != NULL && !Live(owner) ? 0 : IDOK;
 }
 
 BOOL WINAPI MessageBeep(UINT type)
@@ -994,6 +1078,7 @@ void TvTestReset(void)
     clipboard.clear();
     openBoxes.clear();
     boxFocusBefore.clear();
+    keyState = 0;
     paintLog.clear();
     fonts.Forget();
     fontsCreated = 0;
@@ -1059,16 +1144,31 @@ bool HlSelect(HWND hwnd, int start, int end)
     return hwnd->isEdit;
 }
 
-static void PostKey(UINT vk, LPARAM extra, int mods)
+/* A key pressed and released with Shift and Ctrl held around it, as a
+ * keyboard sends them; a VK_PACKET carries its character in the high
+ * word instead of the scan code. */
+static void PostKey(UINT vk, int mods, unsigned packet = 0)
 {
-    LPARAM lParam = 1 | extra | ((LPARAM)(mods & 0x7) << 24);
-    Post(&keyboardFocus, WM_KEYDOWN, vk, lParam);
-    Post(&keyboardFocus, WM_KEYUP, vk, lParam);
+    if (mods & HL_SHIFT)
+        Post(&keyboardFocus, WM_KEYDOWN, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, true));
+    if (mods & HL_CTRL)
+        Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, true));
+    LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
+    if (vk == VK_PACKET_HL) {
+        down = (LPARAM)(1 | (DWORD)packet << 16);
+        up = down;
+    }
+    Post(&keyboardFocus, WM_KEYDOWN, vk, down);
+    Post(&keyboardFocus, WM_KEYUP, vk, up);
+    if (mods & HL_CTRL)
+        Post(&keyboardFocus, WM_KEYUP, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, false));
+    if (mods & HL_SHIFT)
+        Post(&keyboardFocus, WM_KEYUP, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, false));
 }
 
 void HlKey(UINT vk, int modifiers)
 {
-    PostKey(vk, 0, modifiers);
+    PostKey(vk, modifiers);
 }
 
 void HlType(const char *bytes)
@@ -1077,8 +1177,20 @@ void HlType(const char *bytes)
         Acted(); /* typing nothing is still the user's turn */
         return;
     }
-    for (const char *p = bytes; *p != '\0'; ++p)
-        PostKey(VK_PACKET_HL, (LPARAM)(unsigned char)*p << 16, 0);
+    for (const char *p = bytes; *p != '\0'; ++p) {
+        char c = *p;
+        if (c >= 'a' && c <= 'z')
+            PostKey((UINT)(c - 'a' + 'A'), 0); /* the keys that type them */
+        else if (c >= 'A' && c <= 'Z')
+            PostKey((UINT)c, HL_SHIFT);
+        else if (c >= '0' && c <= '9')
+            PostKey((UINT)c, 0);
+        else if (IsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
+            PostKey(VK_PACKET_HL, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
+            ++p;
+        } else /* any other byte as a character no key types */
+            PostKey(VK_PACKET_HL, 0, (unsigned char)c);
+    }
 }
 
 bool HlClose(HWND hwnd)

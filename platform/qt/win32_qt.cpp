@@ -1,163 +1,178 @@
 /* win32_qt.cpp - the Win32 subset of win32.h on Qt 6 Widgets.
  *
- * The program's window is a top-level QWidget whose events become
- * messages to its window procedure; an edit control is a QLineEdit that
- * keeps the edit control's rules (modified flag, limit, upper case) in
- * the layer.  The layer's own queue holds posted messages; GetMessageA
- * runs Qt's event processing whenever it has to wait.  Texts cross the
- * seam as code page 932 bytes (codepage.h).
+ * For the program on a Linux desktop (X11 or Wayland): a top-level window
+ * is a QWidget whose events become messages to its window procedure; an
+ * edit control is a QLineEdit that keeps the edit control's rules in the
+ * layer.  The layer's own queue holds posted messages; GetMessageA runs
+ * Qt's event processing whenever it has to wait.  Texts cross the seam as
+ * code page 932 bytes (codepage.h).  Each [X] claim is a case of
+ * tests/contract_test.cpp, run here offscreen, on the headless backend and
+ * on Win32 under Wine, unless it names another test.
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is this layer's own, Hl the headless backend's.
  *
- * Implemented:
+ * Classes and windows
  *  [X] RegisterClassExA (platform/common/classes.cpp); CreateWindowExA
- *      for a registered class (a top-level window) and for "EDIT" (a
- *      child QLineEdit); WM_CREATE is
- *      sent before CreateWindowExA returns, and -1 fails the creation
- *  [X] the outer size of a top-level window is the client size plus a
- *      3 px border on each side and a 22 px caption (400 x 185 gives a
- *      fixed 394 x 160 client area); no sizing border, no maximise box,
- *      a minimise box with WS_MINIMIZEBOX, the close box with WS_SYSMENU;
- *      child coordinates are client-area pixels
+ *      makes top-level windows of registered classes and "EDIT" controls
+ *      (QLineEdit) as their children; WM_CREATE comes before it returns,
+ *      and -1 fails the creation; with WS_VISIBLE a top-level window is
+ *      shown through ShowWindow
+ *  [X] a top-level window's client area is its size less a 3 px border on
+ *      each side and a 19 px caption, classic Win32's WS_CAPTION frame
+ *      (400 x 185 gives 394 x 160), fixed; a minimise box with
+ *      WS_MINIMIZEBOX, the close box with WS_SYSMENU; child coordinates are
+ *      client-area pixels (tests/qt/qt_field_test.cpp FrameSize)
  *  [X] ShowWindow (SW_HIDE, SW_SHOWNORMAL, SW_SHOW, SW_SHOWDEFAULT): a
  *      top-level window shown is activated and takes the keyboard focus
- *      itself; UpdateWindow paints at once
- *  [X] LoadIconA: the stock application icon, and icon 101 of the
- *      program (res/icon101.h), which as the class's small icon becomes
- *      the window icon; LoadCursorA: the arrow
- *  [X] GetMessageA, TranslateMessage (WM_CHAR from the key's text),
- *      DispatchMessageA, DefWindowProcA (WM_CLOSE destroys: WM_DESTROY to
- *      the window, then to its children), SendMessageA, PostQuitMessage.
- *      Order of delivery: posted messages, WM_QUIT, WM_TIMER; input and
- *      painting are Qt's events, handled while the loop runs
+ *      itself, even from one of its fields; UpdateWindow paints at once
+ *  [X] LoadIconA: the stock application icon, and icon 101 (res/icon101.h),
+ *      which as the class's small icon is the window icon; LoadCursorA:
+ *      the arrow (tests/qt/qt_backend_test.cpp; not seen through win32.h)
+ *  [X] the window's X11 class is "tarnvell", its Wayland app id
+ *      "org.tarnvell.Tarnvell", the installed desktop entry's names
+ *      (tests/wayland, tests/blackbox; not seen through win32.h)
+ * Message loop
+ *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA
+ *      (WM_CLOSE destroys: WM_DESTROY to the window, then its children),
+ *      SendMessageA, PostQuitMessage.  Order of delivery: posted messages,
+ *      WM_QUIT, WM_TIMER; input and painting are Qt's events, handled
+ *      while the loop runs
+ *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP, FALSE for any
+ *      other message; a key's text comes as one WM_CHAR a byte
  *  [X] keys reach a top-level window that has the focus as WM_KEYDOWN and
- *      WM_KEYUP with Win32 virtual-key codes (keypad digits with Num Lock
- *      on are VK_NUMPAD0..9); the close box, the window menu and Alt+F4
- *      post WM_CLOSE, and Qt never closes a window or quits on its own
- *  [X] a key pressed on a top-level window is queued without its window:
- *      it goes where the focus is when a loop (GetMessageA's or a box's)
- *      takes it.  While it waits, later keys, clicks and other mouse and
- *      wheel input wait behind it, in order, so a click acts (and moves
- *      the focus) only when it is taken.  A key queued behind the one
- *      that opens a box goes to the box, and a key or click for a window
- *      disabled by then never reaches it; keypad 5 pressed twice opens
- *      one box
- *  [X] SetTimer, KillTimer: a period below 10 ms is raised to 10 ms, as
- *      the real platform does; WM_TIMER is made when nothing is queued,
- *      at most one pending per timer; but see the idle rule below
- *  [X] BeginPaint, EndPaint (the class brush erases first), TextOutA,
- *      TextOutW with (x, y) the top left of the text cell, black on an
- *      opaque white cell, in the application font with a Japanese family
- *      (IPAGothic when installed), glyph after glyph without shaping as GDI
- *      draws; GetStockObject(WHITE_BRUSH)
- *  [X] fonts: the DC's font is the application font above, a system
- *      font of code page 932; GetTextMetricsA gives its cell height,
- *      ascent, descent, widths, weight and SHIFTJIS_CHARSET.  CreateFontA
- *      makes that same font only: SHIFTJIS_CHARSET, no face name, its
- *      own cell height or 0, FW_NORMAL or no weight, everything else the
- *      default (anything else stops the process); SelectObject of a font
- *      into a painting DC returns the one before, DeleteObject deletes a
- *      font not selected (the stock objects: TRUE, nothing deleted)
- *  [X] the edit control: the modified flag is set by every user edit
- *      (typing, paste, cut, delete, undo, input method) and cleared by
- *      SetWindowTextA and EM_SETMODIFY 0; EM_LIMITTEXT (0 is the maximum,
- *      32767 before it is sent) counts code page 932 bytes and limits
- *      typing, paste and input methods, not SetWindowTextA; a paste too
- *      long is cut to fit, a double-byte character that would cross the
- *      limit left out whole; what the limit refuses or cuts (typed, pasted
- *      or from an input method) is answered with the beep of
- *      MessageBeep(MB_OK), counted with it; every key whose text is not
- *      all control characters takes that road; ES_UPPERCASE folds typed,
- *      pasted and written text, character by character; a paste keeps
- *      the text before its first line break; Tab inserts nothing and
- *      keeps the focus; Qt's selection, clipboard keys, context menu and
- *      undo stay.  EM_GETSEL and EM_SETSEL count code page 932 bytes (a
- *      start of -1 drops the selection, an end of -1 is the end of the
- *      text, the caret goes to the end given); SetWindowTextA puts the
- *      caret at the start with nothing selected.  The program may send an
- *      edit control EM_GETMODIFY, EM_SETMODIFY, EM_LIMITTEXT, EM_GETSEL,
- *      EM_SETSEL, WM_CLOSE and WM_DESTROY
- *  [X] the fields and the window draw in the classic colours whatever
- *      palette the desktop theme gives Qt: black on white, a light grey
- *      face for the edges, the theme's selection colours
- *  [X] GetWindowTextA, SetWindowTextA; SetWindowTextA, GetWindowTextA and
- *      SendMessageA on an invalid or destroyed window return 0 with
- *      ERROR_INVALID_WINDOW_HANDLE
+ *      WM_KEYUP with Win32's virtual keys (keypad digits with Num Lock on
+ *      are VK_NUMPAD0..9; a key with text and no virtual key is
+ *      VK_PACKET); lParam holds the repeat count, the US keyboard's scan
+ *      code for the key, the extended bit for the arrows, Home, End and
+ *      Delete, and the transition bits.  The close box, the window menu
+ *      and Alt+F4 post WM_CLOSE; Qt never closes a window on its own
+ *  [X] a key pressed on a top-level window goes where the focus is when a
+ *      loop (GetMessageA's or a box's) takes it; later keys, clicks and
+ *      other mouse and wheel input wait behind it in order, so a click
+ *      acts only when it is taken, and not on a window disabled by then
+ * Timer
+ *  [X] SetTimer, KillTimer: a period below 10 ms is raised to 10 ms;
+ *      WM_TIMER is made when nothing is queued, one pending at most per
+ *      timer; id 0 is a timer like any other, SetTimer returning 1; but
+ *      see the idle rule below
+ * Painting
+ *  [X] BeginPaint (the class brush erases; fErase is TRUE only for a
+ *      class without one), EndPaint, TextOutA and TextOutW with (x, y)
+ *      the top left of the text cell, black on an opaque white cell,
+ *      glyph after glyph as GDI draws; GetStockObject(WHITE_BRUSH)
+ *  [X] fonts: the DC font is the application font with a Japanese family
+ *      (IPAGothic when installed); GetTextMetricsA gives its cell height,
+ *      ascent, descent, widths, weight and the character set GetACP's code
+ *      page pairs with the System font (platform/common/kernel.h).
+ *      CreateFontA makes that font only: SHIFTJIS_CHARSET, no face name,
+ *      its own cell height or 0, FW_NORMAL or no weight, the rest default;
+ *      SelectObject into a painting DC returns the font before, DeleteObject
+ *      deletes a font not selected (stock objects: TRUE, nothing deleted)
+ *      (tests/qt/qt_label_font_test.cpp)
+ *  [X] the fields and the window draw in the classic colours whatever the
+ *      desktop theme: black on white, a light grey face, the theme's
+ *      selection colours (tests/qt/qt_field_test.cpp FieldLook)
+ * Edit control
+ *  [X] the modified flag is set by every user edit (typing, paste, cut,
+ *      delete, undo, redo, input method) and cleared by SetWindowTextA
+ *      and EM_SETMODIFY 0
+ *  [X] EM_LIMITTEXT counts code page 932 bytes and limits typing, paste
+ *      and input methods, not SetWindowTextA (0 is the maximum, 32767
+ *      before it is sent); a paste too long is cut to fit, a double-byte
+ *      character that would cross the limit left out whole; a key it
+ *      refuses is answered with MessageBeep(MB_OK).  Every key whose text
+ *      is not all control characters takes that road
+ *      (tests/qt/qt_field_test.cpp)
+ *  [X] ES_UPPERCASE folds typed, pasted and written text, every letter
+ *      that has an upper case, character by character
+ *  [X] a paste keeps the text before its first line break; Tab inserts
+ *      nothing and keeps the focus
+ *  [X] EM_GETSEL and EM_SETSEL count code page 932 bytes (a start of -1
+ *      drops the selection, an end of -1 is the end, the caret goes to the
+ *      end given); SetWindowTextA puts the caret at the start, nothing
+ *      selected
+ *  [X] GetWindowTextA, SetWindowTextA; they and SendMessageA on an invalid
+ *      or destroyed window return 0 with ERROR_INVALID_WINDOW_HANDLE
+ * Message boxes and beep
  *  [X] MessageBoxA (MB_OK): a box with the caption, the text and OK, run
- *      by a loop of the layer that goes on dispatching (timer ticks go on);
- *      its owner is disabled until it closes and then gets the focus back;
- *      without an owner every window stays usable; Ctrl+C copies the box;
- *      WM_QUIT ends the box and is posted again
+ *      by a loop that goes on dispatching (timer ticks go on); the owner's
+ *      top-level window (for a field's box, the field's window) is
+ *      disabled until it closes and then gets the focus back; without an
+ *      owner every window stays usable; destroying the owner ends the box,
+ *      which then returns 0; Ctrl+C copies the box
+ *      (tests/qt/qt_backend_test.cpp); WM_QUIT ends the box and is posted
+ *      again
  *  [X] MessageBeep(MB_OK): the sound theme's "bell" through libcanberra,
- *      loaded at the first beep, without waiting for it, on X11 and Wayland
- *      alike; or the window system's bell (X11's; Qt 6.4 has none on
- *      Wayland) where canberra cannot be loaded or cannot play; counted.
- *      Offscreen (tests) nothing can be heard: it only counts
- *  [X] the window's X11 class is "tarnvell" and its Wayland app id
- *      "org.tarnvell.Tarnvell", the names of the installed desktop entry
- *  [X] screen readers (AT-SPI): a top-level window is a frame named by
- *      its title; an edit control is a text named by the label the
- *      window draws left of it on its row (see NoteLabel)
- *  [X] tracing for the benchmarks, only in a build configured with
- *      TARNVELL_TRACE=ON (scripts/bench; never the installed program):
- *      with TARNVELL_TRACE_FD=N in the environment, every SetWindowTextA
- *      to an edit control writes one line to file descriptor N,
- *      "SetWindowTextA <field> <ns> <text>", field being the control's
- *      place among its parent's edit controls (0 first) and ns
- *      CLOCK_MONOTONIC in nanoseconds.  A value that is not an open
- *      descriptor stops the program with a message; a write that fails
- *      ends the trace with a message, and the program goes on
- * Departs from the real platform / Missing:
+ *      loaded at the first beep, not waited for; or the window system's
+ *      bell (X11's; Qt 6.4 has none on Wayland) where canberra cannot
+ *      play; counted.  Offscreen it only counts (not heard through
+ *      win32.h: tests count it)
+ * Beyond win32.h
+ *  [X] screen readers (AT-SPI): a top-level window is a frame named by its
+ *      title; an edit control a text named by the label the window draws
+ *      left of it on its row (tests/a11y)
+ *  [X] tracing for the benchmarks, in a build with TARNVELL_TRACE=ON only
+ *      (scripts/bench): with TARNVELL_TRACE_FD=N, every SetWindowTextA to
+ *      an edit control writes "SetWindowTextA <field> <ns> <text>" to
+ *      descriptor N, field being its place among its parent's edit
+ *      controls and ns CLOCK_MONOTONIC; a bad descriptor stops the program
+ *      with a message, a failed write ends the trace with one (bench/)
+ * Departs from the real platform:
  *  [ ] keys reach an edit control or a box as Qt events, not as messages
  *      in the layer's queue: when Qt handles them, or, behind a key for a
  *      top-level window, when that queue gets to them; input methods and
  *      touch do not wait behind such a key.  WM_CHAR and WM_KEYDOWN are
- *      made for top-level windows only, and keys held with Alt
- *      (WM_SYSKEYDOWN there) are not delivered.  lParam carries the
- *      repeat count and the transition bits, no scan code
+ *      made for top-level windows only; keys held with Alt
+ *      (WM_SYSKEYDOWN there) are not delivered
  *  [ ] the close box, the window menu and Alt+F4 post WM_CLOSE to the
  *      layer's queue (the real platform sends it from its own handling)
  *  [ ] when the window is activated again, Qt gives the focus back to the
  *      widget that last had it (Win32's default handling gives it to the
  *      top-level window itself)
- *  [ ] a middle click pastes the X11 selection, as Linux users expect,
- *      through the same limit and folding; undo has Qt's many levels
- *  [ ] the limit's beep answers a paste or an input method's text it
- *      cuts or refuses too; Win32's edit control is known to beep only
- *      for a key it refuses
+ *  [ ] the editing keys Linux users expect, each through the limit and
+ *      the folding as a typed key (tests/qt/qt_field_test.cpp):
+ *      Ctrl+A selects all (Win32's edit control: nothing, and what is
+ *      typed next is appended); Ctrl+Backspace deletes the word before the
+ *      caret (Win32: nothing) and Ctrl+Delete the word after it (Win32:
+ *      clears to the end); Ctrl+Z undoes many steps and Ctrl+Shift+Z
+ *      redoes (Win32: one level, a second Ctrl+Z undoes the undo, no
+ *      redo); the context menu is Qt's, with Redo and Select All, its
+ *      Paste on the layer's road (Win32: its own menu of Undo, Cut, Copy,
+ *      Paste, Delete and Select All); a middle click pastes the X11
+ *      selection (Win32: nothing)
+ *  [ ] the limit's beep answers a paste or an input method's text it cuts
+ *      or refuses too; Win32's edit control is known to beep only for a
+ *      key it refuses
  *  [ ] text wider than the control is taken; Win32's single-line edit
  *      control without ES_AUTOHSCROLL refuses it (EN_MAXTEXT); the
  *      program's limits keep its fields narrower
- *  [ ] a box opened while WM_QUIT is pending is not shown at all (the
- *      real one would close at once); the box's Ctrl+C text ends its
- *      lines with "\n"
+ *  [ ] a box opened while WM_QUIT is pending is not shown at all (the real
+ *      one would close at once); the box's Ctrl+C text ends its lines with
+ *      "\n"
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT; MSG.time counts ms
  *      since the application started
  *  [ ] the idle rule: a timer stops waking the thread while nothing has
  *      happened since its last WM_TIMER that could give that WM_TIMER
  *      work.  The program's only timer polls the edit controls' modified
- *      flags, and only input sets one; so when a timer's period ends
- *      with no input since its last WM_TIMER, no flag set and no write
- *      by the program (SetWindowTextA, EM_SETMODIFY), the layer skips
- *      that WM_TIMER and stops the timer.  It starts again on the next
- *      input event of any kind to any of the application's objects
- *      (keys, mouse, wheel, touch, tablet, context menu, shortcut,
- *      input method, drag and drop), a clipboard or selection change, a
- *      write by the program or SetTimer.  Woken, it makes its WM_TIMER
- *      as soon as the event that woke it has been handled (the edit is
- *      in the field by then) and its periods start again from there,
- *      where the real platform's next tick would come at the end of the
- *      period then running, up to one period later.  A tick that had
- *      work counts as a write, so the tick after it always comes.  The
- *      real platform goes on ticking; a program whose timer has other
- *      work than the flags would see ticks missing here
+ *      flags, and only input sets one; so when a timer's period ends with
+ *      no input since its last WM_TIMER, no flag set and no write by the
+ *      program (SetWindowTextA, EM_SETMODIFY), the layer skips that
+ *      WM_TIMER and stops the timer.  It starts again on the next input
+ *      event of any kind to any of the application's objects, a clipboard
+ *      or selection change, a write by the program or SetTimer, and makes
+ *      its WM_TIMER as soon as that event has been handled; its periods
+ *      start again from there.  A tick that had work counts as a write,
+ *      so the tick after it always comes.  The real platform goes on
+ *      ticking; a program whose timer has other work than the flags would
+ *      see ticks missing here (tests/qt/qt_backend_test.cpp)
  *  [ ] only what the program uses: top-level windows of registered
  *      classes with edit controls as their children, no extended styles,
  *      no menus, no owned top-level windows; the show commands above; to
- *      an edit control the messages above; MB_OK boxes and beeps; the
- *      icons above; no painting of an edit control.  Any
- *      other use stops the process with one line naming the call
- *      (platform/common/unsupported.h), as the headless backend does */
+ *      an edit control the edit messages above, WM_CLOSE and WM_DESTROY;
+ *      MB_OK boxes and beeps; the icons and the font above; no painting of
+ *      an edit control.  Any other use stops the process with one line
+ *      naming the call (platform/common/unsupported.h), as the headless
+ *      backend does (tests/refused_test.cpp) */
 #include "win32_qt_test.h"
 
 #include "beep.h"
@@ -168,6 +183,7 @@
 #include "places.h"
 #include "trace.h"
 #include "../common/fonts.h"
+#include "../common/scancode.h"
 #include "../common/user.h"
 
 #include <QApplication>
@@ -301,7 +317,8 @@ struct Box {
 
 enum {
     BORDER_WIDTH = 3,            /* fixed border, each side */
-    CAPTION_HEIGHT = 22,
+    CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
+    VK_PACKET_TQ = 0xE7,         /* a key whose text no virtual key names */
     CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
@@ -474,7 +491,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
         flags |= Qt::WindowMinimizeButtonHint;
     frame->setWindowFlags(flags);
     frame->setFixedSize(std::max(0, width - 2 * BORDER_WIDTH),
-                        std::max(0, height - CAPTION_HEIGHT - BORDER_WIDTH));
+                        std::max(0, height - CAPTION_HEIGHT - 2 * BORDER_WIDTH));
     if (x != CW_USEDEFAULT)
         frame->move(x, y);
     frame->setWindowTitle(FromAnsi(title));
@@ -559,11 +576,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     case SW_SHOWDEFAULT:
         widget->show();
         if (hwnd->parent == NULL) {
-            /* The window itself has the focus, not its first field. */
-            if (widget->focusWidget() == NULL)
-                widget->setFocus(Qt::ActiveWindowFocusReason);
+            /* The window itself has the focus, not one of its fields. */
+            widget->setFocus(Qt::ActiveWindowFocusReason);
             widget->raise();
             widget->activateWindow();
+            /* Shown again while Qt still counts its window as focused (as
+             * the offscreen platform does after a hide), the window gets
+             * no new activation; it is the active window all the same. */
+            if (QGuiApplication::focusWindow() == widget->windowHandle() &&
+                !widget->isActiveWindow())
+                QApplication::setActiveWindow(widget);
         }
         break;
     default:
@@ -783,13 +805,13 @@ static bool TakeKey(const HeldKey &key, MSG *m)
         return false;
     }
     UINT vk = TqVirtualKey(event);
+    if (vk == 0 && !event->text().isEmpty())
+        vk = VK_PACKET_TQ;
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
-    LPARAM lParam = 1;
-    if (event->isAutoRepeat())
+    LPARAM lParam = TvKeyBits(vk, down);
+    if (down && event->isAutoRepeat())
         lParam |= (LPARAM)1 << 30;
-    if (!down)
-        lParam |= ((LPARAM)1 << 30) | ((LPARAM)1 << 31);
     *m = key.msg; /* its time and place are the press's */
     m->hwnd = top;
     m->message = down ? WM_KEYDOWN : WM_KEYUP;
@@ -1108,7 +1130,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     ps->hdc = &hwnd->dc;
-    ps->fErase = FALSE; /* the class brush has erased already */
+    /* The class brush has erased already; without one the program is
+     * asked to. */
+    ps->fErase = hwnd->brush == NULL;
     if (hwnd->painter != NULL) {
         ps->rcPaint.left = hwnd->paintRect.left();
         ps->rcPaint.top = hwnd->paintRect.top();
@@ -1183,9 +1207,11 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
         return FALSE;
     /* Every font of the layer is the DC font. */
     QFontMetrics m(TqGdiFont());
+    BYTE charset = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
+                                           : (BYTE)SHIFTJIS_CHARSET;
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
                                             m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
-                                            SHIFTJIS_CHARSET});
+                                            charset});
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement,
@@ -1196,11 +1222,9 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
 {
     /* TextOut draws every text in the DC font, so only a font that is
      * that font can be made. */
-    if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
-        (height != 0 && height != QFontMetrics(TqGdiFont()).height()) ||
-        (weight != 0 && weight != FW_NORMAL) ||
-        !TvPlainFont(width, escapement, orientation, italic, underline, strikeOut,
-                     outPrecision, clipPrecision, quality, pitchAndFamily))
+    if (!TvDcFontOnly(height, QFontMetrics(TqGdiFont()).height(), width, escapement,
+                      orientation, weight, italic, underline, strikeOut, charSet,
+                      outPrecision, clipPrecision, quality, pitchAndFamily, face))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");
     return fonts.Make(TvFont());
 }
@@ -1618,7 +1642,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     std::unique_ptr<Box> ended = std::move(*it);
     openBoxes.erase(it);
     RestoreFocus(*ended);
-    return IDOK;
+    /* Ended by its owner's destruction, not by OK: the call failed. */
+    return owner != NULL && !Live(owner) ? 0 : IDOK;
 }
 
 BOOL WINAPI MessageBeep(UINT type)

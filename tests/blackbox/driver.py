@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Black-box tests of the real Tarnvell window under Xvfb.
 
-Usage: driver.py [--screenshot PATH] -- COMMAND [ARGS...]
+Usage: driver.py [--screenshot PATH] [--wine] [--start-and-keypad]
+                 -- COMMAND [ARGS...]
 
 Starts a private Xvfb display and openbox, starts COMMAND (the program,
 or e.g. `wine build-windows/tarnvell.exe`), and drives its window the way
 a user does: mouse clicks into the fields, keys typed through the X
 server, the clipboard.  Every field is read back by selecting its text and
 copying it, so nothing here knows how the program is built.
+
+--start-and-keypad runs only the second start, the keypad 5 scenarios and
+closing, not the field scenarios: the short check that an installed copy
+of the program starts and answers.
 
 Prints one PASS/FAIL line per scenario and a closing count; exits 0 only
 when every scenario passed.  Everything it started is ended on the way
@@ -698,13 +703,16 @@ def start_program(report, name, display, command, log_path):
     return started[0] if started else None
 
 
-def run_all(display, command, screenshot, workdir, wine=False):
+def run_all(display, command, screenshot, workdir, wine=False,
+            fields=True):
     report = Report()
     log_path = os.path.join(workdir, "program.log")
 
     # First run: the field rules, then closing.
-    program = start_program(report, "start: a window titled Tarnvell",
-                            display, command, log_path)
+    program = None
+    if fields:
+        program = start_program(report, "start: a window titled Tarnvell",
+                                display, command, log_path)
     if program is not None:
         for name, steps, expected in FIELD_SCENARIOS:
             report.run(name, lambda: run_field_scenario(program, steps,
@@ -720,7 +728,8 @@ def run_all(display, command, screenshot, workdir, wine=False):
         started.stop()
 
     # Second run: keypad 5 before and after a field has the focus.
-    program = start_program(report, "fresh start: a window titled Tarnvell",
+    program = start_program(report, ("fresh start" if fields else "start")
+                            + ": a window titled Tarnvell",
                             display, command, log_path)
     if program is not None:
         seen = {}
@@ -752,6 +761,9 @@ def main():
     parser.add_argument("--wine", action="store_true",
                         help="the command runs a Windows build under Wine: "
                         "skip what Wine's own controls lack")
+    parser.add_argument("--start-and-keypad", action="store_true",
+                        help="only the start, keypad 5 and closing "
+                        "scenarios, not the field scenarios")
     parser.add_argument("command", nargs=argparse.REMAINDER,
                         help="-- COMMAND [ARGS...]: how to start the program")
     args = parser.parse_args()
@@ -776,7 +788,7 @@ def main():
               % (display.env["DISPLAY"], workdir))
         sys.stdout.flush()
         report = run_all(display, command, args.screenshot, workdir,
-                         args.wine)
+                         args.wine, fields=not args.start_and_keypad)
     except Failure as e:
         print("driver.py: could not set up the display: %s" % e)
         return 2

@@ -20,7 +20,9 @@ supp="$src/tests/leak/lsan.supp"
 [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
 [ -r "$supp" ] || { echo "FAIL: no suppressions at $supp" >&2; exit 1; }
 # A build without the sanitizer would pass without checking anything.
-if ! nm -D "$program" 2>/dev/null | grep -q " __asan_init$"; then
+# grep reads nm's whole list: with -q it would stop at the match, nm would
+# die of SIGPIPE on its next write, and pipefail would fail the check.
+if ! nm -D "$program" 2>/dev/null | grep " __asan_init$" >/dev/null; then
     echo "FAIL: $program is not built with -fsanitize=address" >&2
     exit 1
 fi

@@ -7,8 +7,10 @@
 # copyright, changelog and metainfo agreeing on licence, version and
 # date, and lintian (Debian 12's), which must find no error and no
 # warning.  Then, as root where apt-get can resolve the package's
-# dependencies, it installs the package, reads its manual page with man,
-# runs the installed program once under its own X server with openbox,
+# dependencies, it installs the package, reads its manual page with man
+# (its exit statuses and options among it), runs the installed program
+# where it cannot open a window (tests/start/start_test.sh) and once
+# under its own X server with openbox,
 # closes it with Alt+F4, purges the package and checks that nothing of it
 # is left.
 set -euo pipefail
@@ -173,6 +175,21 @@ done
 grep -q 'tarnvell - show one 32-bit integer' <<<"$(tr -s ' ' <<<"$page")" ||
     fail "man tarnvell: no NAME line"
 [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log" >&2; fail "man tarnvell warned"; }
+# The exit statuses the program has: 0 and 1, and no abort's 134.
+statuses=$(sed -n '/^EXIT STATUS$/,/^[A-Z][A-Z ]*$/p' <<<"$page")
+for code in 0 1; do
+    grep -qE "^ +$code( |\$)" <<<"$statuses" || fail "man tarnvell lists no exit status $code:
+$statuses"
+done
+! grep -q 134 <<<"$statuses" || fail "man tarnvell still lists exit status 134"
+for option in --help --version; do
+    grep -qE "^ +$option( |\$)" <<<"$page" || fail "man tarnvell does not list $option"
+done
+
+# Typed in a terminal without a display, and with --help and --version.
+[ "$(command -v tarnvell)" = /usr/bin/tarnvell ] || fail "tarnvell on PATH is '$(command -v tarnvell)'"
+bash "$src/tests/start/start_test.sh" /usr/bin/tarnvell "$version" ||
+    fail "the installed program started where it cannot open a window"
 
 xs_start
 xs_run /usr/bin/tarnvell

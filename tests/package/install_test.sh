@@ -6,7 +6,9 @@
 # its metainfo and its icon at 32 and 64 px; the entry and the metainfo
 # pass desktop-file-validate and appstreamcli; the names they give (Exec,
 # Icon, the launchable, StartupWMClass) are the installed ones, the last
-# read from the running program's own window.
+# read from the running program's own window; where no window can be
+# opened the program says so and exits 1, and --help and --version work
+# (tests/start/start_test.sh).
 set -euo pipefail
 src=$1
 build=$2
@@ -108,6 +110,11 @@ for k in want:
 PY
 wm_class=$(entry StartupWMClass)
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+
+echo "== the installed program from a terminal without a display"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+bash "$src/tests/start/start_test.sh" "$prefix/bin/tarnvell" "$version" ||
+    fail "the installed program started where it cannot open a window"
 
 echo "== the installed program's window"
 xs_start

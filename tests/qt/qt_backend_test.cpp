@@ -10,16 +10,16 @@
 #include "host.h"
 #include "program.h"
 #include "shell/main_window.h"
+#include "qt_input.h"
 #include "user.h"
+#include "window_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QIcon>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRawFont>
@@ -82,7 +82,7 @@ TEST_F(QtProgram, StartsAsTheProgramAsksAndEndsOnAltF4)
     std::vector<Step> steps = {
         {"the window is up with the focus on itself", MainIsUp, [&] {
              QWidget *w = MainWidget();
-             EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnvell"));
+             EXPECT_EQ(w->windowTitle(), QString::fromLatin1(layout::title));
              EXPECT_EQ(w->size(), QSize(394, 160)); // 400 x 185 less frame and caption
              EXPECT_EQ(w->minimumSize(), w->maximumSize());
              EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -97,23 +97,25 @@ TEST_F(QtProgram, StartsAsTheProgramAsksAndEndsOnAltF4)
 #endif
              for (int i = 0; i < FIELD_COUNT; ++i) {
                  QWidget *f = TqWidget(hwndField[i]);
-                 EXPECT_EQ(f->geometry(), QRect(110, 10 + 40 * i, 270, 25));
+                 const layout::Row &row = layout::rows[i];
+                 EXPECT_EQ(f->geometry(), QRect(row.fieldX, row.fieldY, row.fieldWidth,
+                                                row.fieldHeight));
              }
          }},
         {"the labels are drawn in code page 932 on white", Always, [&] {
              QImage shot = MainWidget()->grab().toImage();
              EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::white));
              EXPECT_EQ(shot.pixelColor(100, 155), QColor(Qt::white));
-             const char16_t *labels[] = {u"２進数：", u"８進数：", u"１０進数：", u"１６進数："};
              EXPECT_TRUE(QRawFont::fromFont(TqDcFont()).supportsCharacter(U'進'))
                  << "no Japanese font (Debian: fonts-ipafont-gothic)";
              const auto &log = TqPaintLog();
              ASSERT_GE(log.size(), 4u);
              for (int i = 0; i < FIELD_COUNT; ++i) {
                  const TqTextOut &t = log[log.size() - 4 + (size_t)i];
-                 EXPECT_EQ(t.text, QString::fromUtf16(labels[i]));
-                 EXPECT_EQ(t.x, 0);
-                 EXPECT_EQ(t.y, 14 + 40 * i);
+                 const layout::Row &row = layout::rows[i];
+                 EXPECT_EQ(t.text, QString::fromStdU16String(row.label));
+                 EXPECT_EQ(t.x, row.labelX);
+                 EXPECT_EQ(t.y, row.labelY);
                  int dark = 0; // some black in the label's cell
                  for (int y = t.y; y < t.y + 16; ++y)
                      for (int x = 0; x < 60; ++x)
@@ -185,18 +187,6 @@ bool ShowsValueOf(int i)
     return true;
 }
 
-/* The open context menu's Paste, or NULL. */
-QAction *MenuPaste()
-{
-    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    if (menu == nullptr)
-        return nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text().startsWith(QLineEdit::tr("&Paste")))
-            return a;
-    return nullptr;
-}
-
 /* One kind of edit: prepare leaves everything but the edit itself done
  * (focus, clipboard, selection, an open menu), so that the input which
  * changes the field is the only input since the timer fell asleep. */
@@ -213,17 +203,6 @@ std::string RandomText(std::mt19937 &rng, size_t most)
     for (char &c : text)
         c = pool[rng() % (sizeof pool - 1)];
     return text;
-}
-
-void CommitInputMethod(const QString &text)
-{
-    QWidget *edit = QApplication::focusWidget();
-    ASSERT_NE(edit, nullptr);
-    QInputMethodEvent preedit(text, {});
-    QApplication::sendEvent(edit, &preedit);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
 }
 
 std::vector<EditKind> EditKinds()
@@ -245,20 +224,17 @@ std::vector<EditKind> EditKinds()
         {"Backspace", none, [](User &user, std::mt19937 &) { user.Key(VK_BACK); }},
         {"Ctrl+Z", none, [](User &user, std::mt19937 &) { user.Key('Z', USER_CTRL); }},
         {"an input method commit", none, [](User &, std::mt19937 &rng) {
-             CommitInputMethod(QString::fromStdString(RandomText(rng, 3)));
+             ASSERT_TRUE(CommitInputMethod(QString::fromStdString(RandomText(rng, 3))));
          }},
         {"Paste from the context menu",
          [clipboard](User &user, std::mt19937 &rng) {
              clipboard(user, rng);
-             QWidget *edit = QApplication::focusWidget();
-             QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    edit->mapToGlobal(QPoint(5, 5)));
-             QApplication::sendEvent(edit, &open);
+             OpenContextMenu(QApplication::focusWidget());
          },
          [](User &, std::mt19937 &) {
              QAction *paste = MenuPaste();
              ASSERT_NE(paste, nullptr);
-             QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             QMenu *menu = OpenMenu();
              QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                menu->actionGeometry(paste).center());
          }},
@@ -461,11 +437,7 @@ TEST_F(Layer, AnInputMethodTakesTheSameRoadAsTyping)
     SendMessageA(upper, EM_LIMITTEXT, 5, 0);
     user->Click(upper);
     auto commit = [&](const char16_t *text) {
-        QInputMethodEvent preedit(QString::fromUtf16(text), {});
-        QApplication::sendEvent(QGuiApplication::focusObject(), &preedit);
-        QInputMethodEvent event;
-        event.setCommitString(QString::fromUtf16(text));
-        QApplication::sendEvent(QGuiApplication::focusObject(), &event);
+        ASSERT_TRUE(CommitInputMethod(QString::fromUtf16(text)));
         user->Pump();
     };
     commit(u"あいう"); // six bytes, room for five: the third does not fit
@@ -491,16 +463,10 @@ TEST_F(Layer, FoldingKeepsUndoAndTheMenuPasteKeepsTheRules)
     // The context menu's Paste: limit, line break and folding.
     SendMessageA(upper, EM_LIMITTEXT, 3, 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("abcd\nef"));
-    QWidget *edit = TqWidget(upper);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                edit->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(edit, &menuEvent);
-    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    OpenContextMenu(TqWidget(upper));
+    QMenu *menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
-    QAction *paste = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text().startsWith(QLineEdit::tr("&Paste")))
-            paste = a;
+    QAction *paste = MenuPaste();
     ASSERT_NE(paste, nullptr);
     paste->trigger();
     menu->close();

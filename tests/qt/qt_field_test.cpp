@@ -2,6 +2,7 @@
 // them from keys of any text and from input methods, and how they look.
 #include "platform/qt/win32_qt_test.h"
 #include "host.h"
+#include "qt_input.h"
 #include "user.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -92,10 +92,8 @@ TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
 {
     SendMessageA(edit, EM_LIMITTEXT, 5, 0);
     user->Click(edit);
-    auto commit = [&](const char16_t *text) {
-        QInputMethodEvent event;
-        event.setCommitString(QString::fromUtf16(text));
-        QApplication::sendEvent(QGuiApplication::focusObject(), &event);
+    auto commit = [&](const char16_t *text) { // a commit without a preedit
+        ASSERT_TRUE(CommitInputMethod(QString::fromUtf16(text), false));
         user->Pump();
     };
     int before = user->Beeps();
@@ -104,6 +102,91 @@ TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
     commit(u"うえ"); // one byte left: neither fits
     EXPECT_EQ(Text(), "\x82\xa0\x82\xa2");
     EXPECT_EQ(user->Beeps(), before + 1);
+}
+
+// The editing keys Linux users expect, which Win32's edit control lacks
+// (the Qt layer's departures): each leaves the field to the limit and the
+// folding as a typed key does.
+TEST_F(Field, CtrlASelectsAllAndWhatIsTypedOverItKeepsTheRules)
+{
+    // Win32 (Wine 8): Ctrl+A does nothing, and the typed text is appended.
+    SendMessageA(edit, EM_LIMITTEXT, 3, 0);
+    SetWindowTextA(edit, "123");
+    user->Click(edit);
+    user->Key('A', USER_CTRL);
+    int before = user->Beeps();
+    user->Type("abcd");
+    user->Pump();
+    EXPECT_EQ(Text(), "ABC");
+    EXPECT_EQ(user->Beeps(), before + 1); // the d finds no room
+}
+
+TEST_F(Field, CtrlBackspaceAndCtrlDeleteRemoveAWordAndUndoAndRedoKeepTheFolding)
+{
+    // Win32: Ctrl+Backspace leaves the text (Wine 8), Ctrl+Delete clears
+    // to the end, and undo has one level that Ctrl+Z toggles.
+    user->Click(edit);
+    user->Type("ab cd");
+    user->Pump();
+    ASSERT_EQ(Text(), "AB CD");
+    user->Key(VK_BACK, USER_CTRL);
+    user->Pump();
+    EXPECT_EQ(Text(), "AB ");
+    user->Key(VK_HOME);
+    user->Key(VK_DELETE, USER_CTRL);
+    user->Pump();
+    EXPECT_EQ(Text(), "");
+    SendMessageA(edit, EM_SETMODIFY, 0, 0);
+    user->Key('Z', USER_CTRL); // two levels back: both words
+    user->Key('Z', USER_CTRL);
+    user->Pump();
+    EXPECT_EQ(Text(), "AB CD");
+    EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+    SendMessageA(edit, EM_SETMODIFY, 0, 0);
+    user->Key('Z', USER_CTRL | USER_SHIFT); // redo: the first word goes again
+    user->Pump();
+    EXPECT_EQ(Text(), "AB ");
+    EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+}
+
+TEST_F(Field, ARedoPutsBackOnlyWhatTheLimitAndTheFoldingLetIn)
+{
+    SendMessageA(edit, EM_LIMITTEXT, 3, 0);
+    user->Click(edit);
+    user->Type("abcd");
+    user->Pump();
+    ASSERT_EQ(Text(), "ABC");
+    user->Key('Z', USER_CTRL);
+    user->Pump();
+    ASSERT_EQ(Text(), "");
+    user->Key('Z', USER_CTRL | USER_SHIFT);
+    user->Pump();
+    EXPECT_EQ(Text(), "ABC"); // never the d the limit refused, never lower case
+}
+
+// The client area of a top-level window is its outer size less a 3 px
+// border on each side and a 19 px caption below the top border, as
+// classic Win32 draws WS_CAPTION (SM_CXFIXEDFRAME 3, SM_CYCAPTION 19).
+TEST(FrameSize, TheClientAreaIsTheOuterSizeLessBordersAndCaption)
+{
+    std::unique_ptr<User> user = MakeUser();
+    struct Case {
+        int width, height, clientWidth, clientHeight;
+    };
+    for (const Case &c : {Case{400, 185, 394, 160}, Case{300, 100, 294, 75}}) {
+        SCOPED_TRACE(c.width);
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = TestHostProc;
+        std::string name = "Frame" + std::to_string(c.width);
+        wc.lpszClassName = name.c_str();
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        HWND w = CreateWindowExA(0, name.c_str(), "", WS_CAPTION | WS_SYSMENU, 0, 0, c.width,
+                                 c.height, NULL, NULL, NULL, NULL);
+        ASSERT_NE(w, (HWND)NULL);
+        EXPECT_EQ(TqWidget(w)->size(), QSize(c.clientWidth, c.clientHeight));
+    }
+    TvTestReset();
 }
 
 // The colour of the darkest and of the lightest pixel in a widget.

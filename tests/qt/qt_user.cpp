@@ -2,11 +2,17 @@
 // go to the active window through Qt's window system interface (QtTest's
 // QWindow functions), so a disabled window or an open box takes them as
 // it would take a real user's.
+#include "qt_user.h"
 #include "user.h"
 
 #include "platform/qt/win32_qt_test.h"
+#include "beep_witness.h"
+
+#include <gtest/gtest.h>
+
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -17,6 +23,8 @@
 #include <stdlib.h>
 
 namespace {
+
+enum { ACTIVATE_DEADLINE_MS = 10000 };
 
 struct KeyName {
     UINT vk;
@@ -51,15 +59,28 @@ bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
     return false;
 }
 
-/* A click-to-focus window manager activates the window clicked;
- * offscreen there is none, so the user does it. */
-void Activate(QWidget *top)
+/* An ASCII byte typed: printable ASCII as QtTest types it, a control
+ * byte as a key with that text. */
+void TypeByte(QWindow *window, char byte)
 {
-    if (top->isActiveWindow())
-        return;
-    top->activateWindow();
-    for (int i = 0; i < 100 && !top->isActiveWindow(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (byte >= 0x20 && byte < 0x7F)
+        return QTest::keyClick(window, byte);
+    QString text = TqFromAnsi(std::string(1, byte));
+    Qt::Key key = (Qt::Key)text.toUpper().at(0).unicode();
+    QTest::sendKeyEvent(QTest::Click, window, key, text, Qt::NoModifier);
+}
+
+/* The x of the place before byte `place` of an edit control's text. */
+int PlaceX(QLineEdit *edit, int place)
+{
+    QString text = edit->text();
+    int index = 0;
+    for (int bytes = 0; index < text.size() && bytes < place; ++index)
+        bytes += (int)TqToAnsi(text.mid(index, 1)).size();
+    for (int x = 1; x < edit->width() - 1; ++x)
+        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) >= index)
+            return x;
+    return edit->width() - 3;
 }
 
 [[noreturn]] void NoQtKey(UINT vk)
@@ -68,29 +89,80 @@ void Activate(QWidget *top)
     abort();
 }
 
+} // namespace
+
+/* A click-to-focus window manager activates the window clicked;
+ * offscreen there is none, so the user does it, and waits for it: a
+ * window that is not active within a generous deadline fails the test
+ * rather than taking the input meant for it somewhere else.  A window
+ * disabled by a box it owns is not activated by a click; the click
+ * reaches it and does nothing. */
+void ActivateForInput(QWidget *top)
+{
+    if (top->isActiveWindow() || !top->isEnabled())
+        return;
+    top->activateWindow();
+    QDeadlineTimer deadline(ACTIVATE_DEADLINE_MS);
+    while (!top->isActiveWindow() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!top->isActiveWindow())
+        ADD_FAILURE() << "qt user: waited " << ACTIVATE_DEADLINE_MS / 1000
+                      << " s for the window titled \""
+                      << top->windowTitle().toStdString() << "\" to become active";
+}
+
+QWindow *KeyWindow()
+{
+    if (QGuiApplication::focusWindow() == nullptr)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && TqWindowOf(top) != NULL)
+                ActivateForInput(top);
+    return QGuiApplication::focusWindow();
+}
+
+namespace {
+
 class QtUser : public User {
 public:
     // Clicks near the right end of the control, inside it; the caret then
-    // goes to the end of the text, as a click after the text puts it.
+    // goes to the end of the text, as a click after the text puts it.  A
+    // click on a top-level window gives it the focus, as Win32 gives it
+    // to a window activated by a click.
     void Click(HWND hwnd) override
     {
         QWidget *widget = TqWidget(hwnd);
         if (widget == nullptr || widget->window()->windowHandle() == nullptr)
             return;
         QWidget *top = widget->window();
-        Activate(top);
+        ActivateForInput(top);
         QPoint at = widget->mapTo(top, QPoint(widget->width() - 4, widget->height() / 2));
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         QLineEdit *edit = qobject_cast<QLineEdit *>(widget);
         if (edit != nullptr && QApplication::focusWidget() == edit)
             edit->end(false);
+        if (widget == top && top->isEnabled() && top->isActiveWindow())
+            top->setFocus(Qt::ActiveWindowFocusReason);
     }
 
+    /* ASCII as its key; any other character as a key with that text and
+     * no key code, as a keyboard layout or an input method hands it in. */
     void Type(const char *text) override
     {
-        for (const char *p = text; *p != '\0'; ++p)
-            if (QWindow *window = QGuiApplication::focusWindow())
-                QTest::keyClick(window, *p);
+        for (const char *p = text; *p != '\0'; ++p) {
+            QWindow *window = KeyWindow();
+            if (window == nullptr)
+                continue;
+            unsigned char b = (unsigned char)*p;
+            if (b < 0x80) {
+                TypeByte(window, *p);
+                continue;
+            }
+            bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            size_t size = lead && p[1] != '\0' ? 2 : 1;
+            QString ch = TqFromAnsi(std::string(p, size));
+            p += size - 1;
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, ch, Qt::NoModifier);
+        }
     }
 
     void Key(UINT vk, int modifiers) override
@@ -103,7 +175,7 @@ public:
             mods |= Qt::ControlModifier;
         if (!QtKey(vk, &key, &mods))
             NoQtKey(vk);
-        if (QWindow *window = QGuiApplication::focusWindow())
+        if (QWindow *window = KeyWindow())
             QTest::keyClick(window, key, mods);
     }
 
@@ -130,6 +202,7 @@ public:
     }
 
     int Beeps() override { return TvTestBeeps(); }
+    int BeepCalls() override { return TvWitnessedBeepCalls(); }
     HINSTANCE Instance() override { return TvTestInstance(); }
 
     // The window manager's close box asks the window to close, as
@@ -138,6 +211,44 @@ public:
     {
         if (QWidget *widget = TqWidget(hwnd))
             widget->close();
+    }
+
+    // A press at the start and a release at the end, through the middle.
+    void Select(HWND hwnd, int start, int end) override
+    {
+        QLineEdit *edit = qobject_cast<QLineEdit *>(TqWidget(hwnd));
+        if (edit == nullptr)
+            return;
+        QWidget *top = edit->window();
+        ActivateForInput(top);
+        QWindow *window = top->windowHandle();
+        int y = edit->height() / 2, from = PlaceX(edit, start), to = PlaceX(edit, end);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier,
+                          edit->mapTo(top, QPoint(from, y)));
+        QTest::mouseMove(window, edit->mapTo(top, QPoint((from + to) / 2, y)));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier,
+                            edit->mapTo(top, QPoint(to, y)));
+    }
+
+    void Repaint(HWND hwnd) override
+    {
+        if (QWidget *widget = TqWidget(hwnd))
+            widget->repaint();
+    }
+
+    bool Enabled(HWND hwnd) override
+    {
+        QWidget *widget = TqWidget(hwnd);
+        return widget != nullptr && widget->isEnabled();
+    }
+
+    void AltF4(HWND hwnd) override
+    {
+        QWidget *widget = TqWidget(hwnd);
+        if (widget == nullptr)
+            return;
+        ActivateForInput(widget);
+        QTest::keyClick(widget->windowHandle(), Qt::Key_F4, Qt::AltModifier);
     }
 
     void AnswerBox() override
@@ -150,7 +261,7 @@ public:
             QAbstractButton *ok = box->findChild<QAbstractButton *>();
             if (ok == nullptr)
                 return;
-            Activate(box);
+            ActivateForInput(box);
             QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               ok->mapTo(box, ok->rect().center()));
             return;

@@ -50,15 +50,21 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Who runs the session, and a runtime directory (mode 0700) of theirs.
+# as_user_cmd is a command prefix, not a function, so that a process
+# started in the background with it is a child of this script itself
+# ($! is its pid: setpriv and env exec what they run) and cleanup ends it.
 if [ "$(id -u)" -eq 0 ]; then
-    as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+    as_user_cmd=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     owner=nobody:nogroup
 else
-    as_user() { "$@"; }
+    as_user_cmd=()
     owner=""
 fi
+as_user() { "${as_user_cmd[@]}" "$@"; }
 chmod 755 "$tmp"
 runtime=$tmp/runtime
 mkdir -m 700 "$runtime"
@@ -76,6 +82,8 @@ fi
 session_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$runtime"
              XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8)
 in_session() { as_user "${session_env[@]}" WAYLAND_DISPLAY="$display" "$@"; }
+# The same for a process in the background: its pid is $!.
+in_session_bg_cmd() { bg_cmd=("${as_user_cmd[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$display"); }
 
 die() {
     echo "FAIL: $*" >&2
@@ -109,7 +117,7 @@ EOF
 chmod 644 "$tmp/sway.conf"
 
 echo "== headless sway"
-as_user "${session_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+"${as_user_cmd[@]}" "${session_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman sway -c "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
 sway_pid=$!
 sway_up() {
@@ -138,7 +146,8 @@ chmod 755 "$tmp/in-session"
 
 if [ -n "$pointer_device" ]; then
     # Before the program starts, so that it finds a pointer on the seat.
-    in_session "$tmp/bin/pointer_device" >"$tmp/pointer.log" 2>&1 &
+    in_session_bg_cmd
+    "${bg_cmd[@]}" "$tmp/bin/pointer_device" >"$tmp/pointer.log" 2>&1 &
     pointer_pid=$!
     pointer_ready() {
         kill -0 "$pointer_pid" 2>/dev/null || die "pointer_device ended: $(cat "$tmp/pointer.log")"
@@ -153,7 +162,8 @@ has_window() { window "$1" >/dev/null; }
 no_window() { ! has_window "$1"; }
 
 echo "== the program on Wayland"
-in_session QT_QPA_PLATFORM=wayland "$tmp/bin/tarnvell" >"$tmp/program.log" 2>&1 &
+in_session_bg_cmd
+"${bg_cmd[@]}" QT_QPA_PLATFORM=wayland "$tmp/bin/tarnvell" >"$tmp/program.log" 2>&1 &
 prog_pid=$!
 running() { kill -0 "$prog_pid" 2>/dev/null || die "the program ended before its window showed"; }
 main_up() { running && has_window Tarnvell; }

@@ -15,9 +15,15 @@
 // the click activates the window as a user's does.
 //
 // Under Wine, SendInput hands the input to the wine server before it
-// returns; on Windows it goes through the system's input thread, so Pump
-// waits a moment for input that is still on its way.
+// returns; on Windows it goes through the system's input thread.  Either
+// way Pump knows when all of it has come: every batch of input ends with
+// a marker key that a keyboard hook takes out of the queue where this
+// thread takes it (in Pump's loop or in the loop of a box a key opened),
+// and Pump waits, with a generous deadline, until every marker has come.
+// Input that never comes fails the test, naming what did not arrive.
 #include "user.h"
+
+#include <gtest/gtest.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,9 +48,16 @@ BOOL(WINAPI *realMessageBeep)(UINT);
  * every click a single one without waiting the double-click time. */
 int clicks;
 
-/* Pump's wait for input still on its way, and the clipboard's wait for
- * another program (Wine's clipboard manager) to close it. */
-enum { SETTLE_MS = 15, CLIPBOARD_TRIES = 200, CLIPBOARD_WAIT_MS = 10 };
+/* How long Pump waits for input still on its way before it fails the
+ * test, and the clipboard's wait for another program (Wine's clipboard
+ * manager) to close it. */
+enum { INPUT_DEADLINE_MS = 10000, CLIPBOARD_TRIES = 200, CLIPBOARD_WAIT_MS = 10 };
+
+/* The marker key, which no test and no program uses, and the markers
+ * sent and taken so far; markers taken are counted at their key-up. */
+const UINT MARKER_VK = VK_F24;
+HHOOK markerHook;
+int markersSent, markersTaken;
 
 HWND clipboardOwner;
 
@@ -61,6 +74,19 @@ bool keysQueued;
            (unsigned long)GetLastError());
     fflush(stdout);
     abort();
+}
+
+/* The thread's keyboard hook: called as a key message is taken from the
+ * queue; a nonzero result drops the message, so no window sees the
+ * marker. */
+LRESULT CALLBACK MarkerHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && wParam == MARKER_VK) {
+        if (lParam & 0x80000000) // the key-up
+            ++markersTaken;
+        return 1;
+    }
+    return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
 BOOL WINAPI CountedMessageBeep(UINT type)
@@ -130,10 +156,25 @@ void AddKey(INPUT *in, int *n, UINT vk, bool up)
                    (up ? KEYEVENTF_KEYUP : 0);
 }
 
+/* The marker, pressed and released, at the end of a batch of input. */
+void AddMarker(INPUT *in, int *n)
+{
+    AddKey(in, n, MARKER_VK, false);
+    AddKey(in, n, MARKER_VK, true);
+}
+
+/* Sends a batch of input ending with its marker. */
+void Send(INPUT *in, int n)
+{
+    if (SendInput((UINT)n, in, sizeof in[0]) != (UINT)n)
+        Fail("SendInput");
+    ++markersSent;
+}
+
 /* vk pressed and released with the modifiers held around it. */
 void Press(UINT vk, int modifiers)
 {
-    INPUT in[6];
+    INPUT in[8];
     int n = 0;
     if (modifiers & USER_SHIFT)
         AddKey(in, &n, VK_SHIFT, false);
@@ -145,9 +186,37 @@ void Press(UINT vk, int modifiers)
         AddKey(in, &n, VK_CONTROL, true);
     if (modifiers & USER_SHIFT)
         AddKey(in, &n, VK_SHIFT, true);
+    AddMarker(in, &n);
+    Send(in, n);
+    keysQueued = true;
+}
+
+/* Characters typed as Unicode keystrokes: VK_PACKET down and up each. */
+void TypeUnicode(const WCHAR *wide, int count)
+{
+    INPUT in[4];
+    int n = 0;
+    for (int i = 0; i < count && n + 2 <= 4; ++i) {
+        for (int up = 0; up < 2; ++up) {
+            INPUT &k = in[n++];
+            memset(&k, 0, sizeof k);
+            k.type = INPUT_KEYBOARD;
+            k.ki.wScan = wide[i];
+            k.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+        }
+    }
     if (SendInput((UINT)n, in, sizeof in[0]) != (UINT)n)
         Fail("SendInput");
     keysQueued = true;
+}
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM found)
+{
+    char name[16];
+    if (GetClassNameA(hwnd, name, sizeof name) > 0 && strcmp(name, "#32770") == 0 &&
+        IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+        *(HWND *)found = hwnd;
+    return TRUE;
 }
 
 bool OpenTheClipboard()
@@ -166,6 +235,13 @@ public:
     {
         CountBeeps();
         keysQueued = false;
+        if (markerHook == NULL) {
+            markerHook = SetWindowsHookExA(WH_KEYBOARD, MarkerHook, NULL,
+                                           GetCurrentThreadId());
+            if (markerHook == NULL)
+                Fail("SetWindowsHookExA for the marker key");
+        }
+        markersTaken = markersSent;
         if (clipboardOwner == NULL) {
             // EmptyClipboard gives the clipboard to the window that opened
             // it; with no window, SetClipboardData would fail.
@@ -190,9 +266,10 @@ public:
         POINT at = {r.right - 4 - 8 * (clicks++ % 2), r.bottom / 2};
         ClientToScreen(hwnd, &at);
         int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-        INPUT in[3];
+        INPUT in[5];
         memset(in, 0, sizeof in);
-        for (INPUT &m : in) {
+        for (int i = 0; i < 3; ++i) {
+            INPUT &m = in[i];
             m.type = INPUT_MOUSE;
             // Absolute coordinates run from 0 to 65535 across the screen;
             // rounding up gives back the same pixel on the way in.
@@ -203,17 +280,30 @@ public:
         in[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
         in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
         in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-        if (SendInput(3, in, sizeof in[0]) != 3)
-            Fail("SendInput");
+        int n = 3;
+        AddMarker(in, &n);
+        Send(in, n);
         if (!keysQueued)
             Pump();
     }
 
-    /* Each character as the key the keyboard layout gives it, with Shift
-     * where the layout needs it. */
+    /* Each ASCII character as the key the keyboard layout gives it, with
+     * Shift where the layout needs it; any other character of the ANSI
+     * code page as a Unicode keystroke (VK_PACKET), the road of input
+     * methods and on-screen keyboards. */
     void Type(const char *text) override
     {
         for (const char *p = text; *p != '\0'; ++p) {
+            if ((unsigned char)*p >= 0x80) {
+                int size = IsDBCSLeadByte((BYTE)*p) && p[1] != '\0' ? 2 : 1;
+                WCHAR wide[2];
+                int n = MultiByteToWideChar(CP_ACP, 0, p, size, wide, 2);
+                if (n <= 0)
+                    Fail("MultiByteToWideChar");
+                TypeUnicode(wide, n);
+                p += size - 1;
+                continue;
+            }
             SHORT key = VkKeyScanA(*p);
             if (key == -1) {
                 SetLastError(0);
@@ -224,6 +314,21 @@ public:
     }
 
     void Key(UINT vk, int modifiers) override { Press(vk, modifiers); }
+
+    /* A real click on the OK button of the innermost open message box:
+     * the last enabled, visible dialog of this thread. */
+    void AnswerBox() override
+    {
+        HWND box = NULL;
+        EnumThreadWindows(GetCurrentThreadId(), FindBox, (LPARAM)&box);
+        if (box == NULL)
+            return;
+        HWND ok = GetDlgItem(box, IDOK);
+        if (ok == NULL)
+            ok = GetDlgItem(box, IDCANCEL);
+        if (ok != NULL)
+            Click(ok);
+    }
 
     void SetClipboard(const std::string &text) override
     {
@@ -252,13 +357,16 @@ public:
         return text;
     }
 
-    /* Every message in the order the system hands them out, until the
-     * queue stays empty for a moment.  The program's timers do not run: a
-     * WM_TIMER is taken and dropped, which only starts that timer's period
-     * again.  (Taking the messages below and above WM_TIMER in two ranges
-     * instead would hand out keys before the clicks sent ahead of them.) */
+    /* Every message in the order the system hands them out, until all
+     * the input sent has come (every marker is taken) and the queue is
+     * empty.  The program's timers do not run: a WM_TIMER is taken and
+     * dropped, which only starts that timer's period again.  (Taking the
+     * messages below and above WM_TIMER in two ranges instead would hand
+     * out keys before the clicks sent ahead of them.) */
     void Pump() override
     {
+        const DWORD wake = QS_INPUT | QS_POSTMESSAGE | QS_PAINT | QS_SENDMESSAGE;
+        DWORD start = GetTickCount();
         MSG msg;
         for (;;) {
             while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
@@ -267,14 +375,21 @@ public:
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }
-            DWORD more = MsgWaitForMultipleObjects(
-                0, NULL, FALSE, SETTLE_MS,
-                QS_INPUT | QS_POSTMESSAGE | QS_PAINT | QS_SENDMESSAGE);
-            if (more != WAIT_OBJECT_0) {
-                keysQueued = false;
-                return;
+            bool arrived = markersTaken >= markersSent;
+            if (arrived && MsgWaitForMultipleObjects(0, NULL, FALSE, 0, wake) != WAIT_OBJECT_0)
+                break;
+            if (!arrived && GetTickCount() - start >= INPUT_DEADLINE_MS) {
+                ADD_FAILURE() << "win32 user: waited " << INPUT_DEADLINE_MS / 1000
+                              << " s for the input sent to reach this thread: "
+                              << markersSent - markersTaken << " of " << markersSent
+                              << " batches of keys and clicks never came "
+                              << "(the focus is in another thread's window?)";
+                markersTaken = markersSent;
+                break;
             }
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 50, wake);
         }
+        keysQueued = false;
     }
 
     HWND Focus() override { return GetFocus(); }
@@ -298,6 +413,8 @@ public:
     }
 
     int Beeps() override { return beeps; }
+    /* The hook already counts outside USER32, at the executable's import. */
+    int BeepCalls() override { return beeps; }
     HINSTANCE Instance() override { return ::GetModuleHandleA(NULL); }
 };
 
