@@ -22,8 +22,8 @@
  * Message loop
  *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA
  *      (WM_CLOSE destroys the window and its children), SendMessageA,
- *      PostQuitMessage.  Order of delivery: queued messages (input among
- *      them), WM_QUIT, WM_PAINT, WM_TIMER
+ *      PostQuitMessage.  Order of delivery: WM_CHAR made by
+ *      TranslateMessage, WM_QUIT, input, WM_PAINT, WM_TIMER
  *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP whether or not
  *      they make a character, FALSE for any other message
  *  [X] keys: WM_KEYDOWN and WM_KEYUP with Win32's virtual keys, Shift and
@@ -501,6 +501,13 @@ static HWND WindowToPaint(void)
     return NULL;
 }
 
+/* Input a user queued: keys, clicks behind keys, the close box. */
+static bool IsInput(const MSG &m)
+{
+    return m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL ||
+           m.message == WM_CLOSE;
+}
+
 /* The next message for a loop; false when the box the loop belongs to
  * (box >= 0) has been closed meanwhile. */
 static bool NextMessage(MSG *m, long box)
@@ -509,7 +516,9 @@ static bool NextMessage(MSG *m, long box)
     for (;;) {
         if (box >= 0 && !boxes[(size_t)box].open)
             return false;
-        if (!queue.empty()) {
+        /* WM_QUIT comes after posted messages (a character
+         * TranslateMessage made) but before input, as on Win32. */
+        if (!queue.empty() && !(quitPosted && IsInput(queue.front()))) {
             *m = queue.front();
             queue.pop_front();
             if (!RouteInput(m))
