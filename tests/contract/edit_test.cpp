@@ -407,6 +407,30 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
     }
 }
 
+TEST_F(EditContract, UndoIsOneLevelAndASecondUndoUndoesIt)
+{
+    QT_DEPARTS("Ctrl+Z undoes many steps and Ctrl+Shift+Z redoes, as Linux users expect");
+    TypeInto(plain, "12"); // consecutive typed characters undo together
+    Key(VK_BACK);
+    Key('Z', USER_CTRL);
+    EXPECT_EQ(Text(plain), "12");
+    Key('Z', USER_CTRL);
+    EXPECT_EQ(Text(plain), "1");
+}
+
+TEST_F(EditContract, CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd)
+{
+    QT_DEPARTS("Ctrl+Backspace and Ctrl+Delete delete a word, as Linux users expect");
+    SetWindowTextA(plain, "12 34");
+    user->Click(plain);
+    Key(VK_BACK, USER_CTRL);
+    EXPECT_EQ(Text(plain), "12 34");
+    Key(VK_HOME);
+    Key(VK_RIGHT);
+    Key(VK_DELETE, USER_CTRL);
+    EXPECT_EQ(Text(plain), "1");
+}
+
 TEST_F(EditContract, TheCaretStepsOverADoubleByteCharacterWhole)
 {
     NEEDS_CODE_PAGE_932();
