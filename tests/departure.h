@@ -18,7 +18,13 @@
  *     WINE_DIFFERS("Wine pastes a lone CR");
  *         Wine, as far as its behaviour and the Win32 documentation show,
  *         differs from Windows itself; skipped under Wine only, so the
- *         rule is still checked on Windows. */
+ *         rule is still checked on Windows.
+ *
+ *     QT_DEPARTS("input and painting are Qt's events");
+ *         the Qt layer keeps this rule differently from Win32 and the
+ *         headless backend; skipped on the Qt layer only (its test binary
+ *         defines TARNVELL_CONTRACT_QT).  Every such rule is listed in
+ *         the Qt layer's contract. */
 #ifndef TARNVELL_TEST_DEPARTURE_H
 #define TARNVELL_TEST_DEPARTURE_H
 
@@ -47,6 +53,13 @@ inline bool TvUnderWine()
 #define DEPARTS_FROM_WIN32(reason) ((void)(reason))
 #define UNSEEN_ON_WIN32(reason) ((void)(reason))
 #define WINE_DIFFERS(reason) ((void)(reason))
+#endif
+
+#ifdef TARNVELL_CONTRACT_QT
+#define QT_DEPARTS(reason) \
+    GTEST_SKIP() << "the Qt layer departs from Win32 here: " << (reason)
+#else
+#define QT_DEPARTS(reason) ((void)(reason))
 #endif
 
 /* A typed character of two bytes reaches an ANSI window as two WM_CHAR

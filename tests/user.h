@@ -1,6 +1,6 @@
 /* user.h - a user at the keyboard and mouse, as a backend simulates one.
  *
- * The platform contract suite (contract_test.cpp) and the whole-program
+ * The platform contract suite (contract/) and the whole-program
  * suite (program_test.cpp) are written once against win32.h, the backends'
  * common test calls (platform/common/test_platform.h) and this interface,
  * and run against every backend: headless always, Qt offscreen where Qt

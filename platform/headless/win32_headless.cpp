@@ -3,95 +3,163 @@
  * For whole-program tests: a real backend of the program, deterministic,
  * with no display and no wall clock.  Time moves only when the test (the
  * scripted user of headless.h) moves it or when the program waits for a
- * timer.  Each [X] claim is a case of tests/contract_test.cpp, run here,
- * on the Qt layer and on Win32 under Wine, unless it says otherwise.
+ * timer.  Each [X] claim names its case of the contract suite
+ * (tests/contract/, Suite.Case), run here, on the Qt layer and on Win32
+ * under Wine, or the other test that checks it and why win32.h cannot.
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
  *
- * Classes and windows
+ * Kernel (platform/common/kernel.cpp; KernelContract)
+ * Classes and windows (WindowsContract)
  *  [X] RegisterClassExA (platform/common/classes.cpp); CreateWindowExA
- *      makes top-level windows of registered classes and "EDIT" controls
- *      as their children; WM_CREATE comes before it returns, and -1 fails
- *      the creation.  Created with WS_VISIBLE, a top-level window is shown
- *      as ShowWindow shows it (ATopLevelWindowCreatedVisible...)
+ *      makes top-level windows of registered classes, NULL for a class
+ *      never registered (AWindowOfAClassNeverRegisteredIsNotMade), and
+ *      "EDIT" controls as their children, which go with their window
+ *      (AnEditControlIsAChildOfItsWindow)
+ *  [X] WM_CREATE comes before CreateWindowExA returns
+ *      (WmCreateComesBeforeCreateWindowReturns); -1 fails the creation and
+ *      the window is never shown (WmCreateReturningMinusOneFailsTheCreation)
+ *  [X] created with WS_VISIBLE, a top-level window is shown as ShowWindow
+ *      shows it (ATopLevelWindowCreatedVisibleIsShownActivatedAndPainted)
  *  [X] ShowWindow: a top-level window shown is activated and takes the
- *      focus itself, even from one of its fields; UpdateWindow paints at
- *      once if the window is invalid
- *  [X] LoadIconA: the stock application icon and the program's icon 101;
- *      LoadCursorA: the arrow (headless tests only: nothing to see)
- * Message loop
- *  [X] GetMessageA, TranslateMessage, DispatchMessageA, DefWindowProcA
- *      (WM_CLOSE destroys the window and its children), SendMessageA,
- *      PostQuitMessage.  Order of delivery: queued messages (input among
- *      them), WM_QUIT, WM_PAINT, WM_TIMER
+ *      focus itself, even from one of its fields
+ *      (ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField)
+ *  [X] UpdateWindow paints at once a shown window that needs a paint, and
+ *      nothing else (UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt)
+ *  [X] LoadIconA: the stock application icon, LoadCursorA: the arrow
+ *      (TheStockIconAndTheArrowLoad); the program's icon 101 for its own
+ *      instance (tests/headless_program_test.cpp: the contract suite's
+ *      Win32 executable has no icon resource)
+ * Message loop (MessagesContract)
+ *  [X] DefWindowProcA: WM_CLOSE destroys the window and its children
+ *      before SendMessageA returns (WmCloseDestroysTheWindowAndItsFields)
+ *  [X] GetMessageA returns FALSE for WM_QUIT, with PostQuitMessage's code
+ *      (GetMessageEndsOnWmQuitWithItsExitCode)
+ *  [X] order of delivery: the WM_CHAR TranslateMessage made, WM_QUIT,
+ *      input, WM_PAINT, WM_TIMER (MessagesComeOutInTheirOrder)
  *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP whether or not
  *      they make a character, FALSE for any other message
+ *      (TranslateMessageIsTrueForEveryKeyMessageOnly,
+ *      TranslateMessageIsFalseForACharacter)
  *  [X] keys: WM_KEYDOWN and WM_KEYUP with Win32's virtual keys, Shift and
- *      Ctrl pressed around a key as keys of their own; lParam holds the
- *      repeat count 1, the US keyboard's scan code, the extended bit for
- *      the arrows, Home, End and Delete, and on WM_KEYUP bits 30 and 31.
- *      Typed letters and digits come as their keys; any other character
- *      (space, punctuation, anything of two bytes) as VK_PACKET with the
- *      character in lParam's high word, then one WM_CHAR a byte, lead byte
- *      first
+ *      Ctrl pressed around a key as keys of their own, the character
+ *      between them (ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn);
+ *      lParam holds the repeat count 1, the US keyboard's scan code, the
+ *      extended bit for the arrows, Home, End and Delete, and on WM_KEYUP
+ *      bits 30 and 31
+ *      (AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBits)
+ *  [X] typed letters and digits come as their keys; a character of two
+ *      bytes as VK_PACKET with the character in lParam's high word, then
+ *      one WM_CHAR a byte, lead byte first
+ *      (TypedTextReachesAWindowAsItsKeysAndCharacters).  The scripted user
+ *      types any other character (space, punctuation) as VK_PACKET too
+ *      (headless.h's HlType, a test hook: Win32's user presses its key)
  *  [X] keys go where the focus is when a loop (GetMessageA's or a box's)
  *      takes them from the queue, not when they were queued: to the
  *      focused window if it takes input, or to the open box that has the
- *      focus (Return, Escape and Space press its OK button); a key for a
- *      window disabled by then never reaches it.  A click made while keys
- *      are queued acts when it is taken, after them
- * Timer
- *  [X] SetTimer, KillTimer on the virtual clock: a period below 10 ms is
- *      raised to 10 ms; WM_TIMER is made only when nothing else is
- *      queued, one pending at most per timer; id 0 is a timer like any
- *      other, and SetTimer returns 1 for it (headless tests: the period)
- * Painting
- *  [X] BeginPaint (the class brush erases; fErase is TRUE only for a
- *      class without one), EndPaint, TextOutA and TextOutW (recorded with
- *      the font selected: headless tests), GetStockObject(WHITE_BRUSH)
- *  [X] fonts: a DC from BeginPaint starts with the System font (16 px
- *      cells, bold, of the character set GetACP's code page pairs with it,
- *      platform/common/kernel.h); CreateFontA makes that font only, as the
- *      Qt layer: SHIFTJIS_CHARSET, no face name, a height of 0 or 16,
- *      FW_NORMAL or no weight, the rest default; SelectObject into a
- *      painting DC returns the font before; DeleteObject of a font not
- *      selected (stock objects: TRUE, nothing deleted); GetTextMetricsA
- *      gives height, ascent, descent, weight and character set, the rest 0
- *      (headless tests: tests/label_font_test.cpp)
- * Edit control
- *  [X] text, caret and selection, the caret stepping over a double-byte
- *      character whole; the modified flag is set by typing,
- *      paste, cut, delete and undo and cleared by SetWindowTextA and
- *      EM_SETMODIFY 0
+ *      focus (Return, Escape and Space press its OK button)
+ *      (AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue).  A click made
+ *      while keys are queued acts when it is taken, after them, and not
+ *      on a window disabled by then (AClickBehindQueuedKeysActsWhenItIsTaken,
+ *      AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
+ * Timer (TimersContract)
+ *  [X] SetTimer returns the id, 1 for id 0 (ATimerOfIdZeroIsATimer,
+ *      SetTimerAnswersWithTheIdAndKillTimerEndsIt); KillTimer ends it; a
+ *      destroyed window's timers go with it
+ *      (ADestroyedWindowsTimersGoWithIt); WM_TIMER comes through the loop
+ *      on the virtual clock, a period below 10 ms raised to 10 ms
+ *      (ATimerTicksThroughTheLoopUntilItIsKilled; the period:
+ *      tests/program_test.cpp, as no test times a tick)
+ * Painting (PaintingContract)
+ *  [X] BeginPaint: the class brush erases; fErase is TRUE only for a class
+ *      without one (BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
+ *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
+ *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint).
+ *      Each text is recorded with the font selected
+ *      (tests/label_font_test.cpp: what is drawn is not read back through
+ *      win32.h)
+ * Fonts (FontsContract)
+ *  [X] a DC from BeginPaint starts with the System font, of the character
+ *      set GetACP's code page pairs with it (platform/common/kernel.h);
+ *      GetTextMetricsA gives a cell of ascent and descent
+ *      (TheDcFontIsOfTheCodePagesCharacterSet): here 16 px, bold, the rest
+ *      0 (tests/label_font_test.cpp)
+ *  [X] CreateFontA makes the DC font of FW_NORMAL weight; SelectObject into
+ *      a painting DC returns the font before; DeleteObject deletes a font
+ *      not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected), and
+ *      of a stock object is TRUE and deletes nothing
+ *      (DeletingAStockObjectDeletesNothing).  CreateFontA takes only what
+ *      the Qt layer takes: SHIFTJIS_CHARSET, no face name, a height of 0
+ *      or 16, FW_NORMAL or no weight, the rest default
+ *      (tests/refused_test.cpp)
+ * Edit control (EditContract)
+ *  [X] the modified flag is set by typing, paste, cut, delete and undo and
+ *      cleared by SetWindowTextA and EM_SETMODIFY 0
+ *      (TheModifiedFlagFollowsUserEditsOnly, UndoIsAnEdit)
  *  [X] EM_LIMITTEXT counts bytes and limits typing and paste, not
- *      SetWindowTextA (0 is the maximum, 32767 before it is sent); a
- *      double-byte character, typed or pasted, that would cross it is left
- *      out whole; a key it refuses is answered with MessageBeep(MB_OK)
- *  [X] ES_UPPERCASE folds typed, pasted and written text: a-z and every
- *      lower-case letter of two bytes (full-width Latin, Greek, Cyrillic,
- *      small Roman numerals), never a second byte on its own
- *  [X] a paste keeps the text before its first line break; Tab and Return
- *      insert nothing; Ctrl+A/C/V/X/Z, Shift+Delete, Home, End, arrows
- *  [X] EM_GETSEL and EM_SETSEL in bytes (a start of -1 drops the
- *      selection, an end of -1 is the end, the caret goes to the end
- *      given); SetWindowTextA puts the caret at the start, nothing selected
- *  [X] GetWindowTextA, SetWindowTextA; calls on an invalid or destroyed
- *      window return 0 with ERROR_INVALID_WINDOW_HANDLE
- * Message boxes and beep
+ *      SetWindowTextA (TheLimitHoldsForTheUserNotForTheProgram); 0 is the
+ *      largest limit (LimitZeroIsTheLargestLimit), 32767 before it is sent
+ *      (TheLimitIs32767BytesUntilItIsSet); a double-byte character, typed
+ *      or pasted, that would cross it is left out whole
+ *      (TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole,
+ *      ATypedDoubleByteCharacterIsOneCharacterToTheLimit); a key it
+ *      refuses is answered with MessageBeep(MB_OK)
+ *      (TheLimitBeepsWhenItRefusesAKey)
+ *  [X] ES_UPPERCASE folds typed, pasted and written text
+ *      (UpperCaseFoldsEverythingThatEnters): a-z and every lower-case
+ *      letter of two bytes, full-width Latin, Greek, Cyrillic, small Roman
+ *      numerals (UpperCaseFoldsEveryLetterOfTheCodePage,
+ *      UpperCaseFoldsTypedLettersOfTheCodePage), never a second byte on
+ *      its own (UpperCaseNeverFoldsTheSecondByteOfATypedCharacter)
+ *  [X] a paste keeps the text before its first line break
+ *      (APasteKeepsTheTextBeforeTheFirstLineBreak,
+ *      APasteAlsoEndsAtALoneCarriageReturn); Tab inserts nothing and keeps
+ *      the focus (TabInsertsNothingAndKeepsTheFocus)
+ *  [X] the editing keys: Return inserts nothing; Home, End, the arrows,
+ *      with Shift selecting; Backspace and Delete; Ctrl+C copies, Ctrl+X
+ *      and Shift+Delete cut, Ctrl+V pastes
+ *      (TheEditingKeysMoveSelectCutCopyAndDelete); Ctrl+Z undoes one
+ *      level, a second Ctrl+Z undoing the undo, consecutive typed
+ *      characters undone together (UndoIsAnEdit,
+ *      UndoIsOneLevelAndASecondUndoUndoesIt); Ctrl+Backspace does nothing and Ctrl+Delete clears
+ *      to the end, as on Win32
+ *      (CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd).  This
+ *      backend has none of the Qt layer's Linux keys: no word deletion by
+ *      Ctrl+Backspace or Ctrl+Delete, no redo (Ctrl+Shift+Z, Ctrl+Y), no
+ *      context menu, no middle-click paste
+ *  [X] the caret steps over a double-byte character whole
+ *      (TheCaretStepsOverADoubleByteCharacterWhole)
+ *  [X] EM_GETSEL and EM_SETSEL in bytes: a start of -1 drops the
+ *      selection, an end of -1 is the end, the caret goes to the end given
+ *      (TheSelectionIsReadAndSetInBytes,
+ *      SelectionPlacesCountTheBytesOfDoubleByteCharacters); SetWindowTextA
+ *      puts the caret at the start, nothing selected
+ *      (AWriteByTheProgramPutsTheCaretAtTheStart)
+ *  [X] GetWindowTextA stops at its buffer (ReadingIsBoundedByTheBuffer);
+ *      GetWindowTextA, SetWindowTextA and SendMessageA on a destroyed
+ *      window or a handle that never was one return 0 with
+ *      ERROR_INVALID_WINDOW_HANDLE
+ *      (CallsOnAWindowThatIsGoneFailWithInvalidWindowHandle)
+ * Message boxes and beep (BoxesContract)
  *  [X] MessageBoxA (MB_OK) runs a modal loop that goes on dispatching; the
  *      owner's top-level window (for a field's box, the field's window) is
- *      disabled while it is open; destroying the owner ends the box, which
- *      then returns 0; WM_QUIT ends the box and is posted again;
- *      MessageBeep(MB_OK) is counted
+ *      disabled while it is open (ABoxOwnedByAFieldDisablesTheFieldsWindow);
+ *      without an owner every window stays usable
+ *      (ABoxWithoutAnOwnerLeavesEveryWindowUsable); destroying the owner
+ *      ends the box, which then returns 0 (DestroyingTheOwnerEndsItsBox);
+ *      WM_QUIT ends the box and is posted again
+ *      (WmQuitEndsABoxAndIsPostedAgain)
+ *  [X] MessageBeep(MB_OK) is counted (EveryBeepIsCounted)
  * Departs from the real platform:
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
  *      read it); CW_USEDEFAULT places a window at (0, 0)
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
- *  [ ] undo is one level; consecutive typed characters undo together;
- *      Ctrl+A selects all (Win32's edit control: nothing)
+ *  [ ] Ctrl+A selects all (Win32's edit control: nothing, and what is
+ *      typed next is appended)
  *  [ ] the limit's beep answers a paste it cuts or refuses too; Win32's
  *      edit control is known to beep only for a key it refuses
+ *      (EditContract.TheLimitBeepsWhenItCutsAPaste)
  *  [ ] text wider than the control is taken; Win32's single-line edit
  *      control without ES_AUTOHSCROLL refuses it (EN_MAXTEXT); the
  *      program's limits keep its fields narrower
@@ -467,11 +535,20 @@ static HWND WindowToPaint(void)
     return NULL;
 }
 
-/* A message that is ready, in the real platform's order. */
+/* Input a user queued: keys, clicks behind keys, the close box. */
+static bool IsInput(const MSG &m)
+{
+    return m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL ||
+           m.message == WM_CLOSE;
+}
+
+/* A message that is ready, in the real platform's order.  WM_QUIT comes
+ * after posted messages (a character TranslateMessage made) but before
+ * input, as on Win32. */
 static TvTaken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
-    if (!queue.empty())
+    if (!queue.empty() && !(TvQuitPosted() && IsInput(queue.front())))
         return PopQueued(m) ? TV_TAKEN : TV_AGAIN;
     if (TvTakeQuit(m))
         return TV_TAKEN;
@@ -501,11 +578,11 @@ static void Wait(void)
     if (!queue.empty())
         return;
     Timer *t = NextTimer();
-        if (t == NULL) {
-            fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
-                            "nothing is queued, no timer runs and the "
-                            "scripted user did nothing: the program would "
-                            "wait for ever\n");
+    if (t == NULL) {
+        fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
+                        "nothing is queued, no timer runs and the "
+                        "scripted user did nothing: the program would "
+                        "wait for ever\n");
         abort();
     }
     if (t->due > now)
@@ -553,6 +630,8 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
              : (mods & HL_SHIFT) ? (int)vk : (int)(vk - 'A' + 'a');
     else if (vk >= '0' && vk <= '9')
         ch = (int)vk;
+    else if (vk == VK_BACK && (mods & HL_CTRL))
+        ch = 0x7F; /* Ctrl+Backspace, as the US keyboard layout gives it */
     else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN ||
              vk == VK_ESCAPE)
         ch = (int)vk;
@@ -872,7 +951,7 @@ static void EditChar(HWND hwnd, unsigned c)
         }
         return;
     default:
-        if (c < 0x20) /* Tab, Return, Escape and other controls */
+        if (c < 0x20 || c == 0x7F) /* Tab, Return, Escape, Ctrl+Backspace... */
             return;
         ReplaceSelection(hwnd, std::string(1, (char)c), true);
     }
@@ -905,7 +984,8 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
         if (SelStart(e) == SelEnd(e)) {
             if (e.caret >= e.text.size())
                 break;
-            e.anchor = CharEnd(e.text, e.caret);
+            /* Ctrl+Delete clears to the end, Delete one character. */
+            e.anchor = (mods & HL_CTRL) ? e.text.size() : CharEnd(e.text, e.caret);
         }
         ReplaceSelection(hwnd, "", false);
         break;

@@ -175,8 +175,19 @@ public:
             mods |= Qt::ControlModifier;
         if (!QtKey(vk, &key, &mods))
             NoQtKey(vk);
-        if (QWindow *window = KeyWindow())
-            QTest::keyClick(window, key, mods);
+        QWindow *window = KeyWindow();
+        if (window == nullptr)
+            return;
+        if (vk >= 'A' && vk <= 'Z') {
+            /* A letter's text as a keyboard gives it with the modifiers
+             * held (QTest's would be the small letter whatever is held). */
+            int c = (modifiers & USER_CTRL)    ? (int)(vk - 'A' + 1)
+                    : (modifiers & USER_SHIFT) ? (int)vk
+                                               : (int)(vk - 'A' + 'a');
+            QTest::sendKeyEvent(QTest::Click, window, key, QString(QChar(c)), mods);
+            return;
+        }
+        QTest::keyClick(window, key, mods);
     }
 
     void SetClipboard(const std::string &text) override

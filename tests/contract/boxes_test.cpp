@@ -1,0 +1,99 @@
+// The contract's message boxes and beep: MessageBoxA and MessageBeep.
+#include "contract.h"
+
+namespace contract {
+namespace {
+
+class BoxesContract : public Contract {};
+
+TEST_F(BoxesContract, ABoxOwnedByAFieldDisablesTheFieldsWindow)
+{
+    // While the box is open a click on the other field does not take the
+    // focus: the whole window is disabled, not only the owner field.
+    hostLog.noticeOwner = edit[0];
+    HWND focusInNotice = host;
+    hostLog.inNotice = [&] {
+        user->Click(edit[1]);
+        user->Pump();
+        focusInNotice = user->Focus();
+        user->AnswerBox();
+    };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_NE(focusInNotice, edit[1]);
+    EXPECT_NE(focusInNotice, host);
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+    // Closed, it gives the window back its input.
+    TypeInto(edit[1], "1");
+    EXPECT_EQ(Text(edit[1]), "1");
+}
+
+TEST_F(BoxesContract, DestroyingTheOwnerEndsItsBox)
+{
+    hostLog.inNotice = [&] { SendMessageA(host, WM_CLOSE, 0, 0); };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0);
+    EXPECT_FALSE(SetWindowTextA(edit[0], "1")); // the window went with it
+    // The box did not end by its OK: Wine answers 0, the documented failure.
+    EXPECT_EQ(hostLog.noticeResult, 0);
+}
+
+// The layer's count of beeps, which the suites read, held to a count
+// kept outside the layer (User::BeepCalls): beeps made directly, and
+// from a window procedure while the loop dispatches a key.
+TEST_F(BoxesContract, EveryBeepIsCounted)
+{
+    int beeps = user->Beeps(), calls = user->BeepCalls();
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    ASSERT_EQ(user->BeepCalls(), calls + 2) << "the witness missed a call";
+    EXPECT_EQ(user->Beeps(), beeps + 2);
+
+    ASSERT_EQ(user->Focus(), host);
+    user->Key(VK_F4);
+    user->Key(VK_F4);
+    user->Pump();
+    ASSERT_EQ(hostLog.keysDown, (std::vector<WPARAM>{VK_F4, VK_F4}));
+    ASSERT_EQ(user->BeepCalls(), calls + 4) << "the witness missed a call";
+    EXPECT_EQ(user->Beeps(), beeps + 4);
+}
+
+
+TEST_F(BoxesContract, ABoxWithoutAnOwnerLeavesEveryWindowUsable)
+{
+    hostLog.noticeUnowned = true;
+    HWND typedInNotice = NULL;
+    hostLog.inNotice = [&] {
+        user->Click(edit[1]);
+        user->Type("1");
+        user->Pump();
+        typedInNotice = user->Focus();
+        user->AnswerBox();
+    };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(typedInNotice, edit[1]);
+    EXPECT_EQ(Text(edit[1]), "1");
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+}
+
+TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
+{
+    // The program's own loop, not the user's Pump, which would take the
+    // WM_QUIT the box posts again.
+    hostLog.inNotice = [&] { PostQuitMessage(4); };
+    user->Key(VK_NUMPAD5);
+    MSG m;
+    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE) << "no WM_QUIT reached the loop";
+    EXPECT_EQ(m.wParam, (WPARAM)4);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on WM_QUIT";
+}
+
+} // namespace
+} // namespace contract

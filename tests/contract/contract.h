@@ -1,0 +1,229 @@
+/* contract.h - the fixture of the platform contract suite.
+ *
+ * The suite states what the program relies on from windows and edit
+ * controls, written once against win32.h and run against every backend:
+ * headless, the Qt layer offscreen and the real Win32 under Wine.  One
+ * file a section of win32.h (windows_test.cpp, messages_test.cpp, ...),
+ * one suite a file (WindowsContract, MessagesContract, ...), so a claim of
+ * a backend's contract names its case as Suite.Case.
+ *
+ * The fixture: a host window of its own class with two upper-case fields
+ * and a plain one, shown and pumped.  Like the program's main window, the
+ * host answers keypad 5 with a notice it owns.  While a notice is open a
+ * timer presses Escape now and then, so a notice that the keys under test
+ * leave open still closes and the test fails on what it counted instead
+ * of waiting for ever. */
+#ifndef TARNVELL_TEST_CONTRACT_H
+#define TARNVELL_TEST_CONTRACT_H
+
+#include "../departure.h"
+#include "../host.h"
+#include "../user.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace contract {
+
+/* What the host window received. */
+struct HostLog {
+    std::vector<WPARAM> keysDown;
+    std::vector<MSG> keys;          // WM_KEYDOWN, WM_KEYUP and WM_CHAR, in order
+    int noticesOpened = 0;
+    int noticesOpen = 0;
+    int rescues = 0;
+    int noticeResult = -2;          // what the last MessageBoxA returned
+    HWND noticeOwner = NULL;        // the owner given to the notice; NULL: the host
+    bool noticeUnowned = false;     // the notice has no owner at all
+    std::function<void()> inNotice; // run once, at the first tick of an open notice
+    User *user = nullptr;
+};
+inline HostLog hostLog;
+
+enum { RESCUE_TIMER = 100, RESCUE_MS = 250 };
+/* Win32's numbers for what win32.h leaves out because the program does
+ * not use it. */
+enum { SW_HIDE_ = 0, ERROR_CANNOT_FIND_WND_CLASS_ = 1407 };
+
+inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG m = {hwnd, message, wParam, lParam, 0, {0, 0}};
+    switch (message) {
+    case WM_KEYDOWN:
+        hostLog.keysDown.push_back(wParam);
+        hostLog.keys.push_back(m);
+        if (wParam == VK_F4) // a beep while the loop dispatches a key
+            MessageBeep(MB_OK);
+        if (wParam == VK_NUMPAD5) {
+            UINT_PTR timer = RESCUE_TIMER + (UINT_PTR)++hostLog.noticesOpened;
+            ++hostLog.noticesOpen;
+            SetTimer(hwnd, timer, RESCUE_MS, NULL);
+            HWND owner = hostLog.noticeUnowned ? NULL
+                         : hostLog.noticeOwner != NULL ? hostLog.noticeOwner : hwnd;
+            hostLog.noticeResult = MessageBoxA(owner, "Notice", "Contract", MB_OK);
+            KillTimer(hwnd, timer);
+            --hostLog.noticesOpen;
+        }
+        break;
+    case WM_KEYUP:
+    case WM_CHAR:
+        hostLog.keys.push_back(m);
+        break;
+    case WM_TIMER:
+        if (hostLog.noticesOpen > 0 && hostLog.inNotice) {
+            std::function<void()> act = std::move(hostLog.inNotice);
+            hostLog.inNotice = nullptr;
+            act();
+        } else if (hostLog.noticesOpen > 0 && hostLog.user != nullptr) {
+            ++hostLog.rescues;
+            hostLog.user->Key(VK_ESCAPE);
+        }
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class Contract : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        user = MakeUser();
+        hostLog = HostLog();
+        hostLog.user = user.get();
+        host = MakeHost("Contract", HostProc, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+        ASSERT_NE(host, (HWND)NULL);
+        for (int i = 0; i < 2; ++i) {
+            edit[i] = MakeEdit(host, 110, 10 + 40 * i, 270, WS_DLGFRAME | ES_UPPERCASE);
+            ASSERT_NE(edit[i], (HWND)NULL);
+        }
+        plain = MakeEdit(host, 110, 90, 270);
+        ShowWindow(host, SW_SHOWNORMAL);
+        UpdateWindow(host);
+        user->Pump();
+    }
+
+    void TearDown() override
+    {
+        SendMessageA(host, WM_CLOSE, 0, 0);
+        user->Pump();
+        hostLog.user = nullptr;
+    }
+
+    static std::string Text(HWND hwnd)
+    {
+        char buffer[512];
+        GetWindowTextA(hwnd, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    static bool Modified(HWND hwnd)
+    {
+        return SendMessageA(hwnd, EM_GETMODIFY, 0, 0) != 0;
+    }
+
+    using Sel = std::pair<DWORD, DWORD>;
+    static Sel Selection(HWND hwnd)
+    {
+        DWORD start = 99, end = 99;
+        SendMessageA(hwnd, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        return Sel(start, end);
+    }
+
+    void TypeInto(HWND hwnd, const char *text)
+    {
+        user->Click(hwnd);
+        user->Type(text);
+        user->Pump();
+    }
+
+    void Key(UINT vk, int modifiers = 0)
+    {
+        user->Key(vk, modifiers);
+        user->Pump();
+    }
+
+    std::unique_ptr<User> user;
+    HWND host = NULL;
+    HWND edit[2] = {NULL, NULL};
+    HWND plain = NULL;
+};
+
+/* Runs GetMessageA's loop until it returns FALSE (WM_QUIT) or, when it
+ * would not, until a guard timer on guardWindow has ticked a few times;
+ * the last message taken is left in m. */
+inline BOOL LoopUntilQuit(HWND guardWindow, MSG *m)
+{
+    enum { GUARD_TIMER = 99, GUARD_MS = 250, GUARD_TICKS = 20 };
+    SetTimer(guardWindow, GUARD_TIMER, GUARD_MS, NULL);
+    int guardTicks = 0;
+    BOOL got;
+    while ((got = GetMessageA(m, NULL, 0, 0)) > 0) {
+        if (m->message == WM_TIMER && m->wParam == GUARD_TIMER && ++guardTicks > GUARD_TICKS)
+            break;
+        TranslateMessage(m);
+        DispatchMessageA(m);
+    }
+    KillTimer(guardWindow, GUARD_TIMER);
+    return got;
+}
+
+/* A window of its own class that records its paints and, in each, what
+ * its DC says of its font. */
+struct PaintLog {
+    int paints = 0;
+    BOOL fErase = -1;
+    bool metrics = false;
+    TEXTMETRICA tm = {};
+    std::function<void(HDC)> inPaint; // run in every paint, between BeginPaint and EndPaint
+    BOOL endPaint = -1;
+};
+inline PaintLog paintLog;
+
+inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    ++paintLog.paints;
+    paintLog.fErase = ps.fErase;
+    paintLog.metrics = GetTextMetricsA(dc, &paintLog.tm) != FALSE;
+    if (paintLog.inPaint)
+        paintLog.inPaint(dc);
+    paintLog.endPaint = EndPaint(hwnd, &ps);
+    return 0;
+}
+
+/* A top-level window of a class of its own with PaintProc, not shown
+ * unless style has WS_VISIBLE. */
+inline HWND MakePainted(const char *name, DWORD style, bool brush, WNDPROC proc = PaintProc)
+{
+    static int serial = 0;
+    std::string className = name + std::to_string(++serial);
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = className.c_str();
+    wc.hbrBackground = brush ? (HBRUSH)GetStockObject(WHITE_BRUSH) : NULL;
+    if (RegisterClassExA(&wc) == 0)
+        return NULL;
+    return CreateWindowExA(0, className.c_str(), name, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                           300, 120, NULL, NULL, NULL, NULL);
+}
+
+/* Skips a case that needs the ANSI code page of the Windows the program
+ * is written for. */
+#define NEEDS_CODE_PAGE_932() \
+    if (GetACP() != 932) \
+        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932"
+
+} // namespace contract
+
+#endif

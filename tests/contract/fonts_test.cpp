@@ -1,0 +1,72 @@
+// The contract's fonts: a painting DC's font, GetTextMetricsA,
+// CreateFontA, SelectObject and DeleteObject.  What each backend's font
+// looks like is its own (tests/label_font_test.cpp, tests/qt/qt_label_font_test.cpp).
+#include "contract.h"
+
+namespace contract {
+namespace {
+
+class FontsContract : public Contract {
+protected:
+    // Shows a window of its own, runs inPaint in its paint and closes it.
+    void InPaint(std::function<void(HDC)> inPaint)
+    {
+        paintLog = PaintLog();
+        paintLog.inPaint = std::move(inPaint);
+        HWND w = MakePainted("Fonts", WS_CAPTION | WS_SYSMENU, true);
+        ASSERT_NE(w, (HWND)NULL);
+        ShowWindow(w, SW_SHOWNORMAL);
+        UpdateWindow(w);
+        user->Pump();
+        SendMessageA(w, WM_CLOSE, 0, 0);
+        user->Pump();
+        ASSERT_GE(paintLog.paints, 1);
+    }
+};
+
+TEST_F(FontsContract, TheDcFontIsOfTheCodePagesCharacterSet)
+{
+    NEEDS_CODE_PAGE_932();
+    InPaint(nullptr);
+    ASSERT_TRUE(paintLog.metrics);
+    EXPECT_EQ(paintLog.tm.tmCharSet, SHIFTJIS_CHARSET);
+    // A cell: ascent over descent.
+    EXPECT_GT(paintLog.tm.tmHeight, 0);
+    EXPECT_EQ(paintLog.tm.tmAscent + paintLog.tm.tmDescent, paintLog.tm.tmHeight);
+}
+
+TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
+{
+    NEEDS_CODE_PAGE_932();
+    HFONT font = NULL;
+    HGDIOBJ before = NULL, back = NULL;
+    TEXTMETRICA tm = {};
+    BOOL metrics = FALSE;
+    InPaint([&](HDC dc) {
+        font = CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, NULL);
+        if (font == NULL)
+            return;
+        before = SelectObject(dc, font);
+        metrics = GetTextMetricsA(dc, &tm);
+        back = SelectObject(dc, before); // the created font comes back
+    });
+    ASSERT_NE(font, (HFONT)NULL);
+    EXPECT_NE(before, (HGDIOBJ)NULL);
+    EXPECT_EQ(back, (HGDIOBJ)font);
+    ASSERT_TRUE(metrics);
+    EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(tm.tmWeight, FW_NORMAL);
+    EXPECT_TRUE(DeleteObject(font));
+}
+
+TEST_F(FontsContract, DeletingAStockObjectDeletesNothing)
+{
+    HGDIOBJ brush = GetStockObject(WHITE_BRUSH);
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(GetStockObject(WHITE_BRUSH), brush);
+}
+
+} // namespace
+} // namespace contract

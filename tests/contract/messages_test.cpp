@@ -1,0 +1,282 @@
+// The contract's message loop: GetMessageA, TranslateMessage,
+// DispatchMessageA, DefWindowProcA, SendMessageA, PostQuitMessage, and the
+// keys and clicks a user sends through them.
+#include "contract.h"
+
+#include <ostream>
+
+namespace contract {
+namespace {
+
+class MessagesContract : public Contract {};
+
+TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
+{
+    // DefWindowProcA's answer to WM_CLOSE, sent: gone when SendMessageA returns.
+    EXPECT_EQ(SendMessageA(host, WM_CLOSE, 0, 0), 0);
+    for (HWND w : {host, edit[0], edit[1], plain}) {
+        char buffer[8] = "x";
+        EXPECT_EQ(GetWindowTextA(w, buffer, sizeof buffer), 0);
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+    }
+}
+
+TEST_F(MessagesContract, GetMessageEndsOnWmQuitWithItsExitCode)
+{
+    PostQuitMessage(7);
+    MSG m;
+    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE);
+    EXPECT_EQ(m.message, (UINT)WM_QUIT);
+    EXPECT_EQ(m.wParam, (WPARAM)7);
+}
+
+// What a window of its own got, as message numbers: keys, characters,
+// paints and ticks, and WM_QUIT.
+std::vector<UINT> order;
+LRESULT CALLBACK OrderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_TIMER:
+        order.push_back(message);
+        return 0;
+    case WM_PAINT:
+        order.push_back(message);
+        break;
+    }
+    return PaintProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
+{
+    // A tick due, a key queued, WM_QUIT posted and a window to paint, all
+    // before the loop takes any of them: WM_QUIT first, then the key (its
+    // character before its release), the paint, and the tick last.
+    QT_DEPARTS("keys and paints are Qt's events: a paint comes first, a key "
+               "for a window before WM_QUIT");
+    order.clear();
+    HWND w = MakePainted("Order", WS_CAPTION | WS_SYSMENU, true, OrderProc);
+    ASSERT_NE(w, (HWND)NULL);
+    SetTimer(w, 1, 10, NULL);
+    user->Tick();
+    user->Key('A'); // for the window with the focus when it is taken: w
+    PostQuitMessage(3);
+    ShowWindow(w, SW_SHOWNORMAL);
+    MSG m;
+    for (int n = 0; n < 1000; ++n) {
+        if (!GetMessageA(&m, NULL, 0, 0)) {
+            order.push_back(WM_QUIT);
+            continue;
+        }
+        if (m.hwnd != w)
+            continue; // another window's business
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+        if (m.message == WM_TIMER)
+            break;
+    }
+    KillTimer(w, 1);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_QUIT, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_PAINT,
+                                        WM_TIMER}));
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
+{
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        BOOL expected;
+    };
+    // Keys that make no character: nothing is posted either way.
+    const Case cases[] = {
+        {WM_KEYDOWN, VK_LEFT, TRUE},
+        {WM_KEYUP, VK_LEFT, TRUE},
+        {WM_KEYUP, 'A', TRUE},
+        {WM_TIMER, 1, FALSE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        MSG m = {host, c.message, c.wParam, 1 | (LPARAM)0xC0000000 * (c.message == WM_KEYUP),
+                 0, {0, 0}};
+        EXPECT_EQ(TranslateMessage(&m) != FALSE, c.expected != FALSE);
+    }
+    user->Pump();
+    EXPECT_TRUE(hostLog.keys.empty());
+}
+
+TEST_F(MessagesContract, TranslateMessageIsFalseForACharacter)
+{
+    // The documentation: a message that is not translated gives 0.  Wine 8
+    // answers TRUE for every message from WM_KEYFIRST to WM_KEYLAST.
+    WINE_DIFFERS("Wine's TranslateMessage is TRUE for WM_CHAR too");
+    MSG m = {host, WM_CHAR, 'a', 1, 0, {0, 0}};
+    EXPECT_FALSE(TranslateMessage(&m));
+    user->Pump();
+    EXPECT_TRUE(hostLog.keys.empty());
+}
+
+// The parts of a key message's lParam.
+struct KeyBits {
+    int repeat, scan;
+    bool extended, context, previous, transition;
+    bool operator==(const KeyBits &o) const
+    {
+        return repeat == o.repeat && scan == o.scan && extended == o.extended &&
+               context == o.context && previous == o.previous && transition == o.transition;
+    }
+};
+std::ostream &operator<<(std::ostream &out, const KeyBits &k)
+{
+    return out << "{repeat " << k.repeat << ", scan 0x" << std::hex << k.scan << std::dec
+               << ", extended " << k.extended << ", context " << k.context << ", previous "
+               << k.previous << ", transition " << k.transition << "}";
+}
+KeyBits Bits(LPARAM l)
+{
+    DWORD v = (DWORD)l;
+    return KeyBits{(int)(v & 0xFFFF), (int)((v >> 16) & 0xFF), (v >> 24 & 1) != 0,
+                   (v >> 29 & 1) != 0, (v >> 30 & 1) != 0, (v >> 31 & 1) != 0};
+}
+
+TEST_F(MessagesContract, AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBits)
+{
+    struct Case {
+        const char *name;
+        UINT vk;
+        int modifiers;
+        int scan;
+        bool extended;
+    };
+    const Case cases[] = {
+        {"an arrow, an extended key", VK_RIGHT, 0, 0x4D, true},
+        {"a letter with Shift, not extended", 'B', USER_SHIFT, 0x30, false},
+        {"a digit", '7', 0, 0x08, false},
+        {"Return", VK_RETURN, 0, 0x1C, false},
+        {"Delete, an extended key", VK_DELETE, 0, 0x53, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hostLog.keys.clear();
+        Key(c.vk, c.modifiers);
+        const MSG *down = nullptr, *up = nullptr;
+        for (const MSG &m : hostLog.keys) {
+            if (m.wParam == c.vk && m.message == WM_KEYDOWN && down == nullptr)
+                down = &m;
+            if (m.wParam == c.vk && m.message == WM_KEYUP && up == nullptr)
+                up = &m;
+        }
+        ASSERT_NE(down, nullptr);
+        ASSERT_NE(up, nullptr);
+        EXPECT_EQ(Bits(down->lParam), (KeyBits{1, c.scan, c.extended, false, false, false}));
+        EXPECT_EQ(Bits(up->lParam), (KeyBits{1, c.scan, c.extended, false, true, true}));
+    }
+}
+
+TEST_F(MessagesContract, ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn)
+{
+    const WPARAM VK_SHIFT_ = 0x10, VK_CONTROL_ = 0x11;
+    struct Case {
+        const char *name;
+        UINT vk;
+        int modifiers;
+        WPARAM modifierKey, character;
+    };
+    const Case cases[] = {
+        {"Shift+B", 'B', USER_SHIFT, VK_SHIFT_, 'B'},
+        {"Ctrl+B", 'B', USER_CTRL, VK_CONTROL_, 0x02},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hostLog.keys.clear();
+        Key(c.vk, c.modifiers);
+        std::vector<std::pair<UINT, WPARAM>> got;
+        for (const MSG &m : hostLog.keys)
+            got.push_back({m.message, m.wParam});
+        const std::vector<std::pair<UINT, WPARAM>> expected = {
+            {WM_KEYDOWN, c.modifierKey}, {WM_KEYDOWN, c.vk}, {WM_CHAR, c.character},
+            {WM_KEYUP, c.vk}, {WM_KEYUP, c.modifierKey},
+        };
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST_F(MessagesContract, TypedTextReachesAWindowAsItsKeysAndCharacters)
+{
+    NEEDS_CODE_PAGE_932();
+    // ASCII comes as the keys that type it; a character no key types
+    // (here one of two bytes) as VK_PACKET, then one WM_CHAR a byte.
+    const UINT VK_PACKET_ = 0xE7;
+    user->Type("1a");
+    user->Type("\x82\xa0");
+    user->Pump();
+    std::vector<std::pair<UINT, WPARAM>> got;
+    for (const MSG &m : hostLog.keys)
+        if (m.message != WM_KEYUP)
+            got.push_back({m.message, m.wParam});
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_KEYDOWN, '1'}, {WM_CHAR, '1'}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},
+        {WM_KEYDOWN, VK_PACKET_}, {WM_CHAR, 0x82}, {WM_CHAR, 0xA0},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(MessagesContract, AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue)
+{
+    // All three keys are queued before the first is handled.  The first
+    // opens the notice, which has the focus from then on: the second
+    // keypad 5 goes to it and opens nothing, Return closes it, and the
+    // host, disabled meanwhile, never sees either key.
+    ASSERT_EQ(user->Focus(), host);
+    user->Key(VK_NUMPAD5);
+    user->Key(VK_NUMPAD5);
+    user->Key(VK_RETURN);
+    user->Pump();
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0) << "the queued Return did not reach the notice";
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_NUMPAD5});
+
+    // With the notice closed the host has the focus again.
+    EXPECT_EQ(user->Focus(), host);
+    hostLog.keysDown.clear();
+    Key(VK_RIGHT);
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
+}
+
+TEST_F(MessagesContract, AClickBehindQueuedKeysActsWhenItIsTaken)
+{
+    // Keys for the host, then a click into a field and a typed 1, all
+    // before anything is handled: the click moves the focus only when it
+    // is taken, after the keys before it.
+    user->Key(VK_RIGHT);
+    user->Click(edit[0]);
+    user->Type("1");
+    user->Pump();
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
+    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_EQ(user->Focus(), edit[0]);
+}
+
+TEST_F(MessagesContract, AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
+{
+    // The click taken after the notice opened does nothing; the 1 and
+    // Return go to the notice.
+    ASSERT_EQ(user->Focus(), host);
+    user->Key(VK_NUMPAD5);
+    user->Click(edit[0]);
+    user->Type("1");
+    user->Key(VK_RETURN);
+    user->Pump();
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.rescues, 0) << "the queued Return did not reach the notice";
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_NUMPAD5});
+    EXPECT_EQ(Text(edit[0]), "");
+    EXPECT_EQ(user->Focus(), host);
+}
+
+} // namespace
+} // namespace contract

@@ -1,0 +1,64 @@
+// The contract's painting: BeginPaint, EndPaint, TextOutA, TextOutW and
+// GetStockObject.  The fonts of a painting DC are fonts_test.cpp.
+#include "contract.h"
+
+namespace contract {
+namespace {
+
+class PaintingContract : public Contract {};
+
+// A window of its own, shown and painted through UpdateWindow.
+HWND ShowPainted(const char *name, bool brush)
+{
+    HWND w = MakePainted(name, WS_CAPTION | WS_SYSMENU, brush);
+    if (w != NULL) {
+        ShowWindow(w, SW_SHOWNORMAL);
+        UpdateWindow(w);
+    }
+    return w;
+}
+
+TEST_F(PaintingContract, BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
+{
+    struct Case {
+        bool brush;
+        BOOL fErase;
+    };
+    for (const Case &c : {Case{true, FALSE}, Case{false, TRUE}}) {
+        SCOPED_TRACE(c.brush ? "a class brush" : "no class brush");
+        paintLog = PaintLog();
+        HWND w = ShowPainted("Erase", c.brush);
+        ASSERT_NE(w, (HWND)NULL);
+        user->Pump();
+        EXPECT_GE(paintLog.paints, 1);
+        EXPECT_EQ(paintLog.fErase != FALSE, c.fErase != FALSE);
+        SendMessageA(w, WM_CLOSE, 0, 0);
+        user->Pump();
+    }
+}
+
+TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
+{
+    EXPECT_NE(GetStockObject(WHITE_BRUSH), (HGDIOBJ)NULL);
+    paintLog = PaintLog();
+    BOOL narrow = FALSE, wide = FALSE, empty = FALSE;
+    paintLog.inPaint = [&](HDC dc) {
+        const WCHAR label[] = {0x3042, 'A'};
+        narrow = TextOutA(dc, 4, 4, "12", 2);
+        wide = TextOutW(dc, 4, 24, label, 2);
+        empty = TextOutA(dc, 4, 44, "", 0);
+    };
+    HWND w = ShowPainted("Text", true);
+    ASSERT_NE(w, (HWND)NULL);
+    user->Pump();
+    ASSERT_GE(paintLog.paints, 1);
+    EXPECT_TRUE(narrow);
+    EXPECT_TRUE(wide);
+    EXPECT_TRUE(empty);
+    EXPECT_TRUE(paintLog.endPaint);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+} // namespace
+} // namespace contract

@@ -1,0 +1,74 @@
+// The contract's timer: SetTimer and KillTimer.  That WM_TIMER comes only
+// when nothing else is waiting is MessagesContract.MessagesComeOutInTheirOrder.
+#include "contract.h"
+
+namespace contract {
+namespace {
+
+class TimersContract : public Contract {};
+
+TEST_F(TimersContract, ATimerOfIdZeroIsATimer)
+{
+    // Documented: with a window, success is a nonzero result; Wine gives 1.
+    EXPECT_EQ(SetTimer(host, 0, 50, NULL), (UINT_PTR)1);
+    EXPECT_TRUE(KillTimer(host, 0));
+    EXPECT_FALSE(KillTimer(host, 0)); // gone
+}
+
+TEST_F(TimersContract, SetTimerAnswersWithTheIdAndKillTimerEndsIt)
+{
+    EXPECT_EQ(SetTimer(host, 5, 50, NULL), (UINT_PTR)5);
+    EXPECT_EQ(SetTimer(host, 5, 80, NULL), (UINT_PTR)5); // the same timer, a new period
+    EXPECT_TRUE(KillTimer(host, 5));
+    EXPECT_FALSE(KillTimer(host, 5));
+    EXPECT_FALSE(KillTimer(host, 6)); // never set
+}
+
+// Every tick of its own timer, counted.
+int ticks;
+LRESULT CALLBACK TickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER && wParam == 1) {
+        ++ticks;
+        return 0;
+    }
+    return PaintProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
+{
+    // A period below the minimum still ticks; the loop hands the ticks to
+    // the window, one after another.  Each tick writes to a field, work
+    // that keeps the Qt layer's idle rule from stopping the timer.
+    ticks = 0;
+    HWND w = MakePainted("Ticks", WS_CAPTION | WS_SYSMENU, true, TickProc);
+    ASSERT_NE(w, (HWND)NULL);
+    ASSERT_NE(SetTimer(w, 1, 1, NULL), (UINT_PTR)0);
+    MSG m;
+    for (int n = 0; n < 10000 && ticks < 3; ++n) {
+        user->Tick();
+        if (!GetMessageA(&m, NULL, 0, 0))
+            break;
+        int before = ticks;
+        DispatchMessageA(&m);
+        if (ticks != before)
+            SetWindowTextA(plain, std::to_string(ticks).c_str());
+    }
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(KillTimer(w, 1));
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
+{
+    HWND w = MakePainted("Gone", WS_CAPTION | WS_SYSMENU, true);
+    ASSERT_NE(w, (HWND)NULL);
+    ASSERT_EQ(SetTimer(w, 2, 50, NULL), (UINT_PTR)2);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(KillTimer(w, 2));
+    EXPECT_EQ(SetTimer(w, 3, 50, NULL), (UINT_PTR)0);
+}
+
+} // namespace
+} // namespace contract

@@ -1,0 +1,140 @@
+// The contract's classes and windows: RegisterClassExA, CreateWindowExA,
+// ShowWindow, UpdateWindow, LoadIconA and LoadCursorA.
+#include "contract.h"
+
+#include <algorithm>
+
+namespace contract {
+namespace {
+
+class WindowsContract : public Contract {};
+
+// A window that records WM_CREATE, WM_DESTROY and WM_PAINT, and answers
+// WM_CREATE with createResult.
+struct Lifetime {
+    std::vector<UINT> seen;
+    LRESULT createResult = 0;
+    HWND createdAs = NULL; // the handle WM_CREATE came with
+};
+Lifetime lifetime;
+
+LRESULT CALLBACK LifetimeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        lifetime.seen.push_back(message);
+        lifetime.createdAs = hwnd;
+        return lifetime.createResult;
+    case WM_DESTROY:
+    case WM_PAINT:
+        lifetime.seen.push_back(message);
+        break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(WindowsContract, WmCreateComesBeforeCreateWindowReturns)
+{
+    lifetime = Lifetime();
+    HWND w = MakePainted("Created", WS_CAPTION | WS_SYSMENU, true, LifetimeProc);
+    ASSERT_NE(w, (HWND)NULL);
+    EXPECT_EQ(lifetime.seen, std::vector<UINT>{WM_CREATE});
+    EXPECT_EQ(lifetime.createdAs, w);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(lifetime.seen, (std::vector<UINT>{WM_CREATE, WM_DESTROY}));
+}
+
+TEST_F(WindowsContract, WmCreateReturningMinusOneFailsTheCreation)
+{
+    lifetime = Lifetime();
+    lifetime.createResult = -1;
+    HWND w = MakePainted("Refused", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true, LifetimeProc);
+    EXPECT_EQ(w, (HWND)NULL);
+    ASSERT_NE(lifetime.createdAs, (HWND)NULL);
+    // The window made for WM_CREATE is destroyed, never shown or painted.
+    // Whether WM_DESTROY comes first is left open: the documentation says
+    // only that the window is destroyed; Wine sends none, the Linux
+    // backends send it.
+    user->Pump();
+    EXPECT_EQ(lifetime.seen.front(), (UINT)WM_CREATE);
+    EXPECT_EQ(std::count(lifetime.seen.begin(), lifetime.seen.end(), (UINT)WM_PAINT), 0);
+    EXPECT_FALSE(SetWindowTextA(lifetime.createdAs, "1"));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST_F(WindowsContract, AWindowOfAClassNeverRegisteredIsNotMade)
+{
+    EXPECT_EQ(CreateWindowExA(0, "NeverRegistered", "", WS_CAPTION, 0, 0, 100, 100, NULL,
+                              NULL, NULL, NULL),
+              (HWND)NULL);
+    // Windows answers ERROR_CANNOT_FIND_WND_CLASS; Wine 8 the code of
+    // UnregisterClass for a class that does not exist.
+    WINE_DIFFERS("Wine's CreateWindowExA fails with ERROR_CLASS_DOES_NOT_EXIST (1411)");
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANNOT_FIND_WND_CLASS_);
+}
+
+TEST_F(WindowsContract, AnEditControlIsAChildOfItsWindow)
+{
+    // It holds the text it was made with, and goes with its window.
+    HWND field = MakeEdit(host, 10, 130, 50, 0, "12");
+    ASSERT_NE(field, (HWND)NULL);
+    EXPECT_EQ(Text(field), "12");
+    SendMessageA(host, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(SetWindowTextA(field, "3"));
+}
+
+TEST_F(WindowsContract, ATopLevelWindowCreatedVisibleIsShownActivatedAndPainted)
+{
+    paintLog = PaintLog();
+    HWND shown = MakePainted("Visible", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true);
+    ASSERT_NE(shown, (HWND)NULL);
+    UpdateWindow(shown); // paints now if showing it made it invalid
+    user->Pump();
+    EXPECT_EQ(user->Focus(), shown);
+    EXPECT_GE(paintLog.paints, 1);
+    EXPECT_TRUE(ShowWindow(shown, SW_HIDE_)); // it was visible
+    SendMessageA(shown, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+TEST_F(WindowsContract, ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField)
+{
+    TypeInto(edit[0], "1");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    EXPECT_TRUE(ShowWindow(host, SW_HIDE_));
+    user->Pump();
+    EXPECT_FALSE(ShowWindow(host, SW_SHOWNORMAL));
+    user->Pump();
+    EXPECT_EQ(user->Focus(), host);
+    // The keys go to the window, not the field.
+    hostLog.keysDown.clear();
+    Key(VK_RIGHT);
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
+    EXPECT_EQ(Text(edit[0]), "1");
+}
+
+TEST_F(WindowsContract, UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt)
+{
+    QT_DEPARTS("a window just shown is painted when Qt exposes it, from the loop");
+    paintLog = PaintLog();
+    HWND w = MakePainted("Update", WS_CAPTION | WS_SYSMENU, true);
+    ASSERT_NE(w, (HWND)NULL);
+    EXPECT_TRUE(UpdateWindow(w)); // hidden: nothing to paint
+    EXPECT_EQ(paintLog.paints, 0);
+    ShowWindow(w, SW_SHOWNORMAL);
+    EXPECT_TRUE(UpdateWindow(w)); // shown, it needs a paint: now, not from the loop
+    EXPECT_EQ(paintLog.paints, 1);
+    EXPECT_TRUE(UpdateWindow(w)); // painted: nothing to do
+    EXPECT_EQ(paintLog.paints, 1);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+TEST_F(WindowsContract, TheStockIconAndTheArrowLoad)
+{
+    EXPECT_NE(LoadIconA(NULL, IDI_APPLICATION), (HICON)NULL);
+    EXPECT_NE(LoadCursorA(NULL, IDC_ARROW), (HCURSOR)NULL);
+}
+
+} // namespace
+} // namespace contract
