@@ -176,13 +176,14 @@
  * Beyond win32.h
  *  [X] screen readers (AT-SPI): a top-level window is a frame named by its
  *      title; an edit control a text named by the label the window draws
- *      left of it on its row (tests/a11y)
+ *      left of it on its row (names.h; tests/a11y)
  *  [X] tracing for the benchmarks, in a build with TARNVELL_TRACE=ON only
- *      (scripts/bench): with TARNVELL_TRACE_FD=N, every SetWindowTextA to
- *      an edit control writes "SetWindowTextA <field> <ns> <text>" to
- *      descriptor N, field being its place among its parent's edit
- *      controls and ns CLOCK_MONOTONIC; a bad descriptor stops the program
- *      with a message, a failed write ends the trace with one (bench/)
+ *      (trace.h, scripts/bench): with TARNVELL_TRACE_FD=N, every
+ *      SetWindowTextA to an edit control writes "SetWindowTextA <field>
+ *      <ns> <text>" to descriptor N, field being its place among its
+ *      parent's edit controls and ns CLOCK_MONOTONIC; a bad descriptor
+ *      stops the program with a message, a failed write ends the trace
+ *      with one (bench/)
  * Departs from the real platform:
  *  [ ] order of delivery: posted messages (keys for a top-level window
  *      among them), WM_QUIT, WM_TIMER; input to a field and painting are
