@@ -173,12 +173,10 @@
  *      naming the call (platform/common/unsupported.h; tests/refused_test.cpp) */
 #include "headless.h"
 
-#include "../common/classes.h"
 #include "../common/codepage.h"
 #include "../common/fonts.h"
-#include "../common/kernel.h"
 #include "../common/scancode.h"
-#include "../common/unsupported.h"
+#include "../common/user.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -189,11 +187,7 @@
 
 // --- data ------------------------------------------------------------------
 
-struct TvInstance { int unused; };
-struct TvIcon { int resource; };
 struct TvCursor { int resource; };
-struct TvBrush { int stock; };
-struct TvMenu { int unused; };
 struct TvFont {
     int height; /* cell height; 0 asks for the default */
     int weight;
@@ -206,7 +200,7 @@ struct EditState {
     std::string text;
     size_t caret = 0, anchor = 0; /* selection is [min, max) of the two */
     bool modified = false;
-    size_t limit = 32767;
+    size_t limit = TV_EDIT_LIMIT_DEFAULT;
     bool upper = false;
     std::string undo;
     bool canUndo = false;
@@ -227,8 +221,7 @@ struct TvWindow {
     bool visible = false, enabled = true, destroyed = false;
     bool needsPaint = false;
     int erases = 0;
-    int failWrites = 0;
-    DWORD failCode = 0;
+    TvFailedWrites failWrites;
     TvDc dc = {NULL, false, NULL};
 };
 
@@ -246,6 +239,7 @@ enum {
     VK_CONTROL_HL = 0x11,
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
+    ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
     SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
     SYSTEM_FONT_ASCENT = 13,
@@ -256,27 +250,21 @@ enum {
 static TvInstance instance;
 static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON};
-static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
 /* The window of a queued key: it goes to the window that has the focus
  * when a loop takes it from the queue, as on Win32. */
 static TvWindow keyboardFocus;
 
 static std::vector<std::unique_ptr<TvWindow>> windows;
-static std::vector<Timer> timers;
+static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<MSG> queue;
-static bool quitPosted;
-static int quitCode;
 static DWORD now;
-static unsigned long activity; /* changes whenever the user does anything */
 static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
 static std::string clipboard;
-static std::vector<TvTestBox> boxes;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
-static int beeps;
 static int keyState; /* HL_SHIFT, HL_CTRL: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
@@ -284,9 +272,11 @@ static int fontsCreated, endPaintsWithFont;
 
 // --- helpers ---------------------------------------------------------------
 
+static const char BACKEND[] = "headless";
+
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
-    TvUnsupported("headless", call, what);
+    TvUnsupported(BACKEND, call, what);
 }
 
 static bool Live(HWND hwnd)
@@ -299,20 +289,8 @@ static bool Live(HWND hwnd)
     return false;
 }
 
-static bool CheckWindow(HWND hwnd)
-{
-    if (Live(hwnd))
-        return true;
-    TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-}
-
-static HWND TopLevel(HWND hwnd)
-{
-    while (hwnd != NULL && hwnd->parent != NULL)
-        hwnd = hwnd->parent;
-    return hwnd;
-}
+static bool CheckWindow(HWND hwnd) { return TvCheckLive(Live(hwnd)); }
+static HWND TopLevel(HWND hwnd) { return TvTopLevel(hwnd); }
 
 /* A window takes input only when it and every parent are enabled. */
 static bool TakesInput(HWND hwnd)
@@ -325,14 +303,17 @@ static bool TakesInput(HWND hwnd)
 
 static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG m;
-    memset(&m, 0, sizeof m);
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = now;
-    queue.push_back(m);
+    queue.push_back(TvMessage(hwnd, message, wParam, lParam, now));
+}
+
+/* Whatever the user does is in the queue: what waits there (keys, typed
+ * bytes, the close box, clicks behind keys), or for what took effect at
+ * once (a click, the clipboard, time, a repaint, a box answered) a mark
+ * that the loops pass over.  So a loop whose idle hook leaves the queue
+ * empty knows the user did nothing (Wait). */
+static void Acted(void)
+{
+    Post(NULL, ACTED_HL, 0, 0);
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -365,13 +346,11 @@ static void DestroyTree(HWND hwnd)
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
-    for (size_t i = timers.size(); i-- > 0;)
-        if (timers[i].hwnd == hwnd)
-            timers.erase(timers.begin() + (long)i);
+    TvForgetTimersOf(timers, hwnd);
     if (focus == hwnd)
         focus = NULL;
     for (size_t i = openBoxes.size(); i-- > 0;) /* its boxes go with it */
-        if (boxes[openBoxes[i]].owner == hwnd)
+        if (TvTestBoxes()[openBoxes[i]].owner == hwnd)
             CloseBox(openBoxes[i]);
 }
 
@@ -381,29 +360,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
                             LPVOID param)
 {
     (void)param;
-    if (className == NULL || (uintptr_t)className >> 16 == 0)
-        Unsupported("CreateWindowExA", "a class named by an atom");
-    bool isEdit = TvIsEditClass(className);
-    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
-    if (!isEdit && c == NULL) {
-        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    const WNDCLASSEXA *wc;
+    HWND w = TvNewWindow(BACKEND, windows, className, exStyle, style, parent, menu, Live, &wc);
+    if (w == NULL)
         return NULL;
-    }
-    if (parent != NULL && !CheckWindow(parent))
-        return NULL;
-    if ((style & WS_CHILD) && parent == NULL) {
-        TvSetLastError(ERROR_TLW_WITH_WSCHILD);
-        return NULL;
-    }
-    if (const char *problem = TvCreationProblem(isEdit, exStyle, style, parent,
-                                                parent != NULL && parent->isEdit, menu))
-        Unsupported("CreateWindowExA", problem);
-
-    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
-    HWND w = windows.back().get();
-    w->className = isEdit ? "EDIT" : c->lpszClassName;
-    w->proc = isEdit ? NULL : c->lpfnWndProc;
-    w->style = style;
     w->exStyle = exStyle;
     if (x == CW_USEDEFAULT)
         x = y = 0;
@@ -411,14 +371,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->rect.top = y;
     w->rect.right = x + width;
     w->rect.bottom = y + height;
-    w->parent = (style & WS_CHILD) ? parent : NULL;
     w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
     w->instance = inst;
-    w->isEdit = isEdit;
     w->visible = w->parent != NULL && (style & WS_VISIBLE) != 0;
-    w->dc.hwnd = w;
     std::string text = title != NULL ? title : "";
-    if (isEdit) {
+    if (w->isEdit) {
         w->edit.upper = (style & ES_UPPERCASE) != 0;
         w->edit.text = w->edit.upper ? Fold(text) : text;
     } else {
@@ -466,34 +423,33 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if ((uintptr_t)name >> 16 != 0)
-        Unsupported("LoadIconA", "an icon named by a string");
-    int id = (int)(uintptr_t)name;
-    if (inst == NULL) {
-        if (id != TV_STOCK_ICON)
-            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
+    if (TvIconResource(BACKEND, inst, &instance, name) == TV_STOCK_ICON)
         return &stockIcon;
-    }
-    if (inst != &instance || id != TV_PROGRAM_ICON)
-        Unsupported("LoadIconA", "an icon other than the program's icon 101");
     return &programIcon;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 {
-    if (inst != NULL || name != IDC_ARROW)
-        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
+    TvCheckCursor(BACKEND, inst, name);
     return &arrowCursor;
 }
 
 // --- message loop ----------------------------------------------------------
 
-[[noreturn]] static void EditMessageUnsupported(UINT message); /* edit control */
+/* Input waits in the queue: keys, or clicks queued behind them. */
+static bool InputQueued(void)
+{
+    for (const MSG &m : queue)
+        if (m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL)
+            return true;
+    return false;
+}
 
 /* A click: the window takes the focus, an edit control with its caret
  * at the end of its text. */
 static void ApplyClick(HWND hwnd)
 {
+    Acted();
     focus = hwnd;
     focusInBox = false;
     if (hwnd->isEdit) {
@@ -520,13 +476,14 @@ static void ApplySelect(HWND hwnd, int start, int end)
  * input.  False when the message has gone to a box or nowhere. */
 static bool RouteInput(MSG *m)
 {
+    if (m->message == ACTED_HL)
+        return false;
     if (m->message == CLICK_HL || m->message == SELECT_HL) {
         if (Live(m->hwnd) && TakesInput(m->hwnd)) {
             if (m->message == CLICK_HL)
                 ApplyClick(m->hwnd);
             else
                 ApplySelect(m->hwnd, (int)(intptr_t)m->wParam, (int)m->lParam);
-            ++activity;
         }
         return false;
     }
@@ -551,13 +508,22 @@ static bool RouteInput(MSG *m)
     return true;
 }
 
-static bool NextTimer(Timer **next)
+/* The first queued message; false when it was input that went to a box
+ * or nowhere (RouteInput). */
+static bool PopQueued(MSG *m)
 {
-    *next = NULL;
+    *m = queue.front();
+    queue.pop_front();
+    return RouteInput(m);
+}
+
+static Timer *NextTimer(void)
+{
+    Timer *next = NULL;
     for (auto &t : timers)
-        if (*next == NULL || t.due < (*next)->due)
-            *next = &t;
-    return *next != NULL;
+        if (next == NULL || t->due < next->due)
+            next = t.get();
+    return next;
 }
 
 static HWND WindowToPaint(void)
@@ -576,73 +542,72 @@ static bool IsInput(const MSG &m)
            m.message == WM_CLOSE;
 }
 
+/* A message that is ready, in the real platform's order.  WM_QUIT comes
+ * after posted messages (a character TranslateMessage made) but before
+ * input, as on Win32. */
+static TvTaken TakeMessage(MSG *m)
+{
+    memset(m, 0, sizeof *m);
+    if (!queue.empty() && !(TvQuitPosted() && IsInput(queue.front())))
+        return PopQueued(m) ? TV_TAKEN : TV_AGAIN;
+    if (TvTakeQuit(m))
+        return TV_TAKEN;
+    if (HWND w = WindowToPaint()) {
+        m->hwnd = w;
+        m->message = WM_PAINT;
+        return TV_TAKEN;
+    }
+    Timer *t = NextTimer();
+    if (t == NULL || t->due > now)
+        return TV_NOTHING;
+    m->hwnd = t->hwnd;
+    m->message = WM_TIMER;
+    m->wParam = t->id;
+    m->lParam = (LPARAM)t->proc;
+    m->time = now;
+    t->due = now + t->period;
+    return TV_TAKEN;
+}
+
+/* Nothing is ready: the idle hook plays the user; if it left the queue
+ * empty, it did nothing, and time passes to the next timer. */
+static void Wait(void)
+{
+    if (idleHook)
+        idleHook();
+    if (!queue.empty())
+        return;
+    Timer *t = NextTimer();
+    if (t == NULL) {
+        fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
+                        "nothing is queued, no timer runs and the "
+                        "scripted user did nothing: the program would "
+                        "wait for ever\n");
+        abort();
+    }
+    if (t->due > now)
+        now = t->due;
+    if (now > WAIT_LIMIT) {
+        fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
+                        "a virtual hour passed and the scripted user "
+                        "never ended the program\n");
+        abort();
+    }
+}
+
 /* The next message for a loop; false when the box the loop belongs to
  * (box >= 0) has been closed meanwhile. */
 static bool NextMessage(MSG *m, long box)
 {
-    memset(m, 0, sizeof *m);
-    for (;;) {
-        if (box >= 0 && !boxes[(size_t)box].open)
-            return false;
-        /* WM_QUIT comes after posted messages (a character
-         * TranslateMessage made) but before input, as on Win32. */
-        if (!queue.empty() && !(quitPosted && IsInput(queue.front()))) {
-            *m = queue.front();
-            queue.pop_front();
-            if (!RouteInput(m))
-                continue;
-            return true;
-        }
-        if (quitPosted) {
-            quitPosted = false;
-            m->message = WM_QUIT;
-            m->wParam = (WPARAM)quitCode;
-            return true;
-        }
-        if (HWND w = WindowToPaint()) {
-            m->hwnd = w;
-            m->message = WM_PAINT;
-            return true;
-        }
-        Timer *t;
-        if (NextTimer(&t) && t->due <= now) {
-            m->hwnd = t->hwnd;
-            m->message = WM_TIMER;
-            m->wParam = t->id;
-            m->lParam = (LPARAM)t->proc;
-            m->time = now;
-            t->due = now + t->period;
-            return true;
-        }
-        unsigned long before = activity;
-        if (idleHook)
-            idleHook();
-        if (activity != before)
-            continue;
-        if (!NextTimer(&t)) {
-            fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
-                            "nothing is queued, no timer runs and the "
-                            "scripted user did nothing: the program would "
-                            "wait for ever\n");
-            abort();
-        }
-        if (t->due > now)
-            now = t->due;
-        if (now > WAIT_LIMIT) {
-            fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
-                            "a virtual hour passed and the scripted user "
-                            "never ended the program\n");
-            abort();
-        }
-    }
+    return TvNextMessage(
+        m, [box] { return box >= 0 && !TvTestBoxes()[(size_t)box].open; }, TakeMessage,
+        Wait);
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
-    if (msg == NULL)
+    if (!TvCheckGetMessage(BACKEND, msg, hwnd, first, last))
         return -1;
-    if (hwnd != NULL || first != 0 || last != 0)
-        Unsupported("GetMessageA", "a window or message filter");
     NextMessage(msg, -1);
     return msg->message != WM_QUIT;
 }
@@ -689,98 +654,52 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    if (msg == NULL)
-        return 0;
-    if (msg->message == WM_TIMER && msg->lParam != 0) {
-        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, now);
-        return 0;
-    }
-    if (!Live(msg->hwnd))
-        return 0;
-    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return TvDispatch(msg, now, Live, CallProc);
 }
 
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
-                              LPARAM lParam)
+/* A window that paints nothing on WM_PAINT is painted for the loop. */
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
-    (void)wParam;
-    (void)lParam;
-    if (!CheckWindow(hwnd))
-        return 0;
-    switch (message) {
-    case WM_CLOSE:
-        DestroyTree(hwnd);
-        return 0;
-    case WM_PAINT:
+    if (TvDefault(hwnd, message, Live, DestroyTree) && message == WM_PAINT)
         hwnd->needsPaint = false;
-        return 0;
-    }
     return 0;
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
                             LPARAM lParam)
 {
-    if (!CheckWindow(hwnd))
-        return 0;
-    /* The program talks to an edit control with the edit messages, and
-     * may close it; input and painting are the control's own. */
-    if (hwnd->isEdit && message != EM_GETMODIFY && message != EM_SETMODIFY &&
-        message != EM_LIMITTEXT && message != EM_GETSEL && message != EM_SETSEL &&
-        message != WM_CLOSE && message != WM_DESTROY)
-        EditMessageUnsupported(message);
-    return CallProc(hwnd, message, wParam, lParam);
-}
-
-void WINAPI PostQuitMessage(int exitCode)
-{
-    quitPosted = true;
-    quitCode = exitCode;
+    return TvSend(BACKEND, hwnd, message, wParam, lParam, Live, CallProc);
 }
 
 // --- timer -----------------------------------------------------------------
 
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-    if (hwnd == NULL)
-        Unsupported("SetTimer", "a timer without a window");
-    if (!CheckWindow(hwnd))
+    if (!TvCheckTimerWindow(BACKEND, hwnd, Live))
         return 0;
-    UINT period = elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
-    for (auto &t : timers) {
-        if (t.hwnd == hwnd && t.id == id) {
-            t.requested = elapse;
-            t.period = period;
-            t.due = now + period;
-            t.proc = proc;
-            return id != 0 ? id : 1;
-        }
-    }
-    timers.push_back(Timer{hwnd, id, elapse, period, now + period, proc});
+    bool made;
+    Timer *t = TvTimerFor(timers, hwnd, id, elapse, &made);
+    t->due = now + t->period;
+    t->proc = proc;
     return id != 0 ? id : 1; /* success is nonzero, as on Win32 */
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    for (size_t i = 0; i < timers.size(); ++i) {
-        if (timers[i].hwnd == hwnd && timers[i].id == id) {
-            timers.erase(timers.begin() + (long)i);
-            return TRUE;
-        }
-    }
-    TvSetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return TvKillTimer(timers, hwnd, id);
+}
+
+static Timer *FindTimer(HWND hwnd, UINT_PTR id)
+{
+    return TvFindTimer(timers, hwnd, id);
 }
 
 // --- painting --------------------------------------------------------------
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL)
+    if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
-    if (hwnd->isEdit)
-        Unsupported("BeginPaint", "painting an edit control");
-    memset(ps, 0, sizeof *ps);
     ps->hdc = &hwnd->dc;
     /* The class brush erases; without one the program is asked to. */
     const WNDCLASSEXA *c = TvFindClass(hwnd->className.c_str());
@@ -815,9 +734,7 @@ static HlFont FontRecord(const TvFont *font)
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
+    if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
         return FALSE;
     paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
                                  std::u16string(), false, FontRecord(dc->font)});
@@ -826,9 +743,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 
 BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
+    if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
         return FALSE;
     paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
                                  std::u16string(text, (size_t)count), true,
@@ -838,26 +753,18 @@ BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 
 HGDIOBJ WINAPI GetStockObject(int object)
 {
-    if (object != WHITE_BRUSH)
-        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
-    return &whiteBrush;
+    return TvStockObject(BACKEND, object);
 }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
-    if (metrics == NULL)
+    if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
     HlFont f = FontRecord(dc->font);
     int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
-    memset(metrics, 0, sizeof *metrics);
-    metrics->tmHeight = height;
-    metrics->tmAscent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
-    metrics->tmDescent = height - metrics->tmAscent;
-    metrics->tmWeight = f.weight;
-    metrics->tmCharSet = f.charset;
-    return TRUE;
+    int ascent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
+    return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
+                                            f.weight, f.charset});
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement,
@@ -868,12 +775,9 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
 {
     /* The Qt layer's rule: only the DC font, of the Japanese character
      * set, at its own cell height or the default one. */
-    if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
-        (height != 0 && height != SYSTEM_FONT_HEIGHT) || (weight != 0 && weight != FW_NORMAL) ||
-        width != 0 || escapement != 0 || orientation != 0 || italic || underline ||
-        strikeOut || outPrecision != OUT_DEFAULT_PRECIS ||
-        clipPrecision != CLIP_DEFAULT_PRECIS || quality != DEFAULT_QUALITY ||
-        pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
+    if (!TvDcFontOnly(height, SYSTEM_FONT_HEIGHT, width, escapement, orientation, weight,
+                      italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
+                      quality, pitchAndFamily, face))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");
     ++fontsCreated;
     return fonts.Make(TvFont{height, weight, (BYTE)charSet, face != NULL ? face : ""});
@@ -881,26 +785,12 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
-    if (object == &whiteBrush)
-        Unsupported("SelectObject", "selecting a brush");
-    TvFont *font = fonts.Find(object);
-    if (font == NULL)
-        return NULL; /* not a live object: Win32 fails the same way */
-    TvFont *old = dc->font;
-    dc->font = font;
-    return old;
+    return TvSelectFont(BACKEND, dc, object, fonts);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
-    if (object == &whiteBrush)
-        return TRUE; /* a stock object */
-    bool selected = false;
-    for (const auto &w : windows)
-        selected = selected || (w->dc.painting && w->dc.font == object);
-    return fonts.Delete(object, selected);
+    return TvDeleteObject(object, windows, fonts);
 }
 
 // --- edit control ----------------------------------------------------------
@@ -1131,13 +1021,6 @@ static void SetSelection(EditState &e, DWORD start, DWORD end)
     e.typing = false;
 }
 
-[[noreturn]] static void EditMessageUnsupported(UINT message)
-{
-    char what[64];
-    snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
-    Unsupported("SendMessageA", what);
-}
-
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
 {
@@ -1148,7 +1031,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         hwnd->edit.modified = wParam != 0;
         return 0;
     case EM_LIMITTEXT:
-        hwnd->edit.limit = wParam != 0 ? (size_t)wParam : 0x7FFFFFFE;
+        hwnd->edit.limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
         return 0;
     case EM_GETSEL:
         return GetSelection(hwnd->edit, (DWORD *)wParam, (DWORD *)lParam);
@@ -1171,31 +1054,21 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    EditMessageUnsupported(message);
+    TvRefuseEditMessage(BACKEND, message);
 }
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
-    if (buffer != NULL && size > 0)
-        buffer[0] = '\0';
-    if (!CheckWindow(hwnd) || buffer == NULL || size <= 0)
+    bool room = TvClearBuffer(buffer, size);
+    if (!CheckWindow(hwnd) || !room)
         return 0;
-    const std::string &text = hwnd->isEdit ? hwnd->edit.text : hwnd->title;
-    size_t n = text.size() < (size_t)size - 1 ? text.size() : (size_t)size - 1;
-    memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return (int)n;
+    return TvCopyText(hwnd->isEdit ? hwnd->edit.text : hwnd->title, buffer, size);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!CheckWindow(hwnd))
+    if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
-    if (hwnd->failWrites > 0) {
-        hwnd->failWrites--;
-        TvSetLastError(hwnd->failCode);
-        return FALSE;
-    }
     std::string s = text != NULL ? text : "";
     if (!hwnd->isEdit) {
         hwnd->title = s;
@@ -1216,10 +1089,10 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 
 static void CloseBox(size_t index)
 {
-    TvTestBox &box = boxes[index];
+    const TvTestBox &box = TvTestBoxes()[index];
     if (!box.open)
         return;
-    box.open = false;
+    TvRecordBoxClosed(index);
     for (size_t i = 0; i < openBoxes.size(); ++i) {
         if (openBoxes[i] != index)
             continue;
@@ -1228,7 +1101,7 @@ static void CloseBox(size_t index)
         boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
         bool ownerStillBlocked = false;
         for (size_t k : openBoxes)
-            if (boxes[k].owner == box.owner)
+            if (TvTestBoxes()[k].owner == box.owner)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
             box.owner->enabled = true;
@@ -1237,36 +1110,24 @@ static void CloseBox(size_t index)
         focusInBox = focus == NULL && !openBoxes.empty();
         break;
     }
-    ++activity;
+    Acted();
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    if (type != MB_OK)
-        Unsupported("MessageBoxA", "a box type other than MB_OK");
+    TvCheckBoxType(BACKEND, type);
     if (owner != NULL && !CheckWindow(owner))
         return 0;
     owner = TopLevel(owner); /* a field's box disables its whole window */
-    TvTestBox box = {owner, caption != NULL ? caption : "Error",
-                     text != NULL ? text : "", true};
-    boxes.push_back(box);
-    long index = (long)boxes.size() - 1;
+    long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
     if (owner != NULL)
         owner->enabled = false;
     focusInBox = true;
-    ++activity;
+    Acted();
 
-    MSG m;
-    while (NextMessage(&m, index)) {
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            break;
-        }
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
+    TvRunBoxLoop([index](MSG *m) { return NextMessage(m, index); });
     CloseBox((size_t)index);
     /* Ended by its owner's destruction, not by OK: the call failed. */
     return owner != NULL && !Live(owner) ? 0 : IDOK;
@@ -1274,9 +1135,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    if (type != MB_OK)
-        Unsupported("MessageBeep", "a sound other than MB_OK");
-    beeps++;
+    TvCountBeep(BACKEND, type);
     return TRUE;
 }
 
@@ -1288,29 +1147,22 @@ BOOL WINAPI MessageBeep(UINT type)
 
 void TvTestReset(void)
 {
+    TvForgetShared();
     windows.clear();
-    TvForgetClasses();
     timers.clear();
     queue.clear();
-    quitPosted = false;
-    quitCode = 0;
     now = 0;
-    activity = 0;
     idleHook = nullptr;
     focus = NULL;
     focusInBox = false;
     clipboard.clear();
-    boxes.clear();
     openBoxes.clear();
     boxFocusBefore.clear();
-    beeps = 0;
     keyState = 0;
     paintLog.clear();
     fonts.Forget();
     fontsCreated = 0;
     endPaintsWithFont = 0;
-    TvSetLastError(0);
-    TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
 }
 
 HINSTANCE TvTestInstance(void) { return &instance; }
@@ -1318,45 +1170,24 @@ void TvTestOnIdle(std::function<void()> hook) { idleHook = hook; }
 
 int TvTestPump(void)
 {
-    int n = 0;
-    while (!queue.empty()) {
-        MSG m = queue.front();
-        queue.pop_front();
-        if (!RouteInput(&m))
-            continue;
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-        ++n;
-    }
-    return n;
+    return TvPumpRound([] { return !queue.empty(); }, PopQueued, [] {});
 }
 
 void TvTestFailWrites(HWND hwnd, int count, DWORD code)
 {
-    if (!Live(hwnd))
-        Unsupported("TvTestFailWrites", "an invalid window");
-    hwnd->failWrites = count;
-    hwnd->failCode = code;
-    ++activity;
+    TvFailWrites(BACKEND, hwnd, count, code, Live);
+    Acted();
 }
-
-int TvTestBeeps(void) { return beeps; }
-const std::vector<TvTestBox> &TvTestBoxes(void) { return boxes; }
 
 HWND TvTestFindWindow(const char *className)
 {
-    for (const auto &w : windows)
-        if (!w->destroyed && w->parent == NULL && TvSameClassName(w->className.c_str(), className))
-            return w.get();
-    return NULL;
+    return TvFindTopLevel(windows, className, Live);
 }
 
 unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
 {
-    for (const auto &t : timers)
-        if (t.hwnd == hwnd && t.id == id)
-            return t.period;
-    return 0;
+    Timer *t = FindTimer(hwnd, id);
+    return t != NULL ? t->period : 0;
 }
 
 // --- tests: this backend only ----------------------------------------------
@@ -1368,23 +1199,13 @@ DWORD HlNow(void) { return now; }
 void HlAdvance(DWORD ms)
 {
     now += ms;
-    ++activity;
-}
-
-/* Input waits in the queue: keys, or clicks queued behind them. */
-static bool InputQueued(void)
-{
-    for (const MSG &m : queue)
-        if (m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL)
-            return true;
-    return false;
+    Acted();
 }
 
 bool HlClick(HWND hwnd)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    ++activity;
     if (InputQueued())
         Post(hwnd, CLICK_HL, 0, 0);
     else
@@ -1396,7 +1217,6 @@ bool HlSelect(HWND hwnd, int start, int end)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    ++activity;
     if (InputQueued())
         Post(hwnd, SELECT_HL, (WPARAM)(intptr_t)start, (LPARAM)end);
     else
@@ -1428,15 +1248,15 @@ static void PostKey(UINT vk, int mods, unsigned packet = 0)
 
 void HlKey(UINT vk, int modifiers)
 {
-    ++activity;
     PostKey(vk, modifiers);
 }
 
 void HlType(const char *bytes)
 {
-    ++activity;
-    if (bytes == NULL)
+    if (bytes == NULL || *bytes == '\0') {
+        Acted(); /* typing nothing is still the user's turn */
         return;
+    }
     for (const char *p = bytes; *p != '\0'; ++p) {
         char c = *p;
         if (c >= 'a' && c <= 'z')
@@ -1458,7 +1278,6 @@ bool HlClose(HWND hwnd)
     if (!Live(hwnd) || hwnd->parent != NULL || !TakesInput(hwnd))
         return false;
     Post(hwnd, WM_CLOSE, 0, 0);
-    ++activity;
     return true;
 }
 
@@ -1466,14 +1285,14 @@ void HlInvalidate(HWND hwnd)
 {
     if (Live(hwnd)) {
         hwnd->needsPaint = true;
-        ++activity;
+        Acted();
     }
 }
 
 void HlSetClipboard(const std::string &text)
 {
     clipboard = text;
-    ++activity;
+    Acted();
 }
 
 std::string HlClipboard(void) { return clipboard; }
@@ -1496,7 +1315,7 @@ std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
     for (const auto &t : timers)
-        out.push_back(HlTimer{t.hwnd, t.id, t.requested, t.period});
+        out.push_back(HlTimer{t->hwnd, t->id, t->requested, t->period});
     return out;
 }
 

@@ -176,13 +176,14 @@
  * Beyond win32.h
  *  [X] screen readers (AT-SPI): a top-level window is a frame named by its
  *      title; an edit control a text named by the label the window draws
- *      left of it on its row (tests/a11y)
+ *      left of it on its row (names.h; tests/a11y)
  *  [X] tracing for the benchmarks, in a build with TARNVELL_TRACE=ON only
- *      (scripts/bench): with TARNVELL_TRACE_FD=N, every SetWindowTextA to
- *      an edit control writes "SetWindowTextA <field> <ns> <text>" to
- *      descriptor N, field being its place among its parent's edit
- *      controls and ns CLOCK_MONOTONIC; a bad descriptor stops the program
- *      with a message, a failed write ends the trace with one (bench/)
+ *      (trace.h, scripts/bench): with TARNVELL_TRACE_FD=N, every
+ *      SetWindowTextA to an edit control writes "SetWindowTextA <field>
+ *      <ns> <text>" to descriptor N, field being its place among its
+ *      parent's edit controls and ns CLOCK_MONOTONIC; a bad descriptor
+ *      stops the program with a message, a failed write ends the trace
+ *      with one (bench/)
  * Departs from the real platform:
  *  [ ] order of delivery: posted messages (keys for a top-level window
  *      among them), WM_QUIT, WM_TIMER; input to a field and painting are
@@ -255,21 +256,20 @@
 #include "beep.h"
 #include "codepage.h"
 #include "keys.h"
-#include "../common/classes.h"
+#include "look.h"
+#include "names.h"
+#include "places.h"
+#include "trace.h"
 #include "../common/fonts.h"
-#include "../common/kernel.h"
 #include "../common/scancode.h"
-#include "../common/unsupported.h"
+#include "../common/user.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -287,19 +287,15 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
 #include <memory>
 #include <unordered_set>
+#include <variant>
 
 #ifdef TARNVELL_HAVE_ICON101
 #include "icon101.h"
@@ -307,11 +303,7 @@
 
 // --- data ------------------------------------------------------------------
 
-struct TvInstance { int unused; };
-struct TvIcon { int resource; };
 struct TvCursor { Qt::CursorShape shape; };
-struct TvBrush { int stock; };
-struct TvMenu { int unused; };
 struct TvFont { int unused; };
 struct TvDc { HWND hwnd; QPainter *painter; bool painting; TvFont *font; };
 
@@ -333,10 +325,21 @@ struct TvWindow {
     TvDc dc = {NULL, NULL, false, NULL};
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
-    size_t limit = 32767;            /* EM_LIMITTEXT, in bytes */
+    size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
-    int failWrites = 0;              /* TvTestFailWrites */
-    DWORD failCode = 0;
+    TvFailedWrites failWrites;
+};
+
+/* Where a timer is in the idle rule (timer section).  Stirred: since its
+ * last WM_TIMER something has happened that could give the next one
+ * work.  Due: its WM_TIMER waits for a loop to take it. */
+enum TimerState {
+    TIMER_QUIET,      /* runs; not stirred */
+    TIMER_STIRRED,    /* runs; stirred */
+    TIMER_DUE,        /* runs; due, and stirred since */
+    TIMER_DUE_QUIET,  /* runs; due (a flag is set), not stirred since */
+    TIMER_DUE_ASLEEP, /* stopped; still due */
+    TIMER_ASLEEP      /* stopped until something happens */
 };
 
 struct Timer {
@@ -344,71 +347,89 @@ struct Timer {
     UINT_PTR id;
     UINT requested, period;
     TIMERPROC proc;
-    bool pending;
-    bool stirred;                    /* something since its last WM_TIMER */
-    bool asleep;                     /* stopped by the idle rule */
+    TimerState state;
     unsigned wakeups, ticks;         /* TqTimerState */
     std::unique_ptr<QTimer> qt;
 };
 
-struct Queued {
+/* The layer's queue holds three kinds of entry, in the order they came
+ * (see the message loop). */
+/* A message posted (WM_CLOSE from the close box) or made by
+ * TranslateMessage (WM_CHAR). */
+struct PostedMessage {
     MSG msg;
-    std::string chars; /* what a WM_KEYDOWN types, for TranslateMessage */
-    /* Input waiting behind a key for a top-level window (RouteInput):
-     * a key, whose msg.hwnd is the window it was pressed on but which goes
-     * where the focus is when a loop takes it; or a mouse or wheel event
-     * held back for window meanwhile, so it acts after that key. */
-    std::shared_ptr<QInputEvent> input;
+};
+/* A key held as Qt gave it: where it goes is decided when a loop takes
+ * it.  msg holds the time and place of the press. */
+struct HeldKey {
+    std::unique_ptr<QKeyEvent> event;
+    HWND pressedOn;
+    MSG msg;
+};
+/* A mouse or wheel event that came behind a held key, for its window. */
+struct HeldPointer {
+    std::unique_ptr<QInputEvent> event;
     QPointer<QWindow> window;
 };
+typedef std::variant<PostedMessage, HeldKey, HeldPointer> Queued;
 
+/* The last WM_KEYDOWN a loop took, and the text TranslateMessage makes
+ * of it. */
+struct KeyMessage {
+    MSG msg;
+    std::string chars;
+};
+
+/* An open message box, from MessageBoxA's start to its end; openBoxes
+ * owns it meanwhile.  It is open until it is answered (its widget says)
+ * or closed. */
+class TqBox;
 struct Box {
-    size_t record;
-    QPointer<QMessageBox> widget;
+    size_t record;                   /* in TvTestBoxes() */
+    QPointer<TqBox> widget;
     HWND owner;
-    bool open, closed;
+    bool closed;
     QPointer<QWidget> focusBefore;
+    bool Open() const;
 };
 
 enum {
     BORDER_WIDTH = 3,            /* fixed border, each side */
     CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
     VK_PACKET_TQ = 0xE7,         /* a key whose text no virtual key names */
-    CAPTION_ROOM = 120,          /* px beside a box's caption: icon, close box */
-    EDIT_LIMIT_MAX = 0x7FFFFFFE  /* EM_LIMITTEXT 0 */
+    CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
 static TvInstance instance;
 static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {Qt::ArrowCursor};
-static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvFont systemFont;
 
 static std::vector<std::unique_ptr<TvWindow>> windows; /* never shrinks */
 static std::unordered_set<HWND> liveWindows;
 static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<Queued> queue;
-static Queued lastKey;       /* the last WM_KEYDOWN GetMessageA returned */
-static bool quitPosted;
-static int quitCode;
+static KeyMessage lastKey;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
-static std::vector<TvTestBox> boxLog;
-static std::vector<Box *> openBoxes;
-static int beeps;
+static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
 static std::vector<TqTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
-#ifdef TARNVELL_TRACE
-static int traceFd = -1;     /* TARNVELL_TRACE_FD, or -1 */
-#endif
 
 static bool replayingInput; /* a held event is being handed on */
+/* Made once, at their first use, and kept for the life of the process. */
+class TqInputFilter;
+static TqInputFilter *inputFilter; /* holds input behind keys, wakes timers */
+static bool clipboardWatched;      /* clipboard changes wake timers */
+static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
 
 // --- helpers ---------------------------------------------------------------
 
+static const char BACKEND[] = "qt";
+
 [[noreturn]] static void Unsupported(const char *call, const char *what)
 {
-    TvUnsupported("qt", call, what);
+    TvUnsupported(BACKEND, call, what);
 }
 
 static bool Live(HWND hwnd)
@@ -416,51 +437,37 @@ static bool Live(HWND hwnd)
     return hwnd != NULL && liveWindows.count(hwnd) != 0 && hwnd->widget;
 }
 
-static bool CheckWindow(HWND hwnd)
-{
-    if (Live(hwnd))
-        return true;
-    TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-}
-
-static HWND TopLevel(HWND hwnd)
-{
-    while (hwnd != NULL && hwnd->parent != NULL)
-        hwnd = hwnd->parent;
-    return hwnd;
-}
+static bool CheckWindow(HWND hwnd) { return TvCheckLive(Live(hwnd)); }
+static HWND TopLevel(HWND hwnd) { return TvTopLevel(hwnd); }
 
 static QString FromAnsi(const char *text)
 {
     return text != NULL ? AnsiToQt(text, strlen(text)) : QString();
 }
 
-static size_t AnsiSize(const QString &text)
+/* A message stamped with the time and the cursor's place. */
+static MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return QtToAnsi(text).size();
+    MSG m = TvMessage(hwnd, message, wParam, lParam, (DWORD)uptime.elapsed());
+    QPoint pt = QCursor::pos();
+    m.pt.x = pt.x();
+    m.pt.y = pt.y();
+    return m;
 }
 
-static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                 const std::string &chars = std::string())
+static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Queued q;
-    memset(&q.msg, 0, sizeof q.msg);
-    q.msg.hwnd = hwnd;
-    q.msg.message = message;
-    q.msg.wParam = wParam;
-    q.msg.lParam = lParam;
-    q.msg.time = (DWORD)uptime.elapsed();
-    QPoint pt = QCursor::pos();
-    q.msg.pt.x = pt.x();
-    q.msg.pt.y = pt.y();
-    q.chars = chars;
-    queue.push_back(q);
+    queue.push_back(PostedMessage{Message(hwnd, message, wParam, lParam)});
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam);
-static void Stir(void);
+/* From the timer section: the idle rule. */
+static bool IsInputKind(const QEvent *event);
+static void SomethingHappened(void);
+static bool TimerDue(const Timer *t);
+static bool TimerAsleep(const Timer *t);
+static void TickTaken(Timer *t);
 
 static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
@@ -485,33 +492,6 @@ static void NeedApplication(const char *call)
                         "layer's main creates it before WinMain)\n", call);
         abort();
     }
-}
-
-/* The colours of a Win32 window and its edit controls, which a desktop
- * theme does not change for a classic program: black text on a white
- * field and window, 3D edges from a light grey face.  Only the selection
- * keeps the theme's colours.  Disabled while its box is open, a window
- * looks as before: Win32 does not grey the children of a disabled
- * window. */
-static QPalette ClassicPalette(const QPalette &theme)
-{
-    QPalette p(QColor(0xF0, 0xF0, 0xF0), QColor(Qt::white));
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        QPalette::ColorRole r = (QPalette::ColorRole)role;
-        p.setColor(QPalette::Inactive, r, p.color(QPalette::Active, r));
-        p.setColor(QPalette::Disabled, r, p.color(QPalette::Active, r));
-    }
-    for (QPalette::ColorRole r : {QPalette::Highlight, QPalette::HighlightedText}) {
-        p.setColor(QPalette::Active, r, theme.color(QPalette::Active, r));
-        p.setColor(QPalette::Inactive, r, theme.color(QPalette::Inactive, r));
-        p.setColor(QPalette::Disabled, r, theme.color(QPalette::Active, r));
-    }
-    return p;
 }
 
 // --- kernel: platform/common/kernel.cpp ------------------------------------
@@ -558,25 +538,9 @@ private:
     HWND hwnd;
 };
 
-/* For screen readers the top-level window is a frame named by its
- * title.  Qt would show a plain QWidget as a filler, a part of some
- * other window, and name it '' while it is minimised. */
-class TqFrameAccessible : public QAccessibleWidget {
-public:
-    explicit TqFrameAccessible(QWidget *frame) : QAccessibleWidget(frame, QAccessible::Window) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return widget()->windowTitle();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
+static bool IsFrame(const QObject *object)
 {
-    TqFrame *frame = dynamic_cast<TqFrame *>(object);
-    return frame != NULL ? new TqFrameAccessible(frame) : NULL;
+    return dynamic_cast<const TqFrame *>(object) != NULL;
 }
 
 static QIcon IconOf(HICON icon)
@@ -595,8 +559,7 @@ static QIcon IconOf(HICON icon)
 static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
                       int height, LPCSTR title)
 {
-    static bool accessible = (QAccessible::installFactory(FrameAccessible), true);
-    (void)accessible;
+    TqNameFramesByTitle(IsFrame);
     TqFrame *frame = new TqFrame(w);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint;
@@ -611,7 +574,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
         frame->move(x, y);
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
-    frame->setPalette(ClassicPalette(frame->palette()));
+    frame->setPalette(TqClassicPalette(frame->palette()));
     HICON icon = c.hIconSm != NULL ? c.hIconSm : c.hIcon;
     if (icon != NULL)
         frame->setWindowIcon(IconOf(icon));
@@ -623,9 +586,9 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
 
 static void CloseBoxesOwnedBy(HWND hwnd)
 {
-    for (Box *box : openBoxes)
+    for (const auto &box : openBoxes)
         if (box->owner == hwnd)
-            CloseBox(box);
+            CloseBox(box.get());
 }
 
 /* WM_DESTROY to the window, then to its children; then the widgets go,
@@ -642,21 +605,10 @@ static void DestroyTree(HWND hwnd)
             DestroyTree(windows[i].get());
     hwnd->destroyed = true;
     liveWindows.erase(hwnd);
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [hwnd](const std::unique_ptr<Timer> &t) {
-                                    return t->hwnd == hwnd;
-                                }),
-                 timers.end());
+    TvForgetTimersOf(timers, hwnd);
     CloseBoxesOwnedBy(hwnd);
     if (hwnd->widget)
         hwnd->widget->deleteLater();
-}
-
-static const char *CreationProblem(bool isEdit, DWORD exStyle, DWORD style,
-                                   HWND parent, HMENU menu)
-{
-    return TvCreationProblem(isEdit, exStyle, style, parent,
-                             parent != NULL && parent->isEdit, menu);
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
@@ -667,43 +619,22 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     (void)inst;
     (void)param;
     NeedApplication("CreateWindowExA");
-    if (className == NULL || (uintptr_t)className >> 16 == 0)
-        Unsupported("CreateWindowExA", "a class named by an atom");
-    bool isEdit = TvIsEditClass(className);
-    const WNDCLASSEXA *c = isEdit ? NULL : TvFindClass(className);
-    if (!isEdit && c == NULL) {
-        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    const WNDCLASSEXA *wc;
+    HWND w = TvNewWindow(BACKEND, windows, className, exStyle, style, parent, menu, Live, &wc);
+    if (w == NULL)
         return NULL;
-    }
-    if (parent != NULL && !CheckWindow(parent))
-        return NULL;
-    if ((style & WS_CHILD) && parent == NULL) {
-        TvSetLastError(ERROR_TLW_WITH_WSCHILD);
-        return NULL;
-    }
-    if (const char *problem = CreationProblem(isEdit, exStyle, style, parent, menu))
-        Unsupported("CreateWindowExA", problem);
-
-    windows.push_back(std::unique_ptr<TvWindow>(new TvWindow));
-    HWND w = windows.back().get();
-    w->className = isEdit ? "EDIT" : c->lpszClassName;
-    w->proc = isEdit ? NULL : c->lpfnWndProc;
-    w->style = style;
-    w->parent = parent;
-    w->isEdit = isEdit;
-    w->dc.hwnd = w;
-    if (isEdit) {
+    if (w->isEdit) {
         MakeEdit(w, x, y, width, height, title);
     } else {
         w->title = title != NULL ? title : "";
-        MakeFrame(w, *c, x, y, width, height, title);
+        MakeFrame(w, *wc, x, y, width, height, title);
     }
     liveWindows.insert(w);
-    if (!isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
+    if (!w->isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
         DestroyTree(w);
         return NULL;
     }
-    if (!isEdit && (style & WS_VISIBLE))
+    if (!w->isEdit && (style & WS_VISIBLE))
         ShowWindow(w, SW_SHOWNORMAL);
     return w;
 }
@@ -752,16 +683,8 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if ((uintptr_t)name >> 16 != 0)
-        Unsupported("LoadIconA", "an icon named by a string");
-    int id = (int)(uintptr_t)name;
-    if (inst == NULL) {
-        if (id != TV_STOCK_ICON)
-            Unsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
+    if (TvIconResource(BACKEND, inst, &instance, name) == TV_STOCK_ICON)
         return &stockIcon;
-    }
-    if (inst != &instance || id != TV_PROGRAM_ICON)
-        Unsupported("LoadIconA", "an icon other than the program's icon 101");
 #ifndef TARNVELL_HAVE_ICON101
     fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
                     "built into this program (res/ was missing at build "
@@ -775,8 +698,7 @@ HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 {
-    if (inst != NULL || name != IDC_ARROW)
-        Unsupported("LoadCursorA", "a cursor other than IDC_ARROW");
+    TvCheckCursor(BACKEND, inst, name);
     return &arrowCursor;
 }
 
@@ -792,12 +714,27 @@ static bool IsAltF4(const QKeyEvent *event)
            (event->modifiers() & Qt::AltModifier) != 0;
 }
 
-static void HoldInputBehindKeys(void);
+/* A key's way, top to bottom in this section:
+ *  1. Qt gives the key to a top-level window's widget (TqFrame), keys an
+ *     edit control did not use among them: FrameKey holds it in the
+ *     queue as it came, without deciding where it goes.
+ *  2. While it is held, every later key, click and other mouse or wheel
+ *     event waits behind it (TqInputFilter), as all input does in a
+ *     Win32 queue.
+ *  3. A loop takes it (PopQueued, TakeKey): it goes where the focus is
+ *     then.  To the focused top-level window it is WM_KEYDOWN or
+ *     WM_KEYUP; to any other widget (an edit control, a box) it goes as
+ *     the Qt event it was, and the edit control's section takes it on.
+ *  4. TranslateMessage puts the WM_CHAR of a WM_KEYDOWN's text in front
+ *     of the queue, one a byte.
+ * A key pressed while nothing is held goes to the focused widget
+ * directly: to an edit control, or to the window at step 1. */
 
-/* A key to a top-level window.  Keys an edit control did not use come
- * here too, through Qt's propagation to the parent: Win32 gives them to
- * the focused window only, so they stop here.  The key is queued as it
- * came; which window it goes to is decided when a loop takes it. */
+static void InstallInputFilter(void);
+
+/* 1. A key to a top-level window.  Win32 gives a key to the focused
+ * window only, so the keys that Qt propagates from an edit control stop
+ * here. */
 static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
 {
     event->accept();
@@ -809,60 +746,71 @@ static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
     }
     if (!frame->hasFocus())
         return;
-    Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, 0);
-    queue.back().input.reset(event->clone());
-    HoldInputBehindKeys();
+    queue.push_back(HeldKey{std::unique_ptr<QKeyEvent>(event->clone()), hwnd,
+                            Message(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, 0)});
+    InstallInputFilter();
 }
 
+/* Input waits in the queue: a held key, or pointer input behind one. */
 static bool InputQueued(void)
 {
     for (const Queued &q : queue)
-        if (q.input)
+        if (!std::holds_alternative<PostedMessage>(q))
             return true;
     return false;
 }
 
-/* While a key for a top-level window waits in the queue, every later key
- * and mouse event waits behind it, as all input does in a Win32 queue:
- * a click made then must not move the focus before the key is taken, and
- * a key pressed then goes where the focus is when it is taken. */
-class TqInputHold : public QObject {
+static QWidget *TopLevelWidgetOf(const QWindow *window)
+{
+    QWidget *top = NULL;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            top = w;
+    return top;
+}
+
+/* 2. Sees every event of the application before its receiver does.
+ * Input of any kind is something the idle rule counts (timer section).
+ * While input is queued, a key or a mouse or wheel event to a window is
+ * queued behind it: a click made then must not move the focus before the
+ * key is taken, and a key pressed then goes where the focus is when it
+ * is taken. */
+class TqInputFilter : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (IsInputKind(event))
+            SomethingHappened();
+        QWindow *window = qobject_cast<QWindow *>(watched);
+        if (window == NULL || replayingInput || !InputQueued())
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            queue.push_back(HeldKey{
+                std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event)->clone()),
+                TqWindowOf(TopLevelWidgetOf(window)), Message(NULL, 0, 0, 0)});
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
-            break;
+            queue.push_back(HeldPointer{
+                std::unique_ptr<QInputEvent>(static_cast<QInputEvent *>(event)->clone()),
+                window});
+            return true;
         default:
             return false;
         }
-        QWindow *window = qobject_cast<QWindow *>(watched);
-        if (window == NULL || replayingInput || !InputQueued())
-            return false;
-        QWidget *top = NULL;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->windowHandle() == window)
-                top = w;
-        Post(TqWindowOf(top), 0, 0, 0);
-        queue.back().input.reset(static_cast<QInputEvent *>(event)->clone());
-        queue.back().window = window;
-        Stir();
-        return true;
     }
 };
 
-static void HoldInputBehindKeys(void)
+static void InstallInputFilter(void)
 {
-    static TqInputHold *hold = NULL;
-    if (hold == NULL) {
-        hold = new TqInputHold;
-        qApp->installEventFilter(hold);
+    if (inputFilter == NULL) {
+        inputFilter = new TqInputFilter;
+        qApp->installEventFilter(inputFilter);
     }
 }
 
@@ -871,10 +819,7 @@ static void HoldInputBehindKeys(void)
  * the focus by clicking. */
 static void GiveClickFocus(QWindow *window, QPoint pos)
 {
-    QWidget *top = NULL;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
-            top = w;
+    QWidget *top = TopLevelWidgetOf(window);
     if (top == NULL)
         return;
     QWidget *w = top->childAt(pos);
@@ -893,47 +838,41 @@ static void GiveClickFocus(QWindow *window, QPoint pos)
     }
 }
 
-/* A held mouse or wheel event goes to its window now. */
-static void ReplayPointer(Queued &q)
+/* 3, pointer input: a held mouse or wheel event goes to its window now. */
+static void ReplayPointer(const HeldPointer &pointer)
 {
-    if (!q.window)
+    if (!pointer.window)
         return;
-    QInputEvent *event = q.input.get();
+    QInputEvent *event = pointer.event.get();
     if (event->type() == QEvent::MouseButtonPress ||
         event->type() == QEvent::MouseButtonDblClick)
-        GiveClickFocus(q.window, static_cast<QMouseEvent *>(event)->position().toPoint());
+        GiveClickFocus(pointer.window,
+                       static_cast<QMouseEvent *>(event)->position().toPoint());
     replayingInput = true;
-    QCoreApplication::sendEvent(q.window, event);
+    QCoreApplication::sendEvent(pointer.window, event);
     replayingInput = false;
 }
 
-/* A queued key goes where the focus is now, as on Win32 where a key's
+/* 3. A held key goes where the focus is now, as on Win32 where a key's
  * window is the focus when the message is taken.  To a top-level window
- * of the layer that takes input: it becomes WM_KEYDOWN or WM_KEYUP to
- * it (true).  To any other widget (a box, an edit control) it is handed
- * as the Qt key event it was; a window that its box disables passes it
- * to that box; keys held with Alt and keys without a virtual-key code
- * reach no window procedure (false for all of these).  A held mouse or
- * wheel event goes to its window (false). */
-static bool RouteInput(Queued &q)
+ * of the layer that takes input it becomes WM_KEYDOWN or WM_KEYUP (true,
+ * in m).  To any other widget it is handed as the Qt event it was; a
+ * window that its box disables passes it to that box; keys held with Alt
+ * and keys without a virtual-key code reach no window procedure (false
+ * for all of these). */
+static bool TakeKey(const HeldKey &key, MSG *m)
 {
-    if (!q.input)
-        return true;
-    if (q.input->type() != QEvent::KeyPress && q.input->type() != QEvent::KeyRelease) {
-        ReplayPointer(q);
-        return false;
-    }
     QWidget *target = QApplication::focusWidget();
     /* Between two windows' activations nothing has the focus: the key
      * stays with the window it was pressed on. */
-    if (target == NULL && Live(q.msg.hwnd))
-        target = q.msg.hwnd->widget;
+    if (target == NULL && Live(key.pressedOn))
+        target = key.pressedOn->widget;
     HWND top = TqWindowOf(target != NULL ? target->window() : NULL);
     if (target != NULL && !target->isEnabled())
         target = top != NULL ? OwnedBoxFocus(top) : NULL;
     if (target == NULL)
         return false;
-    QKeyEvent *event = static_cast<QKeyEvent *>(q.input.get());
+    QKeyEvent *event = key.event.get();
     if (top == NULL || target != top->widget) {
         QApplication::sendEvent(target, event);
         return false;
@@ -951,12 +890,13 @@ static bool RouteInput(Queued &q)
     LPARAM lParam = TvKeyBits(vk, down);
     if (down && event->isAutoRepeat())
         lParam |= (LPARAM)1 << 30;
-    q.msg.hwnd = top;
-    q.msg.message = down ? WM_KEYDOWN : WM_KEYUP;
-    q.msg.wParam = vk;
-    q.msg.lParam = lParam;
-    q.chars = down ? QtToAnsi(event->text()) : std::string();
-    q.input.reset();
+    *m = key.msg; /* its time and place are the press's */
+    m->hwnd = top;
+    m->message = down ? WM_KEYDOWN : WM_KEYUP;
+    m->wParam = vk;
+    m->lParam = lParam;
+    if (down)
+        lastKey = KeyMessage{*m, QtToAnsi(event->text())};
     return true;
 }
 
@@ -968,89 +908,87 @@ static void ProcessQtEvents(bool wait)
              : QEventLoop::AllEvents);
 }
 
-/* The first queued message; false when it was input that went to a box,
- * an edit control, a window's widgets or nowhere (RouteInput). */
+/* The first queued entry: a posted message, or a held key that becomes
+ * one; false when it was input that went to a widget or nowhere. */
 static bool PopQueued(MSG *m)
 {
-    Queued q = queue.front();
+    Queued q = std::move(queue.front());
     queue.pop_front();
-    if (!RouteInput(q))
+    if (const PostedMessage *posted = std::get_if<PostedMessage>(&q)) {
+        *m = posted->msg;
+        return true;
+    }
+    if (const HeldPointer *pointer = std::get_if<HeldPointer>(&q)) {
+        ReplayPointer(*pointer);
         return false;
-    *m = q.msg;
-    if (m->message == WM_KEYDOWN)
-        lastKey = q;
-    return true;
+    }
+    return TakeKey(std::get<HeldKey>(q), m);
 }
 
-enum Taken { TAKEN, NOTHING, AGAIN };
-
-/* A message that is ready, in the real platform's order; AGAIN when a
- * queued key was handled without one: the loop looks again, as the
- * key may have ended its box. */
-static Taken TakeMessage(MSG *m)
+/* A message that is ready, in the real platform's order. */
+static TvTaken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
     if (!queue.empty())
-        return PopQueued(m) ? TAKEN : AGAIN;
-    if (quitPosted) {
-        quitPosted = false;
-        m->message = WM_QUIT;
-        m->wParam = (WPARAM)quitCode;
+        return PopQueued(m) ? TV_TAKEN : TV_AGAIN;
+    if (TvTakeQuit(m)) {
         m->time = (DWORD)uptime.elapsed();
-        return TAKEN;
+        return TV_TAKEN;
     }
     for (auto &t : timers) {
-        if (!t->pending)
+        if (!TimerDue(t.get()))
             continue;
-        t->pending = false;
-        t->stirred = false; /* from here on, new input needs a new tick */
-        t->ticks++;
+        TickTaken(t.get());
         m->hwnd = t->hwnd;
         m->message = WM_TIMER;
         m->wParam = t->id;
         m->lParam = (LPARAM)t->proc;
         m->time = (DWORD)uptime.elapsed();
-        return TAKEN;
+        return TV_TAKEN;
     }
-    return NOTHING;
+    return TV_NOTHING;
+}
+
+/* Nothing is ready: the idle hook plays the user, and every other turn
+ * the loop waits for Qt's next event, so the hook does not spin.  Each
+ * loop keeps its own turn. */
+static void Wait(bool *idleTurn)
+{
+    if (idleHook && *idleTurn) {
+        *idleTurn = false;
+        std::function<void()> hook = idleHook;
+        hook();
+        return;
+    }
+    *idleTurn = true;
+    ProcessQtEvents(true);
 }
 
 /* The next message for a loop: GetMessageA's (box NULL) or an open box's;
- * false when that box has been closed meanwhile. */
+ * false when that box has been closed meanwhile.  Before each look Qt
+ * delivers the events it has. */
 static bool NextMessage(MSG *m, const Box *box)
 {
     bool idleTurn = true;
-    for (;;) {
+    auto closed = [box] {
         ProcessQtEvents(false);
-        if (box != NULL && !box->open)
-            return false;
-        Taken taken = TakeMessage(m);
-        if (taken == TAKEN)
-            return true;
-        if (taken == AGAIN)
-            continue;
-        if (idleHook && idleTurn) {
-            idleTurn = false;
-            std::function<void()> hook = idleHook;
-            hook();
-            continue;
-        }
-        idleTurn = true;
-        ProcessQtEvents(true);
-    }
+        return box != NULL && !box->Open();
+    };
+    return TvNextMessage(m, closed, TakeMessage, [&idleTurn] { Wait(&idleTurn); });
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
-    if (msg == NULL)
+    if (!TvCheckGetMessage(BACKEND, msg, hwnd, first, last))
         return -1;
-    if (hwnd != NULL || first != 0 || last != 0)
-        Unsupported("GetMessageA", "a window or message filter");
     NeedApplication("GetMessageA");
     NextMessage(msg, NULL);
     return msg->message != WM_QUIT;
 }
 
+/* 4. The characters of the WM_KEYDOWN a loop took last are read by the
+ * next GetMessageA, before later input, one WM_CHAR a byte as in an ANSI
+ * window. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
@@ -1059,15 +997,12 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     if (msg->message == WM_KEYDOWN && msg->hwnd == k.hwnd &&
         msg->wParam == k.wParam && msg->lParam == k.lParam &&
         msg->time == k.time) {
-        /* The characters are read by the next GetMessageA, before later
-         * input, one WM_CHAR a byte as in an ANSI window. */
         const std::string &chars = lastKey.chars;
         for (size_t i = chars.size(); i-- > 0;) {
-            Queued c = lastKey;
-            c.msg.message = WM_CHAR;
-            c.msg.wParam = (WPARAM)(unsigned char)chars[i];
-            c.chars.clear();
-            queue.push_front(c);
+            MSG c = lastKey.msg;
+            c.message = WM_CHAR;
+            c.wParam = (WPARAM)(unsigned char)chars[i];
+            queue.push_front(PostedMessage{c});
         }
         lastKey.chars.clear();
     }
@@ -1076,44 +1011,44 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    if (msg == NULL)
-        return 0;
-    if (msg->message == WM_TIMER && msg->lParam != 0) {
-        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
-        return 0;
-    }
-    if (!Live(msg->hwnd))
-        return 0;
-    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return TvDispatch(msg, msg != NULL ? msg->time : 0, Live, CallProc);
 }
 
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam,
-                              LPARAM lParam)
+/* Qt paints: WM_PAINT needs nothing more here. */
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
-    (void)wParam;
-    (void)lParam;
-    if (!CheckWindow(hwnd))
-        return 0;
-    if (message == WM_CLOSE)
-        DestroyTree(hwnd);
+    TvDefault(hwnd, message, Live, DestroyTree);
     return 0;
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
                             LPARAM lParam)
 {
-    if (!CheckWindow(hwnd))
-        return 0;
-    return CallProc(hwnd, message, wParam, lParam);
-}
-
-void WINAPI PostQuitMessage(int exitCode)
-{
-    quitPosted = true;
-    quitCode = exitCode;
+    return TvSend(BACKEND, hwnd, message, wParam, lParam, Live, CallProc);
 }
 
 // --- timer -----------------------------------------------------------------
+
+/* The idle rule.  A timer's WM_TIMER polls the edit controls' modified
+ * flags, and only input sets one; so a timer whose period ends with
+ * nothing since its last WM_TIMER and no flag set stops (it sleeps) until
+ * something happens.  Its state (TimerState) moves only here:
+ *   SetTimer           any              -> STIRRED (runs again)
+ *   SomethingHappened  QUIET            -> STIRRED
+ *                      DUE_QUIET        -> DUE
+ *                      ASLEEP, DUE_ASLEEP -> DUE (runs again at once)
+ *   PeriodEnded        STIRRED, DUE     -> DUE
+ *                      QUIET            -> DUE_QUIET with a flag set, or
+ *                                          ASLEEP (stops)
+ *                      DUE_QUIET        -> DUE_QUIET with a flag set, or
+ *                                          DUE_ASLEEP (stops)
+ *                      ASLEEP, DUE_ASLEEP -> DUE_ASLEEP with a flag set
+ *                                          (or as it was); stays stopped
+ *   TickTaken          DUE, DUE_QUIET   -> QUIET
+ *                      DUE_ASLEEP       -> ASLEEP
+ * A sleeping timer that something wakes is due at once: the loops take
+ * messages only after Qt has delivered every event it was handling, so
+ * the tick sees what the event that woke it did. */
 
 /* The events by which a user can change a field: input events of every
  * kind, input methods, drag and drop, shortcuts.  Paint, focus, timer
@@ -1134,28 +1069,17 @@ static bool IsInputKind(const QEvent *event)
     }
 }
 
-/* Sees every event of the application, before its receiver does. */
-class TqInputWatch : public QObject {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (IsInputKind(event))
-            Stir();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-/* Watches input from the first SetTimer on: a timer may sleep only
- * where every input reaches Stir. */
+/* From the first SetTimer on, every input (TqInputFilter) and every
+ * clipboard or selection change reaches SomethingHappened: a timer may
+ * sleep only where they do. */
 static void WatchInput(void)
 {
-    static TqInputWatch *watch = NULL;
-    if (watch != NULL)
+    InstallInputFilter();
+    if (clipboardWatched)
         return;
-    watch = new TqInputWatch;
-    qApp->installEventFilter(watch);
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, watch, [] { Stir(); });
+    clipboardWatched = true;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, inputFilter,
+                     [] { SomethingHappened(); });
 }
 
 static int QtInterval(const Timer *t)
@@ -1171,89 +1095,89 @@ static bool AnyFlagSet(void)
     return false;
 }
 
-/* Something that could give the next WM_TIMER work: every timer takes
- * it.  A sleeping one has its WM_TIMER pending at once: the loops take
- * messages only after Qt has delivered every event it was handling, so
- * the tick sees what the event that woke it did. */
-static void Stir(void)
+static bool TimerDue(const Timer *t)
+{
+    return t->state == TIMER_DUE || t->state == TIMER_DUE_QUIET ||
+           t->state == TIMER_DUE_ASLEEP;
+}
+
+static bool TimerAsleep(const Timer *t)
+{
+    return t->state == TIMER_ASLEEP || t->state == TIMER_DUE_ASLEEP;
+}
+
+/* Something that could give the next WM_TIMER work: input, a clipboard
+ * change, a write by the program.  Every timer takes it. */
+static void SomethingHappened(void)
 {
     for (auto &t : timers) {
-        t->stirred = true;
-        if (t->asleep) {
-            t->asleep = false;
-            t->pending = true;
+        if (TimerAsleep(t.get()))
             t->qt->start(QtInterval(t.get()));
-        }
+        t->state = t->state == TIMER_QUIET ? TIMER_STIRRED
+                 : t->state == TIMER_STIRRED ? TIMER_STIRRED
+                                             : TIMER_DUE;
     }
 }
 
-/* A period ends: WM_TIMER is made when the queue is empty, one pending
- * at most; or, with nothing since the last one, the timer sleeps. */
-static void TimerFired(Timer *t)
+/* A period ends: WM_TIMER is due, one at most; or, with nothing since the
+ * last one and no flag set, the timer sleeps. */
+static void PeriodEnded(Timer *t)
 {
     t->wakeups++;
-    if (!t->stirred && !AnyFlagSet()) {
-        t->asleep = true;
-        t->qt->stop();
+    if (t->state == TIMER_STIRRED || t->state == TIMER_DUE) {
+        t->state = TIMER_DUE;
         return;
     }
-    t->pending = true;
+    if (AnyFlagSet()) {
+        t->state = TimerAsleep(t) ? TIMER_DUE_ASLEEP : TIMER_DUE_QUIET;
+        return;
+    }
+    t->state = TimerDue(t) ? TIMER_DUE_ASLEEP : TIMER_ASLEEP;
+    t->qt->stop();
 }
 
-static Timer *FindTimer(HWND hwnd, UINT_PTR id)
+/* A loop takes the WM_TIMER: from here on, new input needs a new tick. */
+static void TickTaken(Timer *t)
 {
-    for (auto &t : timers)
-        if (t->hwnd == hwnd && t->id == id)
-            return t.get();
-    return NULL;
+    t->ticks++;
+    t->state = t->state == TIMER_DUE_ASLEEP ? TIMER_ASLEEP : TIMER_QUIET;
 }
 
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-    if (hwnd == NULL)
-        Unsupported("SetTimer", "a timer without a window");
-    if (!CheckWindow(hwnd))
+    if (!TvCheckTimerWindow(BACKEND, hwnd, Live))
         return 0;
-    Timer *t = FindTimer(hwnd, id);
-    if (t == NULL) {
-        timers.push_back(std::unique_ptr<Timer>(new Timer));
-        t = timers.back().get();
-        t->hwnd = hwnd;
-        t->id = id;
+    bool made;
+    Timer *t = TvTimerFor(timers, hwnd, id, elapse, &made);
+    if (made) {
         t->wakeups = 0;
         t->ticks = 0;
         t->qt.reset(new QTimer);
         t->qt->setTimerType(Qt::PreciseTimer);
-        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { TimerFired(t); });
+        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
         WatchInput();
     }
-    t->requested = elapse;
-    t->period = elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
     t->proc = proc;
-    t->pending = false;
-    t->stirred = true; /* the first period ends in a WM_TIMER */
-    t->asleep = false;
+    t->state = TIMER_STIRRED; /* the first period ends in a WM_TIMER */
     t->qt->start(QtInterval(t));
     return id != 0 ? id : 1;
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    for (size_t i = 0; i < timers.size(); ++i) {
-        if (timers[i]->hwnd == hwnd && timers[i]->id == id) {
-            timers.erase(timers.begin() + (long)i);
-            return TRUE;
-        }
-    }
-    TvSetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return TvKillTimer(timers, hwnd, id);
+}
+
+static Timer *FindTimer(HWND hwnd, UINT_PTR id)
+{
+    return TvFindTimer(timers, hwnd, id);
 }
 
 // --- painting --------------------------------------------------------------
 
 static QColor BrushColour(HBRUSH brush, const QWidget *widget)
 {
-    if (brush == &whiteBrush)
+    if (brush == TvStockObject(BACKEND, WHITE_BRUSH))
         return Qt::white;
     return widget->palette().color(QPalette::Window);
 }
@@ -1274,89 +1198,10 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
     hwnd->dc.painting = false;
 }
 
-static const QFont &DcFont(void)
-{
-    static QFont *font = NULL;
-    if (font == NULL) {
-        font = new QFont(QGuiApplication::font());
-        /* GDI's TextOut puts the glyphs one after another, without
-         * ligatures or kerning; so does Qt without shaping, which also
-         * spares reading the shaping tables of a large Japanese font
-         * (half a MiB resident).  The labels look the same either way. */
-        font->setStyleStrategy(QFont::PreferNoShaping);
-        static const char *const japanese[] = {
-            "IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic",
-            "TakaoGothic"};
-        for (const char *family : japanese) {
-            if (QFontDatabase::hasFamily(family)) {
-                font->setFamily(family);
-                break;
-            }
-        }
-    }
-    return *font;
-}
-
-/* Names for screen readers.  The program names a field only by what it
- * draws: a label to its left on its row.  A text drawn on a top-level
- * window whose cell overlaps an edit control's rows and starts left of
- * it labels the nearest such control to its right; the texts of one
- * paint that label the same control, joined in order of x, become its
- * accessible name. */
-struct LabelCell {
-    HWND edit;
-    int x;
-    QString text;
-};
-static std::vector<LabelCell> labelCells; /* since the last EndPaint */
-
-static void NoteLabel(HWND hwnd, int x, int y, const QString &s)
-{
-    if (hwnd->parent != NULL || s.isEmpty())
-        return;
-    int height = QFontMetrics(DcFont()).height();
-    HWND nearest = NULL;
-    for (const auto &child : windows) {
-        if (child->parent != hwnd || !child->isEdit || !Live(child.get()))
-            continue;
-        QRect g = child->widget->geometry();
-        if (x >= g.left() || y >= g.top() + g.height() || y + height <= g.top())
-            continue;
-        if (nearest == NULL || g.left() < nearest->widget->geometry().left())
-            nearest = child.get();
-    }
-    if (nearest != NULL)
-        labelCells.push_back(LabelCell{nearest, x, s});
-}
-
-static void NameFieldsByLabels(void)
-{
-    std::stable_sort(labelCells.begin(), labelCells.end(),
-                     [](const LabelCell &a, const LabelCell &b) { return a.x < b.x; });
-    for (size_t i = 0; i < labelCells.size(); ++i) {
-        HWND edit = labelCells[i].edit;
-        bool first = true;
-        for (size_t j = 0; j < i && first; ++j)
-            first = labelCells[j].edit != edit;
-        if (!first || !Live(edit))
-            continue;
-        QString name;
-        for (size_t j = i; j < labelCells.size(); ++j)
-            if (labelCells[j].edit == edit)
-                name += labelCells[j].text;
-        if (edit->widget->accessibleName() != name)
-            edit->widget->setAccessibleName(name);
-    }
-    labelCells.clear();
-}
-
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL)
+    if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
-    if (hwnd->isEdit)
-        Unsupported("BeginPaint", "painting an edit control");
-    memset(ps, 0, sizeof *ps);
     /* Outside Qt's paint event there is nothing to draw on: the update
      * region is empty, as BeginPaint's outside WM_PAINT. */
     hwnd->dc.painter = hwnd->painter;
@@ -1382,19 +1227,30 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
     hwnd->dc.painting = false;
     hwnd->dc.painter = NULL;
     hwnd->dc.font = NULL;
-    NameFieldsByLabels();
+    TqNameFieldsByLabels();
     return TRUE;
+}
+
+/* The live edit controls of a window, in creation order. */
+static std::vector<HWND> FieldsOf(HWND hwnd)
+{
+    std::vector<HWND> fields;
+    for (const auto &child : windows)
+        if (child->parent == hwnd && child->isEdit && Live(child.get()))
+            fields.push_back(child.get());
+    return fields;
 }
 
 /* Draws and records one text for TextOutA and TextOutW. */
 static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
 {
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
-    NoteLabel(dc->hwnd, x, y, s);
+    if (dc->hwnd->parent == NULL)
+        TqNoteLabel(FieldsOf(dc->hwnd), x, y, QFontMetrics(TqGdiFont()).height(), s);
     if (dc->painter == NULL)
         return TRUE;
     QPainter &p = *dc->painter;
-    p.setFont(DcFont());
+    p.setFont(TqGdiFont());
     QFontMetrics metrics(p.font());
     /* The default DC draws opaque: the text cell is filled with the
      * white background colour, then the text in black on it. */
@@ -1406,48 +1262,34 @@ static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
+    if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
         return FALSE;
     return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
 }
 
 BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("TextOutW", "drawing outside BeginPaint and EndPaint");
-    if (text == NULL || count < 0)
+    if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
         return FALSE;
     return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
 }
 
 HGDIOBJ WINAPI GetStockObject(int object)
 {
-    if (object != WHITE_BRUSH)
-        Unsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
-    return &whiteBrush;
+    return TvStockObject(BACKEND, object);
 }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("GetTextMetricsA", "a DC outside BeginPaint and EndPaint");
-    if (metrics == NULL)
+    if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
     /* Every font of the layer is the DC font. */
-    QFontMetrics m(DcFont());
-    memset(metrics, 0, sizeof *metrics);
-    metrics->tmHeight = m.height();
-    metrics->tmAscent = m.ascent();
-    metrics->tmDescent = m.descent();
-    metrics->tmExternalLeading = m.leading();
-    metrics->tmAveCharWidth = m.averageCharWidth();
-    metrics->tmMaxCharWidth = m.maxWidth();
-    metrics->tmWeight = FW_NORMAL;
-    metrics->tmCharSet = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
-                                                 : (BYTE)SHIFTJIS_CHARSET;
-    return TRUE;
+    QFontMetrics m(TqGdiFont());
+    BYTE charset = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
+                                           : (BYTE)SHIFTJIS_CHARSET;
+    return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
+                                            m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
+                                            charset});
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement,
@@ -1458,78 +1300,24 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
 {
     /* TextOut draws every text in the DC font, so only a font that is
      * that font can be made. */
-    if (charSet != SHIFTJIS_CHARSET || (face != NULL && face[0] != '\0') ||
-        (height != 0 && height != QFontMetrics(DcFont()).height()) ||
-        (weight != 0 && weight != FW_NORMAL) || width != 0 || escapement != 0 ||
-        orientation != 0 || italic || underline || strikeOut ||
-        outPrecision != OUT_DEFAULT_PRECIS || clipPrecision != CLIP_DEFAULT_PRECIS ||
-        quality != DEFAULT_QUALITY || pitchAndFamily != (DEFAULT_PITCH | FF_DONTCARE))
+    if (!TvDcFontOnly(height, QFontMetrics(TqGdiFont()).height(), width, escapement,
+                      orientation, weight, italic, underline, strikeOut, charSet,
+                      outPrecision, clipPrecision, quality, pitchAndFamily, face))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");
     return fonts.Make(TvFont());
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 {
-    if (dc == NULL || !dc->painting)
-        Unsupported("SelectObject", "a DC outside BeginPaint and EndPaint");
-    if (object == &whiteBrush)
-        Unsupported("SelectObject", "selecting a brush");
-    TvFont *font = fonts.Find(object);
-    if (font == NULL)
-        return NULL; /* not a live object: Win32 fails the same way */
-    TvFont *old = dc->font;
-    dc->font = font;
-    return old;
+    return TvSelectFont(BACKEND, dc, object, fonts);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
-    if (object == &whiteBrush)
-        return TRUE; /* a stock object */
-    bool selected = false;
-    for (const auto &w : windows)
-        selected = selected || (w->dc.painting && w->dc.font == object);
-    return fonts.Delete(object, selected);
+    return TvDeleteObject(object, windows, fonts);
 }
 
 // --- edit control ----------------------------------------------------------
-
-static QString Fold(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        c = c.toUpper();
-    return out;
-}
-
-/* A place in the text in code page 932 bytes, and back: a byte place
- * inside a character stands for the start of that character. */
-static DWORD BytePlace(const QString &text, qsizetype place)
-{
-    return (DWORD)AnsiSize(text.left(place));
-}
-
-static qsizetype QtPlace(const QString &text, size_t bytes)
-{
-    size_t used = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype next = at + 1;
-        if (text.at(at).isHighSurrogate() && next < text.size())
-            ++next;
-        used += AnsiSize(text.mid(at, next - at));
-        if (used > bytes)
-            break;
-        at = next;
-    }
-    return at;
-}
-
-/* The longest start of text that takes at most room bytes. */
-static QString FitToRoom(const QString &text, size_t room)
-{
-    return text.left(QtPlace(text, room));
-}
 
 /* What of text the user can put into the field, in place of freed bytes
  * of it: the part before a line break (or a zero), folded, cut to the
@@ -1544,11 +1332,11 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
         }
     }
     if (hwnd->upper)
-        text = Fold(text);
-    size_t size = AnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
+        text = TqFold(text);
+    size_t size = TqAnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
     size_t kept = size > freed ? size - freed : 0;
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
-    QString fitted = FitToRoom(text, room);
+    QString fitted = TqFitToRoom(text, room);
     if (fitted.size() < text.size())
         MessageBeep(MB_OK); /* the limit refuses or cuts it */
     return fitted;
@@ -1559,7 +1347,7 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
 static void InsertUserText(HWND hwnd, const QString &text)
 {
     QLineEdit *edit = static_cast<QLineEdit *>(hwnd->widget.data());
-    QString fitted = FilterInput(hwnd, text, AnsiSize(edit->selectedText()));
+    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()));
     if (fitted.isEmpty() && !edit->hasSelectedText())
         return;
     edit->insert(fitted);
@@ -1573,20 +1361,6 @@ static void PasteInto(HWND hwnd, QClipboard::Mode mode)
     if (clip.isEmpty())
         return;
     InsertUserText(hwnd, clip);
-}
-
-/* A key's text that the field could take: anything but control
- * characters.  This takes in all QLineEdit would insert (printable,
- * private-use and format characters, any supplementary-plane character,
- * assigned or not), so no such key slips past the limit and the folding
- * by QLineEdit's own road; control characters (Backspace, Return,
- * Escape, Delete, Ctrl+letter) are its commands and never inserted. */
-static bool Insertable(const QString &text)
-{
-    for (QChar c : text)
-        if (c.category() != QChar::Other_Control)
-            return true;
-    return false;
 }
 
 class TqEdit : public QLineEdit {
@@ -1608,12 +1382,12 @@ protected:
         QString text = event->text();
         Qt::KeyboardModifiers chord = event->modifiers() &
             (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (Insertable(text) && !chord) {
+        if (TqInsertable(text) && !chord) {
             event->accept();
             InsertUserText(hwnd, text);
             return;
         }
-        if (Insertable(text)) {
+        if (TqInsertable(text)) {
             /* A chord: Qt's shortcuts (Ctrl+A, Ctrl+Z, ...) apply, but it
              * must not insert the letter itself past the layer's rules. */
             QKeyEvent bare(event->type(), event->key(), event->modifiers(),
@@ -1633,9 +1407,9 @@ protected:
             QLineEdit::inputMethodEvent(event);
             return;
         }
-        size_t freed = AnsiSize(selectedText());
+        size_t freed = TqAnsiSize(selectedText());
         if (event->replacementLength() > 0)
-            freed += AnsiSize(text().mid(cursorPosition() + event->replacementStart(),
+            freed += TqAnsiSize(text().mid(cursorPosition() + event->replacementStart(),
                                          event->replacementLength()));
         QInputMethodEvent fitted(event->preeditString(), event->attributes());
         fitted.setCommitString(FilterInput(hwnd, event->commitString(), freed),
@@ -1694,7 +1468,7 @@ static LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
         from = edit->selectionStart();
         to = edit->selectionEnd();
     }
-    DWORD s = BytePlace(text, from), t = BytePlace(text, to);
+    DWORD s = TqBytePlace(text, from), t = TqBytePlace(text, to);
     if (start != NULL)
         *start = s;
     if (end != NULL)
@@ -1714,7 +1488,7 @@ static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
         return;
     }
     const QString text = edit->text();
-    qsizetype anchor = QtPlace(text, start), caret = QtPlace(text, end);
+    qsizetype anchor = TqQtPlace(text, start), caret = TqQtPlace(text, end);
     if (anchor == caret) {
         edit->deselect();
         edit->setCursorPosition((int)caret);
@@ -1731,10 +1505,10 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         return hwnd->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
         hwnd->modified = wParam != 0;
-        Stir();
+        SomethingHappened();
         return 0;
     case EM_LIMITTEXT:
-        hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)EDIT_LIMIT_MAX;
+        hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
         return 0;
     case EM_GETSEL:
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
@@ -1746,18 +1520,16 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_DESTROY:
         return 0;
     }
-    char what[64];
-    snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
-    Unsupported("SendMessageA", what);
+    TvRefuseEditMessage(BACKEND, message);
 }
 
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
 {
     TqEdit *edit = new TqEdit(w, w->parent->widget);
-    edit->setPalette(ClassicPalette(QApplication::palette(edit)));
+    edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own: Qt's maxLength would also cut what
      * SetWindowTextA writes. */
-    edit->setMaxLength(EDIT_LIMIT_MAX);
+    edit->setMaxLength(TV_EDIT_LIMIT_MAX);
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAcceptDrops(false);
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
@@ -1767,7 +1539,7 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
         if (other.get() != w && other->parent == w->parent && other->isEdit)
             w->field++;
     QString text = FromAnsi(title);
-    edit->setText(w->upper ? Fold(text) : text);
+    edit->setText(w->upper ? TqFold(text) : text);
     edit->setCursorPosition(0);
     /* textEdited comes from user edits only, never from setText. */
     QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { w->modified = true; });
@@ -1775,49 +1547,19 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     w->widget = edit;
 }
 
-#ifdef TARNVELL_TRACE
-/* One line of TARNVELL_TRACE_FD for a write into an edit control; see
- * the contract above. */
-static void TraceWrite(HWND hwnd, const QString &text)
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    char line[400];
-    int n = snprintf(line, sizeof line, "SetWindowTextA %d %lld %s\n", hwnd->field,
-                     (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
-                     QtToAnsi(text).c_str());
-    n = std::min(n, (int)sizeof line - 1);
-    if (write(traceFd, line, (size_t)n) != n) {
-        fprintf(stderr, "Tarnvell platform (qt): SetWindowTextA: cannot "
-                        "write the trace to TARNVELL_TRACE_FD=%d (%s); "
-                        "tracing stops\n", traceFd, strerror(errno));
-        traceFd = -1;
-    }
-}
-#endif
-
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
-    if (buffer != NULL && size > 0)
-        buffer[0] = '\0';
-    if (!CheckWindow(hwnd) || buffer == NULL || size <= 0)
+    bool room = TvClearBuffer(buffer, size);
+    if (!CheckWindow(hwnd) || !room)
         return 0;
-    std::string text = hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title;
-    size_t n = std::min(text.size(), (size_t)size - 1);
-    memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return (int)n;
+    return TvCopyText(hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title, buffer,
+                      size);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!CheckWindow(hwnd))
+    if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
-    if (hwnd->failWrites > 0) {
-        hwnd->failWrites--;
-        TvSetLastError(hwnd->failCode);
-        return FALSE;
-    }
     if (!hwnd->isEdit) {
         hwnd->title = text != NULL ? text : "";
         hwnd->widget->setWindowTitle(FromAnsi(text));
@@ -1826,21 +1568,26 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     QLineEdit *edit = EditOf(hwnd);
     QString s = FromAnsi(text);
     if (hwnd->upper)
-        s = Fold(s);
+        s = TqFold(s);
     edit->setText(s); /* not an edit: no textEdited */
     edit->setCursorPosition(0); /* the caret at the start, nothing selected */
     hwnd->modified = false;
-#ifdef TARNVELL_TRACE
-    if (traceFd >= 0)
-        TraceWrite(hwnd, s);
-#endif
-    Stir();
+    TqTraceWrite(hwnd->field, s);
+    SomethingHappened();
     return TRUE;
 }
 
 // --- message boxes and beep ------------------------------------------------
 
 class TqBox : public QMessageBox {
+public:
+    /* OK, Return, Escape, Space or the close box: Qt's dialog finishes. */
+    TqBox() { QObject::connect(this, &QDialog::finished, this, &TqBox::Answer); }
+    bool answered = false;
+
+private:
+    void Answer() { answered = true; }
+
 protected:
     /* Ctrl+C copies the whole box, as the real one does. */
     void keyPressEvent(QKeyEvent *event) override
@@ -1857,14 +1604,18 @@ protected:
     }
 };
 
+bool Box::Open() const
+{
+    return !closed && !(widget && widget->answered);
+}
+
 /* Ends a box, once: hides it, gives its owner back its input. */
 static void CloseBox(Box *box)
 {
     if (box->closed)
         return;
     box->closed = true;
-    box->open = false;
-    boxLog[box->record].open = false;
+    TvRecordBoxClosed(box->record);
     if (box->widget) {
         QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
         box->widget->hide();
@@ -1894,7 +1645,7 @@ static void RestoreFocus(const Box &box)
 /* A click on a window whose box is open brings the box up instead. */
 static void RaiseOwnedBox(HWND hwnd)
 {
-    for (Box *box : openBoxes) {
+    for (const auto &box : openBoxes) {
         if (box->owner == hwnd && box->widget) {
             box->widget->raise();
             box->widget->activateWindow();
@@ -1939,59 +1690,43 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    if (type != MB_OK)
-        Unsupported("MessageBoxA", "a box type other than MB_OK");
+    TvCheckBoxType(BACKEND, type);
     NeedApplication("MessageBoxA");
     if (owner != NULL && !CheckWindow(owner))
         return 0;
     owner = TopLevel(owner);
-    boxLog.push_back(TvTestBox{owner, caption != NULL ? caption : "Error",
-                               text != NULL ? text : "", true});
-    if (quitPosted) {
+    size_t record = TvRecordBox(owner, text, caption);
+    if (TvQuitPosted()) {
         /* The box's loop would end at once on WM_QUIT. */
-        boxLog.back().open = false;
+        TvRecordBoxClosed(record);
         return IDOK;
     }
-    Box box;
-    box.record = boxLog.size() - 1;
-    box.owner = owner;
-    box.open = true;
-    box.closed = false;
-    box.focusBefore = QApplication::focusWidget();
-    TqBox *widget = MakeBox(owner, text, caption);
-    box.widget = widget;
-    Box *self = &box;
-    QObject::connect(widget, &QDialog::finished, [self] { self->open = false; });
+    openBoxes.push_back(std::unique_ptr<Box>(
+        new Box{record, NULL, owner, false, QApplication::focusWidget()}));
+    Box *box = openBoxes.back().get();
+    box->widget = MakeBox(owner, text, caption);
     if (owner != NULL) {
         owner->boxesOpen++;
         owner->widget->setEnabled(false);
     }
-    openBoxes.push_back(&box);
-    widget->show();
-    widget->raise();
-    widget->activateWindow();
+    box->widget->show();
+    box->widget->raise();
+    box->widget->activateWindow();
 
-    MSG m;
-    while (NextMessage(&m, &box)) {
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            break;
-        }
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-    CloseBox(&box);
-    openBoxes.erase(std::find(openBoxes.begin(), openBoxes.end(), &box));
-    RestoreFocus(box);
+    TvRunBoxLoop([box](MSG *m) { return NextMessage(m, box); });
+    CloseBox(box);
+    auto it = std::find_if(openBoxes.begin(), openBoxes.end(),
+                           [box](const std::unique_ptr<Box> &b) { return b.get() == box; });
+    std::unique_ptr<Box> ended = std::move(*it);
+    openBoxes.erase(it);
+    RestoreFocus(*ended);
     /* Ended by its owner's destruction, not by OK: the call failed. */
     return owner != NULL && !Live(owner) ? 0 : IDOK;
 }
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    if (type != MB_OK)
-        Unsupported("MessageBeep", "a sound other than MB_OK");
-    beeps++;
+    TvCountBeep(BACKEND, type);
     TqPlayBell();
     return TRUE;
 }
@@ -2007,22 +1742,7 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
-#ifdef TARNVELL_TRACE
-    if (const char *fd = getenv("TARNVELL_TRACE_FD")) {
-        char *end = NULL;
-        long n = strtol(fd, &end, 10);
-        if (*fd == '\0' || *end != '\0' || n < 0 || n > 65535 ||
-            fcntl((int)n, F_GETFD) == -1) {
-            fprintf(stderr, "Tarnvell platform (qt): TqInitApplication: "
-                            "TARNVELL_TRACE_FD=%s is not an open file "
-                            "descriptor\n", fd);
-            exit(2);
-        }
-        traceFd = (int)n;
-        /* A reader that has gone ends the trace, not the program. */
-        signal(SIGPIPE, SIG_IGN);
-    }
-#endif
+    TqStartTrace();
 }
 
 HINSTANCE TqInstance(void) { return &instance; }
@@ -2031,8 +1751,8 @@ HINSTANCE TqInstance(void) { return &instance; }
 
 void TvTestReset(void)
 {
-    for (Box *box : openBoxes)
-        CloseBox(box);
+    for (const auto &box : openBoxes)
+        CloseBox(box.get());
     for (HWND hwnd : liveWindows) {
         hwnd->destroyed = true;
         if (hwnd->parent == NULL && hwnd->widget) {
@@ -2040,20 +1760,14 @@ void TvTestReset(void)
             hwnd->widget->deleteLater();
         }
     }
+    TvForgetShared();
     liveWindows.clear();
-    TvForgetClasses();
     timers.clear();
     queue.clear();
-    lastKey = Queued();
-    quitPosted = false;
-    quitCode = 0;
+    lastKey = KeyMessage();
     TvTestOnIdle(nullptr);
-    boxLog.clear();
-    beeps = 0;
     paintLog.clear();
     fonts.Forget();
-    TvSetLastError(0);
-    TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
     ProcessQtEvents(false);
 }
 
@@ -2064,56 +1778,39 @@ HINSTANCE TvTestInstance(void) { return &instance; }
  * sleeps.  It is no input: the idle rule does not count it. */
 void TvTestOnIdle(std::function<void()> hook)
 {
-    static QTimer *wake = NULL;
     idleHook = hook;
-    if (hook && wake == NULL) {
-        wake = new QTimer(QCoreApplication::instance());
-        QObject::connect(wake, &QObject::destroyed, [] { wake = NULL; });
+    if (hook && idleWake == NULL) {
+        idleWake = new QTimer(QCoreApplication::instance());
+        QObject::connect(idleWake, &QObject::destroyed, [] { idleWake = NULL; });
     }
-    if (wake != NULL) {
+    if (idleWake != NULL) {
         if (hook)
-            wake->start(20);
+            idleWake->start(20);
         else
-            wake->stop();
+            idleWake->stop();
     }
 }
 
 int TvTestPump(void)
 {
+    /* Three rounds: what one round hands to Qt may queue more. */
     int n = 0;
     for (int round = 0; round < 3; ++round) {
         ProcessQtEvents(false);
-        while (!queue.empty()) {
-            MSG m;
-            if (!PopQueued(&m)) {
-                ProcessQtEvents(false);
-                continue;
-            }
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-            ++n;
-        }
+        n += TvPumpRound([] { return !queue.empty(); }, PopQueued,
+                         [] { ProcessQtEvents(false); });
     }
     return n;
 }
 
 void TvTestFailWrites(HWND hwnd, int count, DWORD code)
 {
-    if (!Live(hwnd))
-        Unsupported("TvTestFailWrites", "an invalid window");
-    hwnd->failWrites = count;
-    hwnd->failCode = code;
+    TvFailWrites(BACKEND, hwnd, count, code, Live);
 }
-
-int TvTestBeeps(void) { return beeps; }
-const std::vector<TvTestBox> &TvTestBoxes(void) { return boxLog; }
 
 HWND TvTestFindWindow(const char *className)
 {
-    for (const auto &w : windows)
-        if (Live(w.get()) && w->parent == NULL && TvSameClassName(w->className.c_str(), className))
-            return w.get();
-    return NULL;
+    return TvFindTopLevel(windows, className, Live);
 }
 
 unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
@@ -2143,19 +1840,19 @@ std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }
 
 QWidget *TqBoxWidget(size_t index)
 {
-    for (Box *box : openBoxes)
-        if (box->record == index && boxLog[index].open)
+    for (const auto &box : openBoxes)
+        if (box->record == index && TvTestBoxes()[index].open)
             return box->widget.data();
     return NULL;
 }
 
 const std::vector<TqTextOut> &TqPaintLog(void) { return paintLog; }
-QFont TqDcFont(void) { return DcFont(); }
+QFont TqDcFont(void) { return TqGdiFont(); }
 
 TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id)
 {
     Timer *t = FindTimer(hwnd, id);
     if (t == NULL)
         Unsupported("TqTimerState", "a window and id without a timer");
-    return TqTimerStats{t->wakeups, t->ticks, t->asleep};
+    return TqTimerStats{t->wakeups, t->ticks, TimerAsleep(t)};
 }

@@ -1,0 +1,87 @@
+#include "names.h"
+
+#include "win32_qt_test.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+#include <algorithm>
+
+struct LabelCell {
+    HWND field;
+    int x;
+    QString text;
+};
+
+static bool (*frameTest)(const QObject *); /* set by TqNameFramesByTitle */
+static std::vector<LabelCell> labelCells;  /* since the last paint ended */
+
+class TqFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TqFrameAccessible(QWidget *frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
+{
+    if (!frameTest(object))
+        return NULL;
+    return new TqFrameAccessible(static_cast<QWidget *>(object));
+}
+
+void TqNameFramesByTitle(bool (*isFrame)(const QObject *object))
+{
+    if (frameTest != NULL)
+        return;
+    frameTest = isFrame;
+    QAccessible::installFactory(FrameAccessible);
+}
+
+void TqNoteLabel(const std::vector<HWND> &fields, int x, int y, int height,
+                 const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    HWND nearest = NULL;
+    QRect nearestRect;
+    for (HWND field : fields) {
+        QRect g = TqWidget(field)->geometry();
+        if (x >= g.left() || y >= g.top() + g.height() || y + height <= g.top())
+            continue;
+        if (nearest == NULL || g.left() < nearestRect.left()) {
+            nearest = field;
+            nearestRect = g;
+        }
+    }
+    if (nearest != NULL)
+        labelCells.push_back(LabelCell{nearest, x, text});
+}
+
+void TqNameFieldsByLabels(void)
+{
+    std::stable_sort(labelCells.begin(), labelCells.end(),
+                     [](const LabelCell &a, const LabelCell &b) { return a.x < b.x; });
+    for (size_t i = 0; i < labelCells.size(); ++i) {
+        HWND field = labelCells[i].field;
+        bool first = true;
+        for (size_t j = 0; j < i && first; ++j)
+            first = labelCells[j].field != field;
+        QWidget *widget = TqWidget(field);
+        if (!first || widget == NULL)
+            continue;
+        QString name;
+        for (size_t j = i; j < labelCells.size(); ++j)
+            if (labelCells[j].field == field)
+                name += labelCells[j].text;
+        if (widget->accessibleName() != name)
+            widget->setAccessibleName(name);
+    }
+    labelCells.clear();
+}
