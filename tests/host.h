@@ -17,10 +17,12 @@ inline LRESULT CALLBACK TestHostProc(HWND hwnd, UINT message, WPARAM wParam,
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-/* A fixed-size top-level window of 400 x 185, white, with a caption and a
- * close box (not shown yet); NULL when registration or creation fails. */
-inline HWND MakeHost(const char *name, WNDPROC proc = TestHostProc,
-                     DWORD style = WS_CAPTION | WS_SYSMENU)
+/* A top-level window of a class of its own ("<name>1", "<name>2", ...)
+ * with the given procedure, white where brush is true and with no class
+ * brush otherwise, not shown unless style has WS_VISIBLE; NULL when
+ * registration or creation fails. */
+inline HWND MakeTopLevel(const char *name, WNDPROC proc, DWORD style, int width,
+                         int height, bool brush = true)
 {
     static int serial = 0;
     std::string className = name + std::to_string(++serial);
@@ -28,11 +30,19 @@ inline HWND MakeHost(const char *name, WNDPROC proc = TestHostProc,
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
     wc.lpszClassName = className.c_str();
-    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.hbrBackground = brush ? (HBRUSH)GetStockObject(WHITE_BRUSH) : NULL;
     if (RegisterClassExA(&wc) == 0)
         return NULL;
     return CreateWindowExA(0, className.c_str(), name, style, CW_USEDEFAULT,
-                           CW_USEDEFAULT, 400, 185, NULL, NULL, NULL, NULL);
+                           CW_USEDEFAULT, width, height, NULL, NULL, NULL, NULL);
+}
+
+/* A fixed-size top-level window of 400 x 185, white, with a caption and a
+ * close box (not shown yet). */
+inline HWND MakeHost(const char *name, WNDPROC proc = TestHostProc,
+                     DWORD style = WS_CAPTION | WS_SYSMENU)
+{
+    return MakeTopLevel(name, proc, style, 400, 185);
 }
 
 /* A visible edit control in host at (x, y), 25 pixels high. */

@@ -205,17 +205,7 @@ inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
  * unless style has WS_VISIBLE. */
 inline HWND MakePainted(const char *name, DWORD style, bool brush, WNDPROC proc = PaintProc)
 {
-    static int serial = 0;
-    std::string className = name + std::to_string(++serial);
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.lpszClassName = className.c_str();
-    wc.hbrBackground = brush ? (HBRUSH)GetStockObject(WHITE_BRUSH) : NULL;
-    if (RegisterClassExA(&wc) == 0)
-        return NULL;
-    return CreateWindowExA(0, className.c_str(), name, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           300, 120, NULL, NULL, NULL, NULL);
+    return MakeTopLevel(name, proc, style, 300, 120, brush);
 }
 
 /* Skips a case that needs the ANSI code page of the Windows the program
