@@ -546,11 +546,16 @@ inline void InjectFailures(ScriptedUser &u)
     FailWrites(u, f & 3, 1 + ((f >> 2) & 1), CODES[(f >> 4) & 7]);
 }
 
+/* A box is answered as a user answers it: Return, Escape, or a click on
+ * its OK button. */
 inline void AnswerBox(ScriptedUser &u, int how)
 {
     if (how & 1) {
         Note(u, "Return to answer a box");
         u.user->Key(VK_RETURN, 0);
+    } else if (how & 2) {
+        Note(u, "Escape to answer a box");
+        u.user->Key(VK_ESCAPE, 0);
     } else {
         Note(u, std::string("answer a box") + (OpenBoxes(u) > 0 ? "" : " (none open)"));
         u.user->AnswerBox();
