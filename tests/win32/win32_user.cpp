@@ -194,7 +194,7 @@ void Press(UINT vk, int modifiers)
 /* Characters typed as Unicode keystrokes: VK_PACKET down and up each. */
 void TypeUnicode(const WCHAR *wide, int count)
 {
-    INPUT in[4];
+    INPUT in[6];
     int n = 0;
     for (int i = 0; i < count && n + 2 <= 4; ++i) {
         for (int up = 0; up < 2; ++up) {
@@ -205,8 +205,8 @@ void TypeUnicode(const WCHAR *wide, int count)
             k.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
         }
     }
-    if (SendInput((UINT)n, in, sizeof in[0]) != (UINT)n)
-        Fail("SendInput");
+    AddMarker(in, &n);
+    Send(in, n);
     keysQueued = true;
 }
 
