@@ -11,6 +11,12 @@
 
 #include <string>
 
+/* The first byte of a double-byte character of code page 932. */
+inline bool LeadByte932(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
 /* A field with ES_UPPERCASE folds what is written into it, in code page
  * 932: a-z, and the lower-case letters of two bytes (full-width Latin,
  * Greek, Cyrillic, small Roman numerals); the second byte of a
@@ -31,7 +37,7 @@ inline std::string FieldFold(const std::string &text)
     std::string out = text;
     for (size_t p = 0; p < out.size();) {
         unsigned char b = (unsigned char)out[p];
-        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        bool lead = LeadByte932(b);
         if (out[p] >= 'a' && out[p] <= 'z')
             out[p] = (char)(out[p] - 'a' + 'A');
         if (lead && p + 1 < out.size()) {

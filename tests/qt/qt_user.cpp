@@ -3,6 +3,7 @@
 // QWindow functions), so a disabled window or an open box takes them as
 // it would take a real user's.
 #include "qt_user.h"
+#include "field_rules.h"
 #include "user.h"
 
 #include "platform/qt/win32_qt_test.h"
@@ -157,8 +158,7 @@ public:
                 TypeByte(window, *p);
                 continue;
             }
-            bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            size_t size = lead && p[1] != '\0' ? 2 : 1;
+            size_t size = LeadByte932(b) && p[1] != '\0' ? 2 : 1;
             QString ch = TqFromAnsi(std::string(p, size));
             p += size - 1;
             QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, ch, Qt::NoModifier);
