@@ -4,8 +4,8 @@
  * (from a seeded generator), so both hold the program to the same rules.
  *
  * RunScripted runs WinMain on the backend the binary links, with that
- * backend's user of tests/user.h (the headless one unless the caller
- * gives another: the Qt soak gives the Qt user).  Whenever the program
+ * backend's user of tests/user.h (MakeUser: the user of the backend the
+ * binary links, unless the caller gives another).  Whenever the program
  * waits (in its own loop or in the loop of an open box), the user does
  * exactly one thing: a tick (the clock moves one timer period, so the
  * timer fires once), a click, typed bytes, a key, a clipboard text, a
@@ -133,11 +133,17 @@ struct ScriptedUser {
     std::deque<std::string> trace; /* the last actions, for failure reports */
 };
 
+/* Folds text into the run's fingerprint (FNV-1a), ended by a '|'. */
+inline void Fingerprint(ScriptedUser &u, const std::string &text)
+{
+    for (unsigned char c : text + "|")
+        u.fingerprint = (u.fingerprint ^ c) * 1099511628211ull;
+}
+
 inline void Note(ScriptedUser &u, const std::string &action)
 {
     u.trace.push_back(action);
-    for (unsigned char c : action + "|")
-        u.fingerprint = (u.fingerprint ^ c) * 1099511628211ull;
+    Fingerprint(u, action);
     if (u.trace.size() > 40)
         u.trace.pop_front();
 }

@@ -10,8 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
+
+/* Makes u a user whose choices come from rng; it never closes the window
+ * on its own, so the run lasts its actions and then the ending. */
+inline void MakeRandom(ScriptedUser &u, std::mt19937 &rng, long actions)
+{
+    u.next = [&rng]() { return (int)(rng() & 0xFF); };
+    u.fail = [](const std::string &message) { ADD_FAILURE() << message; };
+    u.mayClose = false;
+    u.actionLimit = actions;
+}
 
 /* A long run of `actions` random actions did what it is for: more than
  * `ticks` checked conversions and ticks without work, more than `stopped`

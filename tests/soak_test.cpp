@@ -12,16 +12,6 @@
 
 namespace {
 
-// Makes u a user whose choices come from rng; it never closes the window
-// on its own, so the run lasts its actions and then the ending.
-void MakeRandom(ScriptedUser &u, std::mt19937 &rng, long actions)
-{
-    u.next = [&rng]() { return (int)(rng() & 0xFF); };
-    u.fail = [](const std::string &message) { ADD_FAILURE() << message; };
-    u.mayClose = false;
-    u.actionLimit = actions;
-}
-
 TEST(Soak, HundredThousandRandomActions)
 {
     std::mt19937 rng(20261222);

@@ -12,8 +12,11 @@
 
 /* An input method's commit of text to the focused widget; with preedit,
  * the text is first shown as a preedit string, as a composing input
- * method does.  False when nothing has the focus. */
-inline bool CommitInputMethod(const QString &text, bool preedit = true)
+ * method does.  The commit replaces `replace` characters before the
+ * caret (a reconversion); a cancelled one gives the text up and commits
+ * nothing.  False when nothing has the focus. */
+inline bool CommitInputMethod(const QString &text, bool preedit = true, int replace = 0,
+                              bool cancel = false)
 {
     QObject *target = QGuiApplication::focusObject();
     if (target == nullptr)
@@ -23,7 +26,10 @@ inline bool CommitInputMethod(const QString &text, bool preedit = true)
         QApplication::sendEvent(target, &composing);
     }
     QInputMethodEvent commit;
-    commit.setCommitString(text);
+    if (!cancel && replace > 0)
+        commit.setCommitString(text, -replace, replace);
+    else if (!cancel)
+        commit.setCommitString(text);
     QApplication::sendEvent(target, &commit);
     return true;
 }

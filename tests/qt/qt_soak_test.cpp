@@ -26,6 +26,7 @@
 // runs, and a table of bad input (every byte typed, long pastes, line
 // breaks, tabs, input-method text, a full field), each case one tick.
 // TARNVELL_QT_SOAK_SEED=N runs the long soak with another seed.
+#include "qt_input.h"
 #include "qt_user.h"
 #include "soak_cases.h"
 
@@ -103,30 +104,13 @@ void TypeText(const QString &text)
     }
 }
 
-/* An input method composes text, then commits it (replacing `replace`
- * characters before the caret, a reconversion), or gives it up. */
-void Compose(const QString &text, int replace, bool cancel = false)
-{
-    QObject *target = QGuiApplication::focusObject();
-    if (target == nullptr)
-        return;
-    QInputMethodEvent preedit(text, {});
-    QApplication::sendEvent(target, &preedit);
-    QInputMethodEvent commit;
-    if (!cancel && replace > 0)
-        commit.setCommitString(text, -replace, replace);
-    else if (!cancel)
-        commit.setCommitString(text);
-    QApplication::sendEvent(target, &commit);
-}
-
 /* Right click into a field, then a click on one entry of its menu (a
  * disabled entry leaves the menu open: Escape closes it). */
 void MenuEntry(ScriptedUser &u, int field, int pick)
 {
     QWidget *w = FieldWidget(field);
     MouseOnField(field, w->width() / 2, Qt::RightButton, Qt::NoModifier);
-    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = OpenMenu();
     if (menu == nullptr)
         return Note(u, "  (no menu)");
     std::vector<QAction *> entries;
@@ -259,7 +243,8 @@ void MoreInput(ScriptedUser &u)
         int r = Rand(u, 6), replace = r == 1 ? 1 + Rand(u, 2) : 0;
         Note(u, (r == 0 ? "compose, then give up: " : "input method commits ") + Printable(text) +
                     (replace ? " over " + std::to_string(replace) + " before the caret" : ""));
-        return Compose(text, replace, r == 0);
+        CommitInputMethod(text, true, replace, r == 0);
+        return;
     }
     case 3: {
         QString text = ClipboardText(u);
@@ -447,8 +432,7 @@ void OnQtIdle(QtRun &r)
         if (!u.failed)
             CheckLastAction(u);
         for (const std::string &text : Snapshot(u).text)
-            for (unsigned char c : text + "|")
-                u.fingerprint = (u.fingerprint ^ c) * 1099511628211ull;
+            Fingerprint(u, text);
     }
     Turn(r);
     r.waiting = true;
@@ -466,21 +450,15 @@ uint32_t SeedFromEnvironment(uint32_t fallback)
  * its own, so the run lasts its actions and then the ending. */
 int RunQt(ScriptedUser &u, std::mt19937 &rng, long actions, long *turns = nullptr)
 {
-    std::unique_ptr<User> user = MakeUser();
     QGuiApplication::clipboard()->clear(); // nothing of an earlier run to paste
     QtRun r(u);
-    u.user = user.get();
-    u.next = [&rng]() { return (int)(rng() & 0xFF); };
-    u.fail = [](const std::string &message) { ADD_FAILURE() << message; };
-    u.mayClose = false;
-    u.actionLimit = actions;
+    MakeRandom(u, rng, actions);
     u.maxOpenBoxes = 6;
     u.waitFirst = [&r](ScriptedUser &, ScriptedKind kind) { return WaitFirst(r, kind); };
     u.moreInput = MoreInput;
     u.fold = Written;
     r.deadline.setRemainingTime(60 * 1000);
     int code = RunScripted(u, [&r] { OnQtIdle(r); });
-    u.user = nullptr;
     if (turns != nullptr)
         *turns = r.turns;
     return code;
@@ -569,7 +547,7 @@ std::function<void()> Pasted(const QString &clip)
 
 std::function<void()> Composed(const QString &text)
 {
-    return [text] { Compose(text, 0); };
+    return [text] { CommitInputMethod(text); };
 }
 
 /* Every byte a keyboard gives, typed after a digit: the field shows it
