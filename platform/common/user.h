@@ -94,6 +94,7 @@ Window *TvNewWindow(const char *backend, Windows &windows, LPCSTR className,
     w->style = style;
     w->parent = (style & WS_CHILD) ? parent : NULL;
     w->isEdit = made.isEdit;
+    w->brush = made.isEdit ? NULL : made.wc->hbrBackground;
     w->dc.hwnd = w;
     *wc = made.wc;
     return w;

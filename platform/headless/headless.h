@@ -40,8 +40,9 @@ bool HlSelect(HWND hwnd, int start, int end);
  * the focus when a loop takes it (or to the open box that has it then:
  * Return, Escape and Space press its OK button). */
 void HlKey(UINT vk, int modifiers);
-/* Each byte typed as one character at the caret, as an input method or
- * a keyboard layout would deliver it; queued as HlKey's keys are. */
+/* Text typed at the caret, a character at a time (a lead byte and its
+ * trail byte as one), as a keyboard layout or an input method would
+ * deliver it; queued as HlKey's keys are. */
 void HlType(const char *bytes);
 /* The close box (or Alt+F4) of a top-level window; false when it is
  * disabled. */

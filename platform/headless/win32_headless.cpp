@@ -45,7 +45,7 @@
  *      Ctrl pressed around a key as keys of their own, the character
  *      between them (ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn);
  *      lParam holds the repeat count 1, the US keyboard's scan code, the
- *      extended bit for the arrows, Home, End and Delete, and on WM_KEYUP
+ *      extended bit for the arrows, Home, End, Insert and Delete, and on WM_KEYUP
  *      bits 30 and 31
  *      (AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBits)
  *  [X] typed letters and digits come as their keys; a character of two
@@ -217,6 +217,7 @@ struct TvWindow {
     HINSTANCE instance = NULL;
     std::string title;
     bool isEdit = false;
+    HBRUSH brush = NULL; /* the class brush */
     EditState edit;
     bool visible = false, enabled = true, destroyed = false;
     bool needsPaint = false;
@@ -436,11 +437,17 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 
 // --- message loop ----------------------------------------------------------
 
-/* Input waits in the queue: keys, or clicks queued behind them. */
+/* A key, or a click or selection queued behind keys. */
+static bool IsHeldInput(const MSG &m)
+{
+    return m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL;
+}
+
+/* Input waits in the queue. */
 static bool InputQueued(void)
 {
     for (const MSG &m : queue)
-        if (m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL)
+        if (IsHeldInput(m))
             return true;
     return false;
 }
@@ -538,8 +545,7 @@ static HWND WindowToPaint(void)
 /* Input a user queued: keys, clicks behind keys, the close box. */
 static bool IsInput(const MSG &m)
 {
-    return m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL ||
-           m.message == WM_CLOSE;
+    return IsHeldInput(m) || m.message == WM_CLOSE;
 }
 
 /* A message that is ready, in the real platform's order.  WM_QUIT comes
@@ -702,8 +708,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
         return NULL;
     ps->hdc = &hwnd->dc;
     /* The class brush erases; without one the program is asked to. */
-    const WNDCLASSEXA *c = TvFindClass(hwnd->className.c_str());
-    ps->fErase = c == NULL || c->hbrBackground == NULL;
+    ps->fErase = hwnd->brush == NULL;
     ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
     ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
     hwnd->needsPaint = false;
@@ -773,14 +778,16 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
                          DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR face)
 {
-    /* The Qt layer's rule: only the DC font, of the Japanese character
-     * set, at its own cell height or the default one. */
+    /* Only the DC font, of the Japanese character set, at its own cell
+     * height or the default one (the rule both backends share). */
     if (!TvDcFontOnly(height, SYSTEM_FONT_HEIGHT, width, escapement, orientation, weight,
                       italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
                       quality, pitchAndFamily, face))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");
     ++fontsCreated;
-    return fonts.Make(TvFont{height, weight, (BYTE)charSet, face != NULL ? face : ""});
+    /* No weight asks for the default one, FW_NORMAL. */
+    return fonts.Make(TvFont{height, weight != 0 ? weight : FW_NORMAL, (BYTE)charSet,
+                             face != NULL ? face : ""});
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)

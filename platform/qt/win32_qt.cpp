@@ -57,8 +57,8 @@
  *      VK_PACKET (TypedTextReachesAWindowAsItsKeysAndCharacters); keypad
  *      digits with Num Lock on are VK_NUMPAD0..9 (the suite's notice key);
  *      lParam holds the repeat count, the US keyboard's scan code for the
- *      key, the extended bit for the arrows, Home, End and Delete, and the
- *      transition bits
+ *      key, the extended bit for the arrows, Home, End, Insert and Delete,
+ *      and the transition bits
  *      (AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBits).  The
  *      close box, the window menu and Alt+F4 post WM_CLOSE; Qt never
  *      closes a window on its own (tests/qt/qt_backend_test.cpp
@@ -580,7 +580,6 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
         frame->setWindowIcon(IconOf(icon));
     if (c.hCursor != NULL)
         frame->setCursor(c.hCursor->shape);
-    w->brush = c.hbrBackground;
     w->widget = frame;
 }
 

@@ -35,30 +35,35 @@ TEST_F(FontsContract, TheDcFontIsOfTheCodePagesCharacterSet)
     EXPECT_EQ(paintLog.tm.tmAscent + paintLog.tm.tmDescent, paintLog.tm.tmHeight);
 }
 
+// Asked for with FW_NORMAL or with no weight (0), the font is of
+// FW_NORMAL weight.
 TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
 {
     NEEDS_CODE_PAGE_932();
-    HFONT font = NULL;
-    HGDIOBJ before = NULL, back = NULL;
-    TEXTMETRICA tm = {};
-    BOOL metrics = FALSE;
-    InPaint([&](HDC dc) {
-        font = CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_DONTCARE, NULL);
-        if (font == NULL)
-            return;
-        before = SelectObject(dc, font);
-        metrics = GetTextMetricsA(dc, &tm);
-        back = SelectObject(dc, before); // the created font comes back
-    });
-    ASSERT_NE(font, (HFONT)NULL);
-    EXPECT_NE(before, (HGDIOBJ)NULL);
-    EXPECT_EQ(back, (HGDIOBJ)font);
-    ASSERT_TRUE(metrics);
-    EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
-    EXPECT_EQ(tm.tmWeight, FW_NORMAL);
-    EXPECT_TRUE(DeleteObject(font));
+    for (int weight : {FW_NORMAL, 0}) {
+        SCOPED_TRACE(weight);
+        HFONT font = NULL;
+        HGDIOBJ before = NULL, back = NULL;
+        TEXTMETRICA tm = {};
+        BOOL metrics = FALSE;
+        InPaint([&](HDC dc) {
+            font = CreateFontA(0, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_DONTCARE, NULL);
+            if (font == NULL)
+                return;
+            before = SelectObject(dc, font);
+            metrics = GetTextMetricsA(dc, &tm);
+            back = SelectObject(dc, before); // the created font comes back
+        });
+        ASSERT_NE(font, (HFONT)NULL);
+        EXPECT_NE(before, (HGDIOBJ)NULL);
+        EXPECT_EQ(back, (HGDIOBJ)font);
+        ASSERT_TRUE(metrics);
+        EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
+        EXPECT_EQ(tm.tmWeight, FW_NORMAL);
+        EXPECT_TRUE(DeleteObject(font));
+    }
 }
 
 TEST_F(FontsContract, DeletingAStockObjectDeletesNothing)
