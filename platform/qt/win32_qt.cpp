@@ -768,6 +768,23 @@ static QWidget *TopLevelWidgetOf(const QWindow *window)
     return top;
 }
 
+/* The events a window gets that wait behind queued input. */
+static bool IsHeldKind(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 /* 2. Sees every event of the application before its receiver does.
  * Input of any kind is something the idle rule counts (timer section).
  * While input is queued, a key or a mouse or wheel event to a window is
@@ -780,8 +797,10 @@ protected:
     {
         if (IsInputKind(event))
             SomethingHappened();
+        if (!IsHeldKind(event) || replayingInput)
+            return false;
         QWindow *window = qobject_cast<QWindow *>(watched);
-        if (window == NULL || replayingInput || !InputQueued())
+        if (window == NULL || !InputQueued())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
