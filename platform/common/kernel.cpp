@@ -9,12 +9,15 @@
  *      written, as the real call's buffer limit
  *  [X] GetACP: 932, the code page both backends keep their text in
  *  [X] MultiByteToWideChar for code page 932 (or CP_ACP), through
- *      codepage.h; a byte sequence the code page lacks becomes U+FFFD
+ *      codepage.h, which reads the bytes the code page lacks as Win32
+ *      does; MB_ERR_INVALID_CHARS refuses them (1113); no bytes, a count
+ *      of 0 or a negative room fail with ERROR_INVALID_PARAMETER
  * Departs from the real platform:
  *  [ ] wsprintfA also accepts the floating-point conversions the real one
  *      lacks; the program uses only %s.
- *  [ ] MultiByteToWideChar's flags are ignored; any other code page stops
- *      the process with one line (unsupported.h). */
+ *  [ ] MultiByteToWideChar: any other code page, or a flag other than
+ *      MB_PRECOMPOSED and MB_ERR_INVALID_CHARS, stops the process with
+ *      one line (unsupported.h). */
 #include "kernel.h"
 #include "unsupported.h"
 
@@ -85,21 +88,44 @@ void TvSetReportedCodePage(UINT codePage)
     reportedCodePage = codePage;
 }
 
+bool TvIsLeadByte(char c)
+{
+    unsigned char b = (unsigned char)c;
+    switch (reportedCodePage) {
+    case 932:
+        return TvCp932LeadByte(b);
+    case 936:
+    case 949:
+    case 950:
+        return b >= 0x81 && b <= 0xFE;
+    default:
+        return false;
+    }
+}
+
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes,
                                int byteCount, LPWSTR wide, int wideCount)
 {
-    (void)flags;
+    enum { MB_PRECOMPOSED_ = 1, MB_ERR_INVALID_CHARS_ = 8 };
     if (codePage != 0 && codePage != TV_ANSI_CODE_PAGE)
         TvUnsupported("common", "MultiByteToWideChar",
                       "a code page other than 932 (or CP_ACP)");
-    if (bytes == NULL || wideCount < 0) {
+    if ((flags & ~(DWORD)(MB_PRECOMPOSED_ | MB_ERR_INVALID_CHARS_)) != 0)
+        TvUnsupported("common", "MultiByteToWideChar",
+                      "a flag other than MB_PRECOMPOSED and MB_ERR_INVALID_CHARS");
+    if (bytes == NULL || byteCount == 0 || wideCount < 0 ||
+        (wide == NULL && wideCount > 0)) {
         TvSetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    /* -1 converts the terminating zero too. */
+    /* A negative count converts up to and with the terminating zero. */
     int count = byteCount < 0 ? lstrlenA(bytes) + 1 : byteCount;
     std::u16string out;
-    TvCp932ToUtf16(bytes, (size_t)count, TV_UNDEFINED_REPLACE, &out);
+    bool defined = TvCp932ToUtf16(bytes, (size_t)count, &out);
+    if (!defined && (flags & MB_ERR_INVALID_CHARS_)) {
+        TvSetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+    }
     if (wideCount == 0)
         return (int)out.size();
     if (out.size() > (size_t)wideCount) {

@@ -7,6 +7,8 @@
  *  [X] GetStockObject(WHITE_BRUSH) */
 #include "user.h"
 
+#include "codepage.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -211,6 +213,13 @@ int TvCopyText(const std::string &text, LPSTR buffer, int size)
     memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return (int)n;
+}
+
+std::string TvFieldBytes(const std::string &bytes)
+{
+    if (GetACP() != TV_ANSI_CODE_PAGE)
+        return bytes;
+    return TvCp932RoundTrip(bytes.data(), bytes.size());
 }
 
 // --- message boxes and beep ------------------------------------------------
