@@ -2,10 +2,15 @@
  *
  * Implemented:
  *  [X] RegisterClassExA: 0 with ERROR_INVALID_PARAMETER for a record of
- *      the wrong size, without a name or a window procedure; 0 with
- *      ERROR_CLASS_ALREADY_EXISTS for a name already taken ("EDIT" is);
- *      otherwise an atom from 0xC001 up
+ *      the wrong size or without a name; 0 for an empty name, the last
+ *      error untouched; 0 with ERROR_CLASS_ALREADY_EXISTS for a name
+ *      already taken, in any case; otherwise an atom from 0xC001 up.  A
+ *      class without a window procedure is registered, and no window of
+ *      it is made (CreateWindowExA fails, ERROR_INVALID_WINDOW_HANDLE).
  * Departs from the real platform:
+ *  [ ] "EDIT" is refused with ERROR_CLASS_ALREADY_EXISTS: Win32 registers
+ *      a class of the program's own by that name, which its windows made
+ *      as "EDIT" then are (WindowsContract.EditCannotBeRegisteredAgain)
  *  [ ] a class named by an atom, or with a class menu, stops the process
  *      with a message naming the call; classes are process-wide (the
  *      instance is not part of the key) */
@@ -63,8 +68,7 @@ void TvForgetClasses(void)
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
 {
-    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL ||
-        wc->lpfnWndProc == NULL) {
+    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL) {
         TvSetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -74,6 +78,8 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
                                                          : NULL;
     if (unsupported != NULL)
         TvUnsupported("common", "RegisterClassExA", unsupported);
+    if (wc->lpszClassName[0] == '\0')
+        return 0;
     if (TvFindClass(wc->lpszClassName) != NULL ||
         TvIsEditClass(wc->lpszClassName)) {
         TvSetLastError(ERROR_CLASS_ALREADY_EXISTS);

@@ -39,6 +39,10 @@ bool TvCheckCreationClass(const char *backend, LPCSTR className, TvCreation *mad
         TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return false;
     }
+    if (!made->isEdit && made->wc->lpfnWndProc == NULL) { /* registered, yet no window */
+        TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
     return true;
 }
 
