@@ -5,16 +5,18 @@
  * Implemented:
  *  [X] lstrlenA: bytes before the terminating zero; NULL counts as 0
  *  [X] GetLastError, and TvSetLastError for the backends to set it
- *  [X] wsprintfA: the C library's printf conversions, at most 1024 bytes
- *      written, as the real call's buffer limit
+ *  [X] wsprintfA: the C library's printf conversions that Win32 writes
+ *      alike, at most 1024 bytes written, as the real call's buffer limit
  *  [X] GetACP: 932, the code page both backends keep their text in
  *  [X] MultiByteToWideChar for code page 932 (or CP_ACP), through
  *      codepage.h, which reads the bytes the code page lacks as Win32
  *      does; MB_ERR_INVALID_CHARS refuses them (1113); no bytes, a count
  *      of 0 or a negative room fail with ERROR_INVALID_PARAMETER
  * Departs from the real platform:
- *  [ ] wsprintfA also accepts the floating-point conversions the real one
- *      lacks; the program uses only %s.
+ *  [ ] wsprintfA: a conversion other than %c, %d, %i, %u, %x, %X and %s
+ *      (with flags, width and precision) stops the process, where Win32
+ *      writes its own way (%f as "f", an unknown one as its letter); the
+ *      program uses only %s.
  *  [ ] MultiByteToWideChar: any other code page, or a flag other than
  *      MB_PRECOMPOSED and MB_ERR_INVALID_CHARS, stops the process with
  *      one line (unsupported.h). */
@@ -51,9 +53,34 @@ DWORD WINAPI GetLastError(void)
     return lastError;
 }
 
+/* Stops the process at a conversion of format that the C library would
+ * not write as wsprintfA does: the flags "-#0", a width and a precision
+ * in digits, and the types c, d, i, u, x, X and s (and %%) are the same in
+ * both; a size prefix (long is 64 bits here), a '*', %p, the wide and the
+ * floating-point conversions (Win32 has none) are not. */
+static void CheckWsprintfFormat(LPCSTR format)
+{
+    for (const char *p = format; *p != '\0'; ++p) {
+        if (*p != '%')
+            continue;
+        ++p;
+        while (*p == '-' || *p == '#' || *p == '0')
+            ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (*p == '.')
+            for (++p; *p >= '0' && *p <= '9'; ++p) {
+            }
+        if (*p == '\0' || strchr("cdiuxXs%", *p) == NULL)
+            TvUnsupported("common", "wsprintfA",
+                          "a conversion other than %c, %d, %i, %u, %x, %X and %s");
+    }
+}
+
 int WINAPIV wsprintfA(LPSTR out, LPCSTR format, ...)
 {
     enum { WSPRINTF_LIMIT = 1024 };
+    CheckWsprintfFormat(format);
     va_list args;
     va_start(args, format);
     int n = vsnprintf(out, WSPRINTF_LIMIT, format, args);

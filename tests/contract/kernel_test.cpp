@@ -15,11 +15,23 @@ TEST_F(KernelContract, LstrlenCountsBytesBeforeTheZero)
     EXPECT_EQ(lstrlenA(NULL), 0);
 }
 
+// The conversions wsprintfA shares with the C library's printf, with
+// flags, width and precision; the Linux layers refuse the others.
 TEST_F(KernelContract, WsprintfWritesTheTextAndCountsItsBytes)
 {
     char out[64];
     EXPECT_EQ(wsprintfA(out, "%s=%s.", "a", "\x82\xa0"), 5);
     EXPECT_STREQ(out, "a=\x82\xa0.");
+    EXPECT_EQ(wsprintfA(out, "%d|%i|%u", -5, 7, 3000000000u), 15);
+    EXPECT_STREQ(out, "-5|7|3000000000");
+    EXPECT_EQ(wsprintfA(out, "%x|%X|%5d|%-5d|%05d|%#x", 255, 255, 42, 42, 42, 26), 28);
+    EXPECT_STREQ(out, "ff|FF|   42|42   |00042|0x1a");
+    EXPECT_EQ(wsprintfA(out, "%c%c%%", 'a', 0x82), 3);
+    EXPECT_STREQ(out, "a\x82%");
+    EXPECT_EQ(wsprintfA(out, "%3s|%-3s|%.1s", "a", "b", "xyz"), 9);
+    EXPECT_STREQ(out, "  a|b  |x");
+    EXPECT_EQ(wsprintfA(out, "%s", ""), 0);
+    EXPECT_STREQ(out, "");
 }
 
 // wsprintfA writes at most 1024 bytes, its terminating zero among them:
