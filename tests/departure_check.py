@@ -20,8 +20,9 @@ line names, when a line names a case that has no such mark (or a mark of
 another kind, or one that does not skip on that backend), when a case
 skips in any other way, when a departure line does not say what Win32 does
 instead, or when platform/contract.md or a departure line names a case
-that does not exist.  It fails too when a contract case that marks no
-departure is named nowhere in platform/contract.md, and when a rule there
+that does not exist.  It fails too when a contract case that holds a
+Win32 rule (all but DEPARTS_FROM_WIN32's) is named nowhere in
+platform/contract.md, and when a rule there
 names no case outside its sections "Not yet checked" and "Checked outside
 the contract suite".  A departure no case can mark says so, with
 "no case:" and why; those are listed, not failed.
@@ -212,7 +213,7 @@ def main(root):
     caseless = []
     for rel, n, backends, text in departure_lines(root):
         where = "%s: comment line %d" % (rel, n)
-        if "Win32:" not in text:
+        if not re.search(r"\bWin32( \([^)]*\))?:", text):
             problem(where, "a departure line that does not say what Win32 does "
                            "instead (\"Win32: ...\"): " + text)
         marked = [k for k in named_cases(text, cases, suites, where)
@@ -280,7 +281,10 @@ def main(root):
                 problem(where, "a rule that names no case (or put it under \"%s\"): %s"
                         % (UNCHECKED_SECTION, text))
     for key, (rel, line, marks) in sorted(cases.items()):
-        departs = any(MARKS[m][0] == "departure" for m in marks)
+        # A case every Linux backend departs from holds their behaviour,
+        # not Win32's: its departure lines are its only word.
+        departs = any(MARKS[m][0] == "departure" and MARKS[m][1] == {"qt", "headless"}
+                      for m in marks)
         if key[0].endswith("Contract") and key not in in_contract and not departs:
             problem("%s:%d" % (rel, line),
                     "%s.%s is named by no rule of platform/contract.md" % key)

@@ -15,19 +15,6 @@
  * it does instead; the case whose skip marks it, or "no case" and why.
  * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
  * unsupported.h).
- *  - The limit beeps when it cuts or refuses a paste too.  Win32: the edit
- *    control is known to beep only for a key it refuses.
- *    EditContract.TheLimitBeepsWhenItCutsAPaste
- *  - Text wider than the control is taken; the program's limits keep its
- *    fields narrower.  Win32: a single-line edit control without
- *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
- *    EditContract.TheLimitIs32767BytesUntilItIsSet
- *  - Ctrl+A selects all.  Win32: the edit control does nothing, and what
- *    is typed next is appended.  EditContract.CtrlASelectsEverything
- *  - When a box with no owner closes, the focus goes back to the window
- *    that had it before the box opened.  Win32: activation decides.  no
- *    case: not yet probed under Wine (an owned box gives its owner the
- *    focus back on every platform).
  *  - WM_CREATE's lParam is 0; CW_USEDEFAULT places a window at (0, 0).
  *    Win32: a CREATESTRUCT; a place of the system's choosing.  no case:
  *    the program reads neither, and a case would hold only that they are
@@ -35,7 +22,21 @@
  *  - The scripted user types every character but letters and digits as
  *    VK_PACKET (HlType, a test hook).  Win32: a user presses the key that
  *    types it.  no case: the suite types only letters, digits and
- *    double-byte characters. */
+ *    double-byte characters.
+ *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
+ *    nothing, and what is typed next is appended.
+ *    EditContract.CtrlASelectsEverything
+ *  - The limit beeps when it cuts or refuses a paste too.  Win32: the edit
+ *    control is known to beep only for a key it refuses.
+ *    EditContract.TheLimitBeepsWhenItCutsAPaste
+ *  - Text wider than the control is taken; the program's limits keep its
+ *    fields narrower.  Win32: a single-line edit control without
+ *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
+ *    EditContract.TheLimitIs32767BytesUntilItIsSet
+ *  - When a box with no owner closes, the focus goes back to the window
+ *    that had it before the box opened, a field too.  Win32 (seen under
+ *    Wine): the top-level window is activated and takes the focus itself.
+ *    BoxesContract.ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt */
 #include "headless.h"
 
 #include "../common/codepage.h"

@@ -20,29 +20,19 @@
  * it does instead; the case whose skip marks it, or "no case" and why.
  * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
  * unsupported.h).
+ *  - UpdateWindow paints at once only a window Qt has exposed, and whether
+ *    or not it needs a paint: right after ShowWindow the first paint comes
+ *    from the loop.  Win32: at once, and only when it needs one.
+ *    WindowsContract.UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt
+ *  - WM_CREATE's lParam is 0; MSG.time counts ms since the application
+ *    started.  Win32: a CREATESTRUCT; ms since the system started.  no
+ *    case: the program reads neither, and a case would hold only that
+ *    they are missing.
  *  - Order of delivery: posted messages (keys for a top-level window among
  *    them), WM_QUIT, WM_TIMER; input to a field and painting are Qt's
  *    events, handled while the loop waits, so a paint can come before a
  *    key and WM_QUIT after it.  Win32: WM_QUIT, input, WM_PAINT, WM_TIMER.
  *    MessagesContract.MessagesComeOutInTheirOrder
- *  - UpdateWindow paints at once only a window Qt has exposed, and whether
- *    or not it needs a paint: right after ShowWindow the first paint comes
- *    from the loop.  Win32: at once, and only when it needs one.
- *    WindowsContract.UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt
- *  - Ctrl+Z undoes many steps and Ctrl+Shift+Z redoes, as Linux users
- *    expect.  Win32: one level, a second Ctrl+Z undoes the undo, no redo.
- *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
- *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
- *    word after it.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete
- *    clears to the end.
- *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
- *  - The limit beeps when it cuts or refuses a paste or an input method's
- *    text too.  Win32: the edit control is known to beep only for a key it
- *    refuses.  EditContract.TheLimitBeepsWhenItCutsAPaste
- *  - Text wider than the control is taken; the program's limits keep its
- *    fields narrower.  Win32: a single-line edit control without
- *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
- *    EditContract.TheLimitIs32767BytesUntilItIsSet
  *  - Keys reach an edit control or a box as Qt events, not as messages in
  *    the layer's queue: when Qt handles them or, behind a key for a
  *    top-level window, when the queue gets to them; input methods and
@@ -57,31 +47,47 @@
  *    no case: the suite's user has no close box.
  *  - When its window is activated again, Qt gives the focus back to the
  *    widget that last had it.  Win32: the default handling gives it to the
- *    top-level window itself.  no case: the suite's user switches no windows.
- *  - Ctrl+A selects all.  Win32: the edit control does nothing, and what
- *    is typed next is appended.  EditContract.CtrlASelectsEverything
- *  - The context menu is Qt's, with Redo and Select All, its Paste on the
- *    layer's road.  Win32: its own menu of Undo, Cut, Copy, Paste, Delete
- *    and Select All.  no case: the suite's user has no right click.
- *  - A middle click pastes the X11 selection.  Win32: nothing.  no case:
- *    the suite's user has no middle button.
- *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
- *    opens and closes at once.  no case: whether a box was shown is not
- *    seen through win32.h.
- *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
- *    "\r\n".  no case: Wine's box has no Ctrl+C
- *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC).
- *  - WM_CREATE's lParam is 0; MSG.time counts ms since the application
- *    started.  Win32: a CREATESTRUCT; ms since the system started.  no
- *    case: the program reads neither, and a case would hold only that
- *    they are missing.
+ *    top-level window itself.
+ *    BoxesContract.AWindowActivatedAgainTakesTheFocusItself
  *  - The idle rule (timer section): a timer sleeps while nothing since its
  *    last WM_TIMER could give it work (no input, no modified flag set, no
  *    write by the program) and wakes, its WM_TIMER made at once, on the
  *    next input, clipboard change, write or SetTimer; the program's only
  *    timer polls the fields' flags.  Win32: the timer goes on ticking.  no
  *    case: a contract case would wait for ticks that never come
- *    (QtProgram.ASleepingTimerWakesForInputAndWritesOnly). */
+ *    (QtProgram.ASleepingTimerWakesForInputAndWritesOnly).
+ *  - Ctrl+Z undoes many steps and Ctrl+Shift+Z redoes, as Linux users
+ *    expect.  Win32: one level, a second Ctrl+Z undoes the undo, no redo.
+ *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
+ *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
+ *    word after it.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete
+ *    clears to the end.
+ *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
+ *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
+ *    nothing, and what is typed next is appended.
+ *    EditContract.CtrlASelectsEverything
+ *  - The context menu is Qt's, with Redo and Select All, its Paste on the
+ *    layer's road.  Win32: its own menu of Undo, Cut, Copy, Paste, Delete
+ *    and Select All.  no case: the suite's user has no right click.
+ *  - A middle click pastes the X11 selection.  Win32: nothing.  no case:
+ *    the suite's user has no middle button.
+ *  - The limit beeps when it cuts or refuses a paste or an input method's
+ *    text too.  Win32: the edit control is known to beep only for a key it
+ *    refuses.  EditContract.TheLimitBeepsWhenItCutsAPaste
+ *  - Text wider than the control is taken; the program's limits keep its
+ *    fields narrower.  Win32: a single-line edit control without
+ *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
+ *    EditContract.TheLimitIs32767BytesUntilItIsSet
+ *  - When a box with no owner closes, the focus goes back to the widget
+ *    that had it before the box opened, a field too.  Win32 (seen under
+ *    Wine): the top-level window is activated and takes the focus itself.
+ *    BoxesContract.ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt
+ *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
+ *    opens and closes at once.  no case: whether a box was shown is not
+ *    seen through win32.h.
+ *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
+ *    "\r\n".  no case: Wine's box has no Ctrl+C
+ *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC). */
 #include "win32_qt_test.h"
 
 #include "beep.h"
