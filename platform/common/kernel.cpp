@@ -2,24 +2,27 @@
  * non-Windows backends share: they touch no window, so one
  * implementation serves both.
  *
- * Implemented:
- *  [X] lstrlenA: bytes before the terminating zero; NULL counts as 0
- *  [X] GetLastError, and TvSetLastError for the backends to set it
- *  [X] wsprintfA: the C library's printf conversions that Win32 writes
- *      alike, at most 1024 bytes written, as the real call's buffer limit
- *  [X] GetACP: 932, the code page both backends keep their text in
- *  [X] MultiByteToWideChar for code page 932 (or CP_ACP), through
- *      codepage.h, which reads the bytes the code page lacks as Win32
- *      does; MB_ERR_INVALID_CHARS refuses them (1113); no bytes, a count
- *      of 0 or a negative room fail with ERROR_INVALID_PARAMETER
- * Departs from the real platform:
- *  [ ] wsprintfA: a conversion other than %c, %d, %i, %u, %x, %X and %s
- *      (with flags, width and precision) stops the process, where Win32
- *      writes its own way (%f as "f", an unknown one as its letter); the
- *      program uses only %s.
- *  [ ] MultiByteToWideChar: any other code page, or a flag other than
- *      MB_PRECOMPOSED and MB_ERR_INVALID_CHARS, stops the process with
- *      one line (unsupported.h). */
+ * The rules they keep are platform/contract.md's (Kernel).  GetACP
+ * reports 932, the code page both backends keep their text in, unless a
+ * test asks for another (TvSetReportedCodePage); TvIsLeadByte follows the
+ * code page it reports.  MultiByteToWideChar converts through
+ * codepage.h, which reads the bytes code page 932 lacks as Win32 does.
+ *
+ * Departures from Win32 of both backends, one a line: what they do;
+ * "Win32:" what it does instead; the case whose skip marks it, or
+ * "no case" and why.
+ *  - wsprintfA stops the process with one line (unsupported.h) at any
+ *    conversion but %c, %d, %i, %u, %x, %X, %s and %% (flags, width and
+ *    precision allowed).  Win32 (seen under Wine): writes "f" for %f, the
+ *    letter of an unknown conversion, and reads a 32-bit long for %ld.
+ *    no case: the program uses only %s; the refusal is checked by
+ *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike.
+ *  - MultiByteToWideChar stops the process with one line at any code page
+ *    but 932 and CP_ACP, and at a flag but MB_PRECOMPOSED and
+ *    MB_ERR_INVALID_CHARS.  Win32: converts every installed code page and
+ *    honours every flag.  no case: the program passes no flags, and only
+ *    code page 932; the refusal is checked by
+ *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike. */
 #include "kernel.h"
 #include "unsupported.h"
 

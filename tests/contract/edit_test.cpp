@@ -369,8 +369,7 @@ TEST_F(EditContract, InASingleByteCodePageEveryByteIsACharacter)
 #ifndef _WIN32
     TvSetReportedCodePage(1252);
 #endif
-    if (GetACP() != 1252)
-        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 1252";
+    NEEDS_CODE_PAGE_1252();
     TypeInto(plain, "\xE9" "5\xE0");
     EXPECT_EQ(Text(plain), "\xE9" "5\xE0");
     Key(VK_BACK);
@@ -506,6 +505,19 @@ TEST_F(EditContract, CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd)
     Key(VK_RIGHT);
     Key(VK_DELETE, USER_CTRL);
     EXPECT_EQ(Text(plain), "1");
+}
+
+TEST_F(EditContract, CtrlASelectsEverything)
+{
+    DEPARTS_FROM_WIN32("Ctrl+A selects all, as Linux users expect; Win32's edit control "
+                       "does nothing");
+    SetWindowTextA(plain, "12345");
+    user->Click(plain);
+    Key('A', USER_CTRL);
+    EXPECT_EQ(Selection(plain), Sel(0, 5));
+    user->Type("9"); // replaces the whole text
+    user->Pump();
+    EXPECT_EQ(Text(plain), "9");
 }
 
 TEST_F(EditContract, TheCaretStepsOverADoubleByteCharacterWhole)
