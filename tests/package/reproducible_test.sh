@@ -20,7 +20,8 @@
 # a tree without its git history: the release date packaging/
 # CMakeLists.txt keeps.
 #
-# The first build leaves this tree's dist/ as scripts/package does.
+# The two builds run side by side.  The first leaves this tree's dist/
+# as scripts/package does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd -P)
 cd "$root"
@@ -28,8 +29,11 @@ cd "$root"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Everything both builds need, installed first: two apt-gets at once
+# would wait for each other's lock.
 # shellcheck disable=SC2086
-need_packages $REPRODUCIBLE_TEST_PACKAGES
+need_packages $REPRODUCIBLE_TEST_PACKAGES $BUILD_PACKAGES $QT_PACKAGES \
+    $WINDOWS_BUILD_PACKAGES $PACKAGE_PACKAGES
 
 commit_time=$(git log -1 --format=%ct) || fail "$root is no git checkout"
 
@@ -47,16 +51,6 @@ release() { # tree, copy of dist/
     cp -p "$1"/dist/* "$2"/
 }
 
-echo "== first build: $root"
-start=$(date +%s)
-(
-    umask 022
-    export SOURCE_DATE_EPOCH=$commit_time TZ=UTC
-    unset LANG LC_ALL LANGUAGE
-    release "$root" "$tmp/first"
-) || fail "the first build failed"
-echo "   $(($(date +%s) - start)) s"
-
 # The same commit elsewhere, and what this tree has changed beside it:
 # modified and new files (those git does not ignore), deleted ones.
 second=$tmp/elsewhere/another-clone
@@ -67,8 +61,16 @@ git ls-files -z --cached --others --exclude-standard |
     tar --null -T - -cf - | tar -C "$second" -xf -
 git ls-files -z --deleted | (cd "$second" && xargs -0 -r rm -f --)
 
+echo "== first build: $root"
 echo "== second build: $second"
 start=$(date +%s)
+(
+    umask 022
+    export SOURCE_DATE_EPOCH=$commit_time TZ=UTC
+    unset LANG LC_ALL LANGUAGE
+    release "$root" "$tmp/first"
+) &
+first_pid=$!
 (
     umask 002
     unset SOURCE_DATE_EPOCH LC_ALL LANGUAGE
@@ -76,8 +78,14 @@ start=$(date +%s)
     # Only the wall clock moves: timeouts and ninja keep the real pace.
     export FAKETIME_DONT_FAKE_MONOTONIC=1
     faketime -f '+36h' bash -c "$(declare -f release); release '$second' '$tmp/second'"
-) || fail "the second build failed"
-echo "   $(($(date +%s) - start)) s"
+) &
+second_pid=$!
+first_status=0 second_status=0
+wait "$first_pid" || first_status=$?
+wait "$second_pid" || second_status=$?
+echo "   both built in $(($(date +%s) - start)) s"
+[ "$first_status" -eq 0 ] || fail "the first build failed"
+[ "$second_status" -eq 0 ] || fail "the second build failed"
 
 echo "== compare"
 status=0
