@@ -467,7 +467,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     if (w->isEdit) {
         MakeEdit(w, x, y, width, height, title);
     } else {
-        w->title = title != NULL ? title : "";
+        TvTopLevelSize(BACKEND, &width, &height);
+        w->title = TvFieldBytes(title != NULL ? title : "");
         MakeFrame(w, *wc, x, y, width, height, title);
     }
     liveWindows.insert(w);
@@ -1412,8 +1413,9 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
     bool room = TvClearBuffer(buffer, size);
     if (!CheckWindow(hwnd) || !room)
         return 0;
-    return TvCopyText(hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title, buffer,
-                      size);
+    if (!hwnd->isEdit)
+        return TvCopyTitle(hwnd->title, buffer, size);
+    return TvCopyText(QtToAnsi(EditOf(hwnd)->text()), buffer, size);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
@@ -1421,7 +1423,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
     if (!hwnd->isEdit) {
-        hwnd->title = text != NULL ? text : "";
+        hwnd->title = TvFieldBytes(text != NULL ? text : "");
         hwnd->widget->setWindowTitle(FromAnsi(text));
         return TRUE;
     }
