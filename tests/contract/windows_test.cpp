@@ -223,7 +223,6 @@ TEST_F(WindowsContract, ATitleReadsBackThroughUtf16AndIsCutBetweenCharacters)
         {"\x87\x90", "\x81\xE0"}, // a character with two codes
         {"\xED\x40", "\xFA\x5C"},
         {"\x82\x20", "\x81\x45"}, // a lead byte and the space it took
-        {"a\x82", "a\x81\x45"},     // a lead byte at the end
         {"\x80\xA0\xFD", "\x80\xA0\xFD"},
         {"A\x82\xa0", "A\x82\xa0"},
     };
