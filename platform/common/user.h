@@ -150,19 +150,27 @@ bool TvQuitPosted(void);
  * of win32.h, WM_CLOSE and WM_DESTROY.  Input and painting are the
  * control's own, so any other stops the process. */
 void TvCheckEditMessage(const char *backend, UINT message);
-[[noreturn]] void TvRefuseEditMessage(const char *backend, UINT message);
+[[noreturn]] void TvRefuseEditMessage(const char *backend, UINT message,
+                                      const char *call = "SendMessageA");
 
 /* DispatchMessageA of a WM_TIMER with a TIMERPROC calls it (time is its
  * last argument); true when that, or no MSG, ends the call. */
 bool TvDispatchTimerProc(const MSG *msg, DWORD time);
 
+/* The messages a loop may dispatch to an edit control: those the program
+ * may send it, and the keys and characters of its input.  Any other stops
+ * the process. */
+void TvCheckDispatchedEditMessage(const char *backend, UINT message);
+
 /* DispatchMessageA: the TIMERPROC, or the window's procedure (call) if
  * the window is live. */
 template <class Live, class Call>
-LRESULT TvDispatch(const MSG *msg, DWORD time, Live live, Call call)
+LRESULT TvDispatch(const char *backend, const MSG *msg, DWORD time, Live live, Call call)
 {
     if (TvDispatchTimerProc(msg, time) || !live(msg->hwnd))
         return 0;
+    if (msg->hwnd->isEdit)
+        TvCheckDispatchedEditMessage(backend, msg->message);
     return call(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

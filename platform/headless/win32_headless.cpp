@@ -182,6 +182,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -235,7 +236,7 @@ struct Timer {
 };
 
 enum {
-    VK_PACKET_HL = 0xE7,          /* a typed character, in lParam's high word */
+    VK_PACKET_HL = TV_VK_PACKET,  /* a typed character, in lParam's high word */
     VK_SHIFT_HL = 0x10,
     VK_CONTROL_HL = 0x11,
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
@@ -263,6 +264,8 @@ static DWORD now;
 static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
+/* The top-level windows as they were activated, the latest last. */
+static std::vector<HWND> activations;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
@@ -338,10 +341,45 @@ static std::string Fold(const std::string &s); /* edit control */
 
 static void CloseBox(size_t index); /* message boxes */
 
+/* A top-level window activated: it has the focus itself, not a field. */
+static void Activate(HWND top)
+{
+    activations.erase(std::remove(activations.begin(), activations.end(), top),
+                      activations.end());
+    activations.push_back(top);
+    focus = top;
+    focusInBox = false;
+}
+
+/* The window with the focus, or its top-level window, goes out of sight
+ * (hidden or destroyed).  A field's focus goes to its parent; the active
+ * window's to the window active before it that is still shown, as Win32
+ * activates another window.  A window a box disables passes it to the
+ * box. */
+static void FocusLeaves(HWND hwnd)
+{
+    if (focus == NULL || (focus != hwnd && focus->parent != hwnd))
+        return;
+    if (hwnd->parent != NULL) {
+        focus = Live(hwnd->parent) ? hwnd->parent : NULL;
+        return;
+    }
+    focus = NULL;
+    for (size_t i = activations.size(); i-- > 0;) {
+        HWND w = activations[i];
+        if (w != hwnd && Live(w) && w->visible) {
+            Activate(w);
+            focusInBox = !TakesInput(w) && !openBoxes.empty();
+            return;
+        }
+    }
+}
+
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
+    FocusLeaves(hwnd); /* it is hidden first, as on Win32 */
     CallProc(hwnd, WM_DESTROY, 0, 0);
     for (const auto &w : windows)
         if (w->parent == hwnd)
@@ -404,12 +442,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     if (hwnd->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
         hwnd->needsPaint = true;
-        focus = hwnd;
-        focusInBox = false;
+        Activate(hwnd);
     }
-    if (!hwnd->visible && was && hwnd->parent == NULL && focus != NULL &&
-        TopLevel(focus) == hwnd)
-        focus = NULL; /* hidden, it is no longer active */
+    if (!hwnd->visible && was)
+        FocusLeaves(hwnd);
     return was;
 }
 
@@ -457,8 +493,8 @@ static bool InputQueued(void)
 static void ApplyClick(HWND hwnd)
 {
     Acted();
+    Activate(TopLevel(hwnd));
     focus = hwnd;
-    focusInBox = false;
     if (hwnd->isEdit) {
         hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
         hwnd->edit.typing = false;
@@ -624,43 +660,33 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         return FALSE;
     if (msg->message == WM_KEYUP)
         return TRUE;
-    UINT vk = (UINT)msg->wParam;
-    int mods = keyState;
-    int ch = -1;
-    if (vk == VK_PACKET_HL)
-        ch = (int)(((DWORD)msg->lParam >> 16) & 0xFFFF);
-    else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
-        ch = '0' + (int)(vk - VK_NUMPAD0);
-    else if (vk >= 'A' && vk <= 'Z')
-        ch = (mods & HL_CTRL) ? (int)(vk - 'A' + 1)
-             : (mods & HL_SHIFT) ? (int)vk : (int)(vk - 'A' + 'a');
-    else if (vk >= '0' && vk <= '9')
-        ch = (int)vk;
-    else if (vk == VK_BACK && (mods & HL_CTRL))
-        ch = 0x7F; /* Ctrl+Backspace, as the US keyboard layout gives it */
-    else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN ||
-             vk == VK_ESCAPE)
-        ch = (int)vk;
-    if (ch < 0)
+    std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
+                                        (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0);
+    if (chars.empty())
         return TRUE; /* a key message, translated or not */
     /* The character is read by the next GetMessageA, before later input.
      * One of two bytes reaches a window as two WM_CHAR, lead byte first,
-     * as in an ANSI window; an edit control takes it as one character. */
+     * as in an ANSI window; an edit control takes it as one character.
+     * A VK_PACKET's characters keep only the repeat count of its lParam. */
     MSG c = *msg;
     c.message = WM_CHAR;
-    c.wParam = (WPARAM)ch;
-    if (ch > 0xFF && !(Live(msg->hwnd) && msg->hwnd->isEdit)) {
-        c.wParam = (WPARAM)(ch & 0xFF);
+    if (msg->wParam == VK_PACKET_HL)
+        c.lParam = msg->lParam & 0xFFFF;
+    if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit) {
+        c.wParam = (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]);
         queue.push_front(c);
-        c.wParam = (WPARAM)(ch >> 8);
+        return TRUE;
     }
-    queue.push_front(c);
+    for (size_t i = chars.size(); i-- > 0;) {
+        c.wParam = (WPARAM)(unsigned char)chars[i];
+        queue.push_front(c);
+    }
     return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    return TvDispatch(msg, now, Live, CallProc);
+    return TvDispatch(BACKEND, msg, now, Live, CallProc);
 }
 
 /* A window that paints nothing on WM_PAINT is painted for the loop. */
@@ -1112,9 +1138,14 @@ static void CloseBox(size_t index)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
             box.owner->enabled = true;
-        HWND next = box.owner != NULL ? box.owner : before;
-        focus = Live(next) ? next : NULL;
-        focusInBox = focus == NULL && !openBoxes.empty();
+        /* The owner is activated, or for a box without one the window
+         * that was active before; while another box still disables it,
+         * that box keeps the focus. */
+        HWND next = box.owner != NULL ? box.owner : Live(before) ? TopLevel(before) : NULL;
+        focus = NULL;
+        if (Live(next))
+            Activate(next);
+        focusInBox = !openBoxes.empty() && (focus == NULL || !TakesInput(focus));
         break;
     }
     Acted();
@@ -1162,6 +1193,7 @@ void TvTestReset(void)
     idleHook = nullptr;
     focus = NULL;
     focusInBox = false;
+    activations.clear();
     clipboard.clear();
     openBoxes.clear();
     boxFocusBefore.clear();
@@ -1232,19 +1264,17 @@ bool HlSelect(HWND hwnd, int start, int end)
 }
 
 /* A key pressed and released with Shift and Ctrl held around it, as a
- * keyboard sends them; a VK_PACKET carries its character in the high
- * word instead of the scan code. */
-static void PostKey(UINT vk, int mods, unsigned packet = 0)
+ * keyboard sends them; a VK_PACKET carries the UTF-16 unit of its
+ * character in the high word instead of the scan code. */
+static void PostKey(UINT vk, int mods, char16_t packet = 0)
 {
     if (mods & HL_SHIFT)
         Post(&keyboardFocus, WM_KEYDOWN, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, true));
     if (mods & HL_CTRL)
         Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, true));
     LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
-    if (vk == VK_PACKET_HL) {
-        down = (LPARAM)(1 | (DWORD)packet << 16);
-        up = down;
-    }
+    if (vk == VK_PACKET_HL)
+        down = up = TvPacketBits(packet);
     Post(&keyboardFocus, WM_KEYDOWN, vk, down);
     Post(&keyboardFocus, WM_KEYUP, vk, up);
     if (mods & HL_CTRL)
@@ -1272,11 +1302,13 @@ void HlType(const char *bytes)
             PostKey((UINT)c, HL_SHIFT);
         else if (c >= '0' && c <= '9')
             PostKey((UINT)c, 0);
-        else if (IsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
-            PostKey(VK_PACKET_HL, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
-            ++p;
-        } else /* any other byte as a character no key types */
-            PostKey(VK_PACKET_HL, 0, (unsigned char)c);
+        else { /* any other character as one no key types */
+            size_t size = IsLeadByte(c) && p[1] != '\0' ? 2 : 1;
+            std::u16string wide;
+            TvCp932ToUtf16(p, size, TV_UNDEFINED_KEEP, &wide);
+            PostKey(VK_PACKET_HL, 0, wide.empty() ? u'?' : wide[0]);
+            p += size - 1;
+        }
     }
 }
 

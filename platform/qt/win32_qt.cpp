@@ -327,6 +327,7 @@ struct TvWindow {
     int field = 0;                   /* its place among the parent's edits */
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
+    unsigned char leadByte = 0;      /* a WM_CHAR's lead byte, waiting */
     TvFailedWrites failWrites;
 };
 
@@ -396,7 +397,7 @@ struct Box {
 enum {
     BORDER_WIDTH = 3,            /* fixed border, each side */
     CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
-    VK_PACKET_TQ = 0xE7,         /* a key whose text no virtual key names */
+    VK_PACKET_TQ = TV_VK_PACKET, /* a key whose text no virtual key names */
     CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
@@ -413,6 +414,7 @@ static KeyMessage lastKey;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
+static std::vector<HWND> activations; /* top-level windows as activated, the latest last */
 static std::vector<TqTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
 
@@ -507,6 +509,7 @@ static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down);
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title);
 static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
+static void Activated(HWND hwnd);
 
 class TqFrame : public QWidget {
 public:
@@ -527,8 +530,11 @@ protected:
 
     bool event(QEvent *event) override
     {
-        if (event->type() == QEvent::WindowActivate && !isEnabled())
-            RaiseOwnedBox(hwnd);
+        if (event->type() == QEvent::WindowActivate) {
+            Activated(hwnd);
+            if (!isEnabled())
+                RaiseOwnedBox(hwnd);
+        }
         return QWidget::event(event);
     }
 
@@ -583,6 +589,60 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
     w->widget = frame;
 }
 
+/* A top-level window activated comes last in the activation order. */
+static void Activated(HWND hwnd)
+{
+    activations.erase(std::remove(activations.begin(), activations.end(), hwnd),
+                      activations.end());
+    activations.push_back(hwnd);
+}
+
+/* Activates a top-level window with the focus on the window itself, as
+ * Win32's default handling of the activation gives it; a window its box
+ * disables passes the activation to the box. */
+static void ActivateFrame(HWND hwnd)
+{
+    QWidget *widget = hwnd->widget;
+    Activated(hwnd);
+    if (!widget->isEnabled()) {
+        RaiseOwnedBox(hwnd);
+        return;
+    }
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+    widget->raise();
+    widget->activateWindow();
+    /* Shown again while Qt still counts its window as focused (as the
+     * offscreen platform does after a hide), the window gets no new
+     * activation; it is the active window all the same. */
+    if (QGuiApplication::focusWindow() == widget->windowHandle() && !widget->isActiveWindow())
+        QApplication::setActiveWindow(widget);
+}
+
+/* A window goes out of sight (hidden or destroyed) while it or one of
+ * its fields has the focus.  A field's focus goes to its parent window;
+ * the active window's to the window active before it that is still
+ * shown, as Win32 activates another window. */
+static void FocusLeaves(HWND hwnd)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *widget = hwnd->widget;
+    if (focused == NULL || widget == NULL ||
+        (focused != widget && !widget->isAncestorOf(focused)))
+        return;
+    if (hwnd->parent != NULL) {
+        if (Live(hwnd->parent))
+            hwnd->parent->widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (size_t i = activations.size(); i-- > 0;) {
+        HWND w = activations[i];
+        if (w != hwnd && Live(w) && w->widget->isVisible()) {
+            ActivateFrame(w);
+            return;
+        }
+    }
+}
+
 static void CloseBoxesOwnedBy(HWND hwnd)
 {
     for (const auto &box : openBoxes)
@@ -596,7 +656,9 @@ static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
-    if (hwnd->parent == NULL && hwnd->widget)
+    /* It is hidden first, as on Win32: its focus goes elsewhere. */
+    FocusLeaves(hwnd);
+    if (hwnd->widget)
         hwnd->widget->hide();
     CallProc(hwnd, WM_DESTROY, 0, 0);
     for (size_t i = 0; i < windows.size(); ++i)
@@ -646,24 +708,18 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     BOOL was = !widget->isHidden();
     switch (cmdShow) {
     case SW_HIDE:
+        if (was)
+            FocusLeaves(hwnd);
         widget->hide();
         break;
     case SW_SHOWNORMAL:
     case SW_SHOW:
     case SW_SHOWDEFAULT:
         widget->show();
-        if (hwnd->parent == NULL) {
-            /* The window itself has the focus, not one of its fields. */
-            widget->setFocus(Qt::ActiveWindowFocusReason);
-            widget->raise();
-            widget->activateWindow();
-            /* Shown again while Qt still counts its window as focused (as
-             * the offscreen platform does after a hide), the window gets
-             * no new activation; it is the active window all the same. */
-            if (QGuiApplication::focusWindow() == widget->windowHandle() &&
-                !widget->isActiveWindow())
-                QApplication::setActiveWindow(widget);
-        }
+        /* Shown, it is activated: the window itself has the focus, not
+         * one of its fields.  Already shown, the focus stays. */
+        if (hwnd->parent == NULL && !was)
+            ActivateFrame(hwnd);
         break;
     default:
         Unsupported("ShowWindow", "a show command other than hide or show");
@@ -906,7 +962,9 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
     LPARAM lParam = TvKeyBits(vk, down);
-    if (down && event->isAutoRepeat())
+    if (vk == VK_PACKET_TQ)
+        lParam = TvPacketBits(event->text().at(0).unicode());
+    else if (down && event->isAutoRepeat())
         lParam |= (LPARAM)1 << 30;
     *m = key.msg; /* its time and place are the press's */
     m->hwnd = top;
@@ -1004,32 +1062,43 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
     return msg->message != WM_QUIT;
 }
 
-/* 4. The characters of the WM_KEYDOWN a loop took last are read by the
- * next GetMessageA, before later input, one WM_CHAR a byte as in an ANSI
- * window. */
+/* 4. The characters of a WM_KEYDOWN are read by the next GetMessageA,
+ * before later input, one WM_CHAR a byte as in an ANSI window: for the
+ * one a loop took last, the text of its Qt key; for one the program made
+ * itself, what the key types with the modifiers held now.  A VK_PACKET's
+ * characters keep only the repeat count of its lParam. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
         return FALSE;
+    if (msg->message == WM_KEYUP)
+        return TRUE;
     const MSG &k = lastKey.msg;
-    if (msg->message == WM_KEYDOWN && msg->hwnd == k.hwnd &&
-        msg->wParam == k.wParam && msg->lParam == k.lParam &&
+    std::string chars;
+    if (msg->hwnd == k.hwnd && msg->wParam == k.wParam && msg->lParam == k.lParam &&
         msg->time == k.time) {
-        const std::string &chars = lastKey.chars;
-        for (size_t i = chars.size(); i-- > 0;) {
-            MSG c = lastKey.msg;
-            c.message = WM_CHAR;
-            c.wParam = (WPARAM)(unsigned char)chars[i];
-            queue.push_front(PostedMessage{c});
-        }
+        chars = lastKey.chars;
         lastKey.chars.clear();
+    } else {
+        Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+        chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
+                                (held & Qt::ShiftModifier) != 0,
+                                (held & Qt::ControlModifier) != 0);
+    }
+    for (size_t i = chars.size(); i-- > 0;) {
+        MSG c = *msg;
+        c.message = WM_CHAR;
+        c.wParam = (WPARAM)(unsigned char)chars[i];
+        if (msg->wParam == VK_PACKET_TQ)
+            c.lParam = msg->lParam & 0xFFFF;
+        queue.push_front(PostedMessage{c});
     }
     return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    return TvDispatch(msg, msg != NULL ? msg->time : 0, Live, CallProc);
+    return TvDispatch(BACKEND, msg, msg != NULL ? msg->time : 0, Live, CallProc);
 }
 
 /* Qt paints: WM_PAINT needs nothing more here. */
@@ -1515,6 +1584,62 @@ static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
     }
 }
 
+/* A key the control gets as a Qt key event: the road of the user's own
+ * keys, through the limit and the folding. */
+static void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(hwnd->widget, &press);
+}
+
+/* WM_CHAR: a character typed at the caret; a lead byte waits for the
+ * byte after it, the two are one character.  The control characters
+ * Win32's edit control answers are its keys: Backspace and Ctrl+A, C, V,
+ * X, Z; the others type nothing. */
+static void EditChar(HWND hwnd, unsigned char c)
+{
+    if (hwnd->leadByte != 0) {
+        char bytes[2] = {(char)hwnd->leadByte, (char)c};
+        hwnd->leadByte = 0;
+        SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(bytes, 2));
+        return;
+    }
+    static const struct { unsigned char c; int key; } controls[] = {
+        {0x01, Qt::Key_A}, {0x03, Qt::Key_C}, {0x16, Qt::Key_V},
+        {0x18, Qt::Key_X}, {0x1A, Qt::Key_Z},
+    };
+    if (c == 0x08) {
+        SendKey(hwnd, Qt::Key_Backspace, Qt::NoModifier, QString());
+        return;
+    }
+    for (const auto &k : controls)
+        if (k.c == c)
+            SendKey(hwnd, k.key, Qt::ControlModifier, QString());
+    if (c < 0x20 || c == 0x7F)
+        return;
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) { /* a lead byte */
+        hwnd->leadByte = c;
+        return;
+    }
+    char byte = (char)c;
+    SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(&byte, 1));
+}
+
+/* WM_KEYDOWN: the keys that move the caret or delete, with Shift and
+ * Ctrl as held now; the others come to the control as characters. */
+static void EditKey(HWND hwnd, UINT vk)
+{
+    static const struct { UINT vk; int key; } keys[] = {
+        {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End}, {VK_LEFT, Qt::Key_Left},
+        {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
+    };
+    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers() &
+                                 (Qt::ShiftModifier | Qt::ControlModifier);
+    for (const auto &k : keys)
+        if (k.vk == vk)
+            SendKey(hwnd, k.key, held, QString());
+}
+
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
 {
@@ -1532,6 +1657,14 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
     case EM_SETSEL:
         SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
+        return 0;
+    case WM_CHAR: /* dispatched by a loop: typed, as Qt's keys are */
+        EditChar(hwnd, (unsigned char)wParam);
+        return 0;
+    case WM_KEYDOWN:
+        EditKey(hwnd, (UINT)wParam);
+        return 0;
+    case WM_KEYUP:
         return 0;
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -1644,20 +1777,16 @@ static void CloseBox(Box *box)
         owner->widget->setEnabled(true);
 }
 
+/* After a box the owner is activated, or for a box without one the
+ * window that was active before it; a window still disabled by another
+ * box passes the focus to that box. */
 static void RestoreFocus(const Box &box)
 {
-    HWND owner = box.owner;
-    if (owner != NULL) {
-        if (Live(owner) && owner->boxesOpen == 0) {
-            owner->widget->activateWindow();
-            owner->widget->setFocus(Qt::ActiveWindowFocusReason);
-        }
-        return;
-    }
-    /* The window that had the focus gets it back; Qt gives it to the
-     * widget in it that had it last. */
-    if (box.focusBefore && box.focusBefore->isVisible())
-        box.focusBefore->window()->activateWindow();
+    HWND next = box.owner;
+    if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
+        next = TqWindowOf(box.focusBefore->window());
+    if (next != NULL && Live(next))
+        ActivateFrame(next);
 }
 
 /* A click on a window whose box is open brings the box up instead. */
