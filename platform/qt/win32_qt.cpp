@@ -1630,11 +1630,19 @@ static void EditChar(HWND hwnd, unsigned char c)
 static void EditKey(HWND hwnd, UINT vk)
 {
     static const struct { UINT vk; int key; } keys[] = {
-        {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End}, {VK_LEFT, Qt::Key_Left},
-        {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
+        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
     };
     Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers() &
                                  (Qt::ShiftModifier | Qt::ControlModifier);
+    /* Home and End as Win32 has them whatever Qt's key bindings say. */
+    if (vk == VK_HOME || vk == VK_END) {
+        bool mark = (held & Qt::ShiftModifier) != 0;
+        if (vk == VK_HOME)
+            EditOf(hwnd)->home(mark);
+        else
+            EditOf(hwnd)->end(mark);
+        return;
+    }
     for (const auto &k : keys)
         if (k.vk == vk)
             SendKey(hwnd, k.key, held, QString());

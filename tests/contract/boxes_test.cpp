@@ -81,6 +81,48 @@ TEST_F(BoxesContract, ABoxWithoutAnOwnerLeavesEveryWindowUsable)
     EXPECT_EQ(hostLog.noticeResult, IDOK);
 }
 
+TEST_F(BoxesContract, AfterTheInnerOfTwoBoxesTheOuterOneHasTheFocus)
+{
+    // A box opened while the host's notice is open, owned by the host too.
+    // Each Return is pressed at a tick of the notice's timer, set again so
+    // that the tick comes (the Qt layer's idle rule stops a timer nothing
+    // stirs): the first answers the inner box, the second the outer one,
+    // which has the focus again once the inner one has closed.
+    const UINT_PTR noticeTimer = RESCUE_TIMER + 1;
+    int inner = -2;
+    hostLog.inNotice = [&] {
+        hostLog.inNotice = [&] { user->Key(VK_RETURN); };
+        SetTimer(host, noticeTimer, RESCUE_MS, NULL);
+        inner = MessageBoxA(host, "Inner", "Contract", MB_OK);
+        hostLog.inNotice = [&] { user->Key(VK_RETURN); };
+        SetTimer(host, noticeTimer, RESCUE_MS, NULL);
+    };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(inner, IDOK);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0) << "the Return after the inner box did not reach the outer one";
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_NUMPAD5}); // no Return reached the host
+    user->Pump();
+    EXPECT_EQ(user->Focus(), host);
+}
+
+TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself)
+{
+    // The box opened while a field has the focus: closed, it gives the
+    // focus to the field's window, not back to the field.
+    hostLog.noticeUnowned = true;
+    TypeInto(edit[1], "2");
+    ASSERT_EQ(user->Focus(), edit[1]);
+    hostLog.inNotice = [&] { user->Key(VK_RETURN); };
+    MSG notice = {host, WM_KEYDOWN, VK_NUMPAD5, 0x004C0001, 0, {0, 0}};
+    DispatchMessageA(&notice); // the notice key, which would go to the field
+    user->Pump();
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.rescues, 0);
+    EXPECT_EQ(user->Focus(), host);
+}
+
 TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
 {
     // The program's own loop, not the user's Pump, which would take the
