@@ -84,18 +84,14 @@ TEST_F(BoxesContract, ABoxWithoutAnOwnerLeavesEveryWindowUsable)
 TEST_F(BoxesContract, AfterTheInnerOfTwoBoxesTheOuterOneHasTheFocus)
 {
     // A box opened while the host's notice is open, owned by the host too.
-    // Each Return is pressed at a tick of the notice's timer, set again so
-    // that the tick comes (the Qt layer's idle rule stops a timer nothing
-    // stirs): the first answers the inner box, the second the outer one,
-    // which has the focus again once the inner one has closed.
-    const UINT_PTR noticeTimer = RESCUE_TIMER + 1;
+    // Each Return is pressed at a tick of the notice's timer: the first
+    // answers the inner box, the second the outer one, which has the focus
+    // again once the inner one has closed.
     int inner = -2;
     hostLog.inNotice = [&] {
         hostLog.inNotice = [&] { user->Key(VK_RETURN); };
-        SetTimer(host, noticeTimer, RESCUE_MS, NULL);
         inner = MessageBoxA(host, "Inner", "Contract", MB_OK);
         hostLog.inNotice = [&] { user->Key(VK_RETURN); };
-        SetTimer(host, noticeTimer, RESCUE_MS, NULL);
     };
     Key(VK_NUMPAD5);
     EXPECT_EQ(inner, IDOK);
