@@ -23,7 +23,14 @@
  *      shows it (ATopLevelWindowCreatedVisibleIsShownActivatedAndPainted)
  *  [X] ShowWindow: a top-level window shown is activated and takes the
  *      focus itself, even from one of its fields
- *      (ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField)
+ *      (ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField); shown
+ *      while it is shown, it leaves the focus where it is
+ *      (ShowingAWindowAlreadyShownLeavesTheFocusInItsField)
+ *  [X] a field hidden or destroyed with the focus gives it to its window
+ *      (AFieldThatGoesWithTheFocusGivesItToItsWindow); the active window
+ *      hidden or destroyed gives it to the window active before it, which
+ *      takes it itself
+ *      (WhenTheActiveWindowGoesTheWindowActiveBeforeItTakesTheFocusItself)
  *  [X] UpdateWindow paints at once a shown window that needs a paint, and
  *      nothing else (UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt)
  *  [X] LoadIconA: the stock application icon, LoadCursorA: the arrow
@@ -40,7 +47,9 @@
  *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP whether or not
  *      they make a character, FALSE for any other message
  *      (TranslateMessageIsTrueForEveryKeyMessageOnly,
- *      TranslateMessageIsFalseForACharacter)
+ *      TranslateMessageIsFalseForACharacter); it makes the characters of
+ *      a WM_KEYDOWN the program built from its key and Shift and Ctrl as
+ *      held (TranslateMessageTypesAKeyTheProgramMadeItself)
  *  [X] keys: WM_KEYDOWN and WM_KEYUP with Win32's virtual keys, Shift and
  *      Ctrl pressed around a key as keys of their own, the character
  *      between them (ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn);
@@ -49,9 +58,11 @@
  *      bits 30 and 31
  *      (AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBits)
  *  [X] typed letters and digits come as their keys; a character of two
- *      bytes as VK_PACKET with the character in lParam's high word, then
- *      one WM_CHAR a byte, lead byte first
- *      (TypedTextReachesAWindowAsItsKeysAndCharacters).  The scripted user
+ *      bytes as VK_PACKET, then one WM_CHAR a byte, lead byte first
+ *      (TypedTextReachesAWindowAsItsKeysAndCharacters); VK_PACKET's lParam
+ *      has the character's UTF-16 unit in its high word, pressed and
+ *      released alike, its WM_CHARs the repeat count only
+ *      (AVkPacketCarriesItsCharactersUtf16UnitPressedAndReleased).  The scripted user
  *      types any other character (space, punctuation) as VK_PACKET too
  *      (headless.h's HlType, a test hook: Win32's user presses its key)
  *  [X] keys go where the focus is when a loop (GetMessageA's or a box's)
@@ -129,6 +140,8 @@
  *      context menu, no middle-click paste
  *  [X] the caret steps over a double-byte character whole
  *      (TheCaretStepsOverADoubleByteCharacterWhole)
+ *  [X] a WM_CHAR or WM_KEYDOWN a loop dispatches to it is typed as the
+ *      user's (MessagesContract.ACharacterDispatchedToAFieldIsTyped)
  *  [X] EM_GETSEL and EM_SETSEL in bytes: a start of -1 drops the
  *      selection, an end of -1 is the end, the caret goes to the end given
  *      (TheSelectionIsReadAndSetInBytes,
@@ -148,13 +161,15 @@
  *      (ABoxWithoutAnOwnerLeavesEveryWindowUsable); destroying the owner
  *      ends the box, which then returns 0 (DestroyingTheOwnerEndsItsBox);
  *      WM_QUIT ends the box and is posted again
- *      (WmQuitEndsABoxAndIsPostedAgain)
+ *      (WmQuitEndsABoxAndIsPostedAgain); closed, it gives the focus to its
+ *      owner, or to the window active before a box without one, the
+ *      window itself (AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself);
+ *      a window another box still disables passes it to that box
+ *      (AfterTheInnerOfTwoBoxesTheOuterOneHasTheFocus)
  *  [X] MessageBeep(MB_OK) is counted (EveryBeepIsCounted)
  * Departs from the real platform:
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
  *      read it); CW_USEDEFAULT places a window at (0, 0)
- *  [ ] when a box closes, the focus goes to its owner, or for a box with
- *      no owner back to the window that had it before
  *  [ ] Ctrl+A selects all (Win32's edit control: nothing, and what is
  *      typed next is appended)
  *  [ ] the limit's beep answers a paste it cuts or refuses too; Win32's

@@ -33,7 +33,14 @@
  *  [X] ShowWindow (SW_HIDE, SW_SHOWNORMAL, SW_SHOW, SW_SHOWDEFAULT): a
  *      top-level window shown is activated and takes the keyboard focus
  *      itself, even from one of its fields
- *      (ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField)
+ *      (ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField); shown
+ *      while it is shown, it leaves the focus where it is
+ *      (ShowingAWindowAlreadyShownLeavesTheFocusInItsField)
+ *  [X] a field hidden or destroyed with the focus gives it to its window
+ *      (AFieldThatGoesWithTheFocusGivesItToItsWindow); the active window
+ *      hidden or destroyed gives it to the window active before it, which
+ *      takes it itself
+ *      (WhenTheActiveWindowGoesTheWindowActiveBeforeItTakesTheFocusItself)
  *  [X] LoadIconA: the stock application icon, LoadCursorA: the arrow
  *      (TheStockIconAndTheArrowLoad); icon 101 (res/icon101.h), which as
  *      the class's small icon is the window icon
@@ -48,13 +55,18 @@
  *      (GetMessageEndsOnWmQuitWithItsExitCode)
  *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP, FALSE for any
  *      other message (TranslateMessageIsTrueForEveryKeyMessageOnly,
- *      TranslateMessageIsFalseForACharacter)
+ *      TranslateMessageIsFalseForACharacter); of a WM_KEYDOWN the program
+ *      built it makes the characters of its key with Shift and Ctrl as
+ *      held (TranslateMessageTypesAKeyTheProgramMadeItself)
  *  [X] keys reach a top-level window that has the focus as WM_KEYDOWN and
  *      WM_KEYUP with Win32's virtual keys, Shift and Ctrl as keys of their
  *      own around the key and its character
  *      (ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn); a key's text
  *      comes as one WM_CHAR a byte, a key with text and no virtual key as
- *      VK_PACKET (TypedTextReachesAWindowAsItsKeysAndCharacters); keypad
+ *      VK_PACKET (TypedTextReachesAWindowAsItsKeysAndCharacters), whose
+ *      lParam has the character's UTF-16 unit in its high word, pressed
+ *      and released alike, its WM_CHARs the repeat count only
+ *      (AVkPacketCarriesItsCharactersUtf16UnitPressedAndReleased); keypad
  *      digits with Num Lock on are VK_NUMPAD0..9 (the suite's notice key);
  *      lParam holds the repeat count, the US keyboard's scan code for the
  *      key, the extended bit for the arrows, Home, End, Insert and Delete,
@@ -142,6 +154,8 @@
  *      (TheEditingKeysMoveSelectCutCopyAndDelete); the caret steps over a
  *      double-byte character whole
  *      (TheCaretStepsOverADoubleByteCharacterWhole)
+ *  [X] a WM_CHAR or WM_KEYDOWN a loop dispatches to it is typed as the
+ *      user's keys are (MessagesContract.ACharacterDispatchedToAFieldIsTyped)
  *  [X] EM_GETSEL and EM_SETSEL count code page 932 bytes (a start of -1
  *      drops the selection, an end of -1 is the end, the caret goes to the
  *      end given) (TheSelectionIsReadAndSetInBytes,
@@ -160,6 +174,10 @@
  *      disabled until it closes and then gets the focus back
  *      (ABoxOwnedByAFieldDisablesTheFieldsWindow,
  *      MessagesContract.AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue);
+ *      after a box without an owner the window active before it has the
+ *      focus itself (AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself);
+ *      a window another box still disables passes it to that box
+ *      (AfterTheInnerOfTwoBoxesTheOuterOneHasTheFocus);
  *      without an owner every window stays usable
  *      (ABoxWithoutAnOwnerLeavesEveryWindowUsable); destroying the owner
  *      ends the box, which then returns 0 (DestroyingTheOwnerEndsItsBox);
@@ -202,9 +220,11 @@
  *      (WM_SYSKEYDOWN there) are not delivered
  *  [ ] the close box, the window menu and Alt+F4 post WM_CLOSE to the
  *      layer's queue (the real platform sends it from its own handling)
- *  [ ] when the window is activated again, Qt gives the focus back to the
- *      widget that last had it (Win32's default handling gives it to the
- *      top-level window itself)
+ *  [ ] when the user activates a window again (a click on its frame, the
+ *      window manager), Qt gives the focus back to the widget that last
+ *      had it (Win32's default handling gives it to the top-level window
+ *      itself; the layer does so where it activates a window: ShowWindow,
+ *      a box closing, another window going)
  *  [ ] the editing keys Linux users expect, each through the limit and
  *      the folding as a typed key (tests/qt/qt_field_test.cpp;
  *      EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd is
