@@ -174,8 +174,6 @@
  *      disabled until it closes and then gets the focus back
  *      (ABoxOwnedByAFieldDisablesTheFieldsWindow,
  *      MessagesContract.AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue);
- *      after a box without an owner the window active before it has the
- *      focus itself (AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself);
  *      a window another box still disables passes it to that box
  *      (AfterTheInnerOfTwoBoxesTheOuterOneHasTheFocus);
  *      without an owner every window stays usable
@@ -221,10 +219,12 @@
  *  [ ] the close box, the window menu and Alt+F4 post WM_CLOSE to the
  *      layer's queue (the real platform sends it from its own handling)
  *  [ ] when the user activates a window again (a click on its frame, the
- *      window manager), Qt gives the focus back to the widget that last
- *      had it (Win32's default handling gives it to the top-level window
- *      itself; the layer does so where it activates a window: ShowWindow,
- *      a box closing, another window going)
+ *      window manager), or a box without an owner closes, Qt gives the
+ *      focus back to the widget that last had it (Win32's default
+ *      handling gives it to the top-level window itself, as the layer does
+ *      where it activates a window itself: ShowWindow, an owned box
+ *      closing, another window going;
+ *      BoxesContract.AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself)
  *  [ ] the editing keys Linux users expect, each through the limit and
  *      the folding as a typed key (tests/qt/qt_field_test.cpp;
  *      EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd is
@@ -1805,16 +1805,20 @@ static void CloseBox(Box *box)
         owner->widget->setEnabled(true);
 }
 
-/* After a box the owner is activated, or for a box without one the
- * window that was active before it; a window still disabled by another
- * box passes the focus to that box. */
+/* After a box the owner is activated, the focus on the window itself; a
+ * window still disabled by another box passes the focus to that box.
+ * After a box without an owner the window that had the focus is
+ * activated again, and Qt gives the focus back to the widget in it that
+ * had it last (a departure). */
 static void RestoreFocus(const Box &box)
 {
-    HWND next = box.owner;
-    if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
-        next = TqWindowOf(box.focusBefore->window());
-    if (next != NULL && Live(next))
-        ActivateFrame(next);
+    if (box.owner != NULL) {
+        if (Live(box.owner))
+            ActivateFrame(box.owner);
+        return;
+    }
+    if (box.focusBefore && box.focusBefore->isVisible())
+        box.focusBefore->window()->activateWindow();
 }
 
 /* A click on a window whose box is open brings the box up instead. */

@@ -107,6 +107,8 @@ TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusIts
 {
     // The box opened while a field has the focus: closed, it gives the
     // focus to the field's window, not back to the field.
+    QT_DEPARTS("Qt gives the focus back to the widget that had it when the window "
+               "is activated again");
     hostLog.noticeUnowned = true;
     TypeInto(edit[1], "2");
     ASSERT_EQ(user->Focus(), edit[1]);
