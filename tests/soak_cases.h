@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+namespace scripted {
+
 /* Makes u a user whose choices come from rng; it never closes the window
  * on its own, so the run lasts its actions and then the ending. */
-inline void MakeRandom(scripted::ScriptedUser &u, std::mt19937 &rng, long actions)
+inline void MakeRandom(ScriptedUser &u, std::mt19937 &rng, long actions)
 {
-    scripted::Settings &s = u.settings;
+    Settings &s = u.settings;
     s.next = [&rng]() { return (int)(rng() & 0xFF); };
     s.fail = [](const std::string &message) { ADD_FAILURE() << message; };
     s.mayClose = false;
@@ -29,7 +31,7 @@ inline void MakeRandom(scripted::ScriptedUser &u, std::mt19937 &rng, long action
  * `ticks` checked conversions and ticks without work, more than `stopped`
  * ticks stopped by failed writes and as many going on after their notice,
  * and notices open inside one another. */
-inline void ExpectLongRun(const scripted::Results &r, long actions, long ticks, long stopped)
+inline void ExpectLongRun(const Results &r, long actions, long ticks, long stopped)
 {
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(r.actions, actions);
@@ -44,13 +46,13 @@ inline void ExpectLongRun(const scripted::Results &r, long actions, long ticks, 
  * run(u, seed) makes u a random user of that seed, runs the program with
  * it (u.ending is set) and returns the exit code. */
 inline void RunEveryEnding(const std::vector<unsigned> &seeds,
-                           const std::function<int(scripted::ScriptedUser &, unsigned)> &run)
+                           const std::function<int(ScriptedUser &, unsigned)> &run)
 {
     for (const NoticeEnding &ending : NoticeEndings()) {
         for (unsigned seed : seeds) {
             SCOPED_TRACE(std::string(ending.name) + ", seed " + std::to_string(seed));
-            scripted::ScriptedUser u;
-            u.settings.ending = scripted::Steps(ending);
+            ScriptedUser u;
+            u.settings.ending = Steps(ending);
             EXPECT_EQ(run(u, seed), 0);
             EXPECT_FALSE(u.results.failed);
             EXPECT_EQ(u.results.endingSteps, u.settings.ending.size())
@@ -58,5 +60,7 @@ inline void RunEveryEnding(const std::vector<unsigned> &seeds,
         }
     }
 }
+
+} // namespace scripted
 
 #endif

@@ -12,14 +12,14 @@
 
 namespace {
 
-using scripted::ScriptedUser;
+using namespace scripted;
 
 TEST(Soak, HundredThousandRandomActions)
 {
     std::mt19937 rng(20261222);
     ScriptedUser u;
     MakeRandom(u, rng, 100000);
-    EXPECT_EQ(scripted::RunScripted(u), 0);
+    EXPECT_EQ(RunScripted(u), 0);
     ExpectLongRun(u.results, 100000, 4000, 1000);
 }
 
@@ -28,7 +28,7 @@ TEST(Soak, RunsThatEndInsideTheErrorNotice)
     RunEveryEnding({1, 2, 3, 4}, [](ScriptedUser &u, unsigned seed) {
         std::mt19937 rng(seed);
         MakeRandom(u, rng, 2000);
-        return scripted::RunScripted(u);
+        return RunScripted(u);
     });
 }
 
