@@ -1,10 +1,9 @@
 /* user.cpp - the USER32 and GDI logic both non-Windows backends share
  * (user.h), and PostQuitMessage, which touches no window.
  *
- * Implemented:
- *  [X] PostQuitMessage: WM_QUIT comes once, after the queued messages,
- *      with the exit code of the last call
- *  [X] GetStockObject(WHITE_BRUSH) */
+ * PostQuitMessage's WM_QUIT comes once, after the queued messages, with
+ * the exit code of the last call.  The rules these keep are
+ * platform/contract.md's. */
 #include "user.h"
 
 #include <stdio.h>
