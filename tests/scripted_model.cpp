@@ -59,7 +59,7 @@ std::string Model::Filtered(const Observed &before, int source, const Observed &
 {
     std::string filtered;
     bool removes = ::Filtered(before.text[source], source, &filtered);
-    filtered = fold ? fold(filtered) : FieldFold(filtered);
+    filtered = fold ? fold(filtered) : FieldFold(FieldKept(filtered));
     const std::string &now = after.text[source];
     bool lagging = failPossible_[source] && now == before.text[source];
     std::string where =

@@ -89,7 +89,7 @@ public:
     /* The user made the field's next writes fail with code. */
     void FailWrites(int field, uint32_t code);
     /* One timer period passed between before and the outcome; fold NULL:
-     * FieldFold. */
+     * FieldFold of FieldKept. */
     Verdict Tick(const Observed &before, const Outcome &outcome, const Fold &fold);
     /* Any other action: input, a repaint, an injected failure, an answer. */
     Verdict Other(const Observed &before, const Outcome &outcome);

@@ -58,7 +58,8 @@ struct Settings {
     /* Input only this backend's user has, chosen for half of the TYPE
      * actions when set. */
     std::function<void(ScriptedUser &)> moreInput;
-    Model::Fold fold; /* what a field shows of bytes written to it; NULL: FieldFold */
+    /* What a field shows of bytes written to it; NULL: FieldFold of FieldKept. */
+    Model::Fold fold;
 };
 
 struct Results {
