@@ -31,6 +31,7 @@
 #include "soak_cases.h"
 
 #include "platform/qt/win32_qt_test.h"
+#include "tests/field_rules.h"
 #include "tests/literal.h"
 #include "tests/program.h"
 
