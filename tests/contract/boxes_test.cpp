@@ -103,21 +103,47 @@ TEST_F(BoxesContract, AfterTheInnerOfTwoBoxesTheOuterOneHasTheFocus)
     EXPECT_EQ(user->Focus(), host);
 }
 
+TEST_F(BoxesContract, AWindowActivatedAgainTakesTheFocusItself)
+{
+    // A click into a field while a box without an owner is open activates
+    // the window; answering the box activates the box; when it closes the
+    // window is activated again and takes the focus itself, not the field.
+    QT_DEPARTS("Qt gives the focus back to the widget that last had it");
+    hostLog.noticeUnowned = true;
+    HWND inNotice = NULL;
+    hostLog.inNotice = [&] {
+        user->Click(edit[1]);
+        user->Pump();
+        inNotice = user->Focus();
+        user->AnswerBox();
+    };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    ASSERT_EQ(inNotice, edit[1]);
+    EXPECT_EQ(user->Focus(), host);
+}
+
 TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself)
 {
     // The box opened while a field has the focus: closed, it gives the
-    // focus to the field's window, not back to the field.
+    // focus to the field's window, which is activated again, not back to
+    // the field.
     QT_DEPARTS("Qt gives the focus back to the widget that had it when the window "
                "is activated again");
-    hostLog.noticeUnowned = true;
-    TypeInto(edit[1], "2");
-    ASSERT_EQ(user->Focus(), edit[1]);
-    hostLog.inNotice = [&] { user->Key(VK_RETURN); };
-    MSG notice = {host, WM_KEYDOWN, VK_NUMPAD5, 0x004C0001, 0, {0, 0}};
-    DispatchMessageA(&notice); // the notice key, which would go to the field
+    TypeInto(edit[0], "1");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    // Opened here, not by the host's keypad 5, which the field would take;
+    // the fixture's tick answers it.
+    hostLog.inNotice = [&] { user->AnswerBox(); };
+    ++hostLog.noticesOpen;
+    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
+    int result = MessageBoxA(NULL, "Notice", "Contract", MB_OK);
+    KillTimer(host, RESCUE_TIMER + 1);
+    --hostLog.noticesOpen;
     user->Pump();
-    EXPECT_EQ(hostLog.noticesOpened, 1);
-    EXPECT_EQ(hostLog.rescues, 0);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
     EXPECT_EQ(user->Focus(), host);
 }
 
