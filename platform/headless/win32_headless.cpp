@@ -65,8 +65,10 @@
  * Timer (TimersContract)
  *  [X] SetTimer returns the id, 1 for id 0 (ATimerOfIdZeroIsATimer,
  *      SetTimerAnswersWithTheIdAndKillTimerEndsIt); KillTimer ends it; a
- *      destroyed window's timers go with it
- *      (ADestroyedWindowsTimersGoWithIt); WM_TIMER comes through the loop
+ *      destroyed window's timers go with it, and on a window that is gone
+ *      both fail with ERROR_INVALID_HANDLE (ADestroyedWindowsTimersGoWithIt);
+ *      a period above 0x7FFFFFFF ms is 0x7FFFFFFF ms
+ *      (APeriodAboveTheMaximumWaitsTheMaximum); WM_TIMER comes through the loop
  *      on the virtual clock, a period below 10 ms raised to 10 ms
  *      (ATimerTicksThroughTheLoopUntilItIsKilled; the period:
  *      tests/program_test.cpp, as no test times a tick)
@@ -74,7 +76,9 @@
  *  [X] BeginPaint: the class brush erases; fErase is TRUE only for a class
  *      without one (BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
  *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
- *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint).
+ *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint);
+ *      EndPaint is TRUE also for a window destroyed in its paint
+ *      (EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint).
  *      Each text is recorded with the font selected
  *      (tests/label_font_test.cpp: what is drawn is not read back through
  *      win32.h)
@@ -692,7 +696,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    return TvKillTimer(timers, hwnd, id);
+    return TvKillTimer(timers, hwnd, id, Live);
 }
 
 static Timer *FindTimer(HWND hwnd, UINT_PTR id)
@@ -720,7 +724,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    /* A window destroyed in its paint has no painting left to end, and
+     * EndPaint is TRUE there, as on Win32. */
+    if (!Live(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     if (hwnd->dc.font != &systemFont)
         ++endPaintsWithFont;

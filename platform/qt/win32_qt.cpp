@@ -77,8 +77,10 @@
  * Timer (TimersContract)
  *  [X] SetTimer returns the id, 1 for id 0 (ATimerOfIdZeroIsATimer,
  *      SetTimerAnswersWithTheIdAndKillTimerEndsIt); KillTimer ends it; a
- *      destroyed window's timers go with it
- *      (ADestroyedWindowsTimersGoWithIt); WM_TIMER comes through the loop,
+ *      destroyed window's timers go with it, and on a window that is gone
+ *      both fail with ERROR_INVALID_HANDLE (ADestroyedWindowsTimersGoWithIt);
+ *      a period above 0x7FFFFFFF ms is 0x7FFFFFFF ms
+ *      (APeriodAboveTheMaximumWaitsTheMaximum); WM_TIMER comes through the loop,
  *      a period below 10 ms raised to 10 ms
  *      (ATimerTicksThroughTheLoopUntilItIsKilled; the period:
  *      tests/program_test.cpp, as no test times a tick); but see the idle
@@ -88,6 +90,8 @@
  *      without one (BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
  *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
  *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint);
+ *      EndPaint is TRUE also for a window destroyed in its paint
+ *      (EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint);
  *      (x, y) is the top left of the text cell, black on an opaque white
  *      cell, glyph after glyph as GDI draws
  *      (tests/qt/qt_label_font_test.cpp: pixels are not read through win32.h)
@@ -1183,7 +1187,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    return TvKillTimer(timers, hwnd, id);
+    return TvKillTimer(timers, hwnd, id, Live);
 }
 
 static Timer *FindTimer(HWND hwnd, UINT_PTR id)
@@ -1240,7 +1244,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    /* A window destroyed in its paint has no painting left to end, and
+     * EndPaint is TRUE there, as on Win32. */
+    if (!Live(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     hwnd->dc.painting = false;
     hwnd->dc.painter = NULL;

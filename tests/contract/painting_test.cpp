@@ -60,5 +60,31 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     user->Pump();
 }
 
+// A window destroyed inside its paint: EndPaint after it is TRUE, as
+// Win32's EndPaint always is.
+LRESULT CALLBACK DestroyedInPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    ++paintLog.paints;
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    paintLog.endPaint = EndPaint(hwnd, &ps);
+    return 0;
+}
+
+TEST_F(PaintingContract, EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint)
+{
+    paintLog = PaintLog();
+    HWND w = MakePainted("Ends", WS_CAPTION | WS_SYSMENU, true, DestroyedInPaintProc);
+    ASSERT_NE(w, (HWND)NULL);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    user->Pump();
+    ASSERT_EQ(paintLog.paints, 1);
+    EXPECT_TRUE(paintLog.endPaint);
+}
+
 } // namespace
 } // namespace contract
