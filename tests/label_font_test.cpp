@@ -110,8 +110,16 @@ LRESULT CALLBACK FontProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     HDC dc = BeginPaint(hwnd, &ps);
     TEXTMETRICA tm;
     EXPECT_TRUE(GetTextMetricsA(dc, &tm));
+    // The System font of a code page 1252 system, as Wine has it there.
     EXPECT_EQ(tm.tmHeight, 16);
-    EXPECT_EQ(tm.tmCharSet, 0); // the System font of a code page 1252 system
+    EXPECT_EQ(tm.tmAscent, 13);
+    EXPECT_EQ(tm.tmDescent, 3);
+    EXPECT_EQ(tm.tmInternalLeading, 3);
+    EXPECT_EQ(tm.tmExternalLeading, 0);
+    EXPECT_EQ(tm.tmAveCharWidth, 7);
+    EXPECT_EQ(tm.tmMaxCharWidth, 15);
+    EXPECT_EQ(tm.tmWeight, 700);
+    EXPECT_EQ(tm.tmCharSet, 0);
     HFONT font = CreateLabelFont(dc);
     EXPECT_NE(font, (HFONT)NULL);
     HGDIOBJ old = SelectObject(dc, font);

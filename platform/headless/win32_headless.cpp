@@ -86,8 +86,13 @@
  *  [X] a DC from BeginPaint starts with the System font, of the character
  *      set GetACP's code page pairs with it (platform/common/kernel.h);
  *      GetTextMetricsA gives a cell of ascent and descent
- *      (TheDcFontIsOfTheCodePagesCharacterSet): here 16 px, bold, the rest
- *      0 (tests/label_font_test.cpp)
+ *      (TheDcFontIsOfTheCodePagesCharacterSet), Win32's System font's
+ *      metrics: in code page 932 an 18 px cell, ascent 16, descent 2,
+ *      external leading 2, widths 8 and 16, bold
+ *      (TheSystemFontHasWin32sMetricsInCodePage932); in 1252 a 16 px cell,
+ *      ascent 13, internal leading 3, widths 7 and 15, bold
+ *      (tests/label_font_test.cpp: the contract suite runs in code page
+ *      932).  A created font has only its cell, ascent and weight
  *  [X] CreateFontA makes the DC font of FW_NORMAL weight; SelectObject into
  *      a painting DC returns the font before; DeleteObject deletes a font
  *      not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected), and
@@ -157,6 +162,8 @@
  * Departs from the real platform:
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
  *      read it); CW_USEDEFAULT places a window at (0, 0)
+ *  [ ] the System font of a code page other than 932 has code page 1252's
+ *      metrics; Win32's in those code pages are not checked here
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
  *  [ ] Ctrl+A selects all (Win32's edit control: nothing, and what is
@@ -246,8 +253,8 @@ enum {
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
-    SYSTEM_FONT_ASCENT = 13,
+    CREATED_FONT_HEIGHT = 16,     /* the cell of a font made at height 0 */
+    CREATED_FONT_ASCENT = 13,
     FW_BOLD_HL = 700,
     ANSI_CHARSET_HL = 0
 };
@@ -255,7 +262,21 @@ enum {
 static TvInstance instance;
 static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON};
-static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+/* The stock System font; its cell is SystemCell()'s. */
+static TvFont systemFont = {0, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+
+/* The System font's metrics at 96 dpi, in pixels, as Windows has them
+ * and Wine shows them: the Japanese bitmap font where the ANSI code page
+ * is 932, the Western one elsewhere. */
+struct SystemCell {
+    int height, ascent, descent, internalLeading, externalLeading, averageWidth, maxWidth;
+};
+static SystemCell SystemFontCell(void)
+{
+    if (GetACP() == 932)
+        return SystemCell{18, 16, 2, 0, 2, 8, 16};
+    return SystemCell{16, 13, 3, 3, 0, 7, 15};
+}
 /* The window of a queued key: it goes to the window that has the focus
  * when a loop takes it from the queue, as on Win32. */
 static TvWindow keyboardFocus;
@@ -741,8 +762,10 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    BYTE charset = font == &systemFont ? TvCharsetOfCodePage(GetACP()) : font->charset;
-    return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
+    bool system = font == &systemFont;
+    BYTE charset = system ? TvCharsetOfCodePage(GetACP()) : font->charset;
+    int height = system ? SystemFontCell().height : font->height;
+    return HlFont{system, height, font->weight, charset, font->face};
 }
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
@@ -774,8 +797,17 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
     HlFont f = FontRecord(dc->font);
-    int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
-    int ascent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
+    if (f.system) {
+        SystemCell c = SystemFontCell();
+        TvPutTextMetrics(metrics, TvCell{c.height, c.ascent, c.descent, c.externalLeading,
+                                         c.averageWidth, c.maxWidth, f.weight, f.charset});
+        metrics->tmInternalLeading = c.internalLeading;
+        return TRUE;
+    }
+    /* A created font: its cell, the ascent in the Western System font's
+     * proportion; no widths. */
+    int height = f.height != 0 ? f.height : CREATED_FONT_HEIGHT;
+    int ascent = height * CREATED_FONT_ASCENT / CREATED_FONT_HEIGHT;
     return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
                                             f.weight, f.charset});
 }
@@ -788,7 +820,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
 {
     /* Only the DC font, of the Japanese character set, at its own cell
      * height or the default one (the rule both backends share). */
-    if (!TvDcFontOnly(height, SYSTEM_FONT_HEIGHT, width, escapement, orientation, weight,
+    if (!TvDcFontOnly(height, SystemFontCell().height, width, escapement, orientation, weight,
                       italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
                       quality, pitchAndFamily, face))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");

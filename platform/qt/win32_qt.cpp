@@ -104,7 +104,10 @@
  *      GetTextMetricsA gives a cell of ascent and descent and the character
  *      set GetACP's code page pairs with the System font
  *      (platform/common/kernel.h; TheDcFontIsOfTheCodePagesCharacterSet),
- *      and its widths and weight (tests/qt/qt_label_font_test.cpp)
+ *      and the height, ascent, descent, widths and weight of the font
+ *      TextOut draws with (tests/qt/qt_label_font_test.cpp
+ *      TheMetricsAreThoseOfTheFontDrawn: Qt's font is not read through
+ *      win32.h)
  *  [X] CreateFontA makes the DC font of FW_NORMAL weight; SelectObject
  *      into a painting DC returns the font before; DeleteObject deletes a
  *      font not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected),
@@ -233,6 +236,13 @@
  *      "\n"
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT; MSG.time counts ms
  *      since the application started
+ *  [ ] the DC font is the desktop's Japanese font, with its own metrics
+ *      and weight; Win32's DC font is the System font, a bitmap font of
+ *      Windows that Linux lacks, in code page 932 of an 18 px cell,
+ *      ascent 16, descent 2, external leading 2, widths 8 and 16, bold
+ *      (FontsContract.TheSystemFontHasWin32sMetricsInCodePage932).  The
+ *      program reads only tmHeight, for a label font of that height, and
+ *      on this layer every font is the DC font
  *  [ ] the idle rule: a timer stops waking the thread while nothing has
  *      happened since its last WM_TIMER that could give that WM_TIMER
  *      work.  The program's only timer polls the edit controls' modified
@@ -274,6 +284,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -1309,13 +1320,14 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
-    /* Every font of the layer is the DC font. */
+    /* Every font of the layer is the DC font: its metrics, and the weight
+     * of the font Qt matched (Qt's weights are GDI's numbers). */
     QFontMetrics m(TqGdiFont());
     BYTE charset = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
                                            : (BYTE)SHIFTJIS_CHARSET;
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
-                                            m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
-                                            charset});
+                                            m.averageCharWidth(), m.maxWidth(),
+                                            QFontInfo(TqGdiFont()).weight(), charset});
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement,

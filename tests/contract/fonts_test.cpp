@@ -35,6 +35,26 @@ TEST_F(FontsContract, TheDcFontIsOfTheCodePagesCharacterSet)
     EXPECT_EQ(paintLog.tm.tmAscent + paintLog.tm.tmDescent, paintLog.tm.tmHeight);
 }
 
+// The stock System font of a code page 932 Windows, Japanese and bold
+// at 96 dpi, as Wine has it too.  The program reads its cell height
+// where it draws its labels in a font of its own.
+TEST_F(FontsContract, TheSystemFontHasWin32sMetricsInCodePage932)
+{
+    NEEDS_CODE_PAGE_932();
+    QT_DEPARTS("the DC font is the desktop's Japanese font, not Windows' System font");
+    InPaint(nullptr);
+    ASSERT_TRUE(paintLog.metrics);
+    const TEXTMETRICA &tm = paintLog.tm;
+    EXPECT_EQ(tm.tmHeight, 18);
+    EXPECT_EQ(tm.tmAscent, 16);
+    EXPECT_EQ(tm.tmDescent, 2);
+    EXPECT_EQ(tm.tmInternalLeading, 0);
+    EXPECT_EQ(tm.tmExternalLeading, 2);
+    EXPECT_EQ(tm.tmAveCharWidth, 8);
+    EXPECT_EQ(tm.tmMaxCharWidth, 16);
+    EXPECT_EQ(tm.tmWeight, 700);
+}
+
 // Asked for with FW_NORMAL or with no weight (0), the font is of
 // FW_NORMAL weight.
 TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
