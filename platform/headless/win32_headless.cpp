@@ -736,8 +736,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     ps->fErase = hwnd->brush == NULL;
     ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
     ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+    if (hwnd->needsPaint && hwnd->brush != NULL)
+        hwnd->erases++;
     hwnd->needsPaint = false;
-    hwnd->erases++;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     return &hwnd->dc;
