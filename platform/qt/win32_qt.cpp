@@ -39,8 +39,9 @@
  *      the class's small icon is the window icon
  *      (tests/qt/qt_backend_test.cpp: not seen through win32.h)
  *  [X] the window's X11 class is "tarnvell", its Wayland app id
- *      "org.tarnvell.Tarnvell", the installed desktop entry's names
- *      (tests/wayland, tests/blackbox: not seen through win32.h)
+ *      "org.tarnvell.Tarnvell", the installed desktop entry's names (the
+ *      X11 class against StartupWMClass: tests/package/install_test.sh;
+ *      the app id: tests/wayland; neither is seen through win32.h)
  * Message loop (MessagesContract)
  *  [X] DefWindowProcA: WM_CLOSE destroys the window, then its children,
  *      before SendMessageA returns (WmCloseDestroysTheWindowAndItsFields)
