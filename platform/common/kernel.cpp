@@ -6,13 +6,18 @@
  *  [X] lstrlenA: bytes before the terminating zero; NULL counts as 0
  *  [X] GetLastError, and TvSetLastError for the backends to set it
  *  [X] wsprintfA: the C library's printf conversions, at most 1024 bytes
- *      written, as the real call's buffer limit
+ *      written, its zero among them, as the real call's buffer limit
+ *      (KernelContract.WsprintfCutsItsResultAtItsBufferSize)
  *  [X] GetACP: 932, the code page both backends keep their text in
  *  [X] MultiByteToWideChar for code page 932 (or CP_ACP), through
  *      codepage.h; a byte sequence the code page lacks becomes U+FFFD
  * Departs from the real platform:
  *  [ ] wsprintfA also accepts the floating-point conversions the real one
  *      lacks; the program uses only %s.
+ *  [ ] wsprintfA cut at its limit returns 1023, the bytes it stored, as
+ *      documented; Wine returns 1024 for any result of 1023 bytes or more
+ *      (KernelContract.WsprintfCountsTheBytesItStoredAtItsLimit).  The
+ *      program does not read the count.
  *  [ ] MultiByteToWideChar's flags are ignored; any other code page stops
  *      the process with one line (unsupported.h). */
 #include "kernel.h"
