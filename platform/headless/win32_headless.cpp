@@ -78,7 +78,10 @@
  *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
  *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint);
  *      EndPaint is TRUE also for a window destroyed in its paint
- *      (EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint).
+ *      (EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint)
+ *  [X] a field repaints itself alone: clicks, typing, editing keys and
+ *      writes by the program send its window no WM_PAINT
+ *      (EditingAFieldDoesNotRepaintItsWindow).
  *      Each text is recorded with the font selected
  *      (tests/label_font_test.cpp: what is drawn is not read back through
  *      win32.h)

@@ -92,7 +92,10 @@
  *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
  *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint);
  *      EndPaint is TRUE also for a window destroyed in its paint
- *      (EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint);
+ *      (EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint)
+ *  [X] a field repaints itself alone: clicks, typing, editing keys and
+ *      writes by the program send its window no WM_PAINT
+ *      (EditingAFieldDoesNotRepaintItsWindow);
  *      (x, y) is the top left of the text cell, black on an opaque white
  *      cell, glyph after glyph as GDI draws
  *      (tests/qt/qt_label_font_test.cpp: pixels are not read through win32.h)
@@ -549,6 +552,12 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    /* The window draws no sign of its focus, so taking or losing it does
+     * not repaint it (QWidget's own handlers would: a WM_PAINT that
+     * Win32 never sends). */
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
 
 private:
     HWND hwnd;
@@ -1572,6 +1581,10 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAcceptDrops(false);
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
+    /* The field paints all of itself, its base colour first, as a Win32
+     * edit control does: Qt then repaints it alone, never the window
+     * under it, so typing and clicking send the window no WM_PAINT. */
+    edit->setAutoFillBackground(true);
     edit->setGeometry(x, y, width, height);
     w->upper = (w->style & ES_UPPERCASE) != 0;
     for (const auto &other : windows)

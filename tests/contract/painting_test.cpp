@@ -60,6 +60,57 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     user->Pump();
 }
 
+// A window's paints, counted.
+int windowPaints;
+LRESULT CALLBACK CountedPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    ++windowPaints;
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// A field repaints itself alone: clicking into it, moving between
+// fields, typing, editing keys and writes by the program send its window
+// no WM_PAINT.
+TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
+{
+    HWND w = MakeHost("Fields", CountedPaintProc);
+    ASSERT_NE(w, (HWND)NULL);
+    HWND first = MakeEdit(w, 10, 10, 200, WS_DLGFRAME);
+    HWND second = MakeEdit(w, 10, 50, 200);
+    ASSERT_NE(first, (HWND)NULL);
+    ASSERT_NE(second, (HWND)NULL);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    user->Pump();
+    windowPaints = 0;
+    user->Click(first);
+    user->Type("1234");
+    user->Pump();
+    EXPECT_EQ(windowPaints, 0) << "after a click and typing";
+    Key(VK_BACK);
+    Key(VK_LEFT);
+    Key(VK_HOME, USER_SHIFT);
+    Key(VK_DELETE);
+    EXPECT_EQ(windowPaints, 0) << "after the editing keys";
+    user->Click(second);
+    user->Type("5");
+    user->Pump();
+    EXPECT_EQ(windowPaints, 0) << "after moving to another field";
+    SetWindowTextA(first, "99");
+    SendMessageA(first, EM_SETSEL, 0, -1);
+    user->Pump();
+    EXPECT_EQ(windowPaints, 0) << "after writes by the program";
+    EXPECT_EQ(Text(first), "99");
+    EXPECT_EQ(Text(second), "5");
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 // A window destroyed inside its paint: EndPaint after it is TRUE, as
 // Win32's EndPaint always is.
 LRESULT CALLBACK DestroyedInPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
