@@ -167,6 +167,13 @@
  *      read it); CW_USEDEFAULT places a window at (0, 0)
  *  [ ] the System font of a code page other than 932 has code page 1252's
  *      metrics; Win32's in those code pages are not checked here
+ *  [ ] an edit control's parent is sent no notification; Win32 sends
+ *      WM_PARENTNOTIFY when the control is made and clicked, WM_COMMAND
+ *      with EN_SETFOCUS when it takes the focus and EN_UPDATE and EN_CHANGE
+ *      for each change, typed or written, and WM_CTLCOLOREDIT when it
+ *      paints.  win32.h has none of these messages; the program's window
+ *      procedure passes them to DefWindowProcA and polls the fields'
+ *      modified flags instead (EditContract.AFieldsWindowIsToldNothingOfItsField)
  *  [ ] when a box closes, the focus goes to its owner, or for a box with
  *      no owner back to the window that had it before
  *  [ ] Ctrl+A selects all (Win32's edit control: nothing, and what is

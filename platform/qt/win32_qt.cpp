@@ -247,6 +247,13 @@
  *      (FontsContract.TheSystemFontHasWin32sMetricsInCodePage932).  The
  *      program reads only tmHeight, for a label font of that height, and
  *      on this layer every font is the DC font
+ *  [ ] an edit control's parent is sent no notification; Win32 sends
+ *      WM_PARENTNOTIFY when the control is made and clicked, WM_COMMAND
+ *      with EN_SETFOCUS when it takes the focus and EN_UPDATE and EN_CHANGE
+ *      for each change, typed or written, and WM_CTLCOLOREDIT when it
+ *      paints.  win32.h has none of these messages; the program's window
+ *      procedure passes them to DefWindowProcA and polls the fields'
+ *      modified flags instead (EditContract.AFieldsWindowIsToldNothingOfItsField)
  *  [ ] the idle rule: a timer stops waking the thread while nothing has
  *      happened since its last WM_TIMER that could give that WM_TIMER
  *      work.  The program's only timer polls the edit controls' modified
