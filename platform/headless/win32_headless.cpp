@@ -75,6 +75,10 @@
  * Painting (PaintingContract)
  *  [X] BeginPaint: the class brush erases; fErase is TRUE only for a class
  *      without one (BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
+ *  [X] a paint is of the whole client area (the window less the classic
+ *      3 px border and 19 px caption); a BeginPaint with nothing to paint
+ *      (a second in a paint, one outside WM_PAINT) has an empty rcPaint
+ *      and fErase FALSE (ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
  *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
  *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint);
  *      EndPaint is TRUE also for a window destroyed in its paint
@@ -266,6 +270,8 @@ enum {
     CREATED_FONT_HEIGHT = 16,     /* the cell of a font made at height 0 */
     CREATED_FONT_ASCENT = 13,
     FW_BOLD_HL = 700,
+    FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
+    CAPTION_HEIGHT_HL = 19,       /* and its caption, below the top border */
     ANSI_CHARSET_HL = 0
 };
 
@@ -742,12 +748,21 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
     ps->hdc = &hwnd->dc;
-    /* The class brush erases; without one the program is asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
-    ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
-    if (hwnd->needsPaint && hwnd->brush != NULL)
-        hwnd->erases++;
+    /* A window that needs a paint is painted whole: its client area,
+     * the class brush erasing it, or without one the program asked to.
+     * With nothing to paint (a second BeginPaint, or one outside
+     * WM_PAINT) the rectangle is empty and nothing is to be erased. */
+    if (hwnd->needsPaint) {
+        ps->fErase = hwnd->brush == NULL;
+        ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
+        ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+        if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
+            ps->rcPaint.right -= 2 * FRAME_BORDER_HL;
+            ps->rcPaint.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
+        }
+        if (hwnd->brush != NULL)
+            hwnd->erases++;
+    }
     hwnd->needsPaint = false;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;

@@ -89,6 +89,10 @@
  * Painting (PaintingContract)
  *  [X] BeginPaint: the class brush erases; fErase is TRUE only for a class
  *      without one (BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
+ *  [X] rcPaint is the rectangle Qt paints; a BeginPaint with nothing to
+ *      paint (a second in a paint, one outside WM_PAINT) has an empty
+ *      rcPaint, fErase FALSE and draws nothing
+ *      (ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
  *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
  *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint);
  *      EndPaint is TRUE also for a window destroyed in its paint
@@ -348,6 +352,7 @@ struct TvWindow {
     int boxesOpen = 0;               /* owned boxes keeping it disabled */
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
+    bool paintBegun = false;         /* BeginPaint has taken this paint */
     TvDc dc = {NULL, NULL, false, NULL};
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
@@ -1242,6 +1247,7 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
         return;
     hwnd->painter = &painter;
     hwnd->paintRect = rect;
+    hwnd->paintBegun = false;
     CallProc(hwnd, WM_PAINT, 0, 0);
     hwnd->painter = NULL;
     hwnd->dc.painter = NULL;
@@ -1252,16 +1258,19 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
-    /* Outside Qt's paint event there is nothing to draw on: the update
-     * region is empty, as BeginPaint's outside WM_PAINT. */
-    hwnd->dc.painter = hwnd->painter;
+    /* Qt's paint is the first BeginPaint's.  Outside Qt's paint event, or
+     * in a second BeginPaint of it, the update region is empty, as on
+     * Win32: nothing to draw on, an empty rectangle, nothing to erase. */
+    bool first = hwnd->painter != NULL && !hwnd->paintBegun;
+    hwnd->dc.painter = first ? hwnd->painter : NULL;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     ps->hdc = &hwnd->dc;
     /* The class brush has erased already; without one the program is
      * asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    if (hwnd->painter != NULL) {
+    if (first) {
+        hwnd->paintBegun = true;
+        ps->fErase = hwnd->brush == NULL;
         ps->rcPaint.left = hwnd->paintRect.left();
         ps->rcPaint.top = hwnd->paintRect.top();
         ps->rcPaint.right = hwnd->paintRect.right() + 1;
