@@ -102,11 +102,12 @@
  *      932).  A created font has only its cell, ascent and weight
  *  [X] CreateFontA makes the DC font of FW_NORMAL weight; SelectObject into
  *      a painting DC returns the font before; DeleteObject deletes a font
- *      not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected), and
- *      of a stock object is TRUE and deletes nothing
+ *      not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected),
+ *      refuses a selected one (ASelectedFontIsNotDeleted), and of a stock
+ *      object is TRUE and deletes nothing
  *      (DeletingAStockObjectDeletesNothing).  CreateFontA takes only what
  *      the Qt layer takes: SHIFTJIS_CHARSET, no face name, a height of 0
- *      or 16, FW_NORMAL or no weight, the rest default
+ *      or the System font's cell, FW_NORMAL or no weight, the rest default
  *      (tests/refused_test.cpp)
  * Edit control (EditContract)
  *  [X] the modified flag is set by typing, paste, cut, delete and undo and

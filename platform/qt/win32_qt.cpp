@@ -118,8 +118,9 @@
  *      win32.h)
  *  [X] CreateFontA makes the DC font of FW_NORMAL weight; SelectObject
  *      into a painting DC returns the font before; DeleteObject deletes a
- *      font not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected),
- *      and of a stock object is TRUE and deletes nothing
+ *      font not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected)
+ *      and refuses a selected one (ASelectedFontIsNotDeleted); of a stock
+ *      object is TRUE and deletes nothing
  *      (DeletingAStockObjectDeletesNothing).  CreateFontA takes only
  *      SHIFTJIS_CHARSET, no face name, the DC font's cell height or 0,
  *      FW_NORMAL or no weight, the rest default (tests/refused_test.cpp)

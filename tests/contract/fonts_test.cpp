@@ -86,6 +86,35 @@ TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
     }
 }
 
+// Documented: DeleteObject of a font selected into a DC fails; once
+// deselected it is deleted, and a deleted font cannot be selected.
+TEST_F(FontsContract, ASelectedFontIsNotDeleted)
+{
+    NEEDS_CODE_PAGE_932();
+    WINE_DIFFERS("Wine's DeleteObject of a selected font is TRUE and deletes it when "
+                 "it is deselected");
+    HFONT font = NULL;
+    BOOL whileSelected = -1, deselected = -1;
+    HGDIOBJ back = NULL, afterDelete = (HGDIOBJ)1;
+    InPaint([&](HDC dc) {
+        font = CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, NULL);
+        if (font == NULL)
+            return;
+        HGDIOBJ before = SelectObject(dc, font);
+        whileSelected = DeleteObject(font);
+        back = SelectObject(dc, before);
+        deselected = DeleteObject(font);
+        afterDelete = SelectObject(dc, font);
+    });
+    ASSERT_NE(font, (HFONT)NULL);
+    EXPECT_FALSE(whileSelected);
+    EXPECT_EQ(back, (HGDIOBJ)font);
+    EXPECT_TRUE(deselected);
+    EXPECT_EQ(afterDelete, (HGDIOBJ)NULL);
+}
+
 TEST_F(FontsContract, DeletingAStockObjectDeletesNothing)
 {
     HGDIOBJ brush = GetStockObject(WHITE_BRUSH);
