@@ -99,7 +99,8 @@
  *      (TheSystemFontHasWin32sMetricsInCodePage932); in 1252 a 16 px cell,
  *      ascent 13, internal leading 3, widths 7 and 15, bold
  *      (tests/label_font_test.cpp: the contract suite runs in code page
- *      932).  A created font has only its cell, ascent and weight
+ *      932); other code pages take 1252's, not checked against Win32.  A
+ *      created font has only its cell, ascent and weight
  *  [X] CreateFontA makes the DC font of FW_NORMAL weight; SelectObject into
  *      a painting DC returns the font before; DeleteObject deletes a font
  *      not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected),
@@ -170,8 +171,6 @@
  * Departs from the real platform:
  *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
  *      read it); CW_USEDEFAULT places a window at (0, 0)
- *  [ ] the System font of a code page other than 932 has code page 1252's
- *      metrics; Win32's in those code pages are not checked here
  *  [ ] an edit control's parent is sent no notification; Win32 sends
  *      WM_PARENTNOTIFY when the control is made and clicked, WM_COMMAND
  *      with EN_SETFOCUS when it takes the focus and EN_UPDATE and EN_CHANGE
