@@ -63,7 +63,7 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
 // On a window that is gone, SetTimer and KillTimer fail with
 // ERROR_INVALID_HANDLE, not the ERROR_INVALID_WINDOW_HANDLE of the other
 // window calls; KillTimer of no such timer on a live window fails with
-// ERROR_INVALID_PARAMETER.
+// ERROR_INVALID_PARAMETER; calls that succeed leave the last error.
 TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
 {
     HWND w = MakePainted("Gone", WS_CAPTION | WS_SYSMENU, true);
@@ -74,6 +74,9 @@ TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE_);
     EXPECT_FALSE(KillTimer(host, 2)); // a live window without that timer
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_);
+    EXPECT_EQ(SetTimer(host, 4, 50, NULL), (UINT_PTR)4);
+    EXPECT_TRUE(KillTimer(host, 4));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_) << "success leaves it";
     EXPECT_EQ(SetTimer(w, 3, 50, NULL), (UINT_PTR)0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE_);
 }
