@@ -228,6 +228,14 @@ static std::string Fold(const std::string &s); /* edit control */
 
 static void CloseBox(size_t index); /* message boxes */
 
+/* A visible child destroyed or hidden uncovers its place in its window,
+ * which needs a paint there, as on Win32. */
+static void UncoverParent(HWND child)
+{
+    if (child->parent != NULL && child->visible && !child->parent->destroyed)
+        child->parent->needsPaint = true;
+}
+
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
@@ -237,6 +245,7 @@ static void DestroyTree(HWND hwnd)
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
+    UncoverParent(hwnd);
     TvForgetTimersOf(timers, hwnd);
     if (focus == hwnd)
         focus = NULL;
@@ -290,6 +299,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
         cmdShow != SW_SHOWDEFAULT)
         Unsupported("ShowWindow", "a show command other than hide or show");
     BOOL was = hwnd->visible;
+    if (cmdShow == SW_HIDE)
+        UncoverParent(hwnd);
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */

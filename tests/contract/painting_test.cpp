@@ -168,6 +168,57 @@ TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
     user->Pump();
 }
 
+// Runs the loop until a timer set now ticks: every paint that was due
+// has come by then, as WM_PAINT comes out of the loop before WM_TIMER.
+void RunPendingPaints(User &user, HWND w)
+{
+    enum { PAINTED_TIMER = 9 };
+    SetTimer(w, PAINTED_TIMER, 10, NULL);
+    MSG m;
+    for (int n = 0; n < 10000; ++n) {
+        user.Tick();
+        if (!GetMessageA(&m, NULL, 0, 0))
+            break;
+        if (m.message == WM_TIMER && m.hwnd == w && m.wParam == PAINTED_TIMER)
+            break;
+        DispatchMessageA(&m);
+    }
+    KillTimer(w, PAINTED_TIMER);
+}
+
+// A field made in a shown window paints itself alone; destroyed or
+// hidden, it uncovers its place in the window, which is painted again.
+TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
+{
+    HWND w = MakeHost("Uncovered", CountedPaintProc);
+    ASSERT_NE(w, (HWND)NULL);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    user->Pump();
+    windowPaints = 0;
+    HWND first = MakeEdit(w, 10, 10, 200);
+    ASSERT_NE(first, (HWND)NULL);
+    user->Pump();
+    RunPendingPaints(*user, w);
+    EXPECT_EQ(windowPaints, 0) << "a field made";
+    SendMessageA(first, WM_CLOSE, 0, 0);
+    user->Pump();
+    RunPendingPaints(*user, w);
+    EXPECT_GE(windowPaints, 1) << "a field destroyed";
+    int before = windowPaints;
+    HWND second = MakeEdit(w, 10, 50, 200);
+    ASSERT_NE(second, (HWND)NULL);
+    user->Pump();
+    RunPendingPaints(*user, w);
+    EXPECT_EQ(windowPaints, before) << "a field made";
+    ShowWindow(second, SW_HIDE_);
+    user->Pump();
+    RunPendingPaints(*user, w);
+    EXPECT_GT(windowPaints, before) << "a field hidden";
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 // A window destroyed inside its paint: EndPaint after it is TRUE, as
 // Win32's EndPaint always is.
 LRESULT CALLBACK DestroyedInPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
