@@ -5,8 +5,10 @@
  * scripted user of headless.h) moves it or when the program waits for a
  * timer.  The rules it keeps are Win32's, written once in
  * platform/contract.md; what it draws is recorded with the font selected
- * (HlPaintLog), its DC font is the System font's 16 px cell, and the
- * program's icon 101 loads for its own instance (tests/label_font_test.cpp,
+ * (HlPaintLog), its DC font is the System font with Win32's metrics (an
+ * 18 px cell in code page 932, 16 px in 1252; other code pages take
+ * 1252's, not checked against Win32), and the program's icon 101 loads
+ * for its own instance (tests/label_font_test.cpp,
  * tests/headless_program_test.cpp).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
@@ -36,7 +38,13 @@
  *  - In a code page other than 932 (a test's TvSetReportedCodePage), a
  *    VK_PACKET carries a typed byte as the UTF-16 unit U+0000 + byte.
  *    Win32: the code page's character (1252's 0x80 is U+20AC).  no case:
- *    the suite checks VK_PACKET's lParam in code page 932 only. */
+ *    the suite checks VK_PACKET's lParam in code page 932 only.
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #include "headless.h"
 
 #include "../common/codepage.h"
@@ -109,16 +117,32 @@ enum {
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
-    SYSTEM_FONT_ASCENT = 13,
+    CREATED_FONT_HEIGHT = 16,     /* the cell of a font made at height 0 */
+    CREATED_FONT_ASCENT = 13,
     FW_BOLD_HL = 700,
+    FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
+    CAPTION_HEIGHT_HL = 19,       /* and its caption, below the top border */
     ANSI_CHARSET_HL = 0
 };
 
 static TvInstance instance;
 static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON};
-static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+/* The stock System font; its cell is SystemCell()'s. */
+static TvFont systemFont = {0, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+
+/* The System font's metrics at 96 dpi, in pixels, as Windows has them
+ * and Wine shows them: the Japanese bitmap font where the ANSI code page
+ * is 932, the Western one elsewhere. */
+struct SystemCell {
+    int height, ascent, descent, internalLeading, externalLeading, averageWidth, maxWidth;
+};
+static SystemCell SystemFontCell(void)
+{
+    if (GetACP() == 932)
+        return SystemCell{18, 16, 2, 0, 2, 8, 16};
+    return SystemCell{16, 13, 3, 3, 0, 7, 15};
+}
 /* The window of a queued key: it goes to the window that has the focus
  * when a loop takes it from the queue, as on Win32. */
 static TvWindow keyboardFocus;
@@ -241,6 +265,14 @@ static void FocusLeaves(HWND hwnd)
     }
 }
 
+/* A visible child destroyed or hidden uncovers its place in its window,
+ * which needs a paint there, as on Win32. */
+static void UncoverParent(HWND child)
+{
+    if (child->parent != NULL && child->visible && !child->parent->destroyed)
+        child->parent->needsPaint = true;
+}
+
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
@@ -251,6 +283,7 @@ static void DestroyTree(HWND hwnd)
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
+    UncoverParent(hwnd);
     TvForgetTimersOf(timers, hwnd);
     if (focus == hwnd)
         focus = NULL;
@@ -304,6 +337,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
         cmdShow != SW_SHOWDEFAULT)
         Unsupported("ShowWindow", "a show command other than hide or show");
     BOOL was = hwnd->visible;
+    if (cmdShow == SW_HIDE)
+        UncoverParent(hwnd);
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
@@ -600,7 +635,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    return TvKillTimer(timers, hwnd, id);
+    return TvKillTimer(timers, hwnd, id, Live);
 }
 
 static Timer *FindTimer(HWND hwnd, UINT_PTR id)
@@ -615,12 +650,22 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
     ps->hdc = &hwnd->dc;
-    /* The class brush erases; without one the program is asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
-    ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+    /* A window that needs a paint is painted whole: its client area,
+     * the class brush erasing it, or without one the program asked to.
+     * With nothing to paint (a second BeginPaint, or one outside
+     * WM_PAINT) the rectangle is empty and nothing is to be erased. */
+    if (hwnd->needsPaint) {
+        ps->fErase = hwnd->brush == NULL;
+        ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
+        ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+        if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
+            ps->rcPaint.right -= 2 * FRAME_BORDER_HL;
+            ps->rcPaint.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
+        }
+        if (hwnd->brush != NULL)
+            hwnd->erases++;
+    }
     hwnd->needsPaint = false;
-    hwnd->erases++;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     return &hwnd->dc;
@@ -628,7 +673,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    /* A window destroyed in its paint has no painting left to end, and
+     * EndPaint is TRUE there, as on Win32. */
+    if (!Live(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     if (hwnd->dc.font != &systemFont)
         ++endPaintsWithFont;
@@ -641,8 +690,10 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    BYTE charset = font == &systemFont ? TvCharsetOfCodePage(GetACP()) : font->charset;
-    return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
+    bool system = font == &systemFont;
+    BYTE charset = system ? TvCharsetOfCodePage(GetACP()) : font->charset;
+    int height = system ? SystemFontCell().height : font->height;
+    return HlFont{system, height, font->weight, charset, font->face};
 }
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
@@ -674,8 +725,17 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
     HlFont f = FontRecord(dc->font);
-    int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
-    int ascent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
+    if (f.system) {
+        SystemCell c = SystemFontCell();
+        TvPutTextMetrics(metrics, TvCell{c.height, c.ascent, c.descent, c.externalLeading,
+                                         c.averageWidth, c.maxWidth, f.weight, f.charset});
+        metrics->tmInternalLeading = c.internalLeading;
+        return TRUE;
+    }
+    /* A created font: its cell, the ascent in the Western System font's
+     * proportion; no widths. */
+    int height = f.height != 0 ? f.height : CREATED_FONT_HEIGHT;
+    int ascent = height * CREATED_FONT_ASCENT / CREATED_FONT_HEIGHT;
     return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
                                             f.weight, f.charset});
 }
@@ -688,7 +748,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
 {
     /* Only the DC font, of the Japanese character set, at its own cell
      * height or the default one (the rule both backends share). */
-    if (!TvDcFontOnly(height, SYSTEM_FONT_HEIGHT, width, escapement, orientation, weight,
+    if (!TvDcFontOnly(height, SystemFontCell().height, width, escapement, orientation, weight,
                       italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
                       quality, pitchAndFamily, face))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");

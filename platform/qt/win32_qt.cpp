@@ -8,11 +8,14 @@
  * code page 932 bytes (codepage.h).  The rules it keeps are Win32's,
  * written once in platform/contract.md.  What Win32 leaves to the desktop
  * is the layer's own, checked by tests/qt: the window icon (icon 101), the
- * X11 class "tarnvell" and Wayland app id "org.tarnvell.Tarnvell", the
  * classic colours (look.h), a Japanese DC font (IPAGothic when
- * installed), the beep (beep.h); beyond win32.h it names windows and
- * fields to screen readers (names.h) and, built with TARNVELL_TRACE=ON,
- * traces the program's writes for the benchmarks (trace.h).
+ * installed), the beep (beep.h); the X11 class "tarnvell" is checked
+ * against the desktop entry's StartupWMClass by
+ * tests/package/install_test.sh, the Wayland app id
+ * "org.tarnvell.Tarnvell" by tests/wayland.  Beyond win32.h it names
+ * windows and fields to screen readers (names.h) and, built with
+ * TARNVELL_TRACE=ON, traces the program's writes for the benchmarks
+ * (trace.h).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is this layer's own, Hl the headless backend's.
  *
@@ -93,7 +96,20 @@
  *    seen through win32.h.
  *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
  *    "\r\n".  no case: Wine's box has no Ctrl+C
- *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC). */
+ *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC).
+ *  - The DC font is the desktop's Japanese font, GetTextMetricsA giving its
+ *    own metrics and weight (QtLabelFont.TheMetricsAreThoseOfTheFontDrawn).
+ *    Win32: the System font, a bitmap font of Windows that Linux lacks, in
+ *    code page 932 an 18 px cell, ascent 16, descent 2, external leading
+ *    2, widths 8 and 16, bold; the program reads only tmHeight, for a
+ *    label font of that height, and here every font is the DC font.
+ *    FontsContract.TheSystemFontHasWin32sMetricsInCodePage932
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #include "win32_qt_test.h"
 
 #include "beep.h"
@@ -113,6 +129,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -165,6 +182,7 @@ struct TvWindow {
     int boxesOpen = 0;               /* owned boxes keeping it disabled */
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
+    bool paintBegun = false;         /* BeginPaint has taken this paint */
     TvDc dc = {NULL, NULL, false, NULL};
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
@@ -382,6 +400,12 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    /* The window draws no sign of its focus, so taking or losing it does
+     * not repaint it (QWidget's own handlers would: a WM_PAINT that
+     * Win32 never sends). */
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
 
 private:
     HWND hwnd;
@@ -1095,7 +1119,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    return TvKillTimer(timers, hwnd, id);
+    return TvKillTimer(timers, hwnd, id, Live);
 }
 
 static Timer *FindTimer(HWND hwnd, UINT_PTR id)
@@ -1122,6 +1146,7 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
         return;
     hwnd->painter = &painter;
     hwnd->paintRect = rect;
+    hwnd->paintBegun = false;
     CallProc(hwnd, WM_PAINT, 0, 0);
     hwnd->painter = NULL;
     hwnd->dc.painter = NULL;
@@ -1132,16 +1157,19 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
-    /* Outside Qt's paint event there is nothing to draw on: the update
-     * region is empty, as BeginPaint's outside WM_PAINT. */
-    hwnd->dc.painter = hwnd->painter;
+    /* Qt's paint is the first BeginPaint's.  Outside Qt's paint event, or
+     * in a second BeginPaint of it, the update region is empty, as on
+     * Win32: nothing to draw on, an empty rectangle, nothing to erase. */
+    bool first = hwnd->painter != NULL && !hwnd->paintBegun;
+    hwnd->dc.painter = first ? hwnd->painter : NULL;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     ps->hdc = &hwnd->dc;
     /* The class brush has erased already; without one the program is
      * asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    if (hwnd->painter != NULL) {
+    if (first) {
+        hwnd->paintBegun = true;
+        ps->fErase = hwnd->brush == NULL;
         ps->rcPaint.left = hwnd->paintRect.left();
         ps->rcPaint.top = hwnd->paintRect.top();
         ps->rcPaint.right = hwnd->paintRect.right() + 1;
@@ -1152,7 +1180,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    /* A window destroyed in its paint has no painting left to end, and
+     * EndPaint is TRUE there, as on Win32. */
+    if (!Live(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     hwnd->dc.painting = false;
     hwnd->dc.painter = NULL;
@@ -1213,13 +1245,14 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
-    /* Every font of the layer is the DC font. */
+    /* Every font of the layer is the DC font: its metrics, and the weight
+     * of the font Qt matched (Qt's weights are GDI's numbers). */
     QFontMetrics m(TqGdiFont());
     BYTE charset = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
                                            : (BYTE)SHIFTJIS_CHARSET;
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
-                                            m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
-                                            charset});
+                                            m.averageCharWidth(), m.maxWidth(),
+                                            QFontInfo(TqGdiFont()).weight(), charset});
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement,
@@ -1535,6 +1568,10 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAcceptDrops(false);
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
+    /* The field paints all of itself, its base colour first, as a Win32
+     * edit control does: Qt then repaints it alone, never the window
+     * under it, so typing and clicking send the window no WM_PAINT. */
+    edit->setAutoFillBackground(true);
     edit->setGeometry(x, y, width, height);
     w->upper = (w->style & ES_UPPERCASE) != 0;
     for (const auto &other : windows)
