@@ -796,7 +796,9 @@ static void EditChar(HWND hwnd, unsigned c)
         return;
     }
     switch (c) {
-    case 0x01: /* Ctrl+A */
+    case 0x01: /* Ctrl+A; Ctrl+Shift+A selects nothing, as in Qt */
+        if (keyState & HL_SHIFT)
+            return;
         e.anchor = 0;
         e.caret = e.text.size();
         e.typing = false;
@@ -805,7 +807,9 @@ static void EditChar(HWND hwnd, unsigned c)
         if (SelStart(e) != SelEnd(e))
             clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
         return;
-    case 0x08: /* Backspace */
+    case 0x08: /* Backspace; as Ctrl+H, with Ctrl held, it deletes nothing */
+        if (keyState & HL_CTRL)
+            return;
         if (SelStart(e) == SelEnd(e)) {
             if (e.caret == 0)
                 return;

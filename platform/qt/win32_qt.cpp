@@ -1248,6 +1248,17 @@ protected:
         }
         if (MoveKey(event))
             return;
+        if ((event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier) &&
+            (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
+            /* Win32 takes Ctrl+C, Ctrl+X and Ctrl+V with Shift held too. */
+            QKeyEvent bare(event->type(), event->key(), Qt::ControlModifier,
+                           event->nativeScanCode(), event->nativeVirtualKey(),
+                           event->nativeModifiers(), event->text(),
+                           event->isAutoRepeat(), (quint16)event->count());
+            keyPressEvent(&bare);
+            event->setAccepted(bare.isAccepted());
+            return;
+        }
         bool backspace = event->key() == Qt::Key_Backspace;
         if (event->key() == Qt::Key_Delete &&
             (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&

@@ -454,6 +454,35 @@ TEST_F(EditContract, ReadingIsBoundedByTheBuffer)
     buffer[0] = 'x';
     EXPECT_EQ(GetWindowTextA(edit[0], buffer, 255), 0);
     EXPECT_EQ(buffer[0], '\0');
+
+    // Small buffers: a size of 0 (or less) writes nothing, 1 only the zero.
+    struct Case {
+        int size;
+        int copied;
+        const char *after; // the first four bytes of the buffer after
+    };
+    const Case cases[] = {
+        {-1, 0, "xxxx"}, {0, 0, "xxxx"}, {1, 0, "\0xxx"}, {2, 1, "3\0xx"}, {4, 3, "345\0"},
+    };
+    SetWindowTextA(plain, "345");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(GetWindowTextA(plain, buffer, c.size), c.copied);
+        EXPECT_EQ(std::string(buffer, 4), std::string(c.after, 4));
+    }
+}
+
+// The bytes are cut where the buffer ends, also inside a double-byte
+// character: its lead byte is kept alone.
+TEST_F(EditContract, ReadingCutsADoubleByteCharacterAtTheBuffersEnd)
+{
+    NEEDS_CODE_PAGE_932();
+    SetWindowTextA(plain, "1\x82\xa0" "2");
+    char buffer[8];
+    memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(GetWindowTextA(plain, buffer, 3), 2);
+    EXPECT_EQ(std::string(buffer, 4), std::string("1\x82\0x", 4));
 }
 
 
@@ -522,6 +551,14 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
          "", "12345", "45"},
         {"Insert alone inserts and overtypes nothing", {{VK_HOME, 0}, {VK_INSERT_, 0}}, "9",
          "912345", NULL},
+        {"Ctrl+Shift+C copies", {selectLeft, selectLeft, {'C', USER_CTRL | USER_SHIFT}}, "",
+         "12345", "45"},
+        {"Ctrl+Shift+X cuts", {selectLeft, {'X', USER_CTRL | USER_SHIFT}}, "", "1234", "5"},
+        {"Ctrl+Shift+V pastes", {selectLeft, {'V', USER_CTRL | USER_SHIFT}}, "", "1234none",
+         NULL},
+        {"Ctrl+H deletes nothing", {{'H', USER_CTRL}}, "", "12345", NULL},
+        {"Ctrl+Shift+A selects nothing", {selectLeft, {'A', USER_CTRL | USER_SHIFT}}, "9",
+         "12349", NULL},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
