@@ -683,6 +683,17 @@ TEST_F(EditContract, CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd)
     Key(VK_RIGHT);
     Key(VK_DELETE, USER_CTRL);
     EXPECT_EQ(Text(plain), "1");
+
+    // With a selection: Ctrl+Backspace still does nothing, and Ctrl+Delete
+    // deletes the selection only.
+    SetWindowTextA(plain, "12345");
+    user->Click(plain);
+    SendMessageA(plain, EM_SETSEL, 1, 3);
+    Key(VK_BACK, USER_CTRL);
+    EXPECT_EQ(Text(plain), "12345");
+    EXPECT_EQ(Selection(plain), Sel(1, 3));
+    Key(VK_DELETE, USER_CTRL);
+    EXPECT_EQ(Text(plain), "145");
 }
 
 TEST_F(EditContract, CtrlASelectsEverything)
