@@ -499,12 +499,12 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     int ch = -1;
     if (vk == VK_PACKET_HL)
         ch = (int)(((DWORD)msg->lParam >> 16) & 0xFFFF);
-    else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
-        ch = '0' + (int)(vk - VK_NUMPAD0);
+    else if ((vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) && !(mods & HL_CTRL))
+        ch = '0' + (int)(vk - VK_NUMPAD0); /* with Ctrl a digit types nothing */
     else if (vk >= 'A' && vk <= 'Z')
         ch = (mods & HL_CTRL) ? (int)(vk - 'A' + 1)
              : (mods & HL_SHIFT) ? (int)vk : (int)(vk - 'A' + 'a');
-    else if (vk >= '0' && vk <= '9')
+    else if (vk >= '0' && vk <= '9' && !(mods & HL_CTRL))
         ch = (int)vk;
     else if (vk == VK_BACK && (mods & HL_CTRL))
         ch = 0x7F; /* Ctrl+Backspace, as the US keyboard layout gives it */

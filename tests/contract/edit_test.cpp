@@ -617,6 +617,8 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
         {"Ctrl+Shift+V pastes", {selectLeft, {'V', USER_CTRL | USER_SHIFT}}, "", "1234none",
          NULL},
         {"Ctrl+H deletes nothing", {{'H', USER_CTRL}}, "", "12345", NULL},
+        {"a digit with Ctrl types nothing", {{'1', USER_CTRL}, {'6', USER_CTRL | USER_SHIFT}},
+         "", "12345", NULL},
         {"Ctrl+Shift+A selects nothing", {selectLeft, {'A', USER_CTRL | USER_SHIFT}}, "9",
          "12349", NULL},
     };
