@@ -60,8 +60,9 @@
  *    expect.  Win32: one level, a second Ctrl+Z undoes the undo, no redo.
  *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
  *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
- *    word after it.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete
- *    clears to the end.
+ *    word after it, with the selection if there is one.  Win32:
+ *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
+ *    deletes the selection.
  *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
  *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
  *    nothing, and what is typed next is appended.

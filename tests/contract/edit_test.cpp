@@ -302,6 +302,8 @@ TEST_F(EditContract, UpperCaseFoldsEveryLetterOfTheCodePage)
         {"Cyrillic yo", "\x84\x76", "\x84\x46"},
         {"small Roman numeral one", "\xfa\x40", "\x87\x54"},
         {"kana and kanji stay", "\x82\xa0\x90\x69", "\x82\xa0\x90\x69"},
+        {"half-width katakana stay, the letter after them folds", "\xb1\xdf" "a",
+         "\xb1\xdf" "A"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
