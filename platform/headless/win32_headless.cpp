@@ -5,8 +5,10 @@
  * scripted user of headless.h) moves it or when the program waits for a
  * timer.  The rules it keeps are Win32's, written once in
  * platform/contract.md; what it draws is recorded with the font selected
- * (HlPaintLog), its DC font is the System font's 16 px cell, and the
- * program's icon 101 loads for its own instance (tests/label_font_test.cpp,
+ * (HlPaintLog), its DC font is the System font with Win32's metrics (an
+ * 18 px cell in code page 932, 16 px in 1252; other code pages take
+ * 1252's, not checked against Win32), and the program's icon 101 loads
+ * for its own instance (tests/label_font_test.cpp,
  * tests/headless_program_test.cpp).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
@@ -36,7 +38,13 @@
  *  - In a code page other than 932 (a test's TvSetReportedCodePage), a
  *    VK_PACKET carries a typed byte as the UTF-16 unit U+0000 + byte.
  *    Win32: the code page's character (1252's 0x80 is U+20AC).  no case:
- *    the suite checks VK_PACKET's lParam in code page 932 only. */
+ *    the suite checks VK_PACKET's lParam in code page 932 only.
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #include "headless.h"
 
 #include "../common/codepage.h"
@@ -70,6 +78,7 @@ struct EditState {
     size_t limit = TV_EDIT_LIMIT_DEFAULT;
     bool upper = false;
     std::string undo;
+    size_t undoStart = 0; /* where the edit that undo takes back began */
     bool canUndo = false;
     bool typing = false; /* the last edit was a typed character */
 };
@@ -105,20 +114,39 @@ enum {
     VK_PACKET_HL = TV_VK_PACKET,  /* a typed character, in lParam's high word */
     VK_SHIFT_HL = 0x10,
     VK_CONTROL_HL = 0x11,
+    VK_INSERT_HL = 0x2D,
+    VK_UP_HL = 0x26,
+    VK_DOWN_HL = 0x28,
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
-    SYSTEM_FONT_ASCENT = 13,
+    CREATED_FONT_HEIGHT = 16,     /* the cell of a font made at height 0 */
+    CREATED_FONT_ASCENT = 13,
     FW_BOLD_HL = 700,
+    FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
+    CAPTION_HEIGHT_HL = 19,       /* and its caption, below the top border */
     ANSI_CHARSET_HL = 0
 };
 
 static TvInstance instance;
 static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON};
-static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+/* The stock System font; its cell is SystemCell()'s. */
+static TvFont systemFont = {0, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+
+/* The System font's metrics at 96 dpi, in pixels, as Windows has them
+ * and Wine shows them: the Japanese bitmap font where the ANSI code page
+ * is 932, the Western one elsewhere. */
+struct SystemCell {
+    int height, ascent, descent, internalLeading, externalLeading, averageWidth, maxWidth;
+};
+static SystemCell SystemFontCell(void)
+{
+    if (GetACP() == 932)
+        return SystemCell{18, 16, 2, 0, 2, 8, 16};
+    return SystemCell{16, 13, 3, 3, 0, 7, 15};
+}
 /* The window of a queued key: it goes to the window that has the focus
  * when a loop takes it from the queue, as on Win32. */
 static TvWindow keyboardFocus;
@@ -241,6 +269,14 @@ static void FocusLeaves(HWND hwnd)
     }
 }
 
+/* A visible child destroyed or hidden uncovers its place in its window,
+ * which needs a paint there, as on Win32. */
+static void UncoverParent(HWND child)
+{
+    if (child->parent != NULL && child->visible && !child->parent->destroyed)
+        child->parent->needsPaint = true;
+}
+
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
@@ -251,6 +287,7 @@ static void DestroyTree(HWND hwnd)
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
+    UncoverParent(hwnd);
     TvForgetTimersOf(timers, hwnd);
     if (focus == hwnd)
         focus = NULL;
@@ -304,6 +341,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
         cmdShow != SW_SHOWDEFAULT)
         Unsupported("ShowWindow", "a show command other than hide or show");
     BOOL was = hwnd->visible;
+    if (cmdShow == SW_HIDE)
+        UncoverParent(hwnd);
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
@@ -600,7 +639,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    return TvKillTimer(timers, hwnd, id);
+    return TvKillTimer(timers, hwnd, id, Live);
 }
 
 static Timer *FindTimer(HWND hwnd, UINT_PTR id)
@@ -615,12 +654,22 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
     ps->hdc = &hwnd->dc;
-    /* The class brush erases; without one the program is asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
-    ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+    /* A window that needs a paint is painted whole: its client area,
+     * the class brush erasing it, or without one the program asked to.
+     * With nothing to paint (a second BeginPaint, or one outside
+     * WM_PAINT) the rectangle is empty and nothing is to be erased. */
+    if (hwnd->needsPaint) {
+        ps->fErase = hwnd->brush == NULL;
+        ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
+        ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+        if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
+            ps->rcPaint.right -= 2 * FRAME_BORDER_HL;
+            ps->rcPaint.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
+        }
+        if (hwnd->brush != NULL)
+            hwnd->erases++;
+    }
     hwnd->needsPaint = false;
-    hwnd->erases++;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     return &hwnd->dc;
@@ -628,7 +677,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    /* A window destroyed in its paint has no painting left to end, and
+     * EndPaint is TRUE there, as on Win32. */
+    if (!Live(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     if (hwnd->dc.font != &systemFont)
         ++endPaintsWithFont;
@@ -641,8 +694,10 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    BYTE charset = font == &systemFont ? TvCharsetOfCodePage(GetACP()) : font->charset;
-    return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
+    bool system = font == &systemFont;
+    BYTE charset = system ? TvCharsetOfCodePage(GetACP()) : font->charset;
+    int height = system ? SystemFontCell().height : font->height;
+    return HlFont{system, height, font->weight, charset, font->face};
 }
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
@@ -674,8 +729,17 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
     HlFont f = FontRecord(dc->font);
-    int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
-    int ascent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
+    if (f.system) {
+        SystemCell c = SystemFontCell();
+        TvPutTextMetrics(metrics, TvCell{c.height, c.ascent, c.descent, c.externalLeading,
+                                         c.averageWidth, c.maxWidth, f.weight, f.charset});
+        metrics->tmInternalLeading = c.internalLeading;
+        return TRUE;
+    }
+    /* A created font: its cell, the ascent in the Western System font's
+     * proportion; no widths. */
+    int height = f.height != 0 ? f.height : CREATED_FONT_HEIGHT;
+    int ascent = height * CREATED_FONT_ASCENT / CREATED_FONT_HEIGHT;
     return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
                                             f.weight, f.charset});
 }
@@ -688,7 +752,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
 {
     /* Only the DC font, of the Japanese character set, at its own cell
      * height or the default one (the rule both backends share). */
-    if (!TvDcFontOnly(height, SYSTEM_FONT_HEIGHT, width, escapement, orientation, weight,
+    if (!TvDcFontOnly(height, SystemFontCell().height, width, escapement, orientation, weight,
                       italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
                       quality, pitchAndFamily, face))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");
@@ -782,24 +846,29 @@ static size_t SelEnd(const EditState &e) { return e.caret < e.anchor ? e.anchor 
 static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
 {
     EditState &e = hwnd->edit;
-    size_t cut = insert.find_first_of("\r\n");
-    if (cut != std::string::npos)
-        insert.erase(cut);
+    size_t lineBreak = insert.find_first_of("\r\n");
+    if (lineBreak != std::string::npos)
+        insert.erase(lineBreak);
     insert = TvFieldBytes(insert);
     if (e.upper)
         insert = Fold(insert);
     size_t start = SelStart(e), end = SelEnd(e);
     size_t kept = e.text.size() - (end - start);
     size_t room = e.limit > kept ? e.limit - kept : 0;
-    if (insert.size() > room) {
+    bool limited = insert.size() > room;
+    if (limited) {
         insert = Prefix(insert, room);
         ::MessageBeep(MB_OK); /* the limit refuses or cuts it */
     }
-    if (insert.empty() && start == end)
+    if (insert.empty() && start == end) {
+        if (limited) /* refused whole, it still counts as an edit */
+            e.modified = true;
         return;
+    }
     std::string text = e.text.substr(0, start) + insert + e.text.substr(end);
     if (!(typed && e.typing)) {
         e.undo = e.text;
+        e.undoStart = start;
         e.canUndo = true;
     }
     e.typing = typed;
@@ -824,7 +893,9 @@ static void EditChar(HWND hwnd, unsigned c)
         return;
     }
     switch (c) {
-    case 0x01: /* Ctrl+A */
+    case 0x01: /* Ctrl+A; Ctrl+Shift+A selects nothing, as in Qt */
+        if (keyState & HL_SHIFT)
+            return;
         e.anchor = 0;
         e.caret = e.text.size();
         e.typing = false;
@@ -833,7 +904,9 @@ static void EditChar(HWND hwnd, unsigned c)
         if (SelStart(e) != SelEnd(e))
             clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
         return;
-    case 0x08: /* Backspace */
+    case 0x08: /* Backspace; as Ctrl+H, with Ctrl held, it deletes nothing */
+        if (keyState & HL_CTRL)
+            return;
         if (SelStart(e) == SelEnd(e)) {
             if (e.caret == 0)
                 return;
@@ -852,10 +925,19 @@ static void EditChar(HWND hwnd, unsigned c)
         return;
     case 0x1A: /* Ctrl+Z */
         if (e.canUndo) {
+            /* What comes back is selected, the caret at its end: the
+             * texts differ only after undoStart and before the part they
+             * end with alike. */
             std::string previous = e.text;
             e.text = e.undo;
             e.undo = previous;
-            e.caret = e.anchor = e.text.size();
+            size_t shorter = e.text.size() < previous.size() ? e.text.size() : previous.size();
+            size_t same = 0;
+            while (same < shorter - e.undoStart &&
+                   e.text[e.text.size() - 1 - same] == previous[previous.size() - 1 - same])
+                ++same;
+            e.anchor = e.undoStart;
+            e.caret = e.text.size() - same;
             e.typing = false;
             e.modified = true;
         }
@@ -867,6 +949,33 @@ static void EditChar(HWND hwnd, unsigned c)
     }
 }
 
+/* Words are what lies between blanks: space, tab and the full-width
+ * space; punctuation is part of a word. */
+static bool BlankAt(const std::string &s, size_t pos)
+{
+    return s[pos] == ' ' || s[pos] == '\t' || s.compare(pos, 2, "\x81\x40") == 0;
+}
+
+/* Ctrl+Left: back over blanks, then to the start of the word before. */
+static size_t WordStartBefore(const std::string &s, size_t pos)
+{
+    while (pos > 0 && BlankAt(s, CharStartBefore(s, pos)))
+        pos = CharStartBefore(s, pos);
+    while (pos > 0 && !BlankAt(s, CharStartBefore(s, pos)))
+        pos = CharStartBefore(s, pos);
+    return pos;
+}
+
+/* Ctrl+Right: over the rest of the word and the blanks after it. */
+static size_t NextWordStart(const std::string &s, size_t pos)
+{
+    while (pos < s.size() && !BlankAt(s, pos))
+        pos = CharEnd(s, pos);
+    while (pos < s.size() && BlankAt(s, pos))
+        pos = CharEnd(s, pos);
+    return pos;
+}
+
 static void EditKey(HWND hwnd, UINT vk, int mods)
 {
     EditState &e = hwnd->edit;
@@ -874,21 +983,30 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
     switch (vk) {
     case VK_HOME: MoveCaret(e, 0, shift); break;
     case VK_END: MoveCaret(e, e.text.size(), shift); break;
+    /* Left and Right step from the caret, whether or not something is
+     * selected, and without Shift drop the selection; with Ctrl they step
+     * over a word.  On a single line Up is Left and Down is Right. */
     case VK_LEFT:
-        if (!shift && SelStart(e) != SelEnd(e))
-            MoveCaret(e, SelStart(e), false);
+    case VK_UP_HL:
+        if (mods & HL_CTRL)
+            MoveCaret(e, WordStartBefore(e.text, e.caret), shift);
         else
             MoveCaret(e, e.caret == 0 ? 0 : CharStartBefore(e.text, e.caret), shift);
         break;
     case VK_RIGHT:
-        if (!shift && SelStart(e) != SelEnd(e))
-            MoveCaret(e, SelEnd(e), false);
-        else
-            MoveCaret(e, CharEnd(e.text, e.caret), shift);
+    case VK_DOWN_HL:
+        MoveCaret(e, (mods & HL_CTRL) ? NextWordStart(e.text, e.caret)
+                                      : CharEnd(e.text, e.caret), shift);
+        break;
+    case VK_INSERT_HL: /* Shift+Insert pastes, Ctrl+Insert copies */
+        if (shift)
+            EditChar(hwnd, 0x16);
+        else if (mods & HL_CTRL)
+            EditChar(hwnd, 0x03);
         break;
     case VK_DELETE:
-        if (shift) {
-            EditChar(hwnd, 0x18);
+        if (shift) { /* cuts a selection; with none, deletes as Backspace */
+            EditChar(hwnd, SelStart(e) != SelEnd(e) ? 0x18 : 0x08);
             break;
         }
         if (SelStart(e) == SelEnd(e)) {

@@ -8,11 +8,14 @@
  * code page 932 bytes (codepage.h).  The rules it keeps are Win32's,
  * written once in platform/contract.md.  What Win32 leaves to the desktop
  * is the layer's own, checked by tests/qt: the window icon (icon 101), the
- * X11 class "tarnvell" and Wayland app id "org.tarnvell.Tarnvell", the
  * classic colours (look.h), a Japanese DC font (IPAGothic when
- * installed), the beep (beep.h); beyond win32.h it names windows and
- * fields to screen readers (names.h) and, built with TARNVELL_TRACE=ON,
- * traces the program's writes for the benchmarks (trace.h).
+ * installed), the beep (beep.h); the X11 class "tarnvell" is checked
+ * against the desktop entry's StartupWMClass by
+ * tests/package/install_test.sh, the Wayland app id
+ * "org.tarnvell.Tarnvell" by tests/wayland.  Beyond win32.h it names
+ * windows and fields to screen readers (names.h) and, built with
+ * TARNVELL_TRACE=ON, traces the program's writes for the benchmarks
+ * (trace.h).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is this layer's own, Hl the headless backend's.
  *
@@ -61,8 +64,9 @@
  *    expect.  Win32: one level, a second Ctrl+Z undoes the undo, no redo.
  *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
  *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
- *    word after it.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete
- *    clears to the end.
+ *    word after it, with the selection if there is one.  Win32:
+ *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
+ *    deletes the selection.
  *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
  *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
  *    nothing, and what is typed next is appended.
@@ -89,7 +93,20 @@
  *    seen through win32.h.
  *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
  *    "\r\n".  no case: Wine's box has no Ctrl+C
- *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC). */
+ *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC).
+ *  - The DC font is the desktop's Japanese font, GetTextMetricsA giving its
+ *    own metrics and weight (QtLabelFont.TheMetricsAreThoseOfTheFontDrawn).
+ *    Win32: the System font, a bitmap font of Windows that Linux lacks, in
+ *    code page 932 an 18 px cell, ascent 16, descent 2, external leading
+ *    2, widths 8 and 16, bold; the program reads only tmHeight, for a
+ *    label font of that height, and here every font is the DC font.
+ *    FontsContract.TheSystemFontHasWin32sMetricsInCodePage932
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #include "win32_qt_test.h"
 
 #include "beep.h"
@@ -109,6 +126,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -117,6 +135,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -161,6 +180,7 @@ struct TvWindow {
     int boxesOpen = 0;               /* owned boxes keeping it disabled */
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
+    bool paintBegun = false;         /* BeginPaint has taken this paint */
     TvDc dc = {NULL, NULL, false, NULL};
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
@@ -378,6 +398,12 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    /* The window draws no sign of its focus, so taking or losing it does
+     * not repaint it (QWidget's own handlers would: a WM_PAINT that
+     * Win32 never sends). */
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
 
 private:
     HWND hwnd;
@@ -1091,7 +1117,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    return TvKillTimer(timers, hwnd, id);
+    return TvKillTimer(timers, hwnd, id, Live);
 }
 
 static Timer *FindTimer(HWND hwnd, UINT_PTR id)
@@ -1118,6 +1144,7 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
         return;
     hwnd->painter = &painter;
     hwnd->paintRect = rect;
+    hwnd->paintBegun = false;
     CallProc(hwnd, WM_PAINT, 0, 0);
     hwnd->painter = NULL;
     hwnd->dc.painter = NULL;
@@ -1128,16 +1155,19 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
-    /* Outside Qt's paint event there is nothing to draw on: the update
-     * region is empty, as BeginPaint's outside WM_PAINT. */
-    hwnd->dc.painter = hwnd->painter;
+    /* Qt's paint is the first BeginPaint's.  Outside Qt's paint event, or
+     * in a second BeginPaint of it, the update region is empty, as on
+     * Win32: nothing to draw on, an empty rectangle, nothing to erase. */
+    bool first = hwnd->painter != NULL && !hwnd->paintBegun;
+    hwnd->dc.painter = first ? hwnd->painter : NULL;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     ps->hdc = &hwnd->dc;
     /* The class brush has erased already; without one the program is
      * asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    if (hwnd->painter != NULL) {
+    if (first) {
+        hwnd->paintBegun = true;
+        ps->fErase = hwnd->brush == NULL;
         ps->rcPaint.left = hwnd->paintRect.left();
         ps->rcPaint.top = hwnd->paintRect.top();
         ps->rcPaint.right = hwnd->paintRect.right() + 1;
@@ -1148,7 +1178,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    /* A window destroyed in its paint has no painting left to end, and
+     * EndPaint is TRUE there, as on Win32. */
+    if (!Live(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     hwnd->dc.painting = false;
     hwnd->dc.painter = NULL;
@@ -1209,13 +1243,14 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
-    /* Every font of the layer is the DC font. */
+    /* Every font of the layer is the DC font: its metrics, and the weight
+     * of the font Qt matched (Qt's weights are GDI's numbers). */
     QFontMetrics m(TqGdiFont());
     BYTE charset = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
                                            : (BYTE)SHIFTJIS_CHARSET;
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
-                                            m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
-                                            charset});
+                                            m.averageCharWidth(), m.maxWidth(),
+                                            QFontInfo(TqGdiFont()).weight(), charset});
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement,
@@ -1247,8 +1282,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
 
 /* What of text the user can put into the field, in place of freed bytes
  * of it: the part before a line break (or a zero), folded, cut to the
- * room the limit leaves. */
-static QString FilterInput(HWND hwnd, QString text, size_t freed)
+ * room the limit leaves; *cut says whether the limit cut it. */
+static QString FilterInput(HWND hwnd, QString text, size_t freed, bool *cut = nullptr)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text.at(i);
@@ -1263,30 +1298,41 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
     size_t kept = size > freed ? size - freed : 0;
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
     QString fitted = TqFitToRoom(text, room);
+    if (cut != nullptr)
+        *cut = fitted.size() < text.size();
     if (fitted.size() < text.size())
         MessageBeep(MB_OK); /* the limit refuses or cuts it */
     return fitted;
 }
 
 /* Typing and pasting: through QLineEdit::insert, so the edit joins Qt's
- * undo history and emits textEdited, which sets the modified flag. */
+ * undo history and emits textEdited, which sets the modified flag.  A
+ * key or paste the limit refuses whole sets the flag too, as Win32's
+ * edit control does. */
 static void InsertUserText(HWND hwnd, const QString &text)
 {
     QLineEdit *edit = static_cast<QLineEdit *>(hwnd->widget.data());
-    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()));
-    if (fitted.isEmpty() && !edit->hasSelectedText())
+    bool cut = false;
+    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()), &cut);
+    if (fitted.isEmpty() && !edit->hasSelectedText()) {
+        if (cut) {
+            hwnd->modified = true;
+            SomethingHappened();
+        }
         return;
+    }
     edit->insert(fitted);
 }
 
+/* A clipboard with text, even an empty one, replaces the selection. */
 static void PasteInto(HWND hwnd, QClipboard::Mode mode)
 {
     if (!Live(hwnd))
         return;
-    QString clip = QGuiApplication::clipboard()->text(mode);
-    if (clip.isEmpty())
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    if (data == nullptr || !data->hasText())
         return;
-    InsertUserText(hwnd, clip);
+    InsertUserText(hwnd, data->text());
 }
 
 class TqEdit : public QLineEdit {
@@ -1301,6 +1347,34 @@ protected:
             PasteInto(hwnd, QClipboard::Clipboard);
             return;
         }
+        if (event->matches(QKeySequence::Undo)) {
+            Undo(event);
+            return;
+        }
+        if (MoveKey(event))
+            return;
+        if ((event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier) &&
+            (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
+            /* Win32 takes Ctrl+C, Ctrl+X and Ctrl+V with Shift held too. */
+            QKeyEvent bare(event->type(), event->key(), Qt::ControlModifier,
+                           event->nativeScanCode(), event->nativeVirtualKey(),
+                           event->nativeModifiers(), event->text(),
+                           event->isAutoRepeat(), (quint16)event->count());
+            keyPressEvent(&bare);
+            event->setAccepted(bare.isAccepted());
+            return;
+        }
+        bool backspace = event->key() == Qt::Key_Backspace;
+        if (event->key() == Qt::Key_Delete &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
+            !hasSelectedText()) {
+            event->accept(); /* Shift+Delete with nothing to cut: Backspace */
+            lastDeletedBefore = true;
+            QLineEdit::backspace();
+            return;
+        }
+        if ((backspace || event->key() == Qt::Key_Delete) && !hasSelectedText())
+            lastDeletedBefore = backspace;
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
             event->accept(); /* no dialog navigation, nothing inserted */
             return;
@@ -1376,7 +1450,75 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    static bool Blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+
+    /* The caret keys where Qt's rules are not Win32's: on a single line
+     * Up and Down are Left and Right; with Ctrl, Left and Right (and Up
+     * and Down) step over words that only blanks end (space, tab, the
+     * full-width space), not punctuation, and Home and End go to the
+     * ends.  Shift selects, as ever. */
+    bool MoveKey(QKeyEvent *event)
+    {
+        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))
+            return false;
+        bool mark = (mods & Qt::ShiftModifier) != 0, ctrl = (mods & Qt::ControlModifier) != 0;
+        int key = event->key();
+        if (ctrl && (key == Qt::Key_Home || key == Qt::Key_End)) {
+            if (key == Qt::Key_Home)
+                home(mark);
+            else
+                end(mark);
+            event->accept();
+            return true;
+        }
+        bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+        if (!back && key != Qt::Key_Right && key != Qt::Key_Down)
+            return false;
+        if (!ctrl && (key == Qt::Key_Left || key == Qt::Key_Right))
+            return false; /* Qt's own steps are Win32's */
+        const QString t = text();
+        qsizetype from = cursorPosition(), to = from;
+        if (!ctrl) {
+            to = back ? (from > 0 ? from - 1 : 0) : (from < t.size() ? from + 1 : from);
+        } else if (back) {
+            while (to > 0 && Blank(t.at(to - 1)))
+                --to;
+            while (to > 0 && !Blank(t.at(to - 1)))
+                --to;
+        } else {
+            while (to < t.size() && !Blank(t.at(to)))
+                ++to;
+            while (to < t.size() && Blank(t.at(to)))
+                ++to;
+        }
+        if (back)
+            cursorBackward(mark, (int)(from - to));
+        else
+            cursorForward(mark, (int)(to - from));
+        event->accept();
+        return true;
+    }
+
+    /* Qt's undo, which selects a selection it brings back but leaves a
+     * single deleted character it brings back unselected, the cursor
+     * after it for Backspace and before it for Delete; Win32 selects
+     * whatever comes back, the caret at its end. */
+    void Undo(QKeyEvent *event)
+    {
+        qsizetype before = text().size();
+        QLineEdit::keyPressEvent(event);
+        qsizetype grown = text().size() - before;
+        if (grown <= 0 || hasSelectedText())
+            return;
+        qsizetype caret = cursorPosition();
+        qsizetype start = lastDeletedBefore ? caret - grown : caret;
+        if (start >= 0 && start + grown <= text().size())
+            setSelection((int)start, (int)grown);
+    }
+
     HWND hwnd;
+    bool lastDeletedBefore = false; /* the last character deleted was Backspace's */
 };
 
 static QLineEdit *EditOf(HWND hwnd)
@@ -1531,6 +1673,10 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAcceptDrops(false);
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
+    /* The field paints all of itself, its base colour first, as a Win32
+     * edit control does: Qt then repaints it alone, never the window
+     * under it, so typing and clicking send the window no WM_PAINT. */
+    edit->setAutoFillBackground(true);
     edit->setGeometry(x, y, width, height);
     w->upper = (w->style & ES_UPPERCASE) != 0;
     for (const auto &other : windows)

@@ -50,7 +50,15 @@ inline HostLog hostLog;
 enum { RESCUE_TIMER = 100, RESCUE_MS = 250, RESCUE_KEYS = 4 };
 /* Win32's numbers for what win32.h leaves out because the program does
  * not use it. */
-enum { SW_HIDE_ = 0, ERROR_CANNOT_FIND_WND_CLASS_ = 1407 };
+enum {
+    SW_HIDE_ = 0,
+    ERROR_INVALID_HANDLE_ = 6,
+    ERROR_INVALID_PARAMETER_ = 87,
+    ERROR_CANNOT_FIND_WND_CLASS_ = 1407,
+    VK_UP_ = 0x26,
+    VK_DOWN_ = 0x28,
+    VK_INSERT_ = 0x2D
+};
 
 inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

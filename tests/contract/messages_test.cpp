@@ -334,8 +334,9 @@ TEST_F(MessagesContract, ACharacterDispatchedToAFieldIsTyped)
         EXPECT_EQ(Text(field), c.text);
         EXPECT_EQ(Selection(field), c.after);
         EXPECT_EQ(Modified(field), c.modified);
-        if (c.wParam == 0x18 || c.wParam == 0x03)
+        if (c.wParam == 0x18 || c.wParam == 0x03) {
             EXPECT_EQ(user->Clipboard(), "1");
+        }
     }
 }
 
