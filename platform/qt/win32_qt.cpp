@@ -1226,6 +1226,8 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
     if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
         return FALSE;
+    if (text == NULL) /* nothing to draw */
+        return TRUE;
     return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
 }
 
@@ -1233,6 +1235,8 @@ BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 {
     if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
         return FALSE;
+    if (text == NULL) /* nothing to draw */
+        return TRUE;
     return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
 }
 

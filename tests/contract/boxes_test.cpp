@@ -29,6 +29,40 @@ TEST_F(BoxesContract, ABoxOwnedByAFieldDisablesTheFieldsWindow)
     EXPECT_EQ(Text(edit[1]), "1");
 }
 
+// Each key opens the host's notice and presses vk in it; what the notice
+// returned, with how many rescues it needed.
+void AnswerWith(User &user, UINT vk)
+{
+    hostLog.noticeResult = -2;
+    hostLog.rescues = 0;
+    hostLog.inNotice = [&user, vk] { user.Key(vk); };
+    user.Key(VK_NUMPAD5);
+    user.Pump();
+}
+
+TEST_F(BoxesContract, ReturnAndSpaceAnswerABoxWithIdok)
+{
+    // Return is the box's default button, Space presses the OK button
+    // that has the focus.
+    for (UINT vk : {(UINT)VK_RETURN, (UINT)VK_SPACE_}) {
+        SCOPED_TRACE(vk);
+        AnswerWith(*user, vk);
+        EXPECT_EQ(hostLog.rescues, 0) << "the key did not answer the box";
+        EXPECT_EQ(hostLog.noticeResult, IDOK);
+        EXPECT_EQ(user->Focus(), host);
+    }
+}
+
+TEST_F(BoxesContract, EscapeAnswersAnOkBoxWithIdok)
+{
+    // Documented: a box whose only button is OK answers Escape with IDOK.
+    WINE_DIFFERS("Wine's box answers Escape with IDCANCEL, also where OK is its only button");
+    AnswerWith(*user, VK_ESCAPE);
+    EXPECT_EQ(hostLog.rescues, 0) << "Escape did not answer the box";
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+    EXPECT_EQ(user->Focus(), host);
+}
+
 TEST_F(BoxesContract, DestroyingTheOwnerEndsItsBox)
 {
     hostLog.inNotice = [&] { SendMessageA(host, WM_CLOSE, 0, 0); };
@@ -159,6 +193,21 @@ TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.noticesOpen, 0);
     EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on WM_QUIT";
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+
+    // A box opened while WM_QUIT waits ends at once, and the WM_QUIT
+    // still reaches the loop outside.
+    PostQuitMessage(5);
+    hostLog.inNotice = [&] { user->AnswerBox(); };
+    ++hostLog.noticesOpen;
+    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
+    int result = MessageBoxA(host, "Notice", "Contract", MB_OK);
+    KillTimer(host, RESCUE_TIMER + 1);
+    --hostLog.noticesOpen;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on the waiting WM_QUIT";
+    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE) << "the waiting WM_QUIT was lost";
+    EXPECT_EQ(m.wParam, (WPARAM)5);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ namespace {
 
 enum { ACTIVATE_DEADLINE_MS = 10000 };
 
+enum { VK_SPACE_ = 0x20 }; // not in win32.h: the program presses no Space
+
 struct KeyName {
     UINT vk;
     Qt::Key key;
@@ -38,6 +40,7 @@ const KeyName keyNames[] = {
     {VK_END, Qt::Key_End},        {VK_HOME, Qt::Key_Home},
     {VK_LEFT, Qt::Key_Left},      {VK_RIGHT, Qt::Key_Right},
     {VK_DELETE, Qt::Key_Delete},  {VK_F4, Qt::Key_F4},
+    {VK_SPACE_, Qt::Key_Space},
 };
 
 bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
