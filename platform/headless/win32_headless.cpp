@@ -160,6 +160,7 @@ static std::vector<HWND> activations;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
+static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
@@ -1094,18 +1095,23 @@ static void CloseBox(size_t index)
         if (openBoxes[i] != index)
             continue;
         HWND before = boxFocusBefore[i];
+        bool ownerShown = boxOwnerShown[i];
         openBoxes.erase(openBoxes.begin() + (long)i);
         boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
+        boxOwnerShown.erase(boxOwnerShown.begin() + (long)i);
         bool ownerStillBlocked = false;
         for (size_t k : openBoxes)
             if (TvTestBoxes()[k].owner == box.owner)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
             box.owner->enabled = true;
-        /* The owner is activated, or for a box without one the window
-         * that was active before; while another box still disables it,
-         * that box keeps the focus. */
-        HWND next = box.owner != NULL ? box.owner : Live(before) ? TopLevel(before) : NULL;
+        /* The owner is activated, hidden since the box opened too; for a
+         * box without one, or one whose owner was hidden when it opened,
+         * the window that was active before; while another box still
+         * disables it, that box keeps the focus. */
+        HWND next = box.owner != NULL && ownerShown ? box.owner
+                    : Live(before)                  ? TopLevel(before)
+                                                    : NULL;
         focus = NULL;
         if (Live(next))
             Activate(next);
@@ -1124,6 +1130,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
+    boxOwnerShown.push_back(owner != NULL && owner->visible);
     if (owner != NULL)
         owner->enabled = false;
     focusInBox = true;
@@ -1161,6 +1168,7 @@ void TvTestReset(void)
     clipboard.clear();
     openBoxes.clear();
     boxFocusBefore.clear();
+    boxOwnerShown.clear();
     keyState = 0;
     paintLog.clear();
     fonts.Forget();

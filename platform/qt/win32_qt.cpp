@@ -87,8 +87,9 @@
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
  *    EditContract.TheLimitIs32767BytesUntilItIsSet
- *  - When a box with no owner closes, the focus goes back to the widget
- *    that had it before the box opened, a field too.  Win32 (seen under
+ *  - When a box with no owner (or one hidden when it opened) closes, the
+ *    focus goes back to the widget that had it before the box opened, a
+ *    field too.  Win32 (seen under
  *    Wine): the top-level window is activated and takes the focus itself.
  *    BoxesContract.AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself
  *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
@@ -252,6 +253,7 @@ struct Box {
     HWND owner;
     bool closed;
     QPointer<QWidget> focusBefore;
+    bool ownerShown; /* when the box opened */
     bool Open() const;
 };
 
@@ -1671,12 +1673,12 @@ static void CloseBox(Box *box)
 
 /* After a box the owner is activated, the focus on the window itself; a
  * window still disabled by another box passes the focus to that box.
- * After a box without an owner the window that had the focus is
- * activated again, and Qt gives the focus back to the widget in it that
- * had it last (a departure). */
+ * After a box without an owner, or one whose owner was hidden when it
+ * opened, the window that had the focus is activated again, and Qt gives
+ * the focus back to the widget in it that had it last (a departure). */
 static void RestoreFocus(const Box &box)
 {
-    if (box.owner != NULL) {
+    if (box.owner != NULL && box.ownerShown) {
         if (Live(box.owner))
             ActivateFrame(box.owner);
         return;
@@ -1745,7 +1747,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return IDOK;
     }
     openBoxes.push_back(std::unique_ptr<Box>(
-        new Box{record, NULL, owner, false, QApplication::focusWidget()}));
+        new Box{record, NULL, owner, false, QApplication::focusWidget(),
+                owner != NULL && owner->widget->isVisible()}));
     Box *box = openBoxes.back().get();
     box->widget = MakeBox(owner, text, caption);
     if (owner != NULL) {

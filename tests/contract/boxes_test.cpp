@@ -181,6 +181,44 @@ TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusIts
     EXPECT_EQ(user->Focus(), host);
 }
 
+// Opens a box owned by owner, answers it with Return at the first tick
+// of the fixture's timer and gives what it returned.
+int AnswerABoxOwnedBy(User &user, HWND host, HWND owner)
+{
+    hostLog.inNotice = [&user] { user.Key(VK_RETURN); };
+    ++hostLog.noticesOpen;
+    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
+    int result = MessageBoxA(owner, "Notice", "Contract", MB_OK);
+    KillTimer(host, RESCUE_TIMER + 1);
+    --hostLog.noticesOpen;
+    user.Pump();
+    return result;
+}
+
+TEST_F(BoxesContract, AfterABoxOwnedByAHiddenWindowTheWindowActiveBeforeHasTheFocus)
+{
+    // The owner is not shown, so it cannot take the focus back: the window
+    // that was active before the box is activated again, as after a box
+    // without an owner; the owner stays hidden.
+    HWND hidden = MakeHost("HiddenOwner");
+    HWND other = MakeHost("Other");
+    ASSERT_NE(hidden, (HWND)NULL);
+    ASSERT_NE(other, (HWND)NULL);
+    ASSERT_EQ(user->Focus(), host);
+    EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
+    EXPECT_EQ(hostLog.rescues, 0) << "Return did not answer the box";
+    EXPECT_EQ(user->Focus(), host);
+    ShowWindow(other, SW_SHOWNORMAL);
+    user->Pump();
+    ASSERT_EQ(user->Focus(), other);
+    EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
+    EXPECT_EQ(user->Focus(), other) << "not the window active before the box";
+    EXPECT_FALSE(ShowWindow(hidden, SW_HIDE_)) << "the owner was shown";
+    SendMessageA(hidden, WM_CLOSE, 0, 0);
+    SendMessageA(other, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
 {
     // The program's own loop, not the user's Pump, which would take the
