@@ -219,6 +219,60 @@ TEST_F(BoxesContract, AfterABoxOwnedByAHiddenWindowTheWindowActiveBeforeHasTheFo
     user->Pump();
 }
 
+// A timer whose tick opens a box, as the program's poll opens its error
+// notice: the box's loop goes on handing the same timer's ticks to the
+// window, each a new call of the procedure inside the one that opened
+// the box; the fourth answers it.  Each tick writes to a field, which
+// keeps the Qt layer's idle rule from stopping the timer.  A guard timer
+// answers the box where the ticks stop, and the case fails on that.
+enum { BOX_TICK_TIMER = 1, BOX_GUARD_TIMER = 2, BOX_GUARD_MS = 250, BOX_GUARD_TICKS = 8 };
+int boxTicks, boxGuardTicks, boxTickResult;
+HWND boxTickField;
+User *boxTickUser;
+LRESULT CALLBACK BoxInTickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_TIMER)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (wParam == BOX_GUARD_TIMER) {
+        if (++boxGuardTicks == BOX_GUARD_TICKS)
+            boxTickUser->AnswerBox();
+        return 0;
+    }
+    int tick = ++boxTicks;
+    SetWindowTextA(boxTickField, std::to_string(tick).c_str());
+    if (tick == 1)
+        boxTickResult = MessageBoxA(NULL, "Notice", "Contract", MB_OK);
+    else if (tick == 4)
+        boxTickUser->AnswerBox();
+    return 0;
+}
+
+TEST_F(BoxesContract, ATimerGoesOnTickingInTheBoxItsTickOpened)
+{
+    boxTicks = boxGuardTicks = 0;
+    boxTickResult = -2;
+    boxTickField = plain;
+    boxTickUser = user.get();
+    HWND w = MakeTopLevel("BoxInTick", BoxInTickProc, WS_CAPTION | WS_SYSMENU, 300, 120);
+    ASSERT_NE(w, (HWND)NULL);
+    ASSERT_EQ(SetTimer(w, BOX_TICK_TIMER, 20, NULL), (UINT_PTR)BOX_TICK_TIMER);
+    SetTimer(w, BOX_GUARD_TIMER, BOX_GUARD_MS, NULL);
+    MSG m;
+    while (boxTickResult == -2 && boxGuardTicks < 2 * BOX_GUARD_TICKS &&
+           GetMessageA(&m, NULL, 0, 0)) {
+        user->Tick();
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    KillTimer(w, BOX_GUARD_TIMER);
+    KillTimer(w, BOX_TICK_TIMER);
+    EXPECT_EQ(boxTickResult, IDOK);
+    EXPECT_LT(boxGuardTicks, BOX_GUARD_TICKS) << "the timer stopped ticking in the box";
+    EXPECT_GE(boxTicks, 4);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
 {
     // The program's own loop, not the user's Pump, which would take the
