@@ -273,6 +273,31 @@ TEST_F(BoxesContract, ATimerGoesOnTickingInTheBoxItsTickOpened)
     user->Pump();
 }
 
+TEST_F(BoxesContract, AWindowShownWhileABoxIsOpenIsPaintedByItsLoop)
+{
+    // Shown at one tick of the notice's timer, without UpdateWindow: by
+    // the next tick the box's loop has painted it.  Shown, it is active,
+    // so the box is answered by its OK button, not by a key.
+    paintLog = PaintLog();
+    HWND w = NULL;
+    int paintsInBox = -1;
+    hostLog.inNotice = [&] {
+        w = MakePainted("InBox", WS_CAPTION | WS_SYSMENU, true);
+        ShowWindow(w, SW_SHOWNORMAL);
+        hostLog.inNotice = [&] {
+            paintsInBox = paintLog.paints;
+            user->AnswerBox();
+        };
+    };
+    Key(VK_NUMPAD5);
+    ASSERT_NE(w, (HWND)NULL);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
+    EXPECT_GE(paintsInBox, 1) << "not painted while the box was open";
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
 {
     // The program's own loop, not the user's Pump, which would take the
