@@ -27,6 +27,11 @@
  *    or not it needs a paint: right after ShowWindow the first paint comes
  *    from the loop.  Win32: at once, and only when it needs one.
  *    WindowsContract.UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt
+ *  - main gives WinMain SW_SHOWDEFAULT and, as its command line, the
+ *    arguments Qt leaves, joined by spaces.  Win32: the show command the
+ *    starter asked for, and the command line as typed, quotes and all.
+ *    no case: the program hands the show command to ShowWindow, which
+ *    shows the window for either, and reads no command line.
  *  - WM_CREATE's lParam is 0; MSG.time counts ms since the application
  *    started.  Win32: a CREATESTRUCT; ms since the system started.  no
  *    case: the program reads neither, and a case would hold only that
@@ -64,8 +69,9 @@
  *    expect.  Win32: one level, a second Ctrl+Z undoes the undo, no redo.
  *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
  *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
- *    word after it.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete
- *    clears to the end.
+ *    word after it, with the selection if there is one.  Win32:
+ *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
+ *    deletes the selection.
  *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
  *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
  *    nothing, and what is typed next is appended.
@@ -87,11 +93,6 @@
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
  *    EditContract.TheLimitIs32767BytesUntilItIsSet
- *  - When a box with no owner (or one hidden when it opened) closes, the
- *    focus goes back to the widget that had it before the box opened, a
- *    field too.  Win32 (seen under
- *    Wine): the top-level window is activated and takes the focus itself.
- *    BoxesContract.AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself
  *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
  *    opens and closes at once.  no case: whether a box was shown is not
  *    seen through win32.h.
@@ -139,6 +140,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -556,7 +558,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     if (w->isEdit) {
         MakeEdit(w, x, y, width, height, title);
     } else {
-        w->title = title != NULL ? title : "";
+        TvTopLevelSize(BACKEND, &width, &height);
+        w->title = TvFieldBytes(title != NULL ? title : "");
         MakeFrame(w, *wc, x, y, width, height, title);
     }
     liveWindows.insert(w);
@@ -1290,8 +1293,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
 
 /* What of text the user can put into the field, in place of freed bytes
  * of it: the part before a line break (or a zero), folded, cut to the
- * room the limit leaves. */
-static QString FilterInput(HWND hwnd, QString text, size_t freed)
+ * room the limit leaves; *cut says whether the limit cut it. */
+static QString FilterInput(HWND hwnd, QString text, size_t freed, bool *cut = nullptr)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text.at(i);
@@ -1306,30 +1309,41 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
     size_t kept = size > freed ? size - freed : 0;
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
     QString fitted = TqFitToRoom(text, room);
+    if (cut != nullptr)
+        *cut = fitted.size() < text.size();
     if (fitted.size() < text.size())
         MessageBeep(MB_OK); /* the limit refuses or cuts it */
     return fitted;
 }
 
 /* Typing and pasting: through QLineEdit::insert, so the edit joins Qt's
- * undo history and emits textEdited, which sets the modified flag. */
+ * undo history and emits textEdited, which sets the modified flag.  A
+ * key or paste the limit refuses whole sets the flag too, as Win32's
+ * edit control does. */
 static void InsertUserText(HWND hwnd, const QString &text)
 {
     QLineEdit *edit = static_cast<QLineEdit *>(hwnd->widget.data());
-    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()));
-    if (fitted.isEmpty() && !edit->hasSelectedText())
+    bool cut = false;
+    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()), &cut);
+    if (fitted.isEmpty() && !edit->hasSelectedText()) {
+        if (cut) {
+            hwnd->modified = true;
+            SomethingHappened();
+        }
         return;
+    }
     edit->insert(fitted);
 }
 
+/* A clipboard with text, even an empty one, replaces the selection. */
 static void PasteInto(HWND hwnd, QClipboard::Mode mode)
 {
     if (!Live(hwnd))
         return;
-    QString clip = QGuiApplication::clipboard()->text(mode);
-    if (clip.isEmpty())
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    if (data == nullptr || !data->hasText())
         return;
-    InsertUserText(hwnd, clip);
+    InsertUserText(hwnd, data->text());
 }
 
 class TqEdit : public QLineEdit {
@@ -1344,6 +1358,34 @@ protected:
             PasteInto(hwnd, QClipboard::Clipboard);
             return;
         }
+        if (event->matches(QKeySequence::Undo)) {
+            Undo(event);
+            return;
+        }
+        if (MoveKey(event))
+            return;
+        if ((event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier) &&
+            (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
+            /* Win32 takes Ctrl+C, Ctrl+X and Ctrl+V with Shift held too. */
+            QKeyEvent bare(event->type(), event->key(), Qt::ControlModifier,
+                           event->nativeScanCode(), event->nativeVirtualKey(),
+                           event->nativeModifiers(), event->text(),
+                           event->isAutoRepeat(), (quint16)event->count());
+            keyPressEvent(&bare);
+            event->setAccepted(bare.isAccepted());
+            return;
+        }
+        bool backspace = event->key() == Qt::Key_Backspace;
+        if (event->key() == Qt::Key_Delete &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
+            !hasSelectedText()) {
+            event->accept(); /* Shift+Delete with nothing to cut: Backspace */
+            lastDeletedBefore = true;
+            QLineEdit::backspace();
+            return;
+        }
+        if ((backspace || event->key() == Qt::Key_Delete) && !hasSelectedText())
+            lastDeletedBefore = backspace;
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
             event->accept(); /* no dialog navigation, nothing inserted */
             return;
@@ -1419,7 +1461,75 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    static bool Blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+
+    /* The caret keys where Qt's rules are not Win32's: on a single line
+     * Up and Down are Left and Right; with Ctrl, Left and Right (and Up
+     * and Down) step over words that only blanks end (space, tab, the
+     * full-width space), not punctuation, and Home and End go to the
+     * ends.  Shift selects, as ever. */
+    bool MoveKey(QKeyEvent *event)
+    {
+        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))
+            return false;
+        bool mark = (mods & Qt::ShiftModifier) != 0, ctrl = (mods & Qt::ControlModifier) != 0;
+        int key = event->key();
+        if (ctrl && (key == Qt::Key_Home || key == Qt::Key_End)) {
+            if (key == Qt::Key_Home)
+                home(mark);
+            else
+                end(mark);
+            event->accept();
+            return true;
+        }
+        bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+        if (!back && key != Qt::Key_Right && key != Qt::Key_Down)
+            return false;
+        if (!ctrl && (key == Qt::Key_Left || key == Qt::Key_Right))
+            return false; /* Qt's own steps are Win32's */
+        const QString t = text();
+        qsizetype from = cursorPosition(), to = from;
+        if (!ctrl) {
+            to = back ? (from > 0 ? from - 1 : 0) : (from < t.size() ? from + 1 : from);
+        } else if (back) {
+            while (to > 0 && Blank(t.at(to - 1)))
+                --to;
+            while (to > 0 && !Blank(t.at(to - 1)))
+                --to;
+        } else {
+            while (to < t.size() && !Blank(t.at(to)))
+                ++to;
+            while (to < t.size() && Blank(t.at(to)))
+                ++to;
+        }
+        if (back)
+            cursorBackward(mark, (int)(from - to));
+        else
+            cursorForward(mark, (int)(to - from));
+        event->accept();
+        return true;
+    }
+
+    /* Qt's undo, which selects a selection it brings back but leaves a
+     * single deleted character it brings back unselected, the cursor
+     * after it for Backspace and before it for Delete; Win32 selects
+     * whatever comes back, the caret at its end. */
+    void Undo(QKeyEvent *event)
+    {
+        qsizetype before = text().size();
+        QLineEdit::keyPressEvent(event);
+        qsizetype grown = text().size() - before;
+        if (grown <= 0 || hasSelectedText())
+            return;
+        qsizetype caret = cursorPosition();
+        qsizetype start = lastDeletedBefore ? caret - grown : caret;
+        if (start >= 0 && start + grown <= text().size())
+            setSelection((int)start, (int)grown);
+    }
+
     HWND hwnd;
+    bool lastDeletedBefore = false; /* the last character deleted was Backspace's */
 };
 
 static QLineEdit *EditOf(HWND hwnd)
@@ -1597,8 +1707,9 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
     bool room = TvClearBuffer(buffer, size);
     if (!CheckWindow(hwnd) || !room)
         return 0;
-    return TvCopyText(hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title, buffer,
-                      size);
+    if (!hwnd->isEdit)
+        return TvCopyTitle(hwnd->title, buffer, size);
+    return TvCopyText(QtToAnsi(EditOf(hwnd)->text()), buffer, size);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
@@ -1606,7 +1717,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
     if (!hwnd->isEdit) {
-        hwnd->title = text != NULL ? text : "";
+        hwnd->title = TvFieldBytes(text != NULL ? text : "");
         hwnd->widget->setWindowTitle(FromAnsi(text));
         return TRUE;
     }
@@ -1671,20 +1782,17 @@ static void CloseBox(Box *box)
         owner->widget->setEnabled(true);
 }
 
-/* After a box the owner is activated, the focus on the window itself; a
- * window still disabled by another box passes the focus to that box.
- * After a box without an owner, or one whose owner was hidden when it
- * opened, the window that had the focus is activated again, and Qt gives
- * the focus back to the widget in it that had it last (a departure). */
+/* After a box the owner is activated, or for a box without one, or one
+ * whose owner was hidden when it opened, the window that was active
+ * before it, the focus on the window itself; a window still disabled by
+ * another box passes the focus to that box. */
 static void RestoreFocus(const Box &box)
 {
-    if (box.owner != NULL && box.ownerShown) {
-        if (Live(box.owner))
-            ActivateFrame(box.owner);
-        return;
-    }
-    if (box.focusBefore && box.focusBefore->isVisible())
-        box.focusBefore->window()->activateWindow();
+    HWND next = box.ownerShown ? box.owner : NULL;
+    if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
+        next = TqWindowOf(box.focusBefore->window());
+    if (next != NULL && Live(next))
+        ActivateFrame(next);
 }
 
 /* A click on a window whose box is open brings the box up instead. */
