@@ -42,8 +42,8 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     EXPECT_NE(GetStockObject(WHITE_BRUSH), (HGDIOBJ)NULL);
     EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
     // Each text drawn, and whether TextOutA or TextOutW succeeds: a
-    // double-byte label, an empty text (no text at all among them), and a
-    // negative count, which fails.
+    // double-byte label, whole or cut, bytes code page 932 lacks, an empty
+    // text (no text at all among them), and a negative count, which fails.
     static const WCHAR label[] = {0x3042, 'A'};
     struct Case {
         const char *what;
@@ -56,6 +56,8 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     const Case cases[] = {
         {"digits", false, "12", NULL, 2, TRUE},
         {"a double-byte label", false, "\x93\xfa\x96\x7b", NULL, 4, TRUE},
+        {"a label cut inside a double-byte character", false, "\x93\xfa\x96", NULL, 3, TRUE},
+        {"bytes the code page lacks", false, "\x80\xa0\xfd", NULL, 3, TRUE},
         {"a wide label", true, NULL, label, 2, TRUE},
         {"empty", false, "", NULL, 0, TRUE},
         {"no text, count 0", false, NULL, NULL, 0, TRUE},
