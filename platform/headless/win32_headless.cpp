@@ -175,7 +175,7 @@
 
 #include "../common/codepage.h"
 #include "../common/fonts.h"
-#include "../common/scancode.h"
+#include "../common/keycodes.h"
 #include "../common/user.h"
 
 #include <stdio.h>
@@ -235,9 +235,6 @@ struct Timer {
 };
 
 enum {
-    VK_PACKET_HL = 0xE7,          /* a typed character, in lParam's high word */
-    VK_SHIFT_HL = 0x10,
-    VK_CONTROL_HL = 0x11,
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
@@ -497,7 +494,7 @@ static bool RouteInput(MSG *m)
     if (m->hwnd != &keyboardFocus)
         return true;
     /* The key state follows the keys as a loop takes them. */
-    int held = m->wParam == VK_SHIFT_HL ? HL_SHIFT : m->wParam == VK_CONTROL_HL ? HL_CTRL : 0;
+    int held = m->wParam == VK_SHIFT ? HL_SHIFT : m->wParam == VK_CONTROL ? HL_CTRL : 0;
     if (m->message == WM_KEYDOWN)
         keyState |= held;
     else if (m->message == WM_KEYUP)
@@ -505,7 +502,7 @@ static bool RouteInput(MSG *m)
     if (focusInBox && !openBoxes.empty()) {
         UINT vk = (UINT)m->wParam;
         if (m->message == WM_KEYDOWN &&
-            (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' '))
+            (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE))
             CloseBox(openBoxes.back());
         return false;
     }
@@ -627,7 +624,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     UINT vk = (UINT)msg->wParam;
     int mods = keyState;
     int ch = -1;
-    if (vk == VK_PACKET_HL)
+    if (vk == VK_PACKET)
         ch = (int)(((DWORD)msg->lParam >> 16) & 0xFFFF);
     else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         ch = '0' + (int)(vk - VK_NUMPAD0);
@@ -1237,20 +1234,20 @@ bool HlSelect(HWND hwnd, int start, int end)
 static void PostKey(UINT vk, int mods, unsigned packet = 0)
 {
     if (mods & HL_SHIFT)
-        Post(&keyboardFocus, WM_KEYDOWN, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, true));
+        Post(&keyboardFocus, WM_KEYDOWN, VK_SHIFT, TvKeyBits(VK_SHIFT, true));
     if (mods & HL_CTRL)
-        Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, true));
+        Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL, TvKeyBits(VK_CONTROL, true));
     LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
-    if (vk == VK_PACKET_HL) {
+    if (vk == VK_PACKET) {
         down = (LPARAM)(1 | (DWORD)packet << 16);
         up = down;
     }
     Post(&keyboardFocus, WM_KEYDOWN, vk, down);
     Post(&keyboardFocus, WM_KEYUP, vk, up);
     if (mods & HL_CTRL)
-        Post(&keyboardFocus, WM_KEYUP, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, false));
+        Post(&keyboardFocus, WM_KEYUP, VK_CONTROL, TvKeyBits(VK_CONTROL, false));
     if (mods & HL_SHIFT)
-        Post(&keyboardFocus, WM_KEYUP, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, false));
+        Post(&keyboardFocus, WM_KEYUP, VK_SHIFT, TvKeyBits(VK_SHIFT, false));
 }
 
 void HlKey(UINT vk, int modifiers)
@@ -1273,10 +1270,10 @@ void HlType(const char *bytes)
         else if (c >= '0' && c <= '9')
             PostKey((UINT)c, 0);
         else if (IsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
-            PostKey(VK_PACKET_HL, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
+            PostKey(VK_PACKET, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
             ++p;
         } else /* any other byte as a character no key types */
-            PostKey(VK_PACKET_HL, 0, (unsigned char)c);
+            PostKey(VK_PACKET, 0, (unsigned char)c);
     }
 }
 

@@ -261,7 +261,7 @@
 #include "places.h"
 #include "trace.h"
 #include "../common/fonts.h"
-#include "../common/scancode.h"
+#include "../common/keycodes.h"
 #include "../common/user.h"
 
 #include <QApplication>
@@ -396,7 +396,6 @@ struct Box {
 enum {
     BORDER_WIDTH = 3,            /* fixed border, each side */
     CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
-    VK_PACKET_TQ = 0xE7,         /* a key whose text no virtual key names */
     CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
@@ -902,7 +901,7 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     }
     UINT vk = TqVirtualKey(event);
     if (vk == 0 && !event->text().isEmpty())
-        vk = VK_PACKET_TQ;
+        vk = VK_PACKET;
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
     LPARAM lParam = TvKeyBits(vk, down);
