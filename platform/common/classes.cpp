@@ -73,7 +73,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
                               : wc->lpszMenuName != NULL ? "a class menu"
                                                          : NULL;
     if (unsupported != NULL)
-        TvUnsupported("common", "RegisterClassExA", unsupported);
+        TvUnsupported("RegisterClassExA", unsupported);
     if (TvFindClass(wc->lpszClassName) != NULL ||
         TvIsEditClass(wc->lpszClassName)) {
         TvSetLastError(ERROR_CLASS_ALREADY_EXISTS);

@@ -90,7 +90,7 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes,
 {
     (void)flags;
     if (codePage != 0 && codePage != TV_ANSI_CODE_PAGE)
-        TvUnsupported("common", "MultiByteToWideChar",
+        TvUnsupported("MultiByteToWideChar",
                       "a code page other than 932 (or CP_ACP)");
     if (bytes == NULL || wideCount < 0) {
         TvSetLastError(ERROR_INVALID_PARAMETER);

@@ -1,5 +1,7 @@
 /* user.cpp - the USER32 and GDI logic both non-Windows backends share
- * (user.h), and PostQuitMessage, which touches no window.
+ * (user.h), and the calls whose work is all shared: PostQuitMessage,
+ * SendMessageA, KillTimer, GetStockObject, CreateFontA, SelectObject,
+ * DeleteObject, and the shared test calls.
  *
  * Implemented:
  *  [X] PostQuitMessage: WM_QUIT comes once, after the queued messages,
@@ -8,17 +10,45 @@
 #include "user.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 // --- data ------------------------------------------------------------------
 
+enum {
+    SYSTEM_FONT_HEIGHT = 16,  /* the System font's cell at 96 dpi */
+    FW_BOLD_TV = 700,
+    ANSI_CHARSET_TV = 0
+};
+
+static const TvBackend *backend;
+static TvInstance instance;
+static std::vector<std::unique_ptr<TvWindow>> windows;
+static std::vector<std::unique_ptr<TvTimer>> timers;
 static TvBrush whiteBrush = {WHITE_BRUSH};
+/* The DC's stock font as Win32 describes the System font; the headless
+ * backend draws in it, the Qt layer only tells it apart. */
+static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_TV, ANSI_CHARSET_TV, "System"};
+static TvFontTable fonts(&systemFont);
+static int fontsCreated;
 static bool quitPosted;
 static int quitCode;
 static std::vector<TvTestBox> boxes;
 static int beeps;
 
+// --- the backend in use ----------------------------------------------------
+
+void TvSetBackend(const TvBackend *b)
+{
+    backend = b;
+    TvNameRefusingBackend(b->name);
+}
+
 // --- windows ---------------------------------------------------------------
+
+const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void) { return windows; }
+
+bool TvLive(HWND hwnd) { return backend->live(hwnd); }
 
 bool TvCheckLive(bool live)
 {
@@ -27,31 +57,23 @@ bool TvCheckLive(bool live)
     return live;
 }
 
-bool TvCheckCreationClass(const char *backend, LPCSTR className, TvCreation *made)
+bool TvCheckWindow(HWND hwnd) { return TvCheckLive(TvLive(hwnd)); }
+
+HWND TvTopLevel(HWND hwnd)
 {
-    if (className == NULL || (uintptr_t)className >> 16 == 0)
-        TvUnsupported(backend, "CreateWindowExA", "a class named by an atom");
-    made->isEdit = TvIsEditClass(className);
-    made->wc = made->isEdit ? NULL : TvFindClass(className);
-    if (!made->isEdit && made->wc == NULL) {
-        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-        return false;
-    }
-    return true;
+    while (hwnd != NULL && hwnd->parent != NULL)
+        hwnd = hwnd->parent;
+    return hwnd;
 }
 
-bool TvCheckCreationStyle(const char *backend, const TvCreation &made, DWORD exStyle,
-                          DWORD style, HWND parent, bool parentIsEdit, HMENU menu)
+LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if ((style & WS_CHILD) && parent == NULL) {
-        TvSetLastError(ERROR_TLW_WITH_WSCHILD);
-        return false;
-    }
-    if (const char *problem = TvCreationProblem(made.isEdit, exStyle, style, parent,
-                                                parentIsEdit, menu))
-        TvUnsupported(backend, "CreateWindowExA", problem);
-    return true;
+    if (hwnd->isEdit)
+        return backend->editProc(hwnd, message, wParam, lParam);
+    return hwnd->proc(hwnd, message, wParam, lParam);
 }
+
+HINSTANCE TvProgramInstance(void) { return &instance; }
 
 bool TvFailedWrites::Take()
 {
@@ -62,35 +84,92 @@ bool TvFailedWrites::Take()
     return true;
 }
 
-int TvIconResource(const char *backend, HINSTANCE inst, HINSTANCE program, LPCSTR name)
+/* CreateWindowExA's checks, in Win32's order: the class, then the parent,
+ * then the style.  False with the last error set when the call fails; a
+ * use the backends do not support stops the process.  *wc is the class,
+ * NULL for an edit control. */
+static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND parent,
+                          HMENU menu, const WNDCLASSEXA **wc)
+{
+    if (className == NULL || (uintptr_t)className >> 16 == 0)
+        TvUnsupported("CreateWindowExA", "a class named by an atom");
+    bool isEdit = TvIsEditClass(className);
+    *wc = isEdit ? NULL : TvFindClass(className);
+    if (!isEdit && *wc == NULL) {
+        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return false;
+    }
+    if (parent != NULL && !TvCheckWindow(parent))
+        return false;
+    if ((style & WS_CHILD) && parent == NULL) {
+        TvSetLastError(ERROR_TLW_WITH_WSCHILD);
+        return false;
+    }
+    if (const char *problem = TvCreationProblem(isEdit, exStyle, style, parent,
+                                                parent != NULL && parent->isEdit, menu))
+        TvUnsupported("CreateWindowExA", problem);
+    return true;
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
+                            DWORD style, int x, int y, int width, int height,
+                            HWND parent, HMENU menu, HINSTANCE inst,
+                            LPVOID param)
+{
+    (void)param;
+    const WNDCLASSEXA *wc;
+    if (!CheckCreation(className, exStyle, style, parent, menu, &wc))
+        return NULL;
+    windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));
+    HWND w = windows.back().get();
+    w->isEdit = wc == NULL;
+    w->className = w->isEdit ? "EDIT" : wc->lpszClassName;
+    w->proc = w->isEdit ? NULL : wc->lpfnWndProc;
+    w->style = style;
+    w->parent = (style & WS_CHILD) ? parent : NULL;
+    w->title = title != NULL && !w->isEdit ? title : "";
+    w->brush = w->isEdit ? NULL : wc->hbrBackground;
+    w->dc.hwnd = w;
+    backend->made(w, wc, TvCreation{exStyle, title, x, y, width, height, menu, inst});
+    if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1) {
+        backend->destroy(w);
+        return NULL;
+    }
+    /* A top-level window created visible is shown as ShowWindow shows it. */
+    if (w->parent == NULL && (style & WS_VISIBLE))
+        backend->show(w, SW_SHOWNORMAL);
+    return w;
+}
+
+int TvIconResource(HINSTANCE inst, LPCSTR name)
 {
     if ((uintptr_t)name >> 16 != 0)
-        TvUnsupported(backend, "LoadIconA", "an icon named by a string");
+        TvUnsupported("LoadIconA", "an icon named by a string");
     int id = (int)(uintptr_t)name;
     if (inst == NULL) {
         if (id != TV_STOCK_ICON)
-            TvUnsupported(backend, "LoadIconA", "a stock icon other than IDI_APPLICATION");
+            TvUnsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
         return TV_STOCK_ICON;
     }
-    if (inst != program || id != TV_PROGRAM_ICON)
-        TvUnsupported(backend, "LoadIconA", "an icon other than the program's icon 101");
+    if (inst != &instance || id != TV_PROGRAM_ICON)
+        TvUnsupported("LoadIconA", "an icon other than the program's icon 101");
     return TV_PROGRAM_ICON;
 }
 
-void TvCheckCursor(const char *backend, HINSTANCE inst, LPCSTR name)
+void TvCheckCursor(HINSTANCE inst, LPCSTR name)
 {
     if (inst != NULL || name != IDC_ARROW)
-        TvUnsupported(backend, "LoadCursorA", "a cursor other than IDC_ARROW");
+        TvUnsupported("LoadCursorA", "a cursor other than IDC_ARROW");
 }
 
 // --- message loop ----------------------------------------------------------
 
-bool TvCheckGetMessage(const char *backend, LPMSG msg, HWND hwnd, UINT first, UINT last)
+bool TvCheckGetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (msg == NULL)
         return false;
     if (hwnd != NULL || first != 0 || last != 0)
-        TvUnsupported(backend, "GetMessageA", "a window or message filter");
+        TvUnsupported("GetMessageA", "a window or message filter");
     return true;
 }
 
@@ -127,45 +206,194 @@ bool TvTakeQuit(MSG *m)
     return true;
 }
 
-bool TvDispatchTimerProc(const MSG *msg, DWORD time)
+LRESULT TvDispatch(const MSG *msg, DWORD time)
 {
     if (msg == NULL)
-        return true;
-    if (msg->message != WM_TIMER || msg->lParam == 0)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, time);
+        return 0;
+    }
+    if (!TvLive(msg->hwnd))
+        return 0;
+    return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+bool TvDefault(HWND hwnd, UINT message)
+{
+    if (!TvCheckWindow(hwnd))
         return false;
-    ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, time);
+    if (message == WM_CLOSE)
+        backend->destroy(hwnd);
     return true;
 }
 
-void TvCheckEditMessage(const char *backend, UINT message)
-{
-    switch (message) {
-    case EM_GETMODIFY:
-    case EM_SETMODIFY:
-    case EM_LIMITTEXT:
-    case EM_GETSEL:
-    case EM_SETSEL:
-    case WM_CLOSE:
-    case WM_DESTROY:
-        return;
-    }
-    TvRefuseEditMessage(backend, message);
-}
-
-void TvRefuseEditMessage(const char *backend, UINT message)
+void TvRefuseEditMessage(UINT message)
 {
     char what[64];
     snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
-    TvUnsupported(backend, "SendMessageA", what);
+    TvUnsupported("SendMessageA", what);
+}
+
+/* To a live window's procedure; an edit control takes only the edit
+ * messages of win32.h, WM_CLOSE and WM_DESTROY. */
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!TvCheckWindow(hwnd))
+        return 0;
+    if (hwnd->isEdit) {
+        switch (message) {
+        case EM_GETMODIFY:
+        case EM_SETMODIFY:
+        case EM_LIMITTEXT:
+        case EM_GETSEL:
+        case EM_SETSEL:
+        case WM_CLOSE:
+        case WM_DESTROY:
+            break;
+        default:
+            TvRefuseEditMessage(message);
+        }
+    }
+    return TvCallProc(hwnd, message, wParam, lParam);
+}
+
+bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
+                   const std::function<TvTaken(MSG *)> &take,
+                   const std::function<void()> &wait)
+{
+    for (;;) {
+        if (closed())
+            return false;
+        switch (take(m)) {
+        case TV_TAKEN:
+            return true;
+        case TV_AGAIN:
+            continue;
+        case TV_NOTHING:
+            wait();
+        }
+    }
+}
+
+/* One message a loop took, handed on: TranslateMessage, DispatchMessageA. */
+static void Deliver(const MSG *m)
+{
+    backend->translate(m);
+    backend->dispatch(m);
+}
+
+int TvPumpRound(const std::function<bool()> &pending, const std::function<bool(MSG *)> &pop,
+                const std::function<void()> &settle)
+{
+    int n = 0;
+    MSG m;
+    while (pending()) {
+        if (!pop(&m)) {
+            settle();
+            continue;
+        }
+        Deliver(&m);
+        ++n;
+    }
+    return n;
+}
+
+void TvRunBoxLoop(const std::function<bool(MSG *)> &next)
+{
+    MSG m;
+    while (next(&m)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage((int)m.wParam);
+            return;
+        }
+        Deliver(&m);
+    }
+}
+
+// --- timer -----------------------------------------------------------------
+
+const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void) { return timers; }
+
+TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
+{
+    for (const auto &t : timers)
+        if (t->hwnd == hwnd && t->id == id)
+            return t.get();
+    return NULL;
+}
+
+TvTimer *TvSetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool *made)
+{
+    if (hwnd == NULL)
+        TvUnsupported("SetTimer", "a timer without a window");
+    if (!TvCheckWindow(hwnd))
+        return NULL;
+    TvTimer *t = TvFindTimer(hwnd, id);
+    *made = t == NULL;
+    if (t == NULL) {
+        timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
+        t = timers.back().get();
+        t->hwnd = hwnd;
+        t->id = id;
+    }
+    t->requested = elapse;
+    t->period = elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
+    t->proc = proc;
+    return t;
+}
+
+/* FALSE with ERROR_INVALID_PARAMETER for no such timer. */
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
+{
+    for (auto t = timers.begin(); t != timers.end(); ++t) {
+        if ((*t)->hwnd == hwnd && (*t)->id == id) {
+            timers.erase(t);
+            return TRUE;
+        }
+    }
+    TvSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+void TvForgetTimersOf(HWND hwnd)
+{
+    for (size_t i = timers.size(); i-- > 0;)
+        if (timers[i]->hwnd == hwnd)
+            timers.erase(timers.begin() + (long)i);
 }
 
 // --- painting --------------------------------------------------------------
 
-HGDIOBJ TvStockObject(const char *backend, int object)
+TvFont *TvSystemFont(void) { return &systemFont; }
+
+/* A DC call outside BeginPaint and EndPaint stops the process. */
+static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
 {
-    if (object != WHITE_BRUSH)
-        TvUnsupported(backend, "GetStockObject", "a stock object other than WHITE_BRUSH");
-    return &whiteBrush;
+    if (dc == NULL || !dc->painting)
+        TvUnsupported(call, what);
+}
+
+bool TvCheckTextOut(const char *call, const TvDc *dc, const void *text, int count)
+{
+    NeedPaintingDc(call, dc, "drawing outside BeginPaint and EndPaint");
+    return text != NULL && count >= 0;
+}
+
+bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    if (!TvCheckWindow(hwnd) || ps == NULL)
+        return false;
+    if (hwnd->isEdit)
+        TvUnsupported("BeginPaint", "painting an edit control");
+    memset(ps, 0, sizeof *ps);
+    return true;
+}
+
+bool TvCheckTextMetrics(const TvDc *dc, LPTEXTMETRICA metrics)
+{
+    NeedPaintingDc("GetTextMetricsA", dc, "a DC outside BeginPaint and EndPaint");
+    return metrics != NULL;
 }
 
 BOOL TvPutTextMetrics(LPTEXTMETRICA metrics, const TvCell &cell)
@@ -182,18 +410,67 @@ BOOL TvPutTextMetrics(LPTEXTMETRICA metrics, const TvCell &cell)
     return TRUE;
 }
 
-bool TvDcFontOnly(int height, int cellHeight, int width, int escapement, int orientation,
-                  int weight, DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, LPCSTR face)
+/* The white brush, the one stock object the program uses. */
+HGDIOBJ WINAPI GetStockObject(int object)
 {
-    return charSet == SHIFTJIS_CHARSET && (face == NULL || face[0] == '\0') &&
-           (height == 0 || height == cellHeight) && (weight == 0 || weight == FW_NORMAL) &&
-           width == 0 && escapement == 0 && orientation == 0 && !italic && !underline &&
-           !strikeOut && outPrecision == OUT_DEFAULT_PRECIS &&
-           clipPrecision == CLIP_DEFAULT_PRECIS && quality == DEFAULT_QUALITY &&
-           pitchAndFamily == (DEFAULT_PITCH | FF_DONTCARE);
+    if (object != WHITE_BRUSH)
+        TvUnsupported("GetStockObject", "a stock object other than WHITE_BRUSH");
+    return &whiteBrush;
 }
+
+/* TextOut draws every text in the DC font, so only a font that is the DC
+ * font is made: SHIFTJIS_CHARSET, no face name, a height of 0 or the DC
+ * font's cell, FW_NORMAL or no weight (which asks for FW_NORMAL), and the
+ * default width, angles, style, precisions, quality and pitch. */
+HFONT WINAPI CreateFontA(int height, int width, int escapement,
+                         int orientation, int weight, DWORD italic,
+                         DWORD underline, DWORD strikeOut, DWORD charSet,
+                         DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
+{
+    bool dcFont = charSet == SHIFTJIS_CHARSET && (face == NULL || face[0] == '\0') &&
+                  (height == 0 || height == backend->cellHeight()) &&
+                  (weight == 0 || weight == FW_NORMAL) && width == 0 && escapement == 0 &&
+                  orientation == 0 && !italic && !underline && !strikeOut &&
+                  outPrecision == OUT_DEFAULT_PRECIS && clipPrecision == CLIP_DEFAULT_PRECIS &&
+                  quality == DEFAULT_QUALITY && pitchAndFamily == (DEFAULT_PITCH | FF_DONTCARE);
+    if (!dcFont)
+        TvUnsupported("CreateFontA", "a font other than the DC font at its own height");
+    ++fontsCreated;
+    return fonts.Make(TvFont{height, weight != 0 ? weight : FW_NORMAL, (BYTE)charSet,
+                             face != NULL ? face : ""});
+}
+
+/* Of a font into a painting DC: the one before, or NULL for an object
+ * that is not a live font (Win32 fails the same way); the brush cannot
+ * be selected. */
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+{
+    NeedPaintingDc("SelectObject", dc, "a DC outside BeginPaint and EndPaint");
+    if (object == &whiteBrush)
+        TvUnsupported("SelectObject", "selecting a brush");
+    TvFont *font = fonts.Find(object);
+    if (font == NULL)
+        return NULL;
+    TvFont *old = dc->font;
+    dc->font = font;
+    return old;
+}
+
+/* The brush is stock (TRUE); a font selected into any window's painting
+ * DC stays (FALSE). */
+BOOL WINAPI DeleteObject(HGDIOBJ object)
+{
+    if (object == &whiteBrush)
+        return TRUE;
+    bool selected = false;
+    for (const auto &w : windows)
+        selected = selected || (w->dc.painting && w->dc.font == object);
+    return fonts.Delete(object, selected);
+}
+
+int TvFontsCreated(void) { return fontsCreated; }
+size_t TvFontsLive(void) { return fonts.Count(); }
 
 // --- edit control ----------------------------------------------------------
 
@@ -215,10 +492,10 @@ int TvCopyText(const std::string &text, LPSTR buffer, int size)
 
 // --- message boxes and beep ------------------------------------------------
 
-void TvCheckBoxType(const char *backend, UINT type)
+void TvCheckBoxType(UINT type)
 {
     if (type != MB_OK)
-        TvUnsupported(backend, "MessageBoxA", "a box type other than MB_OK");
+        TvUnsupported("MessageBoxA", "a box type other than MB_OK");
 }
 
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption)
@@ -233,20 +510,50 @@ void TvRecordBoxClosed(size_t index)
     boxes[index].open = false;
 }
 
-void TvCountBeep(const char *backend, UINT type)
+void TvCountBeep(UINT type)
 {
     if (type != MB_OK)
-        TvUnsupported(backend, "MessageBeep", "a sound other than MB_OK");
+        TvUnsupported("MessageBeep", "a sound other than MB_OK");
     beeps++;
 }
 
-// --- tests -----------------------------------------------------------------
+// --- tests: platform/common/test_platform.h --------------------------------
 
+HINSTANCE TvTestInstance(void) { return &instance; }
 int TvTestBeeps(void) { return beeps; }
 const std::vector<TvTestBox> &TvTestBoxes(void) { return boxes; }
 
-void TvForgetShared(void)
+void TvTestFailWrites(HWND hwnd, int count, DWORD code)
 {
+    if (!TvLive(hwnd))
+        TvUnsupported("TvTestFailWrites", "an invalid window");
+    hwnd->failWrites = TvFailedWrites{count, code};
+    if (backend->acted != NULL)
+        backend->acted();
+}
+
+HWND TvTestFindWindow(const char *className)
+{
+    for (const auto &w : windows)
+        if (TvLive(w.get()) && w->parent == NULL &&
+            TvSameClassName(w->className.c_str(), className))
+            return w.get();
+    return NULL;
+}
+
+unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
+{
+    TvTimer *t = TvFindTimer(hwnd, id);
+    return t != NULL ? t->period : 0;
+}
+
+void TvForgetShared(bool forgetWindows)
+{
+    timers.clear();
+    if (forgetWindows)
+        windows.clear();
+    fonts.Forget();
+    fontsCreated = 0;
     TvForgetClasses();
     quitPosted = false;
     quitCode = 0;

@@ -174,7 +174,6 @@
 #include "headless.h"
 
 #include "../common/codepage.h"
-#include "../common/fonts.h"
 #include "../common/keycodes.h"
 #include "../common/user.h"
 
@@ -188,13 +187,6 @@
 // --- data ------------------------------------------------------------------
 
 struct TvCursor { int resource; };
-struct TvFont {
-    int height; /* cell height; 0 asks for the default */
-    int weight;
-    BYTE charset;
-    std::string face;
-};
-struct TvDc { HWND hwnd; bool painting; TvFont *font; };
 
 struct EditState {
     std::string text;
@@ -207,31 +199,20 @@ struct EditState {
     bool typing = false; /* the last edit was a typed character */
 };
 
-struct TvWindow {
-    std::string className;
-    WNDPROC proc = NULL; /* NULL for an edit control */
-    DWORD style = 0, exStyle = 0;
+/* A window: the shared record and what only this backend keeps. */
+struct Window : TvWindow {
+    DWORD exStyle = 0;
     RECT rect = {0, 0, 0, 0};
-    HWND parent = NULL;
     UINT_PTR id = 0;
     HINSTANCE instance = NULL;
-    std::string title;
-    bool isEdit = false;
-    HBRUSH brush = NULL; /* the class brush */
     EditState edit;
-    bool visible = false, enabled = true, destroyed = false;
+    bool visible = false, enabled = true;
     bool needsPaint = false;
     int erases = 0;
-    TvFailedWrites failWrites;
-    TvDc dc = {NULL, false, NULL};
 };
 
-struct Timer {
-    HWND hwnd;
-    UINT_PTR id;
-    UINT requested, period;
-    DWORD due;
-    TIMERPROC proc;
+struct Timer : TvTimer {
+    DWORD due = 0;
 };
 
 enum {
@@ -239,22 +220,15 @@ enum {
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
-    SYSTEM_FONT_ASCENT = 13,
-    FW_BOLD_HL = 700,
-    ANSI_CHARSET_HL = 0
+    SYSTEM_FONT_ASCENT = 13       /* of the System font's 16 px cell */
 };
 
-static TvInstance instance;
 static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON};
-static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
 /* The window of a queued key: it goes to the window that has the focus
  * when a loop takes it from the queue, as on Win32. */
 static TvWindow keyboardFocus;
 
-static std::vector<std::unique_ptr<TvWindow>> windows;
-static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<MSG> queue;
 static DWORD now;
 static std::function<void()> idleHook;
@@ -265,36 +239,28 @@ static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
 static int keyState; /* HL_SHIFT, HL_CTRL: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
-static TvFontTable<TvFont> fonts(&systemFont);
-static int fontsCreated, endPaintsWithFont;
+static int endPaintsWithFont;
 
 // --- helpers ---------------------------------------------------------------
 
-static const char BACKEND[] = "headless";
-
-[[noreturn]] static void Unsupported(const char *call, const char *what)
-{
-    TvUnsupported(BACKEND, call, what);
-}
+static Window *Own(HWND hwnd) { return static_cast<Window *>(hwnd); }
+static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
 static bool Live(HWND hwnd)
 {
     if (hwnd == NULL)
         return false;
-    for (const auto &w : windows)
+    for (const auto &w : TvWindows())
         if (w.get() == hwnd)
             return !w->destroyed;
     return false;
 }
 
-static bool CheckWindow(HWND hwnd) { return TvCheckLive(Live(hwnd)); }
-static HWND TopLevel(HWND hwnd) { return TvTopLevel(hwnd); }
-
 /* A window takes input only when it and every parent are enabled. */
 static bool TakesInput(HWND hwnd)
 {
     for (; hwnd != NULL; hwnd = hwnd->parent)
-        if (!hwnd->enabled || hwnd->destroyed)
+        if (!Own(hwnd)->enabled || hwnd->destroyed)
             return false;
     return true;
 }
@@ -314,22 +280,12 @@ static void Acted(void)
     Post(NULL, ACTED_HL, 0, 0);
 }
 
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam);
-
-static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam)
-{
-    if (hwnd->isEdit)
-        return EditProc(hwnd, message, wParam, lParam);
-    return hwnd->proc(hwnd, message, wParam, lParam);
-}
-
 // --- kernel: platform/common/kernel.cpp ------------------------------------
 
 // --- classes and windows ---------------------------------------------------
 
-/* RegisterClassExA: platform/common/classes.cpp */
+/* RegisterClassExA: platform/common/classes.cpp; CreateWindowExA:
+ * platform/common/user.cpp, which calls Made. */
 
 static std::string Fold(const std::string &s); /* edit control */
 
@@ -339,12 +295,12 @@ static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
-    CallProc(hwnd, WM_DESTROY, 0, 0);
-    for (const auto &w : windows)
+    TvCallProc(hwnd, WM_DESTROY, 0, 0);
+    for (const auto &w : TvWindows())
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
-    TvForgetTimersOf(timers, hwnd);
+    TvForgetTimersOf(hwnd);
     if (focus == hwnd)
         focus = NULL;
     for (size_t i = openBoxes.size(); i-- > 0;) /* its boxes go with it */
@@ -352,83 +308,68 @@ static void DestroyTree(HWND hwnd)
             CloseBox(openBoxes[i]);
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
-                            DWORD style, int x, int y, int width, int height,
-                            HWND parent, HMENU menu, HINSTANCE inst,
-                            LPVOID param)
+/* CreateWindowExA's part here: the window's place, id and text. */
+static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
 {
-    (void)param;
-    const WNDCLASSEXA *wc;
-    HWND w = TvNewWindow(BACKEND, windows, className, exStyle, style, parent, menu, Live, &wc);
-    if (w == NULL)
-        return NULL;
-    w->exStyle = exStyle;
+    Window *w = Own(hwnd);
+    w->exStyle = asked.exStyle;
+    int x = asked.x, y = asked.y;
     if (x == CW_USEDEFAULT)
         x = y = 0;
     w->rect.left = x;
     w->rect.top = y;
-    w->rect.right = x + width;
-    w->rect.bottom = y + height;
-    w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
-    w->instance = inst;
-    w->visible = w->parent != NULL && (style & WS_VISIBLE) != 0;
-    std::string text = title != NULL ? title : "";
+    w->rect.right = x + asked.width;
+    w->rect.bottom = y + asked.height;
+    w->id = (w->style & WS_CHILD) ? (UINT_PTR)asked.menu : 0;
+    w->instance = asked.inst;
+    w->visible = w->parent != NULL && (w->style & WS_VISIBLE) != 0;
     if (w->isEdit) {
-        w->edit.upper = (style & ES_UPPERCASE) != 0;
+        std::string text = asked.title != NULL ? asked.title : "";
+        w->edit.upper = (w->style & ES_UPPERCASE) != 0;
         w->edit.text = w->edit.upper ? Fold(text) : text;
-    } else {
-        w->title = text;
     }
-    if (CallProc(w, WM_CREATE, 0, 0) == -1) {
-        DestroyTree(w);
-        return NULL;
-    }
-    /* A top-level window created visible is shown as ShowWindow shows it. */
-    if (w->parent == NULL && (style & WS_VISIBLE))
-        ShowWindow(w, SW_SHOW);
-    return w;
 }
 
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
-    if (!CheckWindow(hwnd))
+    if (!TvCheckWindow(hwnd))
         return FALSE;
     if (cmdShow != SW_HIDE && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW &&
         cmdShow != SW_SHOWDEFAULT)
-        Unsupported("ShowWindow", "a show command other than hide or show");
-    BOOL was = hwnd->visible;
-    hwnd->visible = cmdShow != 0;
-    if (hwnd->visible && !was && hwnd->parent == NULL) {
+        TvUnsupported("ShowWindow", "a show command other than hide or show");
+    BOOL was = Own(hwnd)->visible;
+    Own(hwnd)->visible = cmdShow != 0;
+    if (Own(hwnd)->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
-        hwnd->needsPaint = true;
+        Own(hwnd)->needsPaint = true;
         focus = hwnd;
         focusInBox = false;
     }
-    if (!hwnd->visible && was && hwnd->parent == NULL && focus != NULL &&
-        TopLevel(focus) == hwnd)
+    if (!Own(hwnd)->visible && was && hwnd->parent == NULL && focus != NULL &&
+        TvTopLevel(focus) == hwnd)
         focus = NULL; /* hidden, it is no longer active */
     return was;
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd)
 {
-    if (!CheckWindow(hwnd))
+    if (!TvCheckWindow(hwnd))
         return FALSE;
-    if (hwnd->needsPaint && hwnd->visible)
-        CallProc(hwnd, WM_PAINT, 0, 0);
+    if (Own(hwnd)->needsPaint && Own(hwnd)->visible)
+        TvCallProc(hwnd, WM_PAINT, 0, 0);
     return TRUE;
 }
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if (TvIconResource(BACKEND, inst, &instance, name) == TV_STOCK_ICON)
+    if (TvIconResource(inst, name) == TV_STOCK_ICON)
         return &stockIcon;
     return &programIcon;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 {
-    TvCheckCursor(BACKEND, inst, name);
+    TvCheckCursor(inst, name);
     return &arrowCursor;
 }
 
@@ -457,8 +398,8 @@ static void ApplyClick(HWND hwnd)
     focus = hwnd;
     focusInBox = false;
     if (hwnd->isEdit) {
-        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
-        hwnd->edit.typing = false;
+        Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
+        Own(hwnd)->edit.typing = false;
     }
 }
 
@@ -467,7 +408,7 @@ static void ApplySelect(HWND hwnd, int start, int end)
     ApplyClick(hwnd);
     if (!hwnd->isEdit)
         return;
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     size_t size = e.text.size();
     e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
     e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
@@ -524,17 +465,17 @@ static bool PopQueued(MSG *m)
 static Timer *NextTimer(void)
 {
     Timer *next = NULL;
-    for (auto &t : timers)
-        if (next == NULL || t->due < next->due)
-            next = t.get();
+    for (auto &t : TvTimers())
+        if (next == NULL || Own(t.get())->due < next->due)
+            next = Own(t.get());
     return next;
 }
 
 static HWND WindowToPaint(void)
 {
-    for (const auto &w : windows)
-        if (!w->destroyed && w->needsPaint && w->visible &&
-            TopLevel(w.get())->visible)
+    for (const auto &w : TvWindows())
+        if (!w->destroyed && Own(w.get())->needsPaint && Own(w.get())->visible &&
+            Own(TvTopLevel(w.get()))->visible)
             return w.get();
     return NULL;
 }
@@ -609,7 +550,7 @@ static bool NextMessage(MSG *m, long box)
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
-    if (!TvCheckGetMessage(BACKEND, msg, hwnd, first, last))
+    if (!TvCheckGetMessage(msg, hwnd, first, last))
         return -1;
     NextMessage(msg, -1);
     return msg->message != WM_QUIT;
@@ -657,69 +598,52 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    return TvDispatch(msg, now, Live, CallProc);
+    return TvDispatch(msg, now);
 }
 
 /* A window that paints nothing on WM_PAINT is painted for the loop. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
-    if (TvDefault(hwnd, message, Live, DestroyTree) && message == WM_PAINT)
-        hwnd->needsPaint = false;
+    if (TvDefault(hwnd, message) && message == WM_PAINT)
+        Own(hwnd)->needsPaint = false;
     return 0;
-}
-
-LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
-                            LPARAM lParam)
-{
-    return TvSend(BACKEND, hwnd, message, wParam, lParam, Live, CallProc);
 }
 
 // --- timer -----------------------------------------------------------------
 
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-    if (!TvCheckTimerWindow(BACKEND, hwnd, Live))
-        return 0;
     bool made;
-    Timer *t = TvTimerFor(timers, hwnd, id, elapse, &made);
-    t->due = now + t->period;
-    t->proc = proc;
+    TvTimer *t = TvSetTimer(hwnd, id, elapse, proc, &made);
+    if (t == NULL)
+        return 0;
+    Own(t)->due = now + t->period;
     return id != 0 ? id : 1; /* success is nonzero, as on Win32 */
-}
-
-BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
-{
-    return TvKillTimer(timers, hwnd, id);
-}
-
-static Timer *FindTimer(HWND hwnd, UINT_PTR id)
-{
-    return TvFindTimer(timers, hwnd, id);
 }
 
 // --- painting --------------------------------------------------------------
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
+    if (!TvCheckBeginPaint(hwnd, ps))
         return NULL;
     ps->hdc = &hwnd->dc;
     /* The class brush erases; without one the program is asked to. */
     ps->fErase = hwnd->brush == NULL;
-    ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
-    ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
-    hwnd->needsPaint = false;
-    hwnd->erases++;
+    ps->rcPaint.right = Own(hwnd)->rect.right - Own(hwnd)->rect.left;
+    ps->rcPaint.bottom = Own(hwnd)->rect.bottom - Own(hwnd)->rect.top;
+    Own(hwnd)->needsPaint = false;
+    Own(hwnd)->erases++;
     hwnd->dc.painting = true;
-    hwnd->dc.font = &systemFont;
+    hwnd->dc.font = TvSystemFont();
     return &hwnd->dc;
 }
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    if (!TvCheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
-    if (hwnd->dc.font != &systemFont)
+    if (hwnd->dc.font != TvSystemFont())
         ++endPaintsWithFont;
     hwnd->dc.painting = false;
     hwnd->dc.font = NULL;
@@ -730,13 +654,13 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    BYTE charset = font == &systemFont ? TvCharsetOfCodePage(GetACP()) : font->charset;
-    return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
+    BYTE charset = font == TvSystemFont() ? TvCharsetOfCodePage(GetACP()) : font->charset;
+    return HlFont{font == TvSystemFont(), font->height, font->weight, charset, font->face};
 }
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
-    if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
+    if (!TvCheckTextOut("TextOutA", dc, text, count))
         return FALSE;
     paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
                                  std::u16string(), false, FontRecord(dc->font)});
@@ -745,7 +669,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 
 BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 {
-    if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
+    if (!TvCheckTextOut("TextOutW", dc, text, count))
         return FALSE;
     paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
                                  std::u16string(text, (size_t)count), true,
@@ -753,48 +677,16 @@ BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
     return TRUE;
 }
 
-HGDIOBJ WINAPI GetStockObject(int object)
-{
-    return TvStockObject(BACKEND, object);
-}
-
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
-    if (!TvCheckTextMetrics(BACKEND, dc, metrics))
+    if (!TvCheckTextMetrics(dc, metrics))
         return FALSE;
     HlFont f = FontRecord(dc->font);
-    int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
-    int ascent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
+    int cell = TvSystemFont()->height;
+    int height = f.height != 0 ? f.height : cell;
+    int ascent = height * SYSTEM_FONT_ASCENT / cell;
     return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
                                             f.weight, f.charset});
-}
-
-HFONT WINAPI CreateFontA(int height, int width, int escapement,
-                         int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet,
-                         DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
-{
-    /* Only the DC font, of the Japanese character set, at its own cell
-     * height or the default one (the rule both backends share). */
-    if (!TvDcFontOnly(height, SYSTEM_FONT_HEIGHT, width, escapement, orientation, weight,
-                      italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
-                      quality, pitchAndFamily, face))
-        Unsupported("CreateFontA", "a font other than the DC font at its own height");
-    ++fontsCreated;
-    /* No weight asks for the default one, FW_NORMAL. */
-    return fonts.Make(TvFont{height, weight != 0 ? weight : FW_NORMAL, (BYTE)charSet,
-                             face != NULL ? face : ""});
-}
-
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
-{
-    return TvSelectFont(BACKEND, dc, object, fonts);
-}
-
-BOOL WINAPI DeleteObject(HGDIOBJ object)
-{
-    return TvDeleteObject(object, windows, fonts);
 }
 
 // --- edit control ----------------------------------------------------------
@@ -876,7 +768,7 @@ static size_t SelEnd(const EditState &e) { return e.caret < e.anchor ? e.anchor 
  * old text, the modified flag is set. */
 static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
 {
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     size_t cut = insert.find_first_of("\r\n");
     if (cut != std::string::npos)
         insert.erase(cut);
@@ -912,7 +804,7 @@ static void MoveCaret(EditState &e, size_t pos, bool extend)
 
 static void EditChar(HWND hwnd, unsigned c)
 {
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     if (c > 0xFF) { /* a typed character of two bytes */
         ReplaceSelection(hwnd, std::string{(char)(c >> 8), (char)(c & 0xFF)}, true);
         return;
@@ -963,7 +855,7 @@ static void EditChar(HWND hwnd, unsigned c)
 
 static void EditKey(HWND hwnd, UINT vk, int mods)
 {
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     bool shift = (mods & HL_SHIFT) != 0;
     switch (vk) {
     case VK_HOME: MoveCaret(e, 0, shift); break;
@@ -1030,17 +922,17 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
 {
     switch (message) {
     case EM_GETMODIFY:
-        return hwnd->edit.modified ? TRUE : FALSE;
+        return Own(hwnd)->edit.modified ? TRUE : FALSE;
     case EM_SETMODIFY:
-        hwnd->edit.modified = wParam != 0;
+        Own(hwnd)->edit.modified = wParam != 0;
         return 0;
     case EM_LIMITTEXT:
-        hwnd->edit.limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
+        Own(hwnd)->edit.limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
         return 0;
     case EM_GETSEL:
-        return GetSelection(hwnd->edit, (DWORD *)wParam, (DWORD *)lParam);
+        return GetSelection(Own(hwnd)->edit, (DWORD *)wParam, (DWORD *)lParam);
     case EM_SETSEL:
-        SetSelection(hwnd->edit, (DWORD)wParam, (DWORD)lParam);
+        SetSelection(Own(hwnd)->edit, (DWORD)wParam, (DWORD)lParam);
         return 0;
     case WM_CHAR: /* input from the queue; SendMessageA refuses it */
         EditChar(hwnd, (unsigned)wParam & 0xFFFF);
@@ -1053,32 +945,32 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_DESTROY:
         return 0;
     case WM_PAINT: /* the control draws itself */
-        hwnd->needsPaint = false;
+        Own(hwnd)->needsPaint = false;
         return 0;
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    TvRefuseEditMessage(BACKEND, message);
+    TvRefuseEditMessage(message);
 }
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
     bool room = TvClearBuffer(buffer, size);
-    if (!CheckWindow(hwnd) || !room)
+    if (!TvCheckWindow(hwnd) || !room)
         return 0;
-    return TvCopyText(hwnd->isEdit ? hwnd->edit.text : hwnd->title, buffer, size);
+    return TvCopyText(hwnd->isEdit ? Own(hwnd)->edit.text : hwnd->title, buffer, size);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
+    if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
     std::string s = text != NULL ? text : "";
     if (!hwnd->isEdit) {
         hwnd->title = s;
         return TRUE;
     }
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     if (e.upper)
         s = Fold(s);
     e.text = s;
@@ -1108,7 +1000,7 @@ static void CloseBox(size_t index)
             if (TvTestBoxes()[k].owner == box.owner)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
-            box.owner->enabled = true;
+            Own(box.owner)->enabled = true;
         HWND next = box.owner != NULL ? box.owner : before;
         focus = Live(next) ? next : NULL;
         focusInBox = focus == NULL && !openBoxes.empty();
@@ -1119,15 +1011,15 @@ static void CloseBox(size_t index)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBoxType(BACKEND, type);
-    if (owner != NULL && !CheckWindow(owner))
+    TvCheckBoxType(type);
+    if (owner != NULL && !TvCheckWindow(owner))
         return 0;
-    owner = TopLevel(owner); /* a field's box disables its whole window */
+    owner = TvTopLevel(owner); /* a field's box disables its whole window */
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
     if (owner != NULL)
-        owner->enabled = false;
+        Own(owner)->enabled = false;
     focusInBox = true;
     Acted();
 
@@ -1139,21 +1031,30 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    TvCountBeep(BACKEND, type);
+    TvCountBeep(type);
     return TRUE;
 }
 
 // --- entry -----------------------------------------------------------------
 
-/* No main() here: a test calls WinMain with TvTestInstance(). */
+/* No main() here: a test calls WinMain with TvTestInstance().  What the
+ * shared code needs of this backend, set before main. */
+
+static TvWindow *NewWindow(void) { return new Window; }
+static TvTimer *NewTimer(void) { return new Timer; }
+static int CellHeight(void) { return TvSystemFont()->height; }
+
+static const TvBackend headless = {
+    "headless", Live, NewWindow, NewTimer, Made, ShowWindow, EditProc, DestroyTree,
+    TranslateMessage, DispatchMessageA, CellHeight, Acted,
+};
+static const bool headlessSet = (TvSetBackend(&headless), true);
 
 // --- tests: platform/common/test_platform.h --------------------------------
 
 void TvTestReset(void)
 {
-    TvForgetShared();
-    windows.clear();
-    timers.clear();
+    TvForgetShared(true);
     queue.clear();
     now = 0;
     idleHook = nullptr;
@@ -1164,34 +1065,14 @@ void TvTestReset(void)
     boxFocusBefore.clear();
     keyState = 0;
     paintLog.clear();
-    fonts.Forget();
-    fontsCreated = 0;
     endPaintsWithFont = 0;
 }
 
-HINSTANCE TvTestInstance(void) { return &instance; }
 void TvTestOnIdle(std::function<void()> hook) { idleHook = hook; }
 
 int TvTestPump(void)
 {
     return TvPumpRound([] { return !queue.empty(); }, PopQueued, [] {});
-}
-
-void TvTestFailWrites(HWND hwnd, int count, DWORD code)
-{
-    TvFailWrites(BACKEND, hwnd, count, code, Live);
-    Acted();
-}
-
-HWND TvTestFindWindow(const char *className)
-{
-    return TvFindTopLevel(windows, className, Live);
-}
-
-unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
-{
-    Timer *t = FindTimer(hwnd, id);
-    return t != NULL ? t->period : 0;
 }
 
 // --- tests: this backend only ----------------------------------------------
@@ -1288,7 +1169,7 @@ bool HlClose(HWND hwnd)
 void HlInvalidate(HWND hwnd)
 {
     if (Live(hwnd)) {
-        hwnd->needsPaint = true;
+        Own(hwnd)->needsPaint = true;
         Acted();
     }
 }
@@ -1310,15 +1191,15 @@ bool HlAnswerBox(void)
 }
 
 const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
-int HlErases(HWND hwnd) { return Live(hwnd) ? hwnd->erases : 0; }
-int HlFontsCreated(void) { return fontsCreated; }
-int HlFontsLive(void) { return (int)fonts.Live(); }
+int HlErases(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->erases : 0; }
+int HlFontsCreated(void) { return TvFontsCreated(); }
+int HlFontsLive(void) { return (int)TvFontsLive(); }
 int HlEndPaintsWithFont(void) { return endPaintsWithFont; }
 
 std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
-    for (const auto &t : timers)
+    for (const auto &t : TvTimers())
         out.push_back(HlTimer{t->hwnd, t->id, t->requested, t->period});
     return out;
 }
@@ -1326,36 +1207,36 @@ std::vector<HlTimer> HlTimers(void)
 bool HlIsWindow(HWND hwnd) { return Live(hwnd); }
 HWND HlFocus(void) { return focusInBox ? NULL : focus; }
 bool HlEnabled(HWND hwnd) { return Live(hwnd) && TakesInput(hwnd); }
-bool HlVisible(HWND hwnd) { return Live(hwnd) && hwnd->visible; }
+bool HlVisible(HWND hwnd) { return Live(hwnd) && Own(hwnd)->visible; }
 
 std::string HlText(HWND hwnd)
 {
     if (!Live(hwnd))
         return "";
-    return hwnd->isEdit ? hwnd->edit.text : hwnd->title;
+    return hwnd->isEdit ? Own(hwnd)->edit.text : hwnd->title;
 }
 
-int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->edit.caret : -1; }
-int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->edit.limit : -1; }
-bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && hwnd->edit.modified; }
+int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
+int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.limit : -1; }
+bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }
 DWORD HlStyle(HWND hwnd) { return Live(hwnd) ? hwnd->style : 0; }
-DWORD HlExStyle(HWND hwnd) { return Live(hwnd) ? hwnd->exStyle : 0; }
+DWORD HlExStyle(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->exStyle : 0; }
 
 RECT HlRect(HWND hwnd)
 {
     RECT none = {0, 0, 0, 0};
-    return Live(hwnd) ? hwnd->rect : none;
+    return Live(hwnd) ? Own(hwnd)->rect : none;
 }
 
-UINT_PTR HlChildId(HWND hwnd) { return Live(hwnd) ? hwnd->id : 0; }
-HINSTANCE HlWindowInstance(HWND hwnd) { return Live(hwnd) ? hwnd->instance : NULL; }
+UINT_PTR HlChildId(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->id : 0; }
+HINSTANCE HlWindowInstance(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->instance : NULL; }
 HWND HlParent(HWND hwnd) { return Live(hwnd) ? hwnd->parent : NULL; }
 std::string HlClassName(HWND hwnd) { return Live(hwnd) ? hwnd->className : ""; }
 
 std::vector<HWND> HlChildren(HWND parent)
 {
     std::vector<HWND> out;
-    for (const auto &w : windows)
+    for (const auto &w : TvWindows())
         if (!w->destroyed && w->parent == parent && parent != NULL)
             out.push_back(w.get());
     return out;

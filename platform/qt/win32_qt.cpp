@@ -260,7 +260,6 @@
 #include "names.h"
 #include "places.h"
 #include "trace.h"
-#include "../common/fonts.h"
 #include "../common/keycodes.h"
 #include "../common/user.h"
 
@@ -304,51 +303,26 @@
 // --- data ------------------------------------------------------------------
 
 struct TvCursor { Qt::CursorShape shape; };
-struct TvFont { int unused; };
-struct TvDc { HWND hwnd; QPainter *painter; bool painting; TvFont *font; };
-
-/* A window.  The structure outlives the window: a destroyed handle stays
- * a distinct address that the registry no longer knows. */
-struct TvWindow {
-    std::string className;
-    WNDPROC proc = NULL;             /* NULL for an edit control */
-    DWORD style = 0;
-    HWND parent = NULL;
-    std::string title;               /* a top-level window's, as given */
-    bool isEdit = false;
-    bool destroyed = false;
+/* A window: the shared record and what only this layer keeps. */
+struct Window : TvWindow {
     QPointer<QWidget> widget;
-    HBRUSH brush = NULL;             /* the class brush */
     int boxesOpen = 0;               /* owned boxes keeping it disabled */
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
-    TvDc dc = {NULL, NULL, false, NULL};
+    QPainter *dcPainter = NULL;      /* its DC's, between BeginPaint and EndPaint */
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
-    TvFailedWrites failWrites;
 };
 
-/* Where a timer is in the idle rule (timer section).  Stirred: since its
- * last WM_TIMER something has happened that could give the next one
- * work.  Due: its WM_TIMER waits for a loop to take it. */
-enum TimerState {
-    TIMER_QUIET,      /* runs; not stirred */
-    TIMER_STIRRED,    /* runs; stirred */
-    TIMER_DUE,        /* runs; due, and stirred since */
-    TIMER_DUE_QUIET,  /* runs; due (a flag is set), not stirred since */
-    TIMER_DUE_ASLEEP, /* stopped; still due */
-    TIMER_ASLEEP      /* stopped until something happens */
-};
-
-struct Timer {
-    HWND hwnd;
-    UINT_PTR id;
-    UINT requested, period;
-    TIMERPROC proc;
-    TimerState state;
-    unsigned wakeups, ticks;         /* TqTimerState */
+/* A timer, and where it is in the idle rule (timer section): two facts
+ * beside whether its Qt timer runs. */
+struct Timer : TvTimer {
+    bool due = false;     /* its WM_TIMER waits for a loop to take it */
+    bool stirred = false; /* since its last WM_TIMER something happened
+                           * that could give the next one work */
+    unsigned wakeups = 0, ticks = 0; /* TqTimerState */
     std::unique_ptr<QTimer> qt;
 };
 
@@ -390,7 +364,7 @@ struct Box {
     HWND owner;
     bool closed;
     QPointer<QWidget> focusBefore;
-    bool Open() const;
+    bool StillOpen() const;
 };
 
 enum {
@@ -399,21 +373,16 @@ enum {
     CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
-static TvInstance instance;
 static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {Qt::ArrowCursor};
-static TvFont systemFont;
 
-static std::vector<std::unique_ptr<TvWindow>> windows; /* never shrinks */
 static std::unordered_set<HWND> liveWindows;
-static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<Queued> queue;
 static KeyMessage lastKey;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
 static std::vector<TqTextOut> paintLog;
-static TvFontTable<TvFont> fonts(&systemFont);
 
 static bool replayingInput; /* a held event is being handed on */
 /* Made once, at their first use, and kept for the life of the process. */
@@ -424,20 +393,13 @@ static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
 
 // --- helpers ---------------------------------------------------------------
 
-static const char BACKEND[] = "qt";
-
-[[noreturn]] static void Unsupported(const char *call, const char *what)
-{
-    TvUnsupported(BACKEND, call, what);
-}
+static Window *Own(HWND hwnd) { return static_cast<Window *>(hwnd); }
+static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
 static bool Live(HWND hwnd)
 {
-    return hwnd != NULL && liveWindows.count(hwnd) != 0 && hwnd->widget;
+    return hwnd != NULL && liveWindows.count(hwnd) != 0 && Own(hwnd)->widget;
 }
-
-static bool CheckWindow(HWND hwnd) { return TvCheckLive(Live(hwnd)); }
-static HWND TopLevel(HWND hwnd) { return TvTopLevel(hwnd); }
 
 static QString FromAnsi(const char *text)
 {
@@ -464,23 +426,14 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
 /* From the timer section: the idle rule. */
 static bool IsInputKind(const QEvent *event);
 static void SomethingHappened(void);
-static bool TimerDue(const Timer *t);
 static bool TimerAsleep(const Timer *t);
 static void TickTaken(Timer *t);
-
-static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam)
-{
-    if (hwnd->isEdit)
-        return EditProc(hwnd, message, wParam, lParam);
-    return hwnd->proc(hwnd, message, wParam, lParam);
-}
 
 /* A top-level window takes the close box only while it is enabled, as a
  * window whose box is open does not. */
 static void RequestClose(HWND hwnd)
 {
-    if (Live(hwnd) && hwnd->widget->isEnabled())
+    if (Live(hwnd) && Own(hwnd)->widget->isEnabled())
         Post(hwnd, WM_CLOSE, 0, 0);
 }
 
@@ -579,7 +532,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
         frame->setWindowIcon(IconOf(icon));
     if (c.hCursor != NULL)
         frame->setCursor(c.hCursor->shape);
-    w->widget = frame;
+    Own(w)->widget = frame;
 }
 
 static void CloseBoxesOwnedBy(HWND hwnd)
@@ -595,53 +548,38 @@ static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
-    if (hwnd->parent == NULL && hwnd->widget)
-        hwnd->widget->hide();
-    CallProc(hwnd, WM_DESTROY, 0, 0);
+    if (hwnd->parent == NULL && Own(hwnd)->widget)
+        Own(hwnd)->widget->hide();
+    TvCallProc(hwnd, WM_DESTROY, 0, 0);
+    const auto &windows = TvWindows(); /* WM_DESTROY may make more */
     for (size_t i = 0; i < windows.size(); ++i)
         if (windows[i]->parent == hwnd)
             DestroyTree(windows[i].get());
     hwnd->destroyed = true;
     liveWindows.erase(hwnd);
-    TvForgetTimersOf(timers, hwnd);
+    TvForgetTimersOf(hwnd);
     CloseBoxesOwnedBy(hwnd);
-    if (hwnd->widget)
-        hwnd->widget->deleteLater();
+    if (Own(hwnd)->widget)
+        Own(hwnd)->widget->deleteLater();
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
-                            DWORD style, int x, int y, int width, int height,
-                            HWND parent, HMENU menu, HINSTANCE inst,
-                            LPVOID param)
+/* CreateWindowExA's part here (platform/common/user.cpp makes the
+ * record): the frame or the field. */
+static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
 {
-    (void)inst;
-    (void)param;
     NeedApplication("CreateWindowExA");
-    const WNDCLASSEXA *wc;
-    HWND w = TvNewWindow(BACKEND, windows, className, exStyle, style, parent, menu, Live, &wc);
-    if (w == NULL)
-        return NULL;
-    if (w->isEdit) {
-        MakeEdit(w, x, y, width, height, title);
-    } else {
-        w->title = title != NULL ? title : "";
-        MakeFrame(w, *wc, x, y, width, height, title);
-    }
+    if (w->isEdit)
+        MakeEdit(w, asked.x, asked.y, asked.width, asked.height, asked.title);
+    else
+        MakeFrame(w, *wc, asked.x, asked.y, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
-    if (!w->isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
-        DestroyTree(w);
-        return NULL;
-    }
-    if (!w->isEdit && (style & WS_VISIBLE))
-        ShowWindow(w, SW_SHOWNORMAL);
-    return w;
 }
 
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
-    if (!CheckWindow(hwnd))
+    if (!TvCheckWindow(hwnd))
         return FALSE;
-    QWidget *widget = hwnd->widget;
+    QWidget *widget = Own(hwnd)->widget;
     BOOL was = !widget->isHidden();
     switch (cmdShow) {
     case SW_HIDE:
@@ -665,23 +603,23 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
         }
         break;
     default:
-        Unsupported("ShowWindow", "a show command other than hide or show");
+        TvUnsupported("ShowWindow", "a show command other than hide or show");
     }
     return was;
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd)
 {
-    if (!CheckWindow(hwnd))
+    if (!TvCheckWindow(hwnd))
         return FALSE;
-    if (hwnd->widget->isVisible())
-        hwnd->widget->repaint();
+    if (Own(hwnd)->widget->isVisible())
+        Own(hwnd)->widget->repaint();
     return TRUE;
 }
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if (TvIconResource(BACKEND, inst, &instance, name) == TV_STOCK_ICON)
+    if (TvIconResource(inst, name) == TV_STOCK_ICON)
         return &stockIcon;
 #ifndef TARNVELL_HAVE_ICON101
     fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
@@ -696,7 +634,7 @@ HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 {
-    TvCheckCursor(BACKEND, inst, name);
+    TvCheckCursor(inst, name);
     return &arrowCursor;
 }
 
@@ -883,14 +821,14 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     /* Between two windows' activations nothing has the focus: the key
      * stays with the window it was pressed on. */
     if (target == NULL && Live(key.pressedOn))
-        target = key.pressedOn->widget;
+        target = Own(key.pressedOn)->widget;
     HWND top = TqWindowOf(target != NULL ? target->window() : NULL);
     if (target != NULL && !target->isEnabled())
         target = top != NULL ? OwnedBoxFocus(top) : NULL;
     if (target == NULL)
         return false;
     QKeyEvent *event = key.event.get();
-    if (top == NULL || target != top->widget) {
+    if (top == NULL || target != Own(top)->widget) {
         QApplication::sendEvent(target, event);
         return false;
     }
@@ -952,10 +890,11 @@ static TvTaken TakeMessage(MSG *m)
         m->time = (DWORD)uptime.elapsed();
         return TV_TAKEN;
     }
-    for (auto &t : timers) {
-        if (!TimerDue(t.get()))
+    for (auto &shared : TvTimers()) {
+        Timer *t = Own(shared.get());
+        if (!t->due)
             continue;
-        TickTaken(t.get());
+        TickTaken(t);
         m->hwnd = t->hwnd;
         m->message = WM_TIMER;
         m->wParam = t->id;
@@ -989,14 +928,14 @@ static bool NextMessage(MSG *m, const Box *box)
     bool idleTurn = true;
     auto closed = [box] {
         ProcessQtEvents(false);
-        return box != NULL && !box->Open();
+        return box != NULL && !box->StillOpen();
     };
     return TvNextMessage(m, closed, TakeMessage, [&idleTurn] { Wait(&idleTurn); });
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
-    if (!TvCheckGetMessage(BACKEND, msg, hwnd, first, last))
+    if (!TvCheckGetMessage(msg, hwnd, first, last))
         return -1;
     NeedApplication("GetMessageA");
     NextMessage(msg, NULL);
@@ -1028,20 +967,14 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    return TvDispatch(msg, msg != NULL ? msg->time : 0, Live, CallProc);
+    return TvDispatch(msg, msg != NULL ? msg->time : 0);
 }
 
 /* Qt paints: WM_PAINT needs nothing more here. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
-    TvDefault(hwnd, message, Live, DestroyTree);
+    TvDefault(hwnd, message);
     return 0;
-}
-
-LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
-                            LPARAM lParam)
-{
-    return TvSend(BACKEND, hwnd, message, wParam, lParam, Live, CallProc);
 }
 
 // --- timer -----------------------------------------------------------------
@@ -1049,20 +982,12 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
 /* The idle rule.  A timer's WM_TIMER polls the edit controls' modified
  * flags, and only input sets one; so a timer whose period ends with
  * nothing since its last WM_TIMER and no flag set stops (it sleeps) until
- * something happens.  Its state (TimerState) moves only here:
- *   SetTimer           any              -> STIRRED (runs again)
- *   SomethingHappened  QUIET            -> STIRRED
- *                      DUE_QUIET        -> DUE
- *                      ASLEEP, DUE_ASLEEP -> DUE (runs again at once)
- *   PeriodEnded        STIRRED, DUE     -> DUE
- *                      QUIET            -> DUE_QUIET with a flag set, or
- *                                          ASLEEP (stops)
- *                      DUE_QUIET        -> DUE_QUIET with a flag set, or
- *                                          DUE_ASLEEP (stops)
- *                      ASLEEP, DUE_ASLEEP -> DUE_ASLEEP with a flag set
- *                                          (or as it was); stays stopped
- *   TickTaken          DUE, DUE_QUIET   -> QUIET
- *                      DUE_ASLEEP       -> ASLEEP
+ * something happens.  Two facts of a timer and whether its Qt timer
+ * runs say where it is, and they move only here:
+ *   SetTimer           runs, stirred, not due
+ *   SomethingHappened  stirred; a sleeping timer runs again and is due
+ *   PeriodEnded        stirred or a flag set: due; else it sleeps (stops)
+ *   TickTaken          neither due nor stirred
  * A sleeping timer that something wakes is due at once: the loops take
  * messages only after Qt has delivered every event it was handling, so
  * the tick sees what the event that woke it did. */
@@ -1107,32 +1032,27 @@ static int QtInterval(const Timer *t)
 static bool AnyFlagSet(void)
 {
     for (HWND hwnd : liveWindows)
-        if (hwnd->isEdit && hwnd->modified)
+        if (hwnd->isEdit && Own(hwnd)->modified)
             return true;
     return false;
 }
 
-static bool TimerDue(const Timer *t)
-{
-    return t->state == TIMER_DUE || t->state == TIMER_DUE_QUIET ||
-           t->state == TIMER_DUE_ASLEEP;
-}
-
 static bool TimerAsleep(const Timer *t)
 {
-    return t->state == TIMER_ASLEEP || t->state == TIMER_DUE_ASLEEP;
+    return !t->qt->isActive();
 }
 
 /* Something that could give the next WM_TIMER work: input, a clipboard
  * change, a write by the program.  Every timer takes it. */
 static void SomethingHappened(void)
 {
-    for (auto &t : timers) {
-        if (TimerAsleep(t.get()))
-            t->qt->start(QtInterval(t.get()));
-        t->state = t->state == TIMER_QUIET ? TIMER_STIRRED
-                 : t->state == TIMER_STIRRED ? TIMER_STIRRED
-                                             : TIMER_DUE;
+    for (auto &shared : TvTimers()) {
+        Timer *t = Own(shared.get());
+        if (TimerAsleep(t)) {
+            t->qt->start(QtInterval(t));
+            t->due = true;
+        }
+        t->stirred = true;
     }
 }
 
@@ -1141,60 +1061,44 @@ static void SomethingHappened(void)
 static void PeriodEnded(Timer *t)
 {
     t->wakeups++;
-    if (t->state == TIMER_STIRRED || t->state == TIMER_DUE) {
-        t->state = TIMER_DUE;
-        return;
-    }
-    if (AnyFlagSet()) {
-        t->state = TimerAsleep(t) ? TIMER_DUE_ASLEEP : TIMER_DUE_QUIET;
-        return;
-    }
-    t->state = TimerDue(t) ? TIMER_DUE_ASLEEP : TIMER_ASLEEP;
-    t->qt->stop();
+    if (t->stirred || AnyFlagSet())
+        t->due = true;
+    else
+        t->qt->stop();
 }
 
 /* A loop takes the WM_TIMER: from here on, new input needs a new tick. */
 static void TickTaken(Timer *t)
 {
     t->ticks++;
-    t->state = t->state == TIMER_DUE_ASLEEP ? TIMER_ASLEEP : TIMER_QUIET;
+    t->due = false;
+    t->stirred = false;
 }
 
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-    if (!TvCheckTimerWindow(BACKEND, hwnd, Live))
-        return 0;
     bool made;
-    Timer *t = TvTimerFor(timers, hwnd, id, elapse, &made);
+    TvTimer *shared = TvSetTimer(hwnd, id, elapse, proc, &made);
+    if (shared == NULL)
+        return 0;
+    Timer *t = Own(shared);
     if (made) {
-        t->wakeups = 0;
-        t->ticks = 0;
         t->qt.reset(new QTimer);
         t->qt->setTimerType(Qt::PreciseTimer);
         QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
         WatchInput();
     }
-    t->proc = proc;
-    t->state = TIMER_STIRRED; /* the first period ends in a WM_TIMER */
+    t->due = false;
+    t->stirred = true; /* the first period ends in a WM_TIMER */
     t->qt->start(QtInterval(t));
     return id != 0 ? id : 1;
-}
-
-BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
-{
-    return TvKillTimer(timers, hwnd, id);
-}
-
-static Timer *FindTimer(HWND hwnd, UINT_PTR id)
-{
-    return TvFindTimer(timers, hwnd, id);
 }
 
 // --- painting --------------------------------------------------------------
 
 static QColor BrushColour(HBRUSH brush, const QWidget *widget)
 {
-    if (brush == TvStockObject(BACKEND, WHITE_BRUSH))
+    if (brush == GetStockObject(WHITE_BRUSH))
         return Qt::white;
     return widget->palette().color(QPalette::Window);
 }
@@ -1207,54 +1111,54 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
     painter.fillRect(rect, BrushColour(hwnd->brush, frame));
     if (!Live(hwnd))
         return;
-    hwnd->painter = &painter;
-    hwnd->paintRect = rect;
-    CallProc(hwnd, WM_PAINT, 0, 0);
-    hwnd->painter = NULL;
-    hwnd->dc.painter = NULL;
+    Own(hwnd)->painter = &painter;
+    Own(hwnd)->paintRect = rect;
+    TvCallProc(hwnd, WM_PAINT, 0, 0);
+    Own(hwnd)->painter = NULL;
+    Own(hwnd)->dcPainter = NULL;
     hwnd->dc.painting = false;
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
+    if (!TvCheckBeginPaint(hwnd, ps))
         return NULL;
     /* Outside Qt's paint event there is nothing to draw on: the update
      * region is empty, as BeginPaint's outside WM_PAINT. */
-    hwnd->dc.painter = hwnd->painter;
+    Own(hwnd)->dcPainter = Own(hwnd)->painter;
     hwnd->dc.painting = true;
-    hwnd->dc.font = &systemFont;
+    hwnd->dc.font = TvSystemFont();
     ps->hdc = &hwnd->dc;
     /* The class brush has erased already; without one the program is
      * asked to. */
     ps->fErase = hwnd->brush == NULL;
-    if (hwnd->painter != NULL) {
-        ps->rcPaint.left = hwnd->paintRect.left();
-        ps->rcPaint.top = hwnd->paintRect.top();
-        ps->rcPaint.right = hwnd->paintRect.right() + 1;
-        ps->rcPaint.bottom = hwnd->paintRect.bottom() + 1;
+    if (Own(hwnd)->painter != NULL) {
+        ps->rcPaint.left = Own(hwnd)->paintRect.left();
+        ps->rcPaint.top = Own(hwnd)->paintRect.top();
+        ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
+        ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
     }
     return &hwnd->dc;
 }
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    if (!TvCheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     hwnd->dc.painting = false;
-    hwnd->dc.painter = NULL;
+    Own(hwnd)->dcPainter = NULL;
     hwnd->dc.font = NULL;
     TqNameFieldsByLabels();
     return TRUE;
 }
 
-/* The live edit controls of a window, in creation order. */
-static std::vector<HWND> FieldsOf(HWND hwnd)
+/* The widgets of a window's live edit controls, in creation order. */
+static std::vector<QWidget *> FieldsOf(HWND hwnd)
 {
-    std::vector<HWND> fields;
-    for (const auto &child : windows)
+    std::vector<QWidget *> fields;
+    for (const auto &child : TvWindows())
         if (child->parent == hwnd && child->isEdit && Live(child.get()))
-            fields.push_back(child.get());
+            fields.push_back(Own(child.get())->widget);
     return fields;
 }
 
@@ -1264,9 +1168,9 @@ static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
     if (dc->hwnd->parent == NULL)
         TqNoteLabel(FieldsOf(dc->hwnd), x, y, QFontMetrics(TqGdiFont()).height(), s);
-    if (dc->painter == NULL)
+    if (Own(dc->hwnd)->dcPainter == NULL)
         return TRUE;
-    QPainter &p = *dc->painter;
+    QPainter &p = *Own(dc->hwnd)->dcPainter;
     p.setFont(TqGdiFont());
     QFontMetrics metrics(p.font());
     /* The default DC draws opaque: the text cell is filled with the
@@ -1279,59 +1183,29 @@ static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
-    if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
+    if (!TvCheckTextOut("TextOutA", dc, text, count))
         return FALSE;
     return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
 }
 
 BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 {
-    if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
+    if (!TvCheckTextOut("TextOutW", dc, text, count))
         return FALSE;
     return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
 }
 
-HGDIOBJ WINAPI GetStockObject(int object)
-{
-    return TvStockObject(BACKEND, object);
-}
-
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
-    if (!TvCheckTextMetrics(BACKEND, dc, metrics))
+    if (!TvCheckTextMetrics(dc, metrics))
         return FALSE;
     /* Every font of the layer is the DC font. */
     QFontMetrics m(TqGdiFont());
-    BYTE charset = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
+    BYTE charset = dc->font == TvSystemFont() ? TvCharsetOfCodePage(GetACP())
                                            : (BYTE)SHIFTJIS_CHARSET;
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
                                             m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
                                             charset});
-}
-
-HFONT WINAPI CreateFontA(int height, int width, int escapement,
-                         int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet,
-                         DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
-{
-    /* TextOut draws every text in the DC font, so only a font that is
-     * that font can be made. */
-    if (!TvDcFontOnly(height, QFontMetrics(TqGdiFont()).height(), width, escapement,
-                      orientation, weight, italic, underline, strikeOut, charSet,
-                      outPrecision, clipPrecision, quality, pitchAndFamily, face))
-        Unsupported("CreateFontA", "a font other than the DC font at its own height");
-    return fonts.Make(TvFont());
-}
-
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
-{
-    return TvSelectFont(BACKEND, dc, object, fonts);
-}
-
-BOOL WINAPI DeleteObject(HGDIOBJ object)
-{
-    return TvDeleteObject(object, windows, fonts);
 }
 
 // --- edit control ----------------------------------------------------------
@@ -1348,11 +1222,11 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
             break;
         }
     }
-    if (hwnd->upper)
+    if (Own(hwnd)->upper)
         text = TqFold(text);
-    size_t size = TqAnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
+    size_t size = TqAnsiSize(static_cast<QLineEdit *>(Own(hwnd)->widget.data())->text());
     size_t kept = size > freed ? size - freed : 0;
-    size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
+    size_t room = Own(hwnd)->limit > kept ? Own(hwnd)->limit - kept : 0;
     QString fitted = TqFitToRoom(text, room);
     if (fitted.size() < text.size())
         MessageBeep(MB_OK); /* the limit refuses or cuts it */
@@ -1363,7 +1237,7 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
  * undo history and emits textEdited, which sets the modified flag. */
 static void InsertUserText(HWND hwnd, const QString &text)
 {
-    QLineEdit *edit = static_cast<QLineEdit *>(hwnd->widget.data());
+    QLineEdit *edit = static_cast<QLineEdit *>(Own(hwnd)->widget.data());
     QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()));
     if (fitted.isEmpty() && !edit->hasSelectedText())
         return;
@@ -1472,7 +1346,7 @@ private:
 
 static QLineEdit *EditOf(HWND hwnd)
 {
-    return static_cast<QLineEdit *>(hwnd->widget.data());
+    return static_cast<QLineEdit *>(Own(hwnd)->widget.data());
 }
 
 /* EM_GETSEL: the selection in bytes, start before end whichever end the
@@ -1519,13 +1393,13 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
 {
     switch (message) {
     case EM_GETMODIFY:
-        return hwnd->modified ? TRUE : FALSE;
+        return Own(hwnd)->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
-        hwnd->modified = wParam != 0;
+        Own(hwnd)->modified = wParam != 0;
         SomethingHappened();
         return 0;
     case EM_LIMITTEXT:
-        hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
+        Own(hwnd)->limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
         return 0;
     case EM_GETSEL:
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
@@ -1537,12 +1411,12 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_DESTROY:
         return 0;
     }
-    TvRefuseEditMessage(BACKEND, message);
+    TvRefuseEditMessage(message);
 }
 
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
 {
-    TqEdit *edit = new TqEdit(w, w->parent->widget);
+    TqEdit *edit = new TqEdit(w, Own(w->parent)->widget);
     edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own: Qt's maxLength would also cut what
      * SetWindowTextA writes. */
@@ -1551,23 +1425,23 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     edit->setAcceptDrops(false);
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
     edit->setGeometry(x, y, width, height);
-    w->upper = (w->style & ES_UPPERCASE) != 0;
-    for (const auto &other : windows)
+    Own(w)->upper = (w->style & ES_UPPERCASE) != 0;
+    for (const auto &other : TvWindows())
         if (other.get() != w && other->parent == w->parent && other->isEdit)
-            w->field++;
+            Own(w)->field++;
     QString text = FromAnsi(title);
-    edit->setText(w->upper ? TqFold(text) : text);
+    edit->setText(Own(w)->upper ? TqFold(text) : text);
     edit->setCursorPosition(0);
     /* textEdited comes from user edits only, never from setText. */
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { w->modified = true; });
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { Own(w)->modified = true; });
     edit->setVisible((w->style & WS_VISIBLE) != 0);
-    w->widget = edit;
+    Own(w)->widget = edit;
 }
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
     bool room = TvClearBuffer(buffer, size);
-    if (!CheckWindow(hwnd) || !room)
+    if (!TvCheckWindow(hwnd) || !room)
         return 0;
     return TvCopyText(hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title, buffer,
                       size);
@@ -1575,21 +1449,21 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
+    if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
     if (!hwnd->isEdit) {
         hwnd->title = text != NULL ? text : "";
-        hwnd->widget->setWindowTitle(FromAnsi(text));
+        Own(hwnd)->widget->setWindowTitle(FromAnsi(text));
         return TRUE;
     }
     QLineEdit *edit = EditOf(hwnd);
     QString s = FromAnsi(text);
-    if (hwnd->upper)
+    if (Own(hwnd)->upper)
         s = TqFold(s);
     edit->setText(s); /* not an edit: no textEdited */
     edit->setCursorPosition(0); /* the caret at the start, nothing selected */
-    hwnd->modified = false;
-    TqTraceWrite(hwnd->field, s);
+    Own(hwnd)->modified = false;
+    TqTraceWrite(Own(hwnd)->field, s);
     SomethingHappened();
     return TRUE;
 }
@@ -1621,7 +1495,7 @@ protected:
     }
 };
 
-bool Box::Open() const
+bool Box::StillOpen() const
 {
     return !closed && !(widget && widget->answered);
 }
@@ -1639,17 +1513,17 @@ static void CloseBox(Box *box)
         box->widget->deleteLater();
     }
     HWND owner = box->owner;
-    if (owner != NULL && --owner->boxesOpen == 0 && Live(owner))
-        owner->widget->setEnabled(true);
+    if (owner != NULL && --Own(owner)->boxesOpen == 0 && Live(owner))
+        Own(owner)->widget->setEnabled(true);
 }
 
 static void RestoreFocus(const Box &box)
 {
     HWND owner = box.owner;
     if (owner != NULL) {
-        if (Live(owner) && owner->boxesOpen == 0) {
-            owner->widget->activateWindow();
-            owner->widget->setFocus(Qt::ActiveWindowFocusReason);
+        if (Live(owner) && Own(owner)->boxesOpen == 0) {
+            Own(owner)->widget->activateWindow();
+            Own(owner)->widget->setFocus(Qt::ActiveWindowFocusReason);
         }
         return;
     }
@@ -1700,18 +1574,18 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
     }
     if (owner != NULL) {
         box->winId();
-        box->windowHandle()->setTransientParent(owner->widget->windowHandle());
+        box->windowHandle()->setTransientParent(Own(owner)->widget->windowHandle());
     }
     return box;
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBoxType(BACKEND, type);
+    TvCheckBoxType(type);
     NeedApplication("MessageBoxA");
-    if (owner != NULL && !CheckWindow(owner))
+    if (owner != NULL && !TvCheckWindow(owner))
         return 0;
-    owner = TopLevel(owner);
+    owner = TvTopLevel(owner);
     size_t record = TvRecordBox(owner, text, caption);
     if (TvQuitPosted()) {
         /* The box's loop would end at once on WM_QUIT. */
@@ -1723,8 +1597,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     Box *box = openBoxes.back().get();
     box->widget = MakeBox(owner, text, caption);
     if (owner != NULL) {
-        owner->boxesOpen++;
-        owner->widget->setEnabled(false);
+        Own(owner)->boxesOpen++;
+        Own(owner)->widget->setEnabled(false);
     }
     box->widget->show();
     box->widget->raise();
@@ -1743,14 +1617,14 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    TvCountBeep(BACKEND, type);
+    TvCountBeep(type);
     TqPlayBell();
     return TRUE;
 }
 
 // --- entry -----------------------------------------------------------------
 
-/* qt_main.cpp's main() calls these, then WinMain. */
+/* The program's entry, qt_main.cpp, calls these, then WinMain. */
 
 void TqInitApplication(void)
 {
@@ -1762,7 +1636,19 @@ void TqInitApplication(void)
     TqStartTrace();
 }
 
-HINSTANCE TqInstance(void) { return &instance; }
+HINSTANCE TqInstance(void) { return TvProgramInstance(); }
+
+/* What the shared code needs of this layer, set before main. */
+
+static TvWindow *NewWindow(void) { return new Window; }
+static TvTimer *NewTimer(void) { return new Timer; }
+static int CellHeight(void) { return QFontMetrics(TqGdiFont()).height(); }
+
+static const TvBackend qtLayer = {
+    "qt", Live, NewWindow, NewTimer, Made, ShowWindow, EditProc, DestroyTree,
+    TranslateMessage, DispatchMessageA, CellHeight, NULL,
+};
+static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
 // --- tests: platform/common/test_platform.h --------------------------------
 
@@ -1772,23 +1658,20 @@ void TvTestReset(void)
         CloseBox(box.get());
     for (HWND hwnd : liveWindows) {
         hwnd->destroyed = true;
-        if (hwnd->parent == NULL && hwnd->widget) {
-            hwnd->widget->hide();
-            hwnd->widget->deleteLater();
+        if (hwnd->parent == NULL && Own(hwnd)->widget) {
+            Own(hwnd)->widget->hide();
+            Own(hwnd)->widget->deleteLater();
         }
     }
-    TvForgetShared();
+    TvForgetShared(false); /* a handle stays a distinct address */
     liveWindows.clear();
-    timers.clear();
     queue.clear();
     lastKey = KeyMessage();
     TvTestOnIdle(nullptr);
     paintLog.clear();
-    fonts.Forget();
     ProcessQtEvents(false);
 }
 
-HINSTANCE TvTestInstance(void) { return &instance; }
 
 /* While a hook is set, a Qt timer that does nothing else wakes the loop
  * every 20 ms, so the hook looks again even when the program's own timer
@@ -1820,34 +1703,18 @@ int TvTestPump(void)
     return n;
 }
 
-void TvTestFailWrites(HWND hwnd, int count, DWORD code)
-{
-    TvFailWrites(BACKEND, hwnd, count, code, Live);
-}
-
-HWND TvTestFindWindow(const char *className)
-{
-    return TvFindTopLevel(windows, className, Live);
-}
-
-unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
-{
-    Timer *t = FindTimer(hwnd, id);
-    return t != NULL ? t->period : 0;
-}
-
 // --- tests: this backend only ----------------------------------------------
 
 /* win32_qt_test.h */
 
-QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? hwnd->widget.data() : NULL; }
+QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->widget.data() : NULL; }
 
 HWND TqWindowOf(const QWidget *widget)
 {
     if (widget == NULL)
         return NULL;
     for (HWND hwnd : liveWindows)
-        if (hwnd->widget == widget)
+        if (Own(hwnd)->widget == widget)
             return hwnd;
     return NULL;
 }
@@ -1868,8 +1735,9 @@ QFont TqDcFont(void) { return TqGdiFont(); }
 
 TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id)
 {
-    Timer *t = FindTimer(hwnd, id);
-    if (t == NULL)
-        Unsupported("TqTimerState", "a window and id without a timer");
+    TvTimer *shared = TvFindTimer(hwnd, id);
+    if (shared == NULL)
+        TvUnsupported("TqTimerState", "a window and id without a timer");
+    Timer *t = Own(shared);
     return TqTimerStats{t->wakeups, t->ticks, TimerAsleep(t)};
 }
