@@ -183,6 +183,7 @@
 
 #include <deque>
 #include <memory>
+#include <variant>
 
 // --- data ------------------------------------------------------------------
 
@@ -215,21 +216,39 @@ struct Timer : TvTimer {
     DWORD due = 0;
 };
 
+/* The queue holds four kinds of entry, in the order they came (see the
+ * message loop). */
+/* A message posted (WM_CLOSE from the close box) or made by
+ * TranslateMessage (WM_CHAR). */
+struct PostedMessage {
+    MSG msg;
+};
+/* A key: it goes to the window that has the focus when a loop takes it,
+ * as on Win32; msg holds all but that window. */
+struct HeldKey {
+    MSG msg;
+};
+/* A click, or a drag over bytes [start, end) of an edit control, made
+ * while keys were queued: it acts when a loop takes it. */
+struct HeldClick {
+    HWND hwnd;
+};
+struct HeldSelect {
+    HWND hwnd;
+    int start, end;
+};
+typedef std::variant<PostedMessage, HeldKey, HeldClick, HeldSelect> Queued;
+
 enum {
-    CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
-    SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
-    ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
     SYSTEM_FONT_ASCENT = 13       /* of the System font's 16 px cell */
 };
 
 static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON};
-/* The window of a queued key: it goes to the window that has the focus
- * when a loop takes it from the queue, as on Win32. */
-static TvWindow keyboardFocus;
 
-static std::deque<MSG> queue;
+static std::deque<Queued> queue;
+static bool userActed; /* since the loop began to wait (Acted) */
 static DWORD now;
 static std::function<void()> idleHook;
 static HWND focus;
@@ -265,19 +284,14 @@ static bool TakesInput(HWND hwnd)
     return true;
 }
 
-static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    queue.push_back(TvMessage(hwnd, message, wParam, lParam, now));
-}
-
-/* Whatever the user does is in the queue: what waits there (keys, typed
- * bytes, the close box, clicks behind keys), or for what took effect at
- * once (a click, the clipboard, time, a repaint, a box answered) a mark
- * that the loops pass over.  So a loop whose idle hook leaves the queue
- * empty knows the user did nothing (Wait). */
+/* Whatever the user does is in the queue (keys, typed bytes, the close
+ * box, clicks behind keys) or, for what took effect at once (a click, the
+ * clipboard, time, a repaint, a box answered, a failed write asked for),
+ * marked here.  So a loop whose idle hook neither queued nor marked
+ * anything knows the user did nothing (Wait). */
 static void Acted(void)
 {
-    Post(NULL, ACTED_HL, 0, 0);
+    userActed = true;
 }
 
 // --- kernel: platform/common/kernel.cpp ------------------------------------
@@ -375,17 +389,11 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 
 // --- message loop ----------------------------------------------------------
 
-/* A key, or a click or selection queued behind keys. */
-static bool IsHeldInput(const MSG &m)
-{
-    return m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL;
-}
-
-/* Input waits in the queue. */
+/* Input waits in the queue: a key, or a click or selection behind one. */
 static bool InputQueued(void)
 {
-    for (const MSG &m : queue)
-        if (IsHeldInput(m))
+    for (const Queued &q : queue)
+        if (!std::holds_alternative<PostedMessage>(q))
             return true;
     return false;
 }
@@ -416,24 +424,11 @@ static void ApplySelect(HWND hwnd, int start, int end)
 
 /* A key taken from the queue goes where the focus is now: to the open box
  * that has it (Return, Escape and Space press its OK button, other keys
- * do nothing there), or to the focused window if it takes input.  A
- * click queued behind keys takes effect here, if its window still takes
- * input.  False when the message has gone to a box or nowhere. */
-static bool RouteInput(MSG *m)
+ * do nothing there), or to the focused window if it takes input (true,
+ * in m).  False when it has gone to a box or nowhere. */
+static bool TakeKey(const HeldKey &key, MSG *m)
 {
-    if (m->message == ACTED_HL)
-        return false;
-    if (m->message == CLICK_HL || m->message == SELECT_HL) {
-        if (Live(m->hwnd) && TakesInput(m->hwnd)) {
-            if (m->message == CLICK_HL)
-                ApplyClick(m->hwnd);
-            else
-                ApplySelect(m->hwnd, (int)(intptr_t)m->wParam, (int)m->lParam);
-        }
-        return false;
-    }
-    if (m->hwnd != &keyboardFocus)
-        return true;
+    *m = key.msg;
     /* The key state follows the keys as a loop takes them. */
     int held = m->wParam == VK_SHIFT ? HL_SHIFT : m->wParam == VK_CONTROL ? HL_CTRL : 0;
     if (m->message == WM_KEYDOWN)
@@ -453,13 +448,28 @@ static bool RouteInput(MSG *m)
     return true;
 }
 
-/* The first queued message; false when it was input that went to a box
- * or nowhere (RouteInput). */
+/* The first queued entry: a posted message, or a key that becomes one;
+ * false when it was a key that went to a box or nowhere, or a click or
+ * selection, which acts here if its window still takes input. */
 static bool PopQueued(MSG *m)
 {
-    *m = queue.front();
+    Queued q = std::move(queue.front());
     queue.pop_front();
-    return RouteInput(m);
+    if (const PostedMessage *posted = std::get_if<PostedMessage>(&q)) {
+        *m = posted->msg;
+        return true;
+    }
+    if (const HeldKey *key = std::get_if<HeldKey>(&q))
+        return TakeKey(*key, m);
+    if (const HeldClick *click = std::get_if<HeldClick>(&q)) {
+        if (Live(click->hwnd) && TakesInput(click->hwnd))
+            ApplyClick(click->hwnd);
+        return false;
+    }
+    const HeldSelect &select = std::get<HeldSelect>(q);
+    if (Live(select.hwnd) && TakesInput(select.hwnd))
+        ApplySelect(select.hwnd, select.start, select.end);
+    return false;
 }
 
 static Timer *NextTimer(void)
@@ -481,9 +491,10 @@ static HWND WindowToPaint(void)
 }
 
 /* Input a user queued: keys, clicks behind keys, the close box. */
-static bool IsInput(const MSG &m)
+static bool IsInput(const Queued &q)
 {
-    return IsHeldInput(m) || m.message == WM_CLOSE;
+    const PostedMessage *posted = std::get_if<PostedMessage>(&q);
+    return posted == NULL || posted->msg.message == WM_CLOSE;
 }
 
 /* A message that is ready, in the real platform's order.  WM_QUIT comes
@@ -517,9 +528,10 @@ static TvTaken TakeMessage(MSG *m)
  * empty, it did nothing, and time passes to the next timer. */
 static void Wait(void)
 {
+    userActed = false;
     if (idleHook)
         idleHook();
-    if (!queue.empty())
+    if (userActed || !queue.empty())
         return;
     Timer *t = NextTimer();
     if (t == NULL) {
@@ -589,10 +601,10 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     c.wParam = (WPARAM)ch;
     if (ch > 0xFF && !(Live(msg->hwnd) && msg->hwnd->isEdit)) {
         c.wParam = (WPARAM)(ch & 0xFF);
-        queue.push_front(c);
+        queue.push_front(PostedMessage{c});
         c.wParam = (WPARAM)(ch >> 8);
     }
-    queue.push_front(c);
+    queue.push_front(PostedMessage{c});
     return TRUE;
 }
 
@@ -1056,6 +1068,7 @@ void TvTestReset(void)
 {
     TvForgetShared(true);
     queue.clear();
+    userActed = false;
     now = 0;
     idleHook = nullptr;
     focus = NULL;
@@ -1092,7 +1105,7 @@ bool HlClick(HWND hwnd)
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
     if (InputQueued())
-        Post(hwnd, CLICK_HL, 0, 0);
+        queue.push_back(HeldClick{hwnd});
     else
         ApplyClick(hwnd);
     return true;
@@ -1103,7 +1116,7 @@ bool HlSelect(HWND hwnd, int start, int end)
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
     if (InputQueued())
-        Post(hwnd, SELECT_HL, (WPARAM)(intptr_t)start, (LPARAM)end);
+        queue.push_back(HeldSelect{hwnd, start, end});
     else
         ApplySelect(hwnd, start, end);
     return hwnd->isEdit;
@@ -1112,23 +1125,28 @@ bool HlSelect(HWND hwnd, int start, int end)
 /* A key pressed and released with Shift and Ctrl held around it, as a
  * keyboard sends them; a VK_PACKET carries its character in the high
  * word instead of the scan code. */
+static void PostKeyMessage(UINT message, UINT vk, LPARAM lParam)
+{
+    queue.push_back(HeldKey{TvMessage(NULL, message, vk, lParam, now)});
+}
+
 static void PostKey(UINT vk, int mods, unsigned packet = 0)
 {
     if (mods & HL_SHIFT)
-        Post(&keyboardFocus, WM_KEYDOWN, VK_SHIFT, TvKeyBits(VK_SHIFT, true));
+        PostKeyMessage(WM_KEYDOWN, VK_SHIFT, TvKeyBits(VK_SHIFT, true));
     if (mods & HL_CTRL)
-        Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL, TvKeyBits(VK_CONTROL, true));
+        PostKeyMessage(WM_KEYDOWN, VK_CONTROL, TvKeyBits(VK_CONTROL, true));
     LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
     if (vk == VK_PACKET) {
         down = (LPARAM)(1 | (DWORD)packet << 16);
         up = down;
     }
-    Post(&keyboardFocus, WM_KEYDOWN, vk, down);
-    Post(&keyboardFocus, WM_KEYUP, vk, up);
+    PostKeyMessage(WM_KEYDOWN, vk, down);
+    PostKeyMessage(WM_KEYUP, vk, up);
     if (mods & HL_CTRL)
-        Post(&keyboardFocus, WM_KEYUP, VK_CONTROL, TvKeyBits(VK_CONTROL, false));
+        PostKeyMessage(WM_KEYUP, VK_CONTROL, TvKeyBits(VK_CONTROL, false));
     if (mods & HL_SHIFT)
-        Post(&keyboardFocus, WM_KEYUP, VK_SHIFT, TvKeyBits(VK_SHIFT, false));
+        PostKeyMessage(WM_KEYUP, VK_SHIFT, TvKeyBits(VK_SHIFT, false));
 }
 
 void HlKey(UINT vk, int modifiers)
@@ -1162,7 +1180,7 @@ bool HlClose(HWND hwnd)
 {
     if (!Live(hwnd) || hwnd->parent != NULL || !TakesInput(hwnd))
         return false;
-    Post(hwnd, WM_CLOSE, 0, 0);
+    queue.push_back(PostedMessage{TvMessage(hwnd, WM_CLOSE, 0, 0, now)});
     return true;
 }
 
