@@ -1,14 +1,17 @@
 /* classes.cpp - RegisterClassExA for the non-Windows backends.
  *
- * Implemented:
- *  [X] RegisterClassExA: 0 with ERROR_INVALID_PARAMETER for a record of
- *      the wrong size, without a name or a window procedure; 0 with
- *      ERROR_CLASS_ALREADY_EXISTS for a name already taken ("EDIT" is);
- *      otherwise an atom from 0xC001 up
- * Departs from the real platform:
- *  [ ] a class named by an atom, or with a class menu, stops the process
- *      with a message naming the call; classes are process-wide (the
- *      instance is not part of the key) */
+ * RegisterClassExA gives 0 with ERROR_INVALID_PARAMETER for a record of
+ * the wrong size, without a name or a window procedure; 0 with
+ * ERROR_CLASS_ALREADY_EXISTS for a name already taken ("EDIT" is);
+ * otherwise an atom from 0xC001 up.  Which of these Win32 shares is not
+ * yet checked (platform/contract.md, Not yet checked).
+ *
+ * Departures from Win32 of both backends, one a line: what they do;
+ * "Win32:" what it does instead; the case whose skip marks it, or
+ * "no case" and why.
+ *  - Classes are process-wide: the instance is not part of a class's
+ *    name.  Win32: a class belongs to the module that registered it.  no
+ *    case: the program registers one class, for its own instance. */
 #include "classes.h"
 
 #include "kernel.h"

@@ -2,19 +2,20 @@
  * non-Windows backends share: they touch no window, so one
  * implementation serves both.
  *
- * Implemented:
- *  [X] lstrlenA: bytes before the terminating zero; NULL counts as 0
- *  [X] GetLastError, and TvSetLastError for the backends to set it
- *  [X] wsprintfA: the C library's printf conversions, at most 1024 bytes
- *      written, as the real call's buffer limit
- *  [X] GetACP: 932, the code page both backends keep their text in
- *  [X] MultiByteToWideChar for code page 932 (or CP_ACP), through
- *      codepage.h; a byte sequence the code page lacks becomes U+FFFD
- * Departs from the real platform:
- *  [ ] wsprintfA also accepts the floating-point conversions the real one
- *      lacks; the program uses only %s.
- *  [ ] MultiByteToWideChar's flags are ignored; any other code page stops
- *      the process with one line (unsupported.h). */
+ * The rules they keep are platform/contract.md's (Kernel).  GetACP
+ * reports 932, the code page both backends keep their text in, unless a
+ * test asks for another (TvSetReportedCodePage); MultiByteToWideChar
+ * converts through codepage.h.
+ *
+ * Departures from Win32 of both backends, one a line: what they do;
+ * "Win32:" what it does instead; the case whose skip marks it, or
+ * "no case" and why.
+ *  - wsprintfA takes the C library's floating-point conversions too.
+ *    Win32: it has none.  no case: the program uses only %s.
+ *  - MultiByteToWideChar ignores its flags, and any code page but 932 and
+ *    CP_ACP stops the process with one line (unsupported.h).  Win32:
+ *    honours the flags and converts every installed code page.  no case:
+ *    the program passes no flags, and only CP_ACP. */
 #include "kernel.h"
 #include "unsupported.h"
 

@@ -3,10 +3,9 @@
  * SendMessageA, KillTimer, GetStockObject, CreateFontA, SelectObject,
  * DeleteObject, and the shared test calls.
  *
- * Implemented:
- *  [X] PostQuitMessage: WM_QUIT comes once, after the queued messages,
- *      with the exit code of the last call
- *  [X] GetStockObject(WHITE_BRUSH) */
+ * PostQuitMessage's WM_QUIT comes once, after the queued messages, with
+ * the exit code of the last call.  The rules these keep are
+ * platform/contract.md's. */
 #include "user.h"
 
 #include <stdio.h>

@@ -447,6 +447,19 @@ TEST_F(EditContract, CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd)
     EXPECT_EQ(Text(plain), "1");
 }
 
+TEST_F(EditContract, CtrlASelectsEverything)
+{
+    DEPARTS_FROM_WIN32("Ctrl+A selects all, as Linux users expect; Win32's edit control "
+                       "does nothing");
+    SetWindowTextA(plain, "12345");
+    user->Click(plain);
+    Key('A', USER_CTRL);
+    EXPECT_EQ(Selection(plain), Sel(0, 5));
+    user->Type("9"); // replaces the whole text
+    user->Pump();
+    EXPECT_EQ(Text(plain), "9");
+}
+
 TEST_F(EditContract, TheCaretStepsOverADoubleByteCharacterWhole)
 {
     NEEDS_CODE_PAGE_932();
