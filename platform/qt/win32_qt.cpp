@@ -92,6 +92,7 @@
 
 #include "beep.h"
 #include "codepage.h"
+#include "input.h"
 #include "keys.h"
 #include "look.h"
 #include "names.h"
@@ -163,33 +164,13 @@ struct Timer : TvTimer {
     std::unique_ptr<QTimer> qt;
 };
 
-/* The layer's queue holds three kinds of entry, in the order they came
- * (see the message loop). */
-/* A message posted (WM_CLOSE from the close box) or made by
- * TranslateMessage (WM_CHAR). */
+/* The layer's queue holds a message posted (WM_CLOSE from the close box)
+ * or made by TranslateMessage (WM_CHAR), or input held behind a key
+ * (input.h), in the order they came. */
 struct PostedMessage {
     MSG msg;
 };
-/* A key held as Qt gave it: where it goes is decided when a loop takes
- * it.  msg holds the time and place of the press. */
-struct HeldKey {
-    std::unique_ptr<QKeyEvent> event;
-    HWND pressedOn;
-    MSG msg;
-};
-/* A mouse or wheel event that came behind a held key, for its window. */
-struct HeldPointer {
-    std::unique_ptr<QInputEvent> event;
-    QPointer<QWindow> window;
-};
-typedef std::variant<PostedMessage, HeldKey, HeldPointer> Queued;
-
-/* The last WM_KEYDOWN a loop took, and the text TranslateMessage makes
- * of it. */
-struct KeyMessage {
-    MSG msg;
-    std::string chars;
-};
+typedef std::variant<PostedMessage, TqHeld> Queued;
 
 /* An open message box, from MessageBoxA's start to its end; openBoxes
  * owns it meanwhile.  It is open until it is answered (its widget says)
@@ -215,16 +196,12 @@ static TvCursor arrowCursor = {Qt::ArrowCursor};
 
 static std::unordered_set<HWND> liveWindows;
 static std::deque<Queued> queue;
-static KeyMessage lastKey;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
 static std::vector<TqTextOut> paintLog;
 
-static bool replayingInput; /* a held event is being handed on */
 /* Made once, at their first use, and kept for the life of the process. */
-class TqInputFilter;
-static TqInputFilter *inputFilter; /* holds input behind keys, wakes timers */
 static bool clipboardWatched;      /* clipboard changes wake timers */
 static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
 
@@ -261,7 +238,6 @@ static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam);
 /* From the timer section: the idle rule. */
-static bool IsInputKind(const QEvent *event);
 static void SomethingHappened(void);
 static bool TimerAsleep(const Timer *t);
 static void TickTaken(Timer *t);
@@ -292,26 +268,33 @@ static void NeedApplication(const char *call)
 /* From the sections below: painting, message loop, edit control and
  * message boxes. */
 static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect);
-static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down);
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title);
 static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
+static QWidget *OwnedBoxFocus(HWND hwnd);
 
-class TqFrame : public QWidget {
+class TqFrame : public QWidget, public TqKeyWindow {
 public:
     explicit TqFrame(HWND hwnd) : hwnd(hwnd) {}
 
+    HWND LiveHandle() const override { return Live(hwnd) ? hwnd : NULL; }
+    void RequestClose() override { ::RequestClose(hwnd); }
+    QWidget *OwnedBoxFocus() const override { return ::OwnedBoxFocus(hwnd); }
+
 protected:
     void paintEvent(QPaintEvent *event) override { PaintFrame(hwnd, this, event->rect()); }
-    void keyPressEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, true); }
-    void keyReleaseEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, false); }
+    void keyPressEvent(QKeyEvent *event) override { TqHoldFrameKey(this, this, event, true); }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        TqHoldFrameKey(this, this, event, false);
+    }
 
     /* The close box, the window menu and the window manager's Alt+F4:
      * the window procedure decides, through WM_CLOSE. */
     void closeEvent(QCloseEvent *event) override
     {
         event->ignore();
-        RequestClose(hwnd);
+        ::RequestClose(hwnd);
     }
 
     bool event(QEvent *event) override
@@ -477,52 +460,8 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 
 // --- message loop ----------------------------------------------------------
 
-/* The open box that takes the input of a top-level window its box
- * disables: the innermost one it owns. */
-static QWidget *OwnedBoxFocus(HWND hwnd);
-
-static bool IsAltF4(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_F4 &&
-           (event->modifiers() & Qt::AltModifier) != 0;
-}
-
-/* A key's way, top to bottom in this section:
- *  1. Qt gives the key to a top-level window's widget (TqFrame), keys an
- *     edit control did not use among them: FrameKey holds it in the
- *     queue as it came, without deciding where it goes.
- *  2. While it is held, every later key, click and other mouse or wheel
- *     event waits behind it (TqInputFilter), as all input does in a
- *     Win32 queue.
- *  3. A loop takes it (PopQueued, TakeKey): it goes where the focus is
- *     then.  To the focused top-level window it is WM_KEYDOWN or
- *     WM_KEYUP; to any other widget (an edit control, a box) it goes as
- *     the Qt event it was, and the edit control's section takes it on.
- *  4. TranslateMessage puts the WM_CHAR of a WM_KEYDOWN's text in front
- *     of the queue, one a byte.
- * A key pressed while nothing is held goes to the focused widget
- * directly: to an edit control, or to the window at step 1. */
-
-static void InstallInputFilter(void);
-
-/* 1. A key to a top-level window.  Win32 gives a key to the focused
- * window only, so the keys that Qt propagates from an edit control stop
- * here. */
-static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
-{
-    event->accept();
-    if (!Live(hwnd))
-        return;
-    if (down && IsAltF4(event)) {
-        RequestClose(hwnd);
-        return;
-    }
-    if (!frame->hasFocus())
-        return;
-    queue.push_back(HeldKey{std::unique_ptr<QKeyEvent>(event->clone()), hwnd,
-                            Message(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, 0)});
-    InstallInputFilter();
-}
+/* A key's way from Qt's event to the window procedure is input.cpp's;
+ * here its entries wait in the queue, behind what came before them. */
 
 /* Input waits in the queue: a held key, or pointer input behind one. */
 static bool InputQueued(void)
@@ -533,163 +472,12 @@ static bool InputQueued(void)
     return false;
 }
 
-static QWidget *TopLevelWidgetOf(const QWindow *window)
+/* Held input joins the queue stamped with the time and place it came at. */
+static void Hold(TqHeld held)
 {
-    QWidget *top = NULL;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
-            top = w;
-    return top;
-}
-
-/* The events a window gets that wait behind queued input. */
-static bool IsHeldKind(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
-/* 2. Sees every event of the application before its receiver does.
- * Input of any kind is something the idle rule counts (timer section).
- * While input is queued, a key or a mouse or wheel event to a window is
- * queued behind it: a click made then must not move the focus before the
- * key is taken, and a key pressed then goes where the focus is when it
- * is taken. */
-class TqInputFilter : public QObject {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (IsInputKind(event))
-            SomethingHappened();
-        if (!IsHeldKind(event) || replayingInput)
-            return false;
-        QWindow *window = qobject_cast<QWindow *>(watched);
-        if (window == NULL || !InputQueued())
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            queue.push_back(HeldKey{
-                std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event)->clone()),
-                TqWindowOf(TopLevelWidgetOf(window)), Message(NULL, 0, 0, 0)});
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            queue.push_back(HeldPointer{
-                std::unique_ptr<QInputEvent>(static_cast<QInputEvent *>(event)->clone()),
-                window});
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-static void InstallInputFilter(void)
-{
-    if (inputFilter == NULL) {
-        inputFilter = new TqInputFilter;
-        qApp->installEventFilter(inputFilter);
-    }
-}
-
-/* A click handed on late gives the focus as Qt gives it to a click: to
- * the first enabled widget under it, from the innermost out, that takes
- * the focus by clicking. */
-static void GiveClickFocus(QWindow *window, QPoint pos)
-{
-    QWidget *top = TopLevelWidgetOf(window);
-    if (top == NULL)
-        return;
-    QWidget *w = top->childAt(pos);
-    if (w == NULL)
-        w = top;
-    QPoint local = w->mapFrom(top, pos);
-    for (; w != NULL; w = w->parentWidget()) {
-        if (w->isEnabled() && w->rect().contains(local) &&
-            (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
-            w->setFocus(Qt::MouseFocusReason);
-            return;
-        }
-        if (w->isWindow())
-            return;
-        local += w->pos();
-    }
-}
-
-/* 3, pointer input: a held mouse or wheel event goes to its window now. */
-static void ReplayPointer(const HeldPointer &pointer)
-{
-    if (!pointer.window)
-        return;
-    QInputEvent *event = pointer.event.get();
-    if (event->type() == QEvent::MouseButtonPress ||
-        event->type() == QEvent::MouseButtonDblClick)
-        GiveClickFocus(pointer.window,
-                       static_cast<QMouseEvent *>(event)->position().toPoint());
-    replayingInput = true;
-    QCoreApplication::sendEvent(pointer.window, event);
-    replayingInput = false;
-}
-
-/* 3. A held key goes where the focus is now, as on Win32 where a key's
- * window is the focus when the message is taken.  To a top-level window
- * of the layer that takes input it becomes WM_KEYDOWN or WM_KEYUP (true,
- * in m).  To any other widget it is handed as the Qt event it was; a
- * window that its box disables passes it to that box; keys held with Alt
- * and keys without a virtual-key code reach no window procedure (false
- * for all of these). */
-static bool TakeKey(const HeldKey &key, MSG *m)
-{
-    QWidget *target = QApplication::focusWidget();
-    /* Between two windows' activations nothing has the focus: the key
-     * stays with the window it was pressed on. */
-    if (target == NULL && Live(key.pressedOn))
-        target = Own(key.pressedOn)->widget;
-    HWND top = TqWindowOf(target != NULL ? target->window() : NULL);
-    if (target != NULL && !target->isEnabled())
-        target = top != NULL ? OwnedBoxFocus(top) : NULL;
-    if (target == NULL)
-        return false;
-    QKeyEvent *event = key.event.get();
-    if (top == NULL || target != Own(top)->widget) {
-        QApplication::sendEvent(target, event);
-        return false;
-    }
-    bool down = event->type() == QEvent::KeyPress;
-    if (down && IsAltF4(event)) {
-        RequestClose(top);
-        return false;
-    }
-    UINT vk = TqVirtualKey(event);
-    if (vk == 0 && !event->text().isEmpty())
-        vk = VK_PACKET;
-    if (vk == 0 || (event->modifiers() & Qt::AltModifier))
-        return false;
-    LPARAM lParam = TvKeyBits(vk, down);
-    if (down && event->isAutoRepeat())
-        lParam |= (LPARAM)1 << 30;
-    *m = key.msg; /* its time and place are the press's */
-    m->hwnd = top;
-    m->message = down ? WM_KEYDOWN : WM_KEYUP;
-    m->wParam = vk;
-    m->lParam = lParam;
-    if (down)
-        lastKey = KeyMessage{*m, QtToAnsi(event->text())};
-    return true;
+    if (TqHeldKey *key = std::get_if<TqHeldKey>(&held))
+        key->msg = Message(NULL, 0, 0, 0);
+    queue.push_back(std::move(held));
 }
 
 static void ProcessQtEvents(bool wait)
@@ -710,11 +498,7 @@ static bool PopQueued(MSG *m)
         *m = posted->msg;
         return true;
     }
-    if (const HeldPointer *pointer = std::get_if<HeldPointer>(&q)) {
-        ReplayPointer(*pointer);
-        return false;
-    }
-    return TakeKey(std::get<HeldKey>(q), m);
+    return TqTakeHeld(std::get<TqHeld>(q), m);
 }
 
 /* A message that is ready, in the real platform's order. */
@@ -779,25 +563,19 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
     return msg->message != WM_QUIT;
 }
 
-/* 4. The characters of the WM_KEYDOWN a loop took last are read by the
- * next GetMessageA, before later input, one WM_CHAR a byte as in an ANSI
- * window. */
+/* The characters of the WM_KEYDOWN a loop took last (input.cpp) are read
+ * by the next GetMessageA, before later input, one WM_CHAR a byte as in
+ * an ANSI window. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
         return FALSE;
-    const MSG &k = lastKey.msg;
-    if (msg->message == WM_KEYDOWN && msg->hwnd == k.hwnd &&
-        msg->wParam == k.wParam && msg->lParam == k.lParam &&
-        msg->time == k.time) {
-        const std::string &chars = lastKey.chars;
-        for (size_t i = chars.size(); i-- > 0;) {
-            MSG c = lastKey.msg;
-            c.message = WM_CHAR;
-            c.wParam = (WPARAM)(unsigned char)chars[i];
-            queue.push_front(PostedMessage{c});
-        }
-        lastKey.chars.clear();
+    std::string chars = TqTakeChars(msg);
+    for (size_t i = chars.size(); i-- > 0;) {
+        MSG c = *msg;
+        c.message = WM_CHAR;
+        c.wParam = (WPARAM)(unsigned char)chars[i];
+        queue.push_front(PostedMessage{c});
     }
     return TRUE;
 }
@@ -829,36 +607,16 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
  * messages only after Qt has delivered every event it was handling, so
  * the tick sees what the event that woke it did. */
 
-/* The events by which a user can change a field: input events of every
- * kind, input methods, drag and drop, shortcuts.  Paint, focus, timer
- * and window-system events change no flag. */
-static bool IsInputKind(const QEvent *event)
+/* From the first SetTimer on, every clipboard or selection change reaches
+ * SomethingHappened, as every input does (input.cpp): a timer may sleep
+ * only where they do. */
+static void WatchClipboard(void)
 {
-    if (event->isInputEvent()) /* keys, mouse, wheel, touch, tablet, menu key */
-        return true;
-    switch (event->type()) {
-    case QEvent::InputMethod:
-    case QEvent::Shortcut:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
-/* From the first SetTimer on, every input (TqInputFilter) and every
- * clipboard or selection change reaches SomethingHappened: a timer may
- * sleep only where they do. */
-static void WatchInput(void)
-{
-    InstallInputFilter();
     if (clipboardWatched)
         return;
     clipboardWatched = true;
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, inputFilter,
-                     [] { SomethingHappened(); });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed,
+                     QCoreApplication::instance(), [] { SomethingHappened(); });
 }
 
 static int QtInterval(const Timer *t)
@@ -923,7 +681,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         t->qt.reset(new QTimer);
         t->qt->setTimerType(Qt::PreciseTimer);
         QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
-        WatchInput();
+        WatchClipboard();
     }
     t->due = false;
     t->stirred = true; /* the first period ends in a WM_TIMER */
@@ -1470,6 +1228,8 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
+    static const TqInputLayer input = {Hold, InputQueued, SomethingHappened};
+    TqStartInput(&input);
     TqStartTrace();
 }
 
@@ -1503,7 +1263,7 @@ void TvTestReset(void)
     TvForgetShared(false); /* a handle stays a distinct address */
     liveWindows.clear();
     queue.clear();
-    lastKey = KeyMessage();
+    TqForgetLastKey();
     TvTestOnIdle(nullptr);
     paintLog.clear();
     ProcessQtEvents(false);
