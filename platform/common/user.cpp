@@ -25,6 +25,8 @@ static TvInstance instance;
 static std::vector<std::unique_ptr<TvWindow>> windows;
 static std::vector<std::unique_ptr<TvTimer>> timers;
 static TvBrush whiteBrush = {WHITE_BRUSH};
+static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
+static TvCursor arrowCursor = {TV_STOCK_ICON}; /* IDC_ARROW's number is IDI_APPLICATION's */
 /* The DC's stock font as Win32 describes the System font; the headless
  * backend draws in it, the Qt layer only tells it apart. */
 static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_TV, ANSI_CHARSET_TV, "System"};
@@ -136,11 +138,29 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     }
     /* A top-level window created visible is shown as ShowWindow shows it. */
     if (w->parent == NULL && (style & WS_VISIBLE))
-        backend->show(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWNORMAL);
     return w;
 }
 
-int TvIconResource(HINSTANCE inst, LPCSTR name)
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+{
+    if (!TvCheckWindow(hwnd))
+        return FALSE;
+    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW &&
+        cmdShow != SW_SHOWDEFAULT)
+        TvUnsupported("ShowWindow", "a show command other than hide or show");
+    return backend->show(hwnd, cmdShow);
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    if (!TvCheckWindow(hwnd))
+        return FALSE;
+    backend->update(hwnd);
+    return TRUE;
+}
+
+HICON TvLoadIcon(HINSTANCE inst, LPCSTR name)
 {
     if ((uintptr_t)name >> 16 != 0)
         TvUnsupported("LoadIconA", "an icon named by a string");
@@ -148,28 +168,32 @@ int TvIconResource(HINSTANCE inst, LPCSTR name)
     if (inst == NULL) {
         if (id != TV_STOCK_ICON)
             TvUnsupported("LoadIconA", "a stock icon other than IDI_APPLICATION");
-        return TV_STOCK_ICON;
+        return &stockIcon;
     }
     if (inst != &instance || id != TV_PROGRAM_ICON)
         TvUnsupported("LoadIconA", "an icon other than the program's icon 101");
-    return TV_PROGRAM_ICON;
+    return &programIcon;
 }
 
-void TvCheckCursor(HINSTANCE inst, LPCSTR name)
+/* Only the arrow. */
+HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 {
     if (inst != NULL || name != IDC_ARROW)
         TvUnsupported("LoadCursorA", "a cursor other than IDC_ARROW");
+    return &arrowCursor;
 }
 
 // --- message loop ----------------------------------------------------------
 
-bool TvCheckGetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
+/* -1 for no MSG; a window or message filter stops the process. */
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (msg == NULL)
-        return false;
+        return -1;
     if (hwnd != NULL || first != 0 || last != 0)
         TvUnsupported("GetMessageA", "a window or message filter");
-    return true;
+    backend->next(msg);
+    return msg->message != WM_QUIT;
 }
 
 MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
@@ -355,6 +379,11 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
     return FALSE;
 }
 
+void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time)
+{
+    *m = TvMessage(t->hwnd, WM_TIMER, t->id, (LPARAM)t->proc, time);
+}
+
 void TvForgetTimersOf(HWND hwnd)
 {
     for (size_t i = timers.size(); i-- > 0;)
@@ -387,6 +416,16 @@ bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
         TvUnsupported("BeginPaint", "painting an edit control");
     memset(ps, 0, sizeof *ps);
     return true;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+{
+    if (!TvCheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+        return FALSE;
+    backend->endPaint(hwnd);
+    hwnd->dc.painting = false;
+    hwnd->dc.font = NULL;
+    return TRUE;
 }
 
 bool TvCheckTextMetrics(const TvDc *dc, LPTEXTMETRICA metrics)
@@ -473,20 +512,31 @@ size_t TvFontsLive(void) { return fonts.Count(); }
 
 // --- edit control ----------------------------------------------------------
 
-bool TvClearBuffer(LPSTR buffer, int size)
+/* The buffer is emptied first; as much of the text as it holds, with its
+ * zero; the bytes copied. */
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
-    if (buffer == NULL || size <= 0)
-        return false;
-    buffer[0] = '\0';
-    return true;
-}
-
-int TvCopyText(const std::string &text, LPSTR buffer, int size)
-{
+    bool room = buffer != NULL && size > 0;
+    if (room)
+        buffer[0] = '\0';
+    if (!TvCheckWindow(hwnd) || !room)
+        return 0;
+    std::string text = hwnd->isEdit ? backend->editText(hwnd) : hwnd->title;
     size_t n = text.size() < (size_t)size - 1 ? text.size() : (size_t)size - 1;
     memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return (int)n;
+}
+
+LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end)
+{
+    if (start != NULL)
+        *start = s;
+    if (end != NULL)
+        *end = t;
+    if (s > 0xFFFF || t > 0xFFFF)
+        return -1;
+    return (LRESULT)(s | (t << 16));
 }
 
 // --- message boxes and beep ------------------------------------------------

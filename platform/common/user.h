@@ -35,6 +35,7 @@
 
 struct TvInstance { int unused; };
 struct TvIcon { int resource; };
+struct TvCursor { int resource; };
 struct TvBrush { int stock; };
 struct TvMenu { int unused; };
 
@@ -103,8 +104,17 @@ struct TvBackend {
      * or the memory of window w (wc is its class, NULL for an edit
      * control).  WM_CREATE comes after it. */
     void (*made)(HWND w, const WNDCLASSEXA *wc, const struct TvCreation &asked);
-    /* ShowWindow, for a top-level window created with WS_VISIBLE. */
+    /* ShowWindow's and UpdateWindow's part of the backend, after the
+     * checks: show or hide (SW_HIDE) a live window, giving whether it was
+     * visible; paint one now if it needs it. */
     BOOL (*show)(HWND hwnd, int cmdShow);
+    void (*update)(HWND hwnd);
+    /* GetMessageA's wait for the next message, after the checks. */
+    void (*next)(MSG *msg);
+    /* EndPaint's part of the backend, before the DC is let go. */
+    void (*endPaint)(HWND hwnd);
+    /* An edit control's text, in code page 932. */
+    std::string (*editText)(HWND hwnd);
     /* The edit control's window procedure. */
     LRESULT (*editProc)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     /* WM_DESTROY to the window and its children, and their end. */
@@ -139,17 +149,11 @@ LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 /* The instance handle the process hands to WinMain. */
 HINSTANCE TvProgramInstance(void);
 
-/* LoadIconA's checks: TV_STOCK_ICON for the stock application icon,
- * TV_PROGRAM_ICON for the program's own. */
-int TvIconResource(HINSTANCE inst, LPCSTR name);
-/* LoadCursorA's: only the arrow. */
-void TvCheckCursor(HINSTANCE inst, LPCSTR name);
+/* LoadIconA's icon: the stock application icon (TV_STOCK_ICON) or the
+ * program's own (TV_PROGRAM_ICON), which a backend may lack. */
+HICON TvLoadIcon(HINSTANCE inst, LPCSTR name);
 
 // --- message loop -------------------------------------------------------------
-
-/* GetMessageA's checks: false for no MSG (the call returns -1); a window
- * or message filter stops the process. */
-bool TvCheckGetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last);
 
 /* A message as a queue holds it, at time (ms), the rest zero. */
 MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time);
@@ -209,6 +213,8 @@ TvTimer *TvSetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool *m
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
 /* A destroyed window's timers go with it. */
 void TvForgetTimersOf(HWND hwnd);
+/* The WM_TIMER of t, at time (ms). */
+void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
@@ -240,10 +246,10 @@ size_t TvFontsLive(void);
 
 // --- edit control -------------------------------------------------------------
 
-/* GetWindowTextA: the buffer emptied first; false when there is none. */
-bool TvClearBuffer(LPSTR buffer, int size);
-/* As much of text as the buffer holds, with its zero; the bytes copied. */
-int TvCopyText(const std::string &text, LPSTR buffer, int size);
+/* EM_GETSEL's answer for a selection from byte s to byte t: both in
+ * the DWORDs asked for, and packed in the result while they fit in 16
+ * bits (-1 when not). */
+LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end);
 
 // --- message boxes and beep ---------------------------------------------------
 

@@ -53,8 +53,6 @@
 
 // --- data ------------------------------------------------------------------
 
-struct TvCursor { int resource; };
-
 struct EditState {
     std::string text;
     size_t caret = 0, anchor = 0; /* selection is [min, max) of the two */
@@ -110,8 +108,6 @@ enum {
     SYSTEM_FONT_ASCENT = 13       /* of the System font's 16 px cell */
 };
 
-static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
-static TvCursor arrowCursor = {TV_STOCK_ICON};
 
 static std::deque<Queued> queue;
 static bool userActed; /* since the loop began to wait (Acted) */
@@ -210,15 +206,12 @@ static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
     }
 }
 
-BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+/* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
+ * checks). */
+static BOOL Show(HWND hwnd, int cmdShow)
 {
-    if (!TvCheckWindow(hwnd))
-        return FALSE;
-    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW &&
-        cmdShow != SW_SHOWDEFAULT)
-        TvUnsupported("ShowWindow", "a show command other than hide or show");
     BOOL was = Own(hwnd)->visible;
-    Own(hwnd)->visible = cmdShow != 0;
+    Own(hwnd)->visible = cmdShow != SW_HIDE;
     if (Own(hwnd)->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
         Own(hwnd)->needsPaint = true;
@@ -231,26 +224,15 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     return was;
 }
 
-BOOL WINAPI UpdateWindow(HWND hwnd)
+static void Update(HWND hwnd)
 {
-    if (!TvCheckWindow(hwnd))
-        return FALSE;
     if (Own(hwnd)->needsPaint && Own(hwnd)->visible)
         TvCallProc(hwnd, WM_PAINT, 0, 0);
-    return TRUE;
 }
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if (TvIconResource(inst, name) == TV_STOCK_ICON)
-        return &stockIcon;
-    return &programIcon;
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
-{
-    TvCheckCursor(inst, name);
-    return &arrowCursor;
+    return TvLoadIcon(inst, name);
 }
 
 // --- message loop ----------------------------------------------------------
@@ -381,11 +363,7 @@ static TvTaken TakeMessage(MSG *m)
     Timer *t = NextTimer();
     if (t == NULL || t->due > now)
         return TV_NOTHING;
-    m->hwnd = t->hwnd;
-    m->message = WM_TIMER;
-    m->wParam = t->id;
-    m->lParam = (LPARAM)t->proc;
-    m->time = now;
+    TvTimerMessage(m, t, now);
     t->due = now + t->period;
     return TV_TAKEN;
 }
@@ -426,12 +404,10 @@ static bool NextMessage(MSG *m, long box)
         Wait);
 }
 
-BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+/* GetMessageA's wait (platform/common/user.cpp checks). */
+static void Next(MSG *msg)
 {
-    if (!TvCheckGetMessage(msg, hwnd, first, last))
-        return -1;
     NextMessage(msg, -1);
-    return msg->message != WM_QUIT;
 }
 
 BOOL WINAPI TranslateMessage(const MSG *msg)
@@ -517,15 +493,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     return &hwnd->dc;
 }
 
-BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+/* EndPaint's part here: a font still selected is counted. */
+static void EndingPaint(HWND hwnd)
 {
-    if (!TvCheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
-        return FALSE;
     if (hwnd->dc.font != TvSystemFont())
         ++endPaintsWithFont;
-    hwnd->dc.painting = false;
-    hwnd->dc.font = NULL;
-    return TRUE;
 }
 
 /* What a record says of the font a text was drawn in. */
@@ -770,14 +742,7 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
  * caret is at. */
 static LRESULT GetSelection(const EditState &e, DWORD *start, DWORD *end)
 {
-    DWORD s = (DWORD)SelStart(e), t = (DWORD)SelEnd(e);
-    if (start != NULL)
-        *start = s;
-    if (end != NULL)
-        *end = t;
-    if (s > 0xFFFF || t > 0xFFFF)
-        return -1;
-    return (LRESULT)(s | (t << 16));
+    return TvSelectionReply((DWORD)SelStart(e), (DWORD)SelEnd(e), start, end);
 }
 
 /* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
@@ -831,12 +796,10 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     TvRefuseEditMessage(message);
 }
 
-int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
+/* GetWindowTextA's text of an edit control (platform/common/user.cpp). */
+static std::string EditText(HWND hwnd)
 {
-    bool room = TvClearBuffer(buffer, size);
-    if (!TvCheckWindow(hwnd) || !room)
-        return 0;
-    return TvCopyText(hwnd->isEdit ? Own(hwnd)->edit.text : hwnd->title, buffer, size);
+    return Own(hwnd)->edit.text;
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
@@ -923,8 +886,8 @@ static TvTimer *NewTimer(void) { return new Timer; }
 static int CellHeight(void) { return TvSystemFont()->height; }
 
 static const TvBackend headless = {
-    "headless", Live, NewWindow, NewTimer, Made, ShowWindow, EditProc, DestroyTree,
-    TranslateMessage, DispatchMessageA, CellHeight, Acted,
+    "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, EndingPaint, EditText,
+    EditProc, DestroyTree, TranslateMessage, DispatchMessageA, CellHeight, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 
@@ -1133,5 +1096,7 @@ const WNDCLASSEXA *HlClass(const char *className)
 
 int HlIconResource(HICON icon)
 {
-    return icon == NULL ? -1 : icon->resource;
+    if (icon == NULL)
+        return -1;
+    return icon->resource == TV_STOCK_ICON ? 0 : icon->resource;
 }

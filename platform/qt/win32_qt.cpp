@@ -140,7 +140,6 @@
 
 // --- data ------------------------------------------------------------------
 
-struct TvCursor { Qt::CursorShape shape; };
 /* A window: the shared record and what only this layer keeps. */
 struct Window : TvWindow {
     QPointer<QWidget> widget;
@@ -191,8 +190,6 @@ enum {
     CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
-static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
-static TvCursor arrowCursor = {Qt::ArrowCursor};
 
 static std::unordered_set<HWND> liveWindows;
 static std::deque<Queued> queue;
@@ -317,7 +314,7 @@ static bool IsFrame(const QObject *object)
 
 static QIcon IconOf(HICON icon)
 {
-    if (icon == &programIcon) {
+    if (icon->resource == TV_PROGRAM_ICON) {
 #ifdef TARNVELL_HAVE_ICON101
         QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE,
                      ICON101_SIZE, ICON101_SIZE * 4, QImage::Format_ARGB32);
@@ -351,7 +348,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
     if (icon != NULL)
         frame->setWindowIcon(IconOf(icon));
     if (c.hCursor != NULL)
-        frame->setCursor(c.hCursor->shape);
+        frame->setCursor(Qt::ArrowCursor); /* the one cursor LoadCursorA gives */
     Own(w)->widget = frame;
 }
 
@@ -395,19 +392,15 @@ static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
     liveWindows.insert(w);
 }
 
-BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+/* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
+ * checks). */
+static BOOL Show(HWND hwnd, int cmdShow)
 {
-    if (!TvCheckWindow(hwnd))
-        return FALSE;
     QWidget *widget = Own(hwnd)->widget;
     BOOL was = !widget->isHidden();
-    switch (cmdShow) {
-    case SW_HIDE:
+    if (cmdShow == SW_HIDE) {
         widget->hide();
-        break;
-    case SW_SHOWNORMAL:
-    case SW_SHOW:
-    case SW_SHOWDEFAULT:
+    } else {
         widget->show();
         if (hwnd->parent == NULL) {
             /* The window itself has the focus, not one of its fields. */
@@ -421,41 +414,29 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
                 !widget->isActiveWindow())
                 QApplication::setActiveWindow(widget);
         }
-        break;
-    default:
-        TvUnsupported("ShowWindow", "a show command other than hide or show");
     }
     return was;
 }
 
-BOOL WINAPI UpdateWindow(HWND hwnd)
+static void Update(HWND hwnd)
 {
-    if (!TvCheckWindow(hwnd))
-        return FALSE;
     if (Own(hwnd)->widget->isVisible())
         Own(hwnd)->widget->repaint();
-    return TRUE;
 }
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if (TvIconResource(inst, name) == TV_STOCK_ICON)
-        return &stockIcon;
+    HICON icon = TvLoadIcon(inst, name);
 #ifndef TARNVELL_HAVE_ICON101
-    fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
-                    "built into this program (res/ was missing at build "
-                    "time)\n");
-    TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return NULL;
-#else
-    return &programIcon;
+    if (icon->resource == TV_PROGRAM_ICON) {
+        fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
+                        "built into this program (res/ was missing at build "
+                        "time)\n");
+        TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return NULL;
+    }
 #endif
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
-{
-    TvCheckCursor(inst, name);
-    return &arrowCursor;
+    return icon;
 }
 
 // --- message loop ----------------------------------------------------------
@@ -494,11 +475,10 @@ static bool PopQueued(MSG *m)
 {
     Queued q = std::move(queue.front());
     queue.pop_front();
-    if (const PostedMessage *posted = std::get_if<PostedMessage>(&q)) {
-        *m = posted->msg;
-        return true;
-    }
-    return TqTakeHeld(std::get<TqHeld>(q), m);
+    if (TqHeld *held = std::get_if<TqHeld>(&q))
+        return TqTakeHeld(*held, m);
+    *m = std::get<PostedMessage>(q).msg;
+    return true;
 }
 
 /* A message that is ready, in the real platform's order. */
@@ -516,11 +496,7 @@ static TvTaken TakeMessage(MSG *m)
         if (!t->due)
             continue;
         TickTaken(t);
-        m->hwnd = t->hwnd;
-        m->message = WM_TIMER;
-        m->wParam = t->id;
-        m->lParam = (LPARAM)t->proc;
-        m->time = (DWORD)uptime.elapsed();
+        TvTimerMessage(m, t, (DWORD)uptime.elapsed());
         return TV_TAKEN;
     }
     return TV_NOTHING;
@@ -554,13 +530,11 @@ static bool NextMessage(MSG *m, const Box *box)
     return TvNextMessage(m, closed, TakeMessage, [&idleTurn] { Wait(&idleTurn); });
 }
 
-BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+/* GetMessageA's wait (platform/common/user.cpp checks). */
+static void Next(MSG *msg)
 {
-    if (!TvCheckGetMessage(msg, hwnd, first, last))
-        return -1;
     NeedApplication("GetMessageA");
     NextMessage(msg, NULL);
-    return msg->message != WM_QUIT;
 }
 
 /* The characters of the WM_KEYDOWN a loop took last (input.cpp) are read
@@ -736,15 +710,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     return &hwnd->dc;
 }
 
-BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+/* EndPaint's part here: the paint's labels name the fields. */
+static void EndingPaint(HWND hwnd)
 {
-    if (!TvCheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
-        return FALSE;
-    hwnd->dc.painting = false;
     Own(hwnd)->dcPainter = NULL;
-    hwnd->dc.font = NULL;
     TqNameFieldsByLabels();
-    return TRUE;
 }
 
 /* The widgets of a window's live edit controls, in creation order. */
@@ -954,14 +924,7 @@ static LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
         from = edit->selectionStart();
         to = edit->selectionEnd();
     }
-    DWORD s = TqBytePlace(text, from), t = TqBytePlace(text, to);
-    if (start != NULL)
-        *start = s;
-    if (end != NULL)
-        *end = t;
-    if (s > 0xFFFF || t > 0xFFFF)
-        return -1;
-    return (LRESULT)(s | (t << 16));
+    return TvSelectionReply(TqBytePlace(text, from), TqBytePlace(text, to), start, end);
 }
 
 /* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
@@ -1033,13 +996,10 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     Own(w)->widget = edit;
 }
 
-int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
+/* GetWindowTextA's text of an edit control (platform/common/user.cpp). */
+static std::string EditText(HWND hwnd)
 {
-    bool room = TvClearBuffer(buffer, size);
-    if (!TvCheckWindow(hwnd) || !room)
-        return 0;
-    return TvCopyText(hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title, buffer,
-                      size);
+    return QtToAnsi(EditOf(hwnd)->text());
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
@@ -1242,8 +1202,8 @@ static TvTimer *NewTimer(void) { return new Timer; }
 static int CellHeight(void) { return QFontMetrics(TqGdiFont()).height(); }
 
 static const TvBackend qtLayer = {
-    "qt", Live, NewWindow, NewTimer, Made, ShowWindow, EditProc, DestroyTree,
-    TranslateMessage, DispatchMessageA, CellHeight, NULL,
+    "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, EndingPaint, EditText,
+    EditProc, DestroyTree, TranslateMessage, DispatchMessageA, CellHeight, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
