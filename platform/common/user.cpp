@@ -346,15 +346,18 @@ TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
     return NULL;
 }
 
-TvTimer *TvSetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool *made)
+/* A timer needs a live window; the window's timer of that id, or a new
+ * one, takes the period and the procedure asked for, the period raised
+ * to the floor.  Success is the id, 1 for id 0, as on Win32. */
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
     if (hwnd == NULL)
         TvUnsupported("SetTimer", "a timer without a window");
     if (!TvCheckWindow(hwnd))
-        return NULL;
+        return 0;
     TvTimer *t = TvFindTimer(hwnd, id);
-    *made = t == NULL;
-    if (t == NULL) {
+    bool made = t == NULL;
+    if (made) {
         timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
         t = timers.back().get();
         t->hwnd = hwnd;
@@ -363,7 +366,8 @@ TvTimer *TvSetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool *m
     t->requested = elapse;
     t->period = elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
     t->proc = proc;
-    return t;
+    backend->timerSet(t, made);
+    return id != 0 ? id : 1;
 }
 
 /* FALSE with ERROR_INVALID_PARAMETER for no such timer. */
@@ -402,10 +406,26 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
         TvUnsupported(call, what);
 }
 
-bool TvCheckTextOut(const char *call, const TvDc *dc, const void *text, int count)
+/* TextOutA and TextOutW: FALSE for no text or a negative count; drawing
+ * outside BeginPaint and EndPaint stops the process. */
+static BOOL TextOutOf(const char *call, HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide,
+                      int count)
 {
     NeedPaintingDc(call, dc, "drawing outside BeginPaint and EndPaint");
-    return text != NULL && count >= 0;
+    if ((bytes == NULL && wide == NULL) || count < 0)
+        return FALSE;
+    backend->textOut(dc, x, y, bytes, wide, count);
+    return TRUE;
+}
+
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+{
+    return TextOutOf("TextOutA", dc, x, y, text, NULL, count);
+}
+
+BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
+{
+    return TextOutOf("TextOutW", dc, x, y, NULL, text, count);
 }
 
 bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)

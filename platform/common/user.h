@@ -111,6 +111,12 @@ struct TvBackend {
     void (*update)(HWND hwnd);
     /* GetMessageA's wait for the next message, after the checks. */
     void (*next)(MSG *msg);
+    /* SetTimer's part of the backend, after the shared record of timer t
+     * is set (made: it is new). */
+    void (*timerSet)(TvTimer *t, bool made);
+    /* TextOutA's and TextOutW's drawing, after the checks: count bytes of
+     * code page 932 text, or count UTF-16 units of wide (one is NULL). */
+    void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count);
     /* EndPaint's part of the backend, before the DC is let go. */
     void (*endPaint)(HWND hwnd);
     /* An edit control's text, in code page 932. */
@@ -206,10 +212,6 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next);
 /* Every timer, in creation order. */
 const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void);
 
-/* SetTimer's shared part: the checks (NULL when the call fails), then the
- * window's timer of that id, or a new one (*made), with the period and
- * the procedure asked for.  The period is raised to the floor. */
-TvTimer *TvSetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool *made);
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
 /* A destroyed window's timers go with it. */
 void TvForgetTimersOf(HWND hwnd);
@@ -220,10 +222,6 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 /* The DC's stock font, the System font. */
 TvFont *TvSystemFont(void);
-
-/* TextOutA's and TextOutW's checks: false for no text or a negative count;
- * drawing outside BeginPaint and EndPaint stops the process. */
-bool TvCheckTextOut(const char *call, const TvDc *dc, const void *text, int count);
 
 /* BeginPaint's checks: a live window that is no edit control; the
  * record is zeroed.  False when the call fails. */

@@ -110,7 +110,8 @@ enum {
 
 
 static std::deque<Queued> queue;
-static bool userActed; /* since the loop began to wait (Acted) */
+static size_t heldInput; /* entries of the queue that are not messages */
+static bool userActed;   /* since the loop began to wait (Acted) */
 static DWORD now;
 static std::function<void()> idleHook;
 static HWND focus;
@@ -238,12 +239,10 @@ HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 // --- message loop ----------------------------------------------------------
 
 /* Input waits in the queue: a key, or a click or selection behind one. */
-static bool InputQueued(void)
+static void Hold(Queued held)
 {
-    for (const Queued &q : queue)
-        if (!std::holds_alternative<PostedMessage>(q))
-            return true;
-    return false;
+    queue.push_back(std::move(held));
+    heldInput++;
 }
 
 /* A click: the window takes the focus, an edit control with its caret
@@ -307,6 +306,7 @@ static bool PopQueued(MSG *m)
         *m = posted->msg;
         return true;
     }
+    heldInput--;
     if (const HeldKey *key = std::get_if<HeldKey>(&q))
         return TakeKey(*key, m);
     if (const HeldClick *click = std::get_if<HeldClick>(&q)) {
@@ -465,14 +465,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
 
 // --- timer -----------------------------------------------------------------
 
-UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+/* SetTimer's part here (platform/common/user.cpp): the first tick is a
+ * period from now. */
+static void TimerSet(TvTimer *t, bool)
 {
-    bool made;
-    TvTimer *t = TvSetTimer(hwnd, id, elapse, proc, &made);
-    if (t == NULL)
-        return 0;
     Own(t)->due = now + t->period;
-    return id != 0 ? id : 1; /* success is nonzero, as on Win32 */
 }
 
 // --- painting --------------------------------------------------------------
@@ -508,23 +505,17 @@ static HlFont FontRecord(const TvFont *font)
     return HlFont{font == TvSystemFont(), font->height, font->weight, charset, font->face};
 }
 
-BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+/* TextOutA's and TextOutW's part here (platform/common/user.cpp checks):
+ * the text is recorded with its font. */
+static void RecordText(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count)
 {
-    if (!TvCheckTextOut("TextOutA", dc, text, count))
-        return FALSE;
-    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
-                                 std::u16string(), false, FontRecord(dc->font)});
-    return TRUE;
-}
-
-BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
-{
-    if (!TvCheckTextOut("TextOutW", dc, text, count))
-        return FALSE;
-    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
-                                 std::u16string(text, (size_t)count), true,
-                                 FontRecord(dc->font)});
-    return TRUE;
+    HlTextOut out{dc->hwnd, x, y, std::string(), std::u16string(), wide != NULL,
+                  FontRecord(dc->font)};
+    if (wide != NULL)
+        out.wide.assign(wide, (size_t)count);
+    else
+        out.bytes.assign(bytes, (size_t)count);
+    paintLog.push_back(out);
 }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
@@ -760,8 +751,7 @@ static void SetSelection(EditState &e, DWORD start, DWORD end)
     e.typing = false;
 }
 
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam)
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case EM_GETMODIFY:
@@ -886,8 +876,8 @@ static TvTimer *NewTimer(void) { return new Timer; }
 static int CellHeight(void) { return TvSystemFont()->height; }
 
 static const TvBackend headless = {
-    "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, EndingPaint, EditText,
-    EditProc, DestroyTree, TranslateMessage, DispatchMessageA, CellHeight, Acted,
+    "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, RecordText,
+    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, CellHeight, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 
@@ -897,6 +887,7 @@ void TvTestReset(void)
 {
     TvForgetShared(true);
     queue.clear();
+    heldInput = 0;
     userActed = false;
     now = 0;
     idleHook = nullptr;
@@ -933,8 +924,8 @@ bool HlClick(HWND hwnd)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    if (InputQueued())
-        queue.push_back(HeldClick{hwnd});
+    if (heldInput != 0)
+        Hold(HeldClick{hwnd});
     else
         ApplyClick(hwnd);
     return true;
@@ -944,8 +935,8 @@ bool HlSelect(HWND hwnd, int start, int end)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    if (InputQueued())
-        queue.push_back(HeldSelect{hwnd, start, end});
+    if (heldInput != 0)
+        Hold(HeldSelect{hwnd, start, end});
     else
         ApplySelect(hwnd, start, end);
     return hwnd->isEdit;
@@ -956,7 +947,7 @@ bool HlSelect(HWND hwnd, int start, int end)
  * word instead of the scan code. */
 static void PostKeyMessage(UINT message, UINT vk, LPARAM lParam)
 {
-    queue.push_back(HeldKey{TvMessage(NULL, message, vk, lParam, now)});
+    Hold(HeldKey{TvMessage(NULL, message, vk, lParam, now)});
 }
 
 static void PostKey(UINT vk, int mods, unsigned packet = 0)

@@ -232,8 +232,7 @@ static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     queue.push_back(PostedMessage{Message(hwnd, message, wParam, lParam)});
 }
 
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam);
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 /* From the timer section: the idle rule. */
 static void SomethingHappened(void);
 static bool TimerAsleep(const Timer *t);
@@ -644,12 +643,10 @@ static void TickTaken(Timer *t)
     t->stirred = false;
 }
 
-UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+/* SetTimer's part here (platform/common/user.cpp): the Qt timer, made
+ * with the timer, starts again. */
+static void TimerSet(TvTimer *shared, bool made)
 {
-    bool made;
-    TvTimer *shared = TvSetTimer(hwnd, id, elapse, proc, &made);
-    if (shared == NULL)
-        return 0;
     Timer *t = Own(shared);
     if (made) {
         t->qt.reset(new QTimer);
@@ -660,7 +657,6 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     t->due = false;
     t->stirred = true; /* the first period ends in a WM_TIMER */
     t->qt->start(QtInterval(t));
-    return id != 0 ? id : 1;
 }
 
 // --- painting --------------------------------------------------------------
@@ -728,13 +724,13 @@ static std::vector<QWidget *> FieldsOf(HWND hwnd)
 }
 
 /* Draws and records one text for TextOutA and TextOutW. */
-static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
+static void DrawTextAt(HDC dc, int x, int y, const QString &s)
 {
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
     if (dc->hwnd->parent == NULL)
         TqNoteLabel(FieldsOf(dc->hwnd), x, y, QFontMetrics(TqGdiFont()).height(), s);
     if (Own(dc->hwnd)->dcPainter == NULL)
-        return TRUE;
+        return;
     QPainter &p = *Own(dc->hwnd)->dcPainter;
     p.setFont(TqGdiFont());
     QFontMetrics metrics(p.font());
@@ -743,21 +739,13 @@ static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
     p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
     p.setPen(Qt::black);
     p.drawText(x, y + metrics.ascent(), s);
-    return TRUE;
 }
 
-BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+/* TextOutA's and TextOutW's part here (platform/common/user.cpp checks). */
+static void TextOut(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count)
 {
-    if (!TvCheckTextOut("TextOutA", dc, text, count))
-        return FALSE;
-    return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
-}
-
-BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
-{
-    if (!TvCheckTextOut("TextOutW", dc, text, count))
-        return FALSE;
-    return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
+    DrawTextAt(dc, x, y, wide != NULL ? QString::fromUtf16(wide, count)
+                                      : AnsiToQt(bytes, (size_t)count));
 }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
@@ -946,8 +934,7 @@ static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
     }
 }
 
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam)
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case EM_GETMODIFY:
@@ -1202,8 +1189,8 @@ static TvTimer *NewTimer(void) { return new Timer; }
 static int CellHeight(void) { return QFontMetrics(TqGdiFont()).height(); }
 
 static const TvBackend qtLayer = {
-    "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, EndingPaint, EditText,
-    EditProc, DestroyTree, TranslateMessage, DispatchMessageA, CellHeight, NULL,
+    "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
+    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, CellHeight, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
