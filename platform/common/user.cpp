@@ -51,14 +51,14 @@ const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void) { return windows; 
 
 bool TvLive(HWND hwnd) { return backend->live(hwnd); }
 
-bool TvCheckLive(bool live)
+static bool CheckLive(bool live)
 {
     if (!live)
         TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return live;
 }
 
-bool TvCheckWindow(HWND hwnd) { return TvCheckLive(TvLive(hwnd)); }
+bool TvCheckWindow(HWND hwnd) { return CheckLive(TvLive(hwnd)); }
 
 HWND TvTopLevel(HWND hwnd)
 {

@@ -143,9 +143,8 @@ void TvSetBackend(const TvBackend *backend);
 const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void);
 
 bool TvLive(HWND hwnd);
-/* CheckWindow's rule: a call on a window that is not live fails with
+/* The rule of every call on a window: one that is not live fails with
  * ERROR_INVALID_WINDOW_HANDLE. */
-bool TvCheckLive(bool live);
 bool TvCheckWindow(HWND hwnd);
 HWND TvTopLevel(HWND hwnd);
 

@@ -232,10 +232,8 @@ static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     queue.push_back(PostedMessage{Message(hwnd, message, wParam, lParam)});
 }
 
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 /* From the timer section: the idle rule. */
 static void SomethingHappened(void);
-static bool TimerAsleep(const Timer *t);
 static void TickTaken(Timer *t);
 
 /* A top-level window takes the close box only while it is enabled, as a
