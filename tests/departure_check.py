@@ -42,6 +42,7 @@ MARKS = {
     # The suite needs the ANSI code page the program is written for; not a
     # rule of any platform.
     "NEEDS_CODE_PAGE_932": ("environment", set()),
+    "NEEDS_CODE_PAGE_1252": ("environment", set()),
 }
 BACKEND_DIRS = {"platform/qt": {"qt"}, "platform/headless": {"headless"},
                 "platform/common": {"qt", "headless"}}

@@ -8,6 +8,8 @@
  * platform/contract.md's. */
 #include "user.h"
 
+#include "codepage.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -98,6 +100,10 @@ static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND par
     *wc = isEdit ? NULL : TvFindClass(className);
     if (!isEdit && *wc == NULL) {
         TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return false;
+    }
+    if (!isEdit && (*wc)->lpfnWndProc == NULL) { /* registered, yet no window */
+        TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
     if (parent != NULL && !TvCheckWindow(parent))
@@ -546,6 +552,13 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
     memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return (int)n;
+}
+
+std::string TvFieldBytes(const std::string &bytes)
+{
+    if (GetACP() != TV_ANSI_CODE_PAGE)
+        return bytes;
+    return TvCp932RoundTrip(bytes.data(), bytes.size());
 }
 
 LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end)

@@ -247,6 +247,11 @@ size_t TvFontsLive(void);
  * the DWORDs asked for, and packed in the result while they fit in 16
  * bits (-1 when not). */
 LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end);
+/* The bytes a field holds once bytes are written or typed into it: in
+ * code page 932 their round trip through UTF-16 (codepage.h), as Win32's
+ * edit control keeps its text (EditContract.AFieldKeepsItsTextInUtf16);
+ * in a single-byte code page the bytes themselves. */
+std::string TvFieldBytes(const std::string &bytes);
 
 // --- message boxes and beep ---------------------------------------------------
 

@@ -532,17 +532,11 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 
 // --- edit control ----------------------------------------------------------
 
-static bool IsLeadByte(char c)
-{
-    unsigned char b = (unsigned char)c;
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 static size_t CharEnd(const std::string &s, size_t pos)
 {
     if (pos >= s.size())
         return s.size();
-    return (IsLeadByte(s[pos]) && pos + 1 < s.size()) ? pos + 2 : pos + 1;
+    return (TvIsLeadByte(s[pos]) && pos + 1 < s.size()) ? pos + 2 : pos + 1;
 }
 
 static size_t CharStartBefore(const std::string &s, size_t pos)
@@ -587,7 +581,7 @@ static std::string Fold(const std::string &s)
             continue;
         }
         std::u16string wide;
-        TvCp932ToUtf16(ch.data(), ch.size(), TV_UNDEFINED_KEEP, &wide);
+        TvCp932ToUtf16(ch.data(), ch.size(), &wide);
         char16_t u = wide.size() == 1 ? wide[0] : 0, upper = u;
         if ((u >= 0xFF41 && u <= 0xFF5A) || (u >= 0x03B1 && u <= 0x03C9 && u != 0x03C2) ||
             (u >= 0x0430 && u <= 0x044F))
@@ -613,6 +607,7 @@ static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
     size_t cut = insert.find_first_of("\r\n");
     if (cut != std::string::npos)
         insert.erase(cut);
+    insert = TvFieldBytes(insert);
     if (e.upper)
         insert = Fold(insert);
     size_t start = SelStart(e), end = SelEnd(e);
@@ -802,6 +797,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
         return TRUE;
     }
     EditState &e = Own(hwnd)->edit;
+    s = TvFieldBytes(s);
     if (e.upper)
         s = Fold(s);
     e.text = s;
@@ -988,7 +984,7 @@ void HlType(const char *bytes)
             PostKey((UINT)c, HL_SHIFT);
         else if (c >= '0' && c <= '9')
             PostKey((UINT)c, 0);
-        else if (IsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
+        else if (TvIsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
             PostKey(VK_PACKET, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
             ++p;
         } else /* any other byte as a character no key types */

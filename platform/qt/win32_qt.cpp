@@ -74,6 +74,11 @@
  *  - The limit beeps when it cuts or refuses a paste or an input method's
  *    text too.  Win32: the edit control is known to beep only for a key it
  *    refuses.  EditContract.TheLimitBeepsWhenItCutsAPaste
+ *  - Text crosses the seam in code page 932 whatever GetACP reports (a
+ *    test's TvSetReportedCodePage): a byte at or above 0x80 of a
+ *    single-byte code page may be a lead byte.  Win32: the text is in the
+ *    code page GetACP reports, 1252's bytes each a character.
+ *    EditContract.InASingleByteCodePageEveryByteIsACharacter
  *  - Text wider than the control is taken; the program's limits keep its
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.

@@ -3,6 +3,10 @@
 // do to a field.
 #include "contract.h"
 
+#ifndef _WIN32
+#include "../../platform/common/kernel.h"
+#endif
+
 namespace contract {
 namespace {
 
@@ -353,6 +357,62 @@ TEST_F(EditContract, ReadingIsBoundedByTheBuffer)
     buffer[0] = 'x';
     EXPECT_EQ(GetWindowTextA(edit[0], buffer, 255), 0);
     EXPECT_EQ(buffer[0], '\0');
+}
+
+// In a single-byte code page such as 1252 there are no lead bytes: each
+// byte typed, written or read is a character of its own.  The Linux
+// backends are made to report 1252; on Win32 the case runs where the
+// system's code page is 1252.
+TEST_F(EditContract, InASingleByteCodePageEveryByteIsACharacter)
+{
+    QT_DEPARTS("the Qt layer keeps its text in code page 932 whatever GetACP reports");
+#ifndef _WIN32
+    TvSetReportedCodePage(1252);
+#endif
+    NEEDS_CODE_PAGE_1252();
+    TypeInto(plain, "\xE9" "5\xE0");
+    EXPECT_EQ(Text(plain), "\xE9" "5\xE0");
+    Key(VK_BACK);
+    Key(VK_BACK);
+    EXPECT_EQ(Text(plain), "\xE9") << "Backspace took more than one byte";
+    SetWindowTextA(plain, "\xE9\x82\x20\x81");
+    EXPECT_EQ(Text(plain), "\xE9\x82\x20\x81");
+}
+
+// An edit control keeps its text in UTF-16, so what is written into it
+// reads back as MultiByteToWideChar and back make it: a character with
+// two codes reads back as the one Win32 writes (the NEC row's 0x8790 as
+// 0x81E0, the NEC-selected IBM rows' 0xED40 as the IBM rows' 0xFA5C), a
+// lead byte without a second byte of a character as the default
+// character 0x8145; the other bytes the code page lacks read back
+// unchanged.  The same whether written or pasted.
+TEST_F(EditContract, AFieldKeepsItsTextInUtf16)
+{
+    NEEDS_CODE_PAGE_932();
+    struct Case {
+        const char *name, *written, *read;
+    };
+    const Case cases[] = {
+        {"a character of one code", "\x82\x51\x90\x69", "\x82\x51\x90\x69"},
+        {"the NEC row's nearly-equal", "\x87\x90", "\x81\xE0"},
+        {"an NEC-selected IBM kanji", "\xED\x40", "\xFA\x5C"},
+        {"the NEC-selected not sign", "\xEE\xF9", "\x81\xCA"},
+        {"undefined single bytes", "\x80\xA0\xFD\xFE\xFF", "\x80\xA0\xFD\xFE\xFF"},
+        {"a lead byte at the end", "1\x82", "1\x81\x45"},
+        {"a lead byte takes a digit", "\x82" "12", "\x81\x45" "2"},
+        {"a lead byte takes a space", "\x81 3", "\x81\x45" "3"},
+        {"an undefined pair", "\x85\x40", "\x81\x45"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetWindowTextA(plain, c.written));
+        EXPECT_EQ(Text(plain), c.read) << "written";
+        SetWindowTextA(plain, "");
+        user->SetClipboard(c.written);
+        user->Click(plain);
+        Key('V', USER_CTRL);
+        EXPECT_EQ(Text(plain), c.read) << "pasted";
+    }
 }
 
 
