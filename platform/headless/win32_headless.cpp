@@ -207,6 +207,8 @@ static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
     }
 }
 
+static TvWindow *NewWindow(void) { return new Window; }
+
 /* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
  * checks). */
 static BOOL Show(HWND hwnd, int cmdShow)
@@ -472,6 +474,8 @@ static void TimerSet(TvTimer *t, bool)
     Own(t)->due = now + t->period;
 }
 
+static TvTimer *NewTimer(void) { return new Timer; }
+
 // --- painting --------------------------------------------------------------
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
@@ -517,6 +521,9 @@ static void RecordText(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int cou
         out.bytes.assign(bytes, (size_t)count);
     paintLog.push_back(out);
 }
+
+/* The DC font's cell, for CreateFontA's rule (platform/common/user.cpp). */
+static int CellHeight(void) { return TvSystemFont()->height; }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
@@ -867,13 +874,10 @@ BOOL WINAPI MessageBeep(UINT type)
 /* No main() here: a test calls WinMain with TvTestInstance().  What the
  * shared code needs of this backend, set before main. */
 
-static TvWindow *NewWindow(void) { return new Window; }
-static TvTimer *NewTimer(void) { return new Timer; }
-static int CellHeight(void) { return TvSystemFont()->height; }
-
 static const TvBackend headless = {
     "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, RecordText,
-    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, CellHeight, Acted,
+    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA,
+    CellHeight, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 

@@ -394,6 +394,8 @@ static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
     liveWindows.insert(w);
 }
 
+static TvWindow *NewWindow(void) { return new Window; }
+
 /* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
  * checks). */
 static BOOL Show(HWND hwnd, int cmdShow)
@@ -662,6 +664,8 @@ static void TimerSet(TvTimer *shared, bool made)
     t->qt->start(QtInterval(t));
 }
 
+static TvTimer *NewTimer(void) { return new Timer; }
+
 // --- painting --------------------------------------------------------------
 
 static QColor BrushColour(HBRUSH brush, const QWidget *widget)
@@ -750,6 +754,9 @@ static void TextOut(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count)
     DrawTextAt(dc, x, y, wide != NULL ? QString::fromUtf16(wide, count)
                                       : AnsiToQt(bytes, (size_t)count));
 }
+
+/* The DC font's cell, for CreateFontA's rule (platform/common/user.cpp). */
+static int CellHeight(void) { return QFontMetrics(TqGdiFont()).height(); }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
@@ -1187,13 +1194,10 @@ HINSTANCE TqInstance(void) { return TvProgramInstance(); }
 
 /* What the shared code needs of this layer, set before main. */
 
-static TvWindow *NewWindow(void) { return new Window; }
-static TvTimer *NewTimer(void) { return new Timer; }
-static int CellHeight(void) { return QFontMetrics(TqGdiFont()).height(); }
-
 static const TvBackend qtLayer = {
     "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
-    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, CellHeight, NULL,
+    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA,
+    CellHeight, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
