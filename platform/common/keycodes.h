@@ -7,11 +7,16 @@
  * once, with Win32's numbers.  TvKeyBits gives a key message's lParam:
  * the set 1 scan code of the 101-key keyboard, as MapVirtualKey gives it
  * for the US layout, and whether the key is one of the extended keys
- * (bit 24), which Shift and Ctrl are not. */
+ * (bit 24), which Shift and Ctrl are not; TvPacketBits a VK_PACKET's;
+ * TvKeyCharacters the characters TranslateMessage makes of a WM_KEYDOWN. */
 #ifndef TARNVELL_KEYCODES_H
 #define TARNVELL_KEYCODES_H
 
 #include "../win32.h"
+
+#include "codepage.h"
+
+#include <string>
 
 enum {
     VK_CLEAR = 0x0C,
@@ -35,8 +40,8 @@ enum {
     VK_F1 = 0x70,        /* F1..F24 follow in order */
     VK_NUMLOCK = 0x90,
     VK_SCROLL = 0x91,
-    VK_PACKET = 0xE7     /* a character no key types; in lParam's high word
-                          * as the headless backend makes it */
+    VK_PACKET = 0xE7     /* a character no key types; its UTF-16 unit in
+                          * lParam's high word (TvPacketBits) */
 };
 
 /* The key-message bits of vk pressed (down) or released: repeat count 1,
@@ -75,6 +80,42 @@ inline LPARAM TvKeyBits(UINT vk, bool down)
     if (!down)
         bits |= 3u << 30;
     return (LPARAM)bits;
+}
+
+/* The lParam of a VK_PACKET key, pressed or released alike: the repeat
+ * count 1 and the UTF-16 unit of the character in the high word, where
+ * other keys have their scan code and flags (as Wine gives it). */
+inline LPARAM TvPacketBits(char16_t unit)
+{
+    return (LPARAM)(1 | (DWORD)unit << 16);
+}
+
+/* The code page bytes TranslateMessage makes of a WM_KEYDOWN of vk with
+ * lParam, Shift and Ctrl held or not, as the US keyboard layout gives
+ * them; empty for a key that types nothing.  A VK_PACKET's character is
+ * the UTF-16 unit in lParam's high word, in code page 932; in another
+ * (a test's reported code page, single-byte) the unit is U+0000 + byte. */
+inline std::string TvKeyCharacters(UINT vk, LPARAM lParam, bool shift, bool ctrl)
+{
+    int ch = -1;
+    if (vk == VK_PACKET) {
+        char16_t unit = (char16_t)(((DWORD)lParam >> 16) & 0xFFFF);
+        if (GetACP() != 932) /* a single-byte code page: its byte as U+00xx */
+            return std::string(1, unit <= 0xFF ? (char)unit : '?');
+        return TvUtf16ToCp932(&unit, 1);
+    }
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+        ch = '0' + (int)(vk - VK_NUMPAD0);
+    else if (vk >= 'A' && vk <= 'Z')
+        ch = ctrl ? (int)(vk - 'A' + 1) : shift ? (int)vk : (int)(vk - 'A' + 'a');
+    else if (vk >= '0' && vk <= '9')
+        ch = (int)vk;
+    else if (vk == VK_BACK && ctrl)
+        ch = 0x7F; /* Ctrl+Backspace */
+    else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE ||
+             vk == VK_SPACE)
+        ch = (int)vk;
+    return ch < 0 ? std::string() : std::string(1, (char)ch);
 }
 
 #endif

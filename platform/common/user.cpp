@@ -245,6 +245,8 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
     }
     if (!TvLive(msg->hwnd))
         return 0;
+    if (msg->hwnd->isEdit)
+        TvCheckDispatchedEditMessage(msg->message);
     return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -257,11 +259,40 @@ bool TvDefault(HWND hwnd, UINT message)
     return true;
 }
 
-void TvRefuseEditMessage(UINT message)
+void TvRefuseEditMessage(UINT message, const char *call)
 {
     char what[64];
     snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
-    TvUnsupported("SendMessageA", what);
+    TvUnsupported(call, what);
+}
+
+/* The messages the program may send an edit control. */
+static bool SentToEdit(UINT message)
+{
+    switch (message) {
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_LIMITTEXT:
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case WM_CLOSE:
+    case WM_DESTROY:
+        return true;
+    }
+    return false;
+}
+
+void TvCheckDispatchedEditMessage(UINT message)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_PAINT:
+        return;
+    }
+    if (!SentToEdit(message))
+        TvRefuseEditMessage(message, "DispatchMessageA");
 }
 
 /* To a live window's procedure; an edit control takes only the edit
@@ -270,20 +301,8 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 {
     if (!TvCheckWindow(hwnd))
         return 0;
-    if (hwnd->isEdit) {
-        switch (message) {
-        case EM_GETMODIFY:
-        case EM_SETMODIFY:
-        case EM_LIMITTEXT:
-        case EM_GETSEL:
-        case EM_SETSEL:
-        case WM_CLOSE:
-        case WM_DESTROY:
-            break;
-        default:
-            TvRefuseEditMessage(message);
-        }
-    }
+    if (hwnd->isEdit && !SentToEdit(message))
+        TvRefuseEditMessage(message);
     return TvCallProc(hwnd, message, wParam, lParam);
 }
 
@@ -352,15 +371,19 @@ TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
     return NULL;
 }
 
-/* A timer needs a live window; the window's timer of that id, or a new
- * one, takes the period and the procedure asked for, the period raised
- * to the floor.  Success is the id, 1 for id 0, as on Win32. */
+/* A timer needs a live window: for one that is not, SetTimer and
+ * KillTimer fail with ERROR_INVALID_HANDLE, as on Win32 (not
+ * ERROR_INVALID_WINDOW_HANDLE, the other window calls' error).  The
+ * window's timer of that id, or a new one, takes the period and the
+ * procedure asked for, the period kept between the floor and the ceiling.  Success is the id, 1 for id 0, as on Win32. */
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
     if (hwnd == NULL)
         TvUnsupported("SetTimer", "a timer without a window");
-    if (!TvCheckWindow(hwnd))
+    if (!TvLive(hwnd)) {
+        TvSetLastError(ERROR_INVALID_HANDLE);
         return 0;
+    }
     TvTimer *t = TvFindTimer(hwnd, id);
     bool made = t == NULL;
     if (made) {
@@ -370,15 +393,20 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         t->id = id;
     }
     t->requested = elapse;
-    t->period = elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
+    t->period = TvTimerPeriod(elapse);
     t->proc = proc;
     backend->timerSet(t, made);
     return id != 0 ? id : 1;
 }
 
-/* FALSE with ERROR_INVALID_PARAMETER for no such timer. */
+/* FALSE with ERROR_INVALID_HANDLE for a window that is not live,
+ * ERROR_INVALID_PARAMETER for no such timer of a live one. */
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
+    if (!TvLive(hwnd)) {
+        TvSetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     for (auto t = timers.begin(); t != timers.end(); ++t) {
         if ((*t)->hwnd == hwnd && (*t)->id == id) {
             timers.erase(t);
@@ -444,9 +472,13 @@ bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     return true;
 }
 
+/* A window destroyed in its paint has no painting left to end, and
+ * EndPaint is TRUE there, as on Win32. */
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!TvCheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    if (!TvLive(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     backend->endPaint(hwnd);
     hwnd->dc.painting = false;

@@ -170,11 +170,16 @@ bool TvQuitPosted(void);
 /* The messages the program may send an edit control: the edit messages
  * of win32.h, WM_CLOSE and WM_DESTROY.  Input and painting are the
  * control's own, so any other stops the process. */
-[[noreturn]] void TvRefuseEditMessage(UINT message);
+[[noreturn]] void TvRefuseEditMessage(UINT message, const char *call = "SendMessageA");
+
+/* The messages a loop may dispatch to an edit control: those the program
+ * may send it, and the keys and characters of its input.  Any other stops
+ * the process. */
+void TvCheckDispatchedEditMessage(UINT message);
 
 /* DispatchMessageA: a WM_TIMER with a TIMERPROC calls it (time is its
  * last argument); any other message goes to its window's procedure if
- * the window is live. */
+ * the window is live, one to an edit control checked as above. */
 LRESULT TvDispatch(const MSG *msg, DWORD time);
 
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
@@ -210,6 +215,15 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next);
 
 /* Every timer, in creation order. */
 const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void);
+
+/* The period a timer runs at: a shorter one is raised to the floor, a
+ * longer one (0xFFFFFFFF among them) lowered to the ceiling. */
+inline UINT TvTimerPeriod(UINT elapse)
+{
+    if (elapse < TV_TIMER_MINIMUM)
+        return TV_TIMER_MINIMUM;
+    return elapse > TV_TIMER_MAXIMUM ? (UINT)TV_TIMER_MAXIMUM : elapse;
+}
 
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
 /* A destroyed window's timers go with it. */

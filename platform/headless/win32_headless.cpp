@@ -5,8 +5,10 @@
  * scripted user of headless.h) moves it or when the program waits for a
  * timer.  The rules it keeps are Win32's, written once in
  * platform/contract.md; what it draws is recorded with the font selected
- * (HlPaintLog), its DC font is the System font's 16 px cell, and the
- * program's icon 101 loads for its own instance (tests/label_font_test.cpp,
+ * (HlPaintLog), its DC font is the System font with Win32's metrics (an
+ * 18 px cell in code page 932, 16 px in 1252; other code pages take
+ * 1252's, not checked against Win32), and the program's icon 101 loads
+ * for its own instance (tests/label_font_test.cpp,
  * tests/headless_program_test.cpp).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
@@ -33,10 +35,16 @@
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
  *    EditContract.TheLimitIs32767BytesUntilItIsSet
- *  - When a box with no owner closes, the focus goes back to the window
- *    that had it before the box opened, a field too.  Win32 (seen under
- *    Wine): the top-level window is activated and takes the focus itself.
- *    BoxesContract.ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt */
+ *  - In a code page other than 932 (a test's TvSetReportedCodePage), a
+ *    VK_PACKET carries a typed byte as the UTF-16 unit U+0000 + byte.
+ *    Win32: the code page's character (1252's 0x80 is U+20AC).  no case:
+ *    the suite checks VK_PACKET's lParam in code page 932 only.
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #include "headless.h"
 
 #include "../common/codepage.h"
@@ -47,6 +55,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <variant>
@@ -105,8 +114,24 @@ typedef std::variant<PostedMessage, HeldKey, HeldClick, HeldSelect> Queued;
 
 enum {
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    SYSTEM_FONT_ASCENT = 13       /* of the System font's 16 px cell */
+    CREATED_FONT_HEIGHT = 16,     /* the cell of a font made at height 0 */
+    CREATED_FONT_ASCENT = 13,
+    FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
+    CAPTION_HEIGHT_HL = 19        /* and its caption, below the top border */
 };
+
+/* The System font's metrics at 96 dpi, in pixels, as Windows has them
+ * and Wine shows them: the Japanese bitmap font where the ANSI code page
+ * is 932, the Western one elsewhere. */
+struct SystemCell {
+    int height, ascent, descent, internalLeading, externalLeading, averageWidth, maxWidth;
+};
+static SystemCell SystemFontCell(void)
+{
+    if (GetACP() == 932)
+        return SystemCell{18, 16, 2, 0, 2, 8, 16};
+    return SystemCell{16, 13, 3, 3, 0, 7, 15};
+}
 
 
 static std::deque<Queued> queue;
@@ -116,6 +141,8 @@ static DWORD now;
 static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
+/* The top-level windows as they were activated, the latest last. */
+static std::vector<HWND> activations;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
@@ -168,15 +195,59 @@ static std::string Fold(const std::string &s); /* edit control */
 
 static void CloseBox(size_t index); /* message boxes */
 
+/* A top-level window activated: it has the focus itself, not a field. */
+static void Activate(HWND top)
+{
+    activations.erase(std::remove(activations.begin(), activations.end(), top),
+                      activations.end());
+    activations.push_back(top);
+    focus = top;
+    focusInBox = false;
+}
+
+/* The window with the focus, or its top-level window, goes out of sight
+ * (hidden or destroyed).  A field's focus goes to its parent; the active
+ * window's to the window active before it that is still shown, as Win32
+ * activates another window.  A window a box disables passes it to the
+ * box. */
+static void FocusLeaves(HWND hwnd)
+{
+    if (focus == NULL || (focus != hwnd && focus->parent != hwnd))
+        return;
+    if (hwnd->parent != NULL) {
+        focus = Live(hwnd->parent) ? hwnd->parent : NULL;
+        return;
+    }
+    focus = NULL;
+    for (size_t i = activations.size(); i-- > 0;) {
+        HWND w = activations[i];
+        if (w != hwnd && Live(w) && Own(w)->visible) {
+            Activate(w);
+            focusInBox = !TakesInput(w) && !openBoxes.empty();
+            return;
+        }
+    }
+}
+
+/* A visible child destroyed or hidden uncovers its place in its window,
+ * which needs a paint there, as on Win32. */
+static void UncoverParent(HWND child)
+{
+    if (child->parent != NULL && Own(child)->visible && !child->parent->destroyed)
+        Own(child->parent)->needsPaint = true;
+}
+
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
+    FocusLeaves(hwnd); /* it is hidden first, as on Win32 */
     TvCallProc(hwnd, WM_DESTROY, 0, 0);
     for (const auto &w : TvWindows())
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
+    UncoverParent(hwnd);
     TvForgetTimersOf(hwnd);
     if (focus == hwnd)
         focus = NULL;
@@ -214,16 +285,16 @@ static TvWindow *NewWindow(void) { return new Window; }
 static BOOL Show(HWND hwnd, int cmdShow)
 {
     BOOL was = Own(hwnd)->visible;
+    if (cmdShow == SW_HIDE)
+        UncoverParent(hwnd);
     Own(hwnd)->visible = cmdShow != SW_HIDE;
     if (Own(hwnd)->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
         Own(hwnd)->needsPaint = true;
-        focus = hwnd;
-        focusInBox = false;
+        Activate(hwnd);
     }
-    if (!Own(hwnd)->visible && was && hwnd->parent == NULL && focus != NULL &&
-        TvTopLevel(focus) == hwnd)
-        focus = NULL; /* hidden, it is no longer active */
+    if (!Own(hwnd)->visible && was)
+        FocusLeaves(hwnd);
     return was;
 }
 
@@ -247,13 +318,30 @@ static void Hold(Queued held)
     heldInput++;
 }
 
+/* The window and every window it is in are visible. */
+static bool Shown(HWND hwnd)
+{
+    for (; hwnd != NULL; hwnd = hwnd->parent)
+        if (!Own(hwnd)->visible)
+            return false;
+    return true;
+}
+
 /* A click: the window takes the focus, an edit control with its caret
  * at the end of its text. */
 static void ApplyClick(HWND hwnd)
 {
     Acted();
+    if (!Shown(hwnd)) {
+        /* A hidden field takes no click: it lands on its window, which it
+         * activates if it is not active, and the focus stays. */
+        HWND top = TvTopLevel(hwnd);
+        if (Own(top)->visible && (focus == NULL || TvTopLevel(focus) != top))
+            Activate(top);
+        return;
+    }
+    Activate(TvTopLevel(hwnd));
     focus = hwnd;
-    focusInBox = false;
     if (hwnd->isEdit) {
         Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
         Own(hwnd)->edit.typing = false;
@@ -263,7 +351,7 @@ static void ApplyClick(HWND hwnd)
 static void ApplySelect(HWND hwnd, int start, int end)
 {
     ApplyClick(hwnd);
-    if (!hwnd->isEdit)
+    if (!hwnd->isEdit || !Shown(hwnd))
         return;
     EditState &e = Own(hwnd)->edit;
     size_t size = e.text.size();
@@ -418,37 +506,27 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         return FALSE;
     if (msg->message == WM_KEYUP)
         return TRUE;
-    UINT vk = (UINT)msg->wParam;
-    int mods = keyState;
-    int ch = -1;
-    if (vk == VK_PACKET)
-        ch = (int)(((DWORD)msg->lParam >> 16) & 0xFFFF);
-    else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
-        ch = '0' + (int)(vk - VK_NUMPAD0);
-    else if (vk >= 'A' && vk <= 'Z')
-        ch = (mods & HL_CTRL) ? (int)(vk - 'A' + 1)
-             : (mods & HL_SHIFT) ? (int)vk : (int)(vk - 'A' + 'a');
-    else if (vk >= '0' && vk <= '9')
-        ch = (int)vk;
-    else if (vk == VK_BACK && (mods & HL_CTRL))
-        ch = 0x7F; /* Ctrl+Backspace, as the US keyboard layout gives it */
-    else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN ||
-             vk == VK_ESCAPE)
-        ch = (int)vk;
-    if (ch < 0)
+    std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
+                                        (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0);
+    if (chars.empty())
         return TRUE; /* a key message, translated or not */
     /* The character is read by the next GetMessageA, before later input.
      * One of two bytes reaches a window as two WM_CHAR, lead byte first,
-     * as in an ANSI window; an edit control takes it as one character. */
+     * as in an ANSI window; an edit control takes it as one character.
+     * A VK_PACKET's characters keep only the repeat count of its lParam. */
     MSG c = *msg;
     c.message = WM_CHAR;
-    c.wParam = (WPARAM)ch;
-    if (ch > 0xFF && !(Live(msg->hwnd) && msg->hwnd->isEdit)) {
-        c.wParam = (WPARAM)(ch & 0xFF);
+    if (msg->wParam == VK_PACKET)
+        c.lParam = msg->lParam & 0xFFFF;
+    if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit) {
+        c.wParam = (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]);
         queue.push_front(PostedMessage{c});
-        c.wParam = (WPARAM)(ch >> 8);
+        return TRUE;
     }
-    queue.push_front(PostedMessage{c});
+    for (size_t i = chars.size(); i-- > 0;) {
+        c.wParam = (WPARAM)(unsigned char)chars[i];
+        queue.push_front(PostedMessage{c});
+    }
     return TRUE;
 }
 
@@ -483,12 +561,23 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (!TvCheckBeginPaint(hwnd, ps))
         return NULL;
     ps->hdc = &hwnd->dc;
-    /* The class brush erases; without one the program is asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    ps->rcPaint.right = Own(hwnd)->rect.right - Own(hwnd)->rect.left;
-    ps->rcPaint.bottom = Own(hwnd)->rect.bottom - Own(hwnd)->rect.top;
-    Own(hwnd)->needsPaint = false;
-    Own(hwnd)->erases++;
+    /* A window that needs a paint is painted whole: its client area,
+     * the class brush erasing it, or without one the program asked to.
+     * With nothing to paint (a second BeginPaint, or one outside
+     * WM_PAINT) the rectangle is empty and nothing is to be erased. */
+    Window *w = Own(hwnd);
+    if (w->needsPaint) {
+        ps->fErase = hwnd->brush == NULL;
+        ps->rcPaint.right = w->rect.right - w->rect.left;
+        ps->rcPaint.bottom = w->rect.bottom - w->rect.top;
+        if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
+            ps->rcPaint.right -= 2 * FRAME_BORDER_HL;
+            ps->rcPaint.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
+        }
+        if (hwnd->brush != NULL)
+            w->erases++;
+    }
+    w->needsPaint = false;
     hwnd->dc.painting = true;
     hwnd->dc.font = TvSystemFont();
     return &hwnd->dc;
@@ -505,8 +594,10 @@ static void EndingPaint(HWND hwnd)
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    BYTE charset = font == TvSystemFont() ? TvCharsetOfCodePage(GetACP()) : font->charset;
-    return HlFont{font == TvSystemFont(), font->height, font->weight, charset, font->face};
+    bool system = font == TvSystemFont();
+    BYTE charset = system ? TvCharsetOfCodePage(GetACP()) : font->charset;
+    int height = system ? SystemFontCell().height : font->height;
+    return HlFont{system, height, font->weight, charset, font->face};
 }
 
 /* TextOutA's and TextOutW's part here (platform/common/user.cpp checks):
@@ -523,16 +614,24 @@ static void RecordText(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int cou
 }
 
 /* The DC font's cell, for CreateFontA's rule (platform/common/user.cpp). */
-static int CellHeight(void) { return TvSystemFont()->height; }
+static int CellHeight(void) { return SystemFontCell().height; }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
     if (!TvCheckTextMetrics(dc, metrics))
         return FALSE;
     HlFont f = FontRecord(dc->font);
-    int cell = TvSystemFont()->height;
-    int height = f.height != 0 ? f.height : cell;
-    int ascent = height * SYSTEM_FONT_ASCENT / cell;
+    if (f.system) {
+        SystemCell c = SystemFontCell();
+        TvPutTextMetrics(metrics, TvCell{c.height, c.ascent, c.descent, c.externalLeading,
+                                         c.averageWidth, c.maxWidth, f.weight, f.charset});
+        metrics->tmInternalLeading = c.internalLeading;
+        return TRUE;
+    }
+    /* A created font: its cell, the ascent in the Western System font's
+     * proportion; no widths. */
+    int height = f.height != 0 ? f.height : CREATED_FONT_HEIGHT;
+    int ascent = height * CREATED_FONT_ASCENT / CREATED_FONT_HEIGHT;
     return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
                                             f.weight, f.charset});
 }
@@ -835,9 +934,14 @@ static void CloseBox(size_t index)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
             Own(box.owner)->enabled = true;
-        HWND next = box.owner != NULL ? box.owner : before;
-        focus = Live(next) ? next : NULL;
-        focusInBox = focus == NULL && !openBoxes.empty();
+        /* The owner is activated, or for a box without one the window
+         * that was active before; while another box still disables it,
+         * that box keeps the focus. */
+        HWND next = box.owner != NULL ? box.owner : Live(before) ? TvTopLevel(before) : NULL;
+        focus = NULL;
+        if (Live(next))
+            Activate(next);
+        focusInBox = !openBoxes.empty() && (focus == NULL || !TakesInput(focus));
         break;
     }
     Acted();
@@ -893,6 +997,7 @@ void TvTestReset(void)
     idleHook = nullptr;
     focus = NULL;
     focusInBox = false;
+    activations.clear();
     clipboard.clear();
     openBoxes.clear();
     boxFocusBefore.clear();
@@ -943,24 +1048,22 @@ bool HlSelect(HWND hwnd, int start, int end)
 }
 
 /* A key pressed and released with Shift and Ctrl held around it, as a
- * keyboard sends them; a VK_PACKET carries its character in the high
- * word instead of the scan code. */
+ * keyboard sends them; a VK_PACKET carries the UTF-16 unit of its
+ * character in the high word instead of the scan code. */
 static void PostKeyMessage(UINT message, UINT vk, LPARAM lParam)
 {
     Hold(HeldKey{TvMessage(NULL, message, vk, lParam, now)});
 }
 
-static void PostKey(UINT vk, int mods, unsigned packet = 0)
+static void PostKey(UINT vk, int mods, char16_t packet = 0)
 {
     if (mods & HL_SHIFT)
         PostKeyMessage(WM_KEYDOWN, VK_SHIFT, TvKeyBits(VK_SHIFT, true));
     if (mods & HL_CTRL)
         PostKeyMessage(WM_KEYDOWN, VK_CONTROL, TvKeyBits(VK_CONTROL, true));
     LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
-    if (vk == VK_PACKET) {
-        down = (LPARAM)(1 | (DWORD)packet << 16);
-        up = down;
-    }
+    if (vk == VK_PACKET)
+        down = up = TvPacketBits(packet);
     PostKeyMessage(WM_KEYDOWN, vk, down);
     PostKeyMessage(WM_KEYUP, vk, up);
     if (mods & HL_CTRL)
@@ -988,11 +1091,16 @@ void HlType(const char *bytes)
             PostKey((UINT)c, HL_SHIFT);
         else if (c >= '0' && c <= '9')
             PostKey((UINT)c, 0);
-        else if (TvIsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
-            PostKey(VK_PACKET, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
-            ++p;
-        } else /* any other byte as a character no key types */
-            PostKey(VK_PACKET, 0, (unsigned char)c);
+        else { /* any other character as one no key types */
+            size_t size = TvIsLeadByte(c) && p[1] != '\0' ? 2 : 1;
+            std::u16string wide;
+            if (GetACP() == 932)
+                TvCp932ToUtf16(p, size, &wide);
+            else /* a single-byte code page: the byte as U+00xx */
+                wide = std::u16string(1, (char16_t)(unsigned char)c);
+            PostKey(VK_PACKET, 0, wide.empty() ? u'?' : wide[0]);
+            p += size - 1;
+        }
     }
 }
 

@@ -214,7 +214,9 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
     LPARAM lParam = TvKeyBits(vk, down);
-    if (down && event->isAutoRepeat())
+    if (vk == VK_PACKET)
+        lParam = TvPacketBits(event->text().at(0).unicode());
+    else if (down && event->isAutoRepeat())
         lParam |= (LPARAM)1 << 30;
     *m = key.msg; /* its time and place are the press's */
     m->hwnd = hwnd;
@@ -241,13 +243,19 @@ bool TqTakeHeld(TqHeld &held, MSG *m)
 
 std::string TqTakeChars(const MSG *msg)
 {
-    if (msg->message != WM_KEYDOWN || msg->hwnd != lastKey.hwnd ||
-        msg->wParam != lastKey.wParam || msg->lParam != lastKey.lParam ||
-        msg->time != lastKey.time)
+    if (msg->message != WM_KEYDOWN)
         return std::string();
     std::string chars;
-    chars.swap(lastChars);
-    return chars;
+    if (msg->hwnd == lastKey.hwnd && msg->wParam == lastKey.wParam &&
+        msg->lParam == lastKey.lParam && msg->time == lastKey.time) {
+        chars.swap(lastChars);
+        return chars;
+    }
+    /* A key the program made itself: what it types with the modifiers
+     * held now, as the US keyboard layout gives it. */
+    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    return TvKeyCharacters((UINT)msg->wParam, msg->lParam, (held & Qt::ShiftModifier) != 0,
+                           (held & Qt::ControlModifier) != 0);
 }
 
 void TqForgetLastKey(void)

@@ -8,11 +8,14 @@
  * code page 932 bytes (codepage.h).  The rules it keeps are Win32's,
  * written once in platform/contract.md.  What Win32 leaves to the desktop
  * is the layer's own, checked by tests/qt: the window icon (icon 101), the
- * X11 class "tarnvell" and Wayland app id "org.tarnvell.Tarnvell", the
  * classic colours (look.h), a Japanese DC font (IPAGothic when
- * installed), the beep (beep.h); beyond win32.h it names windows and
- * fields to screen readers (names.h) and, built with TARNVELL_TRACE=ON,
- * traces the program's writes for the benchmarks (trace.h).
+ * installed), the beep (beep.h); the X11 class "tarnvell" is checked
+ * against the desktop entry's StartupWMClass by
+ * tests/package/install_test.sh, the Wayland app id
+ * "org.tarnvell.Tarnvell" by tests/wayland.  Beyond win32.h it names
+ * windows and fields to screen readers (names.h) and, built with
+ * TARNVELL_TRACE=ON, traces the program's writes for the benchmarks
+ * (trace.h).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is this layer's own, Hl the headless backend's.
  *
@@ -47,8 +50,9 @@
  *    no case: the suite's user has no close box.
  *  - When its window is activated again, Qt gives the focus back to the
  *    widget that last had it.  Win32: the default handling gives it to the
- *    top-level window itself.
- *    BoxesContract.AWindowActivatedAgainTakesTheFocusItself
+ *    top-level window itself, as the layer does where it activates a
+ *    window itself (ShowWindow, an owned box closing, another window
+ *    going).  BoxesContract.AWindowActivatedAgainTakesTheFocusItself
  *  - The idle rule (timer section): a timer sleeps while nothing since its
  *    last WM_TIMER could give it work (no input, no modified flag set, no
  *    write by the program) and wakes, its WM_TIMER made at once, on the
@@ -86,13 +90,26 @@
  *  - When a box with no owner closes, the focus goes back to the widget
  *    that had it before the box opened, a field too.  Win32 (seen under
  *    Wine): the top-level window is activated and takes the focus itself.
- *    BoxesContract.ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt
+ *    BoxesContract.AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself
  *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
  *    opens and closes at once.  no case: whether a box was shown is not
  *    seen through win32.h.
  *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
  *    "\r\n".  no case: Wine's box has no Ctrl+C
- *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC). */
+ *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC).
+ *  - The DC font is the desktop's Japanese font, GetTextMetricsA giving its
+ *    own metrics and weight (QtLabelFont.TheMetricsAreThoseOfTheFontDrawn).
+ *    Win32: the System font, a bitmap font of Windows that Linux lacks, in
+ *    code page 932 an 18 px cell, ascent 16, descent 2, external leading
+ *    2, widths 8 and 16, bold; the program reads only tmHeight, for a
+ *    label font of that height, and here every font is the DC font.
+ *    FontsContract.TheSystemFontHasWin32sMetricsInCodePage932
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #include "win32_qt_test.h"
 
 #include "beep.h"
@@ -112,6 +129,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -152,10 +170,12 @@ struct Window : TvWindow {
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
     QPainter *dcPainter = NULL;      /* its DC's, between BeginPaint and EndPaint */
+    bool paintBegun = false;         /* BeginPaint has taken this paint */
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
+    unsigned char leadByte = 0;      /* a WM_CHAR's lead byte, waiting */
 };
 
 /* A timer, and where it is in the idle rule (timer section): two facts
@@ -201,6 +221,7 @@ static std::deque<Queued> queue;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
+static std::vector<HWND> activations; /* top-level windows as activated, the latest last */
 static std::vector<TqTextOut> paintLog;
 
 /* Made once, at their first use, and kept for the life of the process. */
@@ -271,6 +292,7 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title);
 static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
 static QWidget *OwnedBoxFocus(HWND hwnd);
+static void Activated(HWND hwnd);
 
 class TqFrame : public QWidget, public TqKeyWindow {
 public:
@@ -298,12 +320,21 @@ protected:
 
     bool event(QEvent *event) override
     {
-        if (event->type() == QEvent::WindowActivate && !isEnabled())
-            RaiseOwnedBox(hwnd);
+        if (event->type() == QEvent::WindowActivate) {
+            Activated(hwnd);
+            if (!isEnabled())
+                RaiseOwnedBox(hwnd);
+        }
         return QWidget::event(event);
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    /* The window draws no sign of its focus, so taking or losing it does
+     * not repaint it (QWidget's own handlers would: a WM_PAINT that
+     * Win32 never sends). */
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
 
 private:
     HWND hwnd;
@@ -354,6 +385,60 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
     Own(w)->widget = frame;
 }
 
+/* A top-level window activated comes last in the activation order. */
+static void Activated(HWND hwnd)
+{
+    activations.erase(std::remove(activations.begin(), activations.end(), hwnd),
+                      activations.end());
+    activations.push_back(hwnd);
+}
+
+/* Activates a top-level window with the focus on the window itself, as
+ * Win32's default handling of the activation gives it; a window its box
+ * disables passes the activation to the box. */
+static void ActivateFrame(HWND hwnd)
+{
+    QWidget *widget = Own(hwnd)->widget;
+    Activated(hwnd);
+    if (!widget->isEnabled()) {
+        RaiseOwnedBox(hwnd);
+        return;
+    }
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+    widget->raise();
+    widget->activateWindow();
+    /* Shown again while Qt still counts its window as focused (as the
+     * offscreen platform does after a hide), the window gets no new
+     * activation; it is the active window all the same. */
+    if (QGuiApplication::focusWindow() == widget->windowHandle() && !widget->isActiveWindow())
+        QApplication::setActiveWindow(widget);
+}
+
+/* A window goes out of sight (hidden or destroyed) while it or one of
+ * its fields has the focus.  A field's focus goes to its parent window;
+ * the active window's to the window active before it that is still
+ * shown, as Win32 activates another window. */
+static void FocusLeaves(HWND hwnd)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *widget = Own(hwnd)->widget;
+    if (focused == NULL || widget == NULL ||
+        (focused != widget && !widget->isAncestorOf(focused)))
+        return;
+    if (hwnd->parent != NULL) {
+        if (Live(hwnd->parent))
+            Own(hwnd->parent)->widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (size_t i = activations.size(); i-- > 0;) {
+        HWND w = activations[i];
+        if (w != hwnd && Live(w) && Own(w)->widget->isVisible()) {
+            ActivateFrame(w);
+            return;
+        }
+    }
+}
+
 static void CloseBoxesOwnedBy(HWND hwnd)
 {
     for (const auto &box : openBoxes)
@@ -367,7 +452,9 @@ static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
-    if (hwnd->parent == NULL && Own(hwnd)->widget)
+    /* It is hidden first, as on Win32: its focus goes elsewhere. */
+    FocusLeaves(hwnd);
+    if (Own(hwnd)->widget)
         Own(hwnd)->widget->hide();
     TvCallProc(hwnd, WM_DESTROY, 0, 0);
     const auto &windows = TvWindows(); /* WM_DESTROY may make more */
@@ -403,21 +490,15 @@ static BOOL Show(HWND hwnd, int cmdShow)
     QWidget *widget = Own(hwnd)->widget;
     BOOL was = !widget->isHidden();
     if (cmdShow == SW_HIDE) {
+        if (was)
+            FocusLeaves(hwnd);
         widget->hide();
     } else {
         widget->show();
-        if (hwnd->parent == NULL) {
-            /* The window itself has the focus, not one of its fields. */
-            widget->setFocus(Qt::ActiveWindowFocusReason);
-            widget->raise();
-            widget->activateWindow();
-            /* Shown again while Qt still counts its window as focused (as
-             * the offscreen platform does after a hide), the window gets
-             * no new activation; it is the active window all the same. */
-            if (QGuiApplication::focusWindow() == widget->windowHandle() &&
-                !widget->isActiveWindow())
-                QApplication::setActiveWindow(widget);
-        }
+        /* Shown, it is activated: the window itself has the focus, not
+         * one of its fields.  Already shown, the focus stays. */
+        if (hwnd->parent == NULL && !was)
+            ActivateFrame(hwnd);
     }
     return was;
 }
@@ -541,9 +622,10 @@ static void Next(MSG *msg)
     NextMessage(msg, NULL);
 }
 
-/* The characters of the WM_KEYDOWN a loop took last (input.cpp) are read
- * by the next GetMessageA, before later input, one WM_CHAR a byte as in
- * an ANSI window. */
+/* The characters of a WM_KEYDOWN (input.cpp says which) are read by the
+ * next GetMessageA, before later input, one WM_CHAR a byte as in an ANSI
+ * window.  A VK_PACKET's characters keep only the repeat count of its
+ * lParam. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
@@ -553,6 +635,8 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         MSG c = *msg;
         c.message = WM_CHAR;
         c.wParam = (WPARAM)(unsigned char)chars[i];
+        if (msg->wParam == VK_PACKET)
+            c.lParam = msg->lParam & 0xFFFF;
         queue.push_front(PostedMessage{c});
     }
     return TRUE;
@@ -685,6 +769,7 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
         return;
     Own(hwnd)->painter = &painter;
     Own(hwnd)->paintRect = rect;
+    Own(hwnd)->paintBegun = false;
     TvCallProc(hwnd, WM_PAINT, 0, 0);
     Own(hwnd)->painter = NULL;
     Own(hwnd)->dcPainter = NULL;
@@ -695,16 +780,19 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!TvCheckBeginPaint(hwnd, ps))
         return NULL;
-    /* Outside Qt's paint event there is nothing to draw on: the update
-     * region is empty, as BeginPaint's outside WM_PAINT. */
-    Own(hwnd)->dcPainter = Own(hwnd)->painter;
+    /* Qt's paint is the first BeginPaint's.  Outside Qt's paint event, or
+     * in a second BeginPaint of it, the update region is empty, as on
+     * Win32: nothing to draw on, an empty rectangle, nothing to erase. */
+    bool first = Own(hwnd)->painter != NULL && !Own(hwnd)->paintBegun;
+    Own(hwnd)->dcPainter = first ? Own(hwnd)->painter : NULL;
     hwnd->dc.painting = true;
     hwnd->dc.font = TvSystemFont();
     ps->hdc = &hwnd->dc;
     /* The class brush has erased already; without one the program is
      * asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    if (Own(hwnd)->painter != NULL) {
+    if (first) {
+        Own(hwnd)->paintBegun = true;
+        ps->fErase = hwnd->brush == NULL;
         ps->rcPaint.left = Own(hwnd)->paintRect.left();
         ps->rcPaint.top = Own(hwnd)->paintRect.top();
         ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
@@ -762,13 +850,14 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
     if (!TvCheckTextMetrics(dc, metrics))
         return FALSE;
-    /* Every font of the layer is the DC font. */
+    /* Every font of the layer is the DC font: its metrics, and the weight
+     * of the font Qt matched (Qt's weights are GDI's numbers). */
     QFontMetrics m(TqGdiFont());
     BYTE charset = dc->font == TvSystemFont() ? TvCharsetOfCodePage(GetACP())
                                            : (BYTE)SHIFTJIS_CHARSET;
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
-                                            m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
-                                            charset});
+                                            m.averageCharWidth(), m.maxWidth(),
+                                            QFontInfo(TqGdiFont()).weight(), charset});
 }
 
 // --- edit control ----------------------------------------------------------
@@ -944,7 +1033,72 @@ static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
     }
 }
 
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+/* A key the control gets as a Qt key event: the road of the user's own
+ * keys, through the limit and the folding. */
+static void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(Own(hwnd)->widget, &press);
+}
+
+/* WM_CHAR: a character typed at the caret; a lead byte waits for the
+ * byte after it, the two are one character.  The control characters
+ * Win32's edit control answers are its keys: Backspace and Ctrl+A, C, V,
+ * X, Z; the others type nothing. */
+static void EditChar(HWND hwnd, unsigned char c)
+{
+    if (Own(hwnd)->leadByte != 0) {
+        char bytes[2] = {(char)Own(hwnd)->leadByte, (char)c};
+        Own(hwnd)->leadByte = 0;
+        SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(bytes, 2));
+        return;
+    }
+    static const struct { unsigned char c; int key; } controls[] = {
+        {0x01, Qt::Key_A}, {0x03, Qt::Key_C}, {0x16, Qt::Key_V},
+        {0x18, Qt::Key_X}, {0x1A, Qt::Key_Z},
+    };
+    if (c == 0x08) {
+        SendKey(hwnd, Qt::Key_Backspace, Qt::NoModifier, QString());
+        return;
+    }
+    for (const auto &k : controls)
+        if (k.c == c)
+            SendKey(hwnd, k.key, Qt::ControlModifier, QString());
+    if (c < 0x20 || c == 0x7F)
+        return;
+    if (TvCp932LeadByte(c)) {
+        Own(hwnd)->leadByte = c;
+        return;
+    }
+    char byte = (char)c;
+    SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(&byte, 1));
+}
+
+/* WM_KEYDOWN: the keys that move the caret or delete, with Shift and
+ * Ctrl as held now; the others come to the control as characters. */
+static void EditKey(HWND hwnd, UINT vk)
+{
+    static const struct { UINT vk; int key; } keys[] = {
+        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
+    };
+    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers() &
+                                 (Qt::ShiftModifier | Qt::ControlModifier);
+    /* Home and End as Win32 has them whatever Qt's key bindings say. */
+    if (vk == VK_HOME || vk == VK_END) {
+        bool mark = (held & Qt::ShiftModifier) != 0;
+        if (vk == VK_HOME)
+            EditOf(hwnd)->home(mark);
+        else
+            EditOf(hwnd)->end(mark);
+        return;
+    }
+    for (const auto &k : keys)
+        if (k.vk == vk)
+            SendKey(hwnd, k.key, held, QString());
+}
+
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam)
 {
     switch (message) {
     case EM_GETMODIFY:
@@ -960,6 +1114,14 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
     case EM_SETSEL:
         SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
+        return 0;
+    case WM_CHAR: /* dispatched by a loop: typed, as Qt's keys are */
+        EditChar(hwnd, (unsigned char)wParam);
+        return 0;
+    case WM_KEYDOWN:
+        EditKey(hwnd, (UINT)wParam);
+        return 0;
+    case WM_KEYUP:
         return 0;
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -979,6 +1141,10 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAcceptDrops(false);
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
+    /* The field paints all of itself, its base colour first, as a Win32
+     * edit control does: Qt then repaints it alone, never the window
+     * under it, so typing and clicking send the window no WM_PAINT. */
+    edit->setAutoFillBackground(true);
     edit->setGeometry(x, y, width, height);
     Own(w)->upper = (w->style & ES_UPPERCASE) != 0;
     for (const auto &other : TvWindows())
@@ -1069,18 +1235,18 @@ static void CloseBox(Box *box)
         Own(owner)->widget->setEnabled(true);
 }
 
+/* After a box the owner is activated, the focus on the window itself; a
+ * window still disabled by another box passes the focus to that box.
+ * After a box without an owner the window that had the focus is
+ * activated again, and Qt gives the focus back to the widget in it that
+ * had it last (a departure). */
 static void RestoreFocus(const Box &box)
 {
-    HWND owner = box.owner;
-    if (owner != NULL) {
-        if (Live(owner) && Own(owner)->boxesOpen == 0) {
-            Own(owner)->widget->activateWindow();
-            Own(owner)->widget->setFocus(Qt::ActiveWindowFocusReason);
-        }
+    if (box.owner != NULL) {
+        if (Live(box.owner))
+            ActivateFrame(box.owner);
         return;
     }
-    /* The window that had the focus gets it back; Qt gives it to the
-     * widget in it that had it last. */
     if (box.focusBefore && box.focusBefore->isVisible())
         box.focusBefore->window()->activateWindow();
 }

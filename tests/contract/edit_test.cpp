@@ -565,5 +565,50 @@ TEST_F(EditContract, CallsOnAWindowThatIsGoneFailWithInvalidWindowHandle)
     }
 }
 
+// Every message but WM_PAINT a window gets, while logging is on (its
+// paints are PaintingContract.EditingAFieldDoesNotRepaintItsWindow).
+std::vector<UINT> windowMessages;
+bool logWindowMessages;
+LRESULT CALLBACK LoggedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (logWindowMessages && message != WM_PAINT)
+        windowMessages.push_back(message);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Win32's edit control tells its parent of itself: WM_PARENTNOTIFY when
+// it is made and clicked, WM_COMMAND with EN_SETFOCUS when it takes the
+// focus and EN_UPDATE and EN_CHANGE for every change, typed or written,
+// WM_CTLCOLOREDIT when it paints.  win32.h has none of these messages and
+// the program's window procedure passes them to DefWindowProcA; the
+// Linux backends send the window none of them.
+TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
+{
+    DEPARTS_FROM_WIN32("the Linux backends send an edit control's parent no notification");
+    HWND w = MakeHost("Told", LoggedProc);
+    ASSERT_NE(w, (HWND)NULL);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    user->Pump();
+    windowMessages.clear();
+    logWindowMessages = true;
+    HWND field = MakeEdit(w, 10, 10, 200);
+    ASSERT_NE(field, (HWND)NULL);
+    user->Pump();
+    user->Click(field);
+    user->Type("12");
+    user->Pump();
+    Key(VK_BACK);
+    SetWindowTextA(field, "34");
+    SendMessageA(field, WM_CLOSE, 0, 0); // where it was is painted again
+    user->Pump();
+    logWindowMessages = false;
+    EXPECT_TRUE(windowMessages.empty()) << "the first of " << windowMessages.size()
+                                        << " messages: " << std::hex
+                                        << (windowMessages.empty() ? 0 : windowMessages[0]);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 } // namespace
 } // namespace contract
