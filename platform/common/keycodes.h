@@ -104,11 +104,11 @@ inline std::string TvKeyCharacters(UINT vk, LPARAM lParam, bool shift, bool ctrl
             return std::string(1, unit <= 0xFF ? (char)unit : '?');
         return TvUtf16ToCp932(&unit, 1);
     }
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9 && !ctrl) /* with Ctrl a digit types nothing */
         ch = '0' + (int)(vk - VK_NUMPAD0);
     else if (vk >= 'A' && vk <= 'Z')
         ch = ctrl ? (int)(vk - 'A' + 1) : shift ? (int)vk : (int)(vk - 'A' + 'a');
-    else if (vk >= '0' && vk <= '9')
+    else if (vk >= '0' && vk <= '9' && !ctrl)
         ch = (int)vk;
     else if (vk == VK_BACK && ctrl)
         ch = 0x7F; /* Ctrl+Backspace */

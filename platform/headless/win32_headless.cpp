@@ -69,6 +69,7 @@ struct EditState {
     size_t limit = TV_EDIT_LIMIT_DEFAULT;
     bool upper = false;
     std::string undo;
+    size_t undoStart = 0; /* where the edit that undo takes back began */
     bool canUndo = false;
     bool typing = false; /* the last edit was a typed character */
 };
@@ -710,24 +711,29 @@ static size_t SelEnd(const EditState &e) { return e.caret < e.anchor ? e.anchor 
 static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
 {
     EditState &e = Own(hwnd)->edit;
-    size_t cut = insert.find_first_of("\r\n");
-    if (cut != std::string::npos)
-        insert.erase(cut);
+    size_t lineBreak = insert.find_first_of("\r\n");
+    if (lineBreak != std::string::npos)
+        insert.erase(lineBreak);
     insert = TvFieldBytes(insert);
     if (e.upper)
         insert = Fold(insert);
     size_t start = SelStart(e), end = SelEnd(e);
     size_t kept = e.text.size() - (end - start);
     size_t room = e.limit > kept ? e.limit - kept : 0;
-    if (insert.size() > room) {
+    bool limited = insert.size() > room;
+    if (limited) {
         insert = Prefix(insert, room);
         ::MessageBeep(MB_OK); /* the limit refuses or cuts it */
     }
-    if (insert.empty() && start == end)
+    if (insert.empty() && start == end) {
+        if (limited) /* refused whole, it still counts as an edit */
+            e.modified = true;
         return;
+    }
     std::string text = e.text.substr(0, start) + insert + e.text.substr(end);
     if (!(typed && e.typing)) {
         e.undo = e.text;
+        e.undoStart = start;
         e.canUndo = true;
     }
     e.typing = typed;
@@ -752,7 +758,9 @@ static void EditChar(HWND hwnd, unsigned c)
         return;
     }
     switch (c) {
-    case 0x01: /* Ctrl+A */
+    case 0x01: /* Ctrl+A; Ctrl+Shift+A selects nothing, as in Qt */
+        if (keyState & HL_SHIFT)
+            return;
         e.anchor = 0;
         e.caret = e.text.size();
         e.typing = false;
@@ -761,7 +769,9 @@ static void EditChar(HWND hwnd, unsigned c)
         if (SelStart(e) != SelEnd(e))
             clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
         return;
-    case 0x08: /* Backspace */
+    case 0x08: /* Backspace; as Ctrl+H, with Ctrl held, it deletes nothing */
+        if (keyState & HL_CTRL)
+            return;
         if (SelStart(e) == SelEnd(e)) {
             if (e.caret == 0)
                 return;
@@ -780,10 +790,19 @@ static void EditChar(HWND hwnd, unsigned c)
         return;
     case 0x1A: /* Ctrl+Z */
         if (e.canUndo) {
+            /* What comes back is selected, the caret at its end: the
+             * texts differ only after undoStart and before the part they
+             * end with alike. */
             std::string previous = e.text;
             e.text = e.undo;
             e.undo = previous;
-            e.caret = e.anchor = e.text.size();
+            size_t shorter = e.text.size() < previous.size() ? e.text.size() : previous.size();
+            size_t same = 0;
+            while (same < shorter - e.undoStart &&
+                   e.text[e.text.size() - 1 - same] == previous[previous.size() - 1 - same])
+                ++same;
+            e.anchor = e.undoStart;
+            e.caret = e.text.size() - same;
             e.typing = false;
             e.modified = true;
         }
@@ -795,6 +814,33 @@ static void EditChar(HWND hwnd, unsigned c)
     }
 }
 
+/* Words are what lies between blanks: space, tab and the full-width
+ * space; punctuation is part of a word. */
+static bool BlankAt(const std::string &s, size_t pos)
+{
+    return s[pos] == ' ' || s[pos] == '\t' || s.compare(pos, 2, "\x81\x40") == 0;
+}
+
+/* Ctrl+Left: back over blanks, then to the start of the word before. */
+static size_t WordStartBefore(const std::string &s, size_t pos)
+{
+    while (pos > 0 && BlankAt(s, CharStartBefore(s, pos)))
+        pos = CharStartBefore(s, pos);
+    while (pos > 0 && !BlankAt(s, CharStartBefore(s, pos)))
+        pos = CharStartBefore(s, pos);
+    return pos;
+}
+
+/* Ctrl+Right: over the rest of the word and the blanks after it. */
+static size_t NextWordStart(const std::string &s, size_t pos)
+{
+    while (pos < s.size() && !BlankAt(s, pos))
+        pos = CharEnd(s, pos);
+    while (pos < s.size() && BlankAt(s, pos))
+        pos = CharEnd(s, pos);
+    return pos;
+}
+
 static void EditKey(HWND hwnd, UINT vk, int mods)
 {
     EditState &e = Own(hwnd)->edit;
@@ -802,21 +848,30 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
     switch (vk) {
     case VK_HOME: MoveCaret(e, 0, shift); break;
     case VK_END: MoveCaret(e, e.text.size(), shift); break;
+    /* Left and Right step from the caret, whether or not something is
+     * selected, and without Shift drop the selection; with Ctrl they step
+     * over a word.  On a single line Up is Left and Down is Right. */
     case VK_LEFT:
-        if (!shift && SelStart(e) != SelEnd(e))
-            MoveCaret(e, SelStart(e), false);
+    case VK_UP:
+        if (mods & HL_CTRL)
+            MoveCaret(e, WordStartBefore(e.text, e.caret), shift);
         else
             MoveCaret(e, e.caret == 0 ? 0 : CharStartBefore(e.text, e.caret), shift);
         break;
     case VK_RIGHT:
-        if (!shift && SelStart(e) != SelEnd(e))
-            MoveCaret(e, SelEnd(e), false);
-        else
-            MoveCaret(e, CharEnd(e.text, e.caret), shift);
+    case VK_DOWN:
+        MoveCaret(e, (mods & HL_CTRL) ? NextWordStart(e.text, e.caret)
+                                      : CharEnd(e.text, e.caret), shift);
+        break;
+    case VK_INSERT: /* Shift+Insert pastes, Ctrl+Insert copies */
+        if (shift)
+            EditChar(hwnd, 0x16);
+        else if (mods & HL_CTRL)
+            EditChar(hwnd, 0x03);
         break;
     case VK_DELETE:
-        if (shift) {
-            EditChar(hwnd, 0x18);
+        if (shift) { /* cuts a selection; with none, deletes as Backspace */
+            EditChar(hwnd, SelStart(e) != SelEnd(e) ? 0x18 : 0x08);
             break;
         }
         if (SelStart(e) == SelEnd(e)) {

@@ -64,8 +64,9 @@
  *    expect.  Win32: one level, a second Ctrl+Z undoes the undo, no redo.
  *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
  *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
- *    word after it.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete
- *    clears to the end.
+ *    word after it, with the selection if there is one.  Win32:
+ *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
+ *    deletes the selection.
  *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
  *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
  *    nothing, and what is typed next is appended.
@@ -138,6 +139,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -864,8 +866,8 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 
 /* What of text the user can put into the field, in place of freed bytes
  * of it: the part before a line break (or a zero), folded, cut to the
- * room the limit leaves. */
-static QString FilterInput(HWND hwnd, QString text, size_t freed)
+ * room the limit leaves; *cut says whether the limit cut it. */
+static QString FilterInput(HWND hwnd, QString text, size_t freed, bool *cut = nullptr)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text.at(i);
@@ -880,30 +882,41 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
     size_t kept = size > freed ? size - freed : 0;
     size_t room = Own(hwnd)->limit > kept ? Own(hwnd)->limit - kept : 0;
     QString fitted = TqFitToRoom(text, room);
+    if (cut != nullptr)
+        *cut = fitted.size() < text.size();
     if (fitted.size() < text.size())
         MessageBeep(MB_OK); /* the limit refuses or cuts it */
     return fitted;
 }
 
 /* Typing and pasting: through QLineEdit::insert, so the edit joins Qt's
- * undo history and emits textEdited, which sets the modified flag. */
+ * undo history and emits textEdited, which sets the modified flag.  A
+ * key or paste the limit refuses whole sets the flag too, as Win32's
+ * edit control does. */
 static void InsertUserText(HWND hwnd, const QString &text)
 {
     QLineEdit *edit = static_cast<QLineEdit *>(Own(hwnd)->widget.data());
-    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()));
-    if (fitted.isEmpty() && !edit->hasSelectedText())
+    bool cut = false;
+    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()), &cut);
+    if (fitted.isEmpty() && !edit->hasSelectedText()) {
+        if (cut) {
+            Own(hwnd)->modified = true;
+            SomethingHappened();
+        }
         return;
+    }
     edit->insert(fitted);
 }
 
+/* A clipboard with text, even an empty one, replaces the selection. */
 static void PasteInto(HWND hwnd, QClipboard::Mode mode)
 {
     if (!Live(hwnd))
         return;
-    QString clip = QGuiApplication::clipboard()->text(mode);
-    if (clip.isEmpty())
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    if (data == nullptr || !data->hasText())
         return;
-    InsertUserText(hwnd, clip);
+    InsertUserText(hwnd, data->text());
 }
 
 class TqEdit : public QLineEdit {
@@ -918,6 +931,34 @@ protected:
             PasteInto(hwnd, QClipboard::Clipboard);
             return;
         }
+        if (event->matches(QKeySequence::Undo)) {
+            Undo(event);
+            return;
+        }
+        if (MoveKey(event))
+            return;
+        if ((event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier) &&
+            (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
+            /* Win32 takes Ctrl+C, Ctrl+X and Ctrl+V with Shift held too. */
+            QKeyEvent bare(event->type(), event->key(), Qt::ControlModifier,
+                           event->nativeScanCode(), event->nativeVirtualKey(),
+                           event->nativeModifiers(), event->text(),
+                           event->isAutoRepeat(), (quint16)event->count());
+            keyPressEvent(&bare);
+            event->setAccepted(bare.isAccepted());
+            return;
+        }
+        bool backspace = event->key() == Qt::Key_Backspace;
+        if (event->key() == Qt::Key_Delete &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
+            !hasSelectedText()) {
+            event->accept(); /* Shift+Delete with nothing to cut: Backspace */
+            lastDeletedBefore = true;
+            QLineEdit::backspace();
+            return;
+        }
+        if ((backspace || event->key() == Qt::Key_Delete) && !hasSelectedText())
+            lastDeletedBefore = backspace;
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
             event->accept(); /* no dialog navigation, nothing inserted */
             return;
@@ -993,7 +1034,75 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    static bool Blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+
+    /* The caret keys where Qt's rules are not Win32's: on a single line
+     * Up and Down are Left and Right; with Ctrl, Left and Right (and Up
+     * and Down) step over words that only blanks end (space, tab, the
+     * full-width space), not punctuation, and Home and End go to the
+     * ends.  Shift selects, as ever. */
+    bool MoveKey(QKeyEvent *event)
+    {
+        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))
+            return false;
+        bool mark = (mods & Qt::ShiftModifier) != 0, ctrl = (mods & Qt::ControlModifier) != 0;
+        int key = event->key();
+        if (ctrl && (key == Qt::Key_Home || key == Qt::Key_End)) {
+            if (key == Qt::Key_Home)
+                home(mark);
+            else
+                end(mark);
+            event->accept();
+            return true;
+        }
+        bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+        if (!back && key != Qt::Key_Right && key != Qt::Key_Down)
+            return false;
+        if (!ctrl && (key == Qt::Key_Left || key == Qt::Key_Right))
+            return false; /* Qt's own steps are Win32's */
+        const QString t = text();
+        qsizetype from = cursorPosition(), to = from;
+        if (!ctrl) {
+            to = back ? (from > 0 ? from - 1 : 0) : (from < t.size() ? from + 1 : from);
+        } else if (back) {
+            while (to > 0 && Blank(t.at(to - 1)))
+                --to;
+            while (to > 0 && !Blank(t.at(to - 1)))
+                --to;
+        } else {
+            while (to < t.size() && !Blank(t.at(to)))
+                ++to;
+            while (to < t.size() && Blank(t.at(to)))
+                ++to;
+        }
+        if (back)
+            cursorBackward(mark, (int)(from - to));
+        else
+            cursorForward(mark, (int)(to - from));
+        event->accept();
+        return true;
+    }
+
+    /* Qt's undo, which selects a selection it brings back but leaves a
+     * single deleted character it brings back unselected, the cursor
+     * after it for Backspace and before it for Delete; Win32 selects
+     * whatever comes back, the caret at its end. */
+    void Undo(QKeyEvent *event)
+    {
+        qsizetype before = text().size();
+        QLineEdit::keyPressEvent(event);
+        qsizetype grown = text().size() - before;
+        if (grown <= 0 || hasSelectedText())
+            return;
+        qsizetype caret = cursorPosition();
+        qsizetype start = lastDeletedBefore ? caret - grown : caret;
+        if (start >= 0 && start + grown <= text().size())
+            setSelection((int)start, (int)grown);
+    }
+
     HWND hwnd;
+    bool lastDeletedBefore = false; /* the last character deleted was Backspace's */
 };
 
 static QLineEdit *EditOf(HWND hwnd)

@@ -54,7 +54,10 @@ enum {
     SW_HIDE_ = 0,
     ERROR_INVALID_HANDLE_ = 6,
     ERROR_INVALID_PARAMETER_ = 87,
-    ERROR_CANNOT_FIND_WND_CLASS_ = 1407
+    ERROR_CANNOT_FIND_WND_CLASS_ = 1407,
+    VK_UP_ = 0x26,
+    VK_DOWN_ = 0x28,
+    VK_INSERT_ = 0x2D
 };
 
 inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
