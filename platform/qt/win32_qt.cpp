@@ -88,10 +88,6 @@
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
  *    EditContract.TheLimitIs32767BytesUntilItIsSet
- *  - When a box with no owner closes, the focus goes back to the widget
- *    that had it before the box opened, a field too.  Win32 (seen under
- *    Wine): the top-level window is activated and takes the focus itself.
- *    BoxesContract.AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself
  *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
  *    opens and closes at once.  no case: whether a box was shown is not
  *    seen through win32.h.
@@ -1344,20 +1340,16 @@ static void CloseBox(Box *box)
         Own(owner)->widget->setEnabled(true);
 }
 
-/* After a box the owner is activated, the focus on the window itself; a
- * window still disabled by another box passes the focus to that box.
- * After a box without an owner the window that had the focus is
- * activated again, and Qt gives the focus back to the widget in it that
- * had it last (a departure). */
+/* After a box the owner is activated, or for a box without one the
+ * window that was active before it, the focus on the window itself; a
+ * window still disabled by another box passes the focus to that box. */
 static void RestoreFocus(const Box &box)
 {
-    if (box.owner != NULL) {
-        if (Live(box.owner))
-            ActivateFrame(box.owner);
-        return;
-    }
-    if (box.focusBefore && box.focusBefore->isVisible())
-        box.focusBefore->window()->activateWindow();
+    HWND next = box.owner;
+    if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
+        next = TqWindowOf(box.focusBefore->window());
+    if (next != NULL && Live(next))
+        ActivateFrame(next);
 }
 
 /* A click on a window whose box is open brings the box up instead. */

@@ -129,8 +129,6 @@ TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusIts
     // The box opened while a field has the focus: closed, it gives the
     // focus to the field's window, which is activated again, not back to
     // the field.
-    QT_DEPARTS("Qt gives the focus back to the widget that had it when the window "
-               "is activated again");
     TypeInto(edit[0], "1");
     ASSERT_EQ(user->Focus(), edit[0]);
     // Opened here, not by the host's keypad 5, which the field would take;
