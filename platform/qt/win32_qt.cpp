@@ -1347,7 +1347,8 @@ static void RestoreFocus(const Box &box)
 {
     HWND next = box.owner;
     if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
-        next = TqWindowOf(box.focusBefore->window());
+        if (const TqKeyWindow *before = dynamic_cast<TqKeyWindow *>(box.focusBefore->window()))
+            next = before->LiveHandle();
     if (next != NULL && Live(next))
         ActivateFrame(next);
 }
