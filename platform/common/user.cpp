@@ -78,6 +78,19 @@ LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HINSTANCE TvProgramInstance(void) { return &instance; }
 
+/* CreateWindowExA's size of a top-level window, as Win32 makes it (seen
+ * under Wine): a negative width or height counts as 0, and the window is
+ * at least 112 x 27, the least its caption takes.  CW_USEDEFAULT, a size
+ * of the system's choosing, stops the process. */
+static void TopLevelSize(int *width, int *height)
+{
+    enum { MIN_WIDTH = 112, MIN_HEIGHT = 27 };
+    if (*width == CW_USEDEFAULT || *height == CW_USEDEFAULT)
+        TvUnsupported("CreateWindowExA", "a size of CW_USEDEFAULT");
+    *width = *width < MIN_WIDTH ? MIN_WIDTH : *width;
+    *height = *height < MIN_HEIGHT ? MIN_HEIGHT : *height;
+}
+
 bool TvFailedWrites::Take()
 {
     if (count <= 0)
@@ -94,7 +107,11 @@ bool TvFailedWrites::Take()
 static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND parent,
                           HMENU menu, const WNDCLASSEXA **wc)
 {
-    if (className == NULL || (uintptr_t)className >> 16 == 0)
+    if (className == NULL) { /* no class is no class registered */
+        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return false;
+    }
+    if ((uintptr_t)className >> 16 == 0)
         TvUnsupported("CreateWindowExA", "a class named by an atom");
     bool isEdit = TvIsEditClass(className);
     *wc = isEdit ? NULL : TvFindClass(className);
@@ -134,9 +151,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->proc = w->isEdit ? NULL : wc->lpfnWndProc;
     w->style = style;
     w->parent = (style & WS_CHILD) ? parent : NULL;
-    w->title = title != NULL && !w->isEdit ? title : "";
+    w->title = TvFieldBytes(title != NULL && !w->isEdit ? title : "");
     w->brush = w->isEdit ? NULL : wc->hbrBackground;
     w->dc.hwnd = w;
+    if (w->parent == NULL)
+        TopLevelSize(&width, &height);
     backend->made(w, wc, TvCreation{exStyle, title, x, y, width, height, menu, inst});
     if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1) {
         backend->destroy(w);
@@ -243,7 +262,7 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
         ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, time);
         return 0;
     }
-    if (!TvLive(msg->hwnd))
+    if (msg->hwnd == NULL || !TvCheckWindow(msg->hwnd))
         return 0;
     if (msg->hwnd->isEdit)
         TvCheckDispatchedEditMessage(msg->message);
@@ -252,7 +271,7 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
 
 bool TvDefault(HWND hwnd, UINT message)
 {
-    if (!TvCheckWindow(hwnd))
+    if (hwnd == NULL || !TvCheckWindow(hwnd))
         return false;
     if (message == WM_CLOSE)
         backend->destroy(hwnd);
@@ -579,8 +598,21 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
         buffer[0] = '\0';
     if (!TvCheckWindow(hwnd) || !room)
         return 0;
+    /* A window's title leaves out whole a double-byte character the
+     * buffer has no room for, as Win32 copies a title; a field's text is
+     * cut at the buffer's end. */
     std::string text = hwnd->isEdit ? backend->editText(hwnd) : hwnd->title;
-    size_t n = text.size() < (size_t)size - 1 ? text.size() : (size_t)size - 1;
+    size_t most = (size_t)size - 1, n = 0;
+    if (hwnd->isEdit) {
+        n = text.size() < most ? text.size() : most;
+    } else {
+        while (n < text.size()) {
+            size_t next = n + (TvIsLeadByte(text[n]) && n + 1 < text.size() ? 2 : 1);
+            if (next > most)
+                break;
+            n = next;
+        }
+    }
     memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return (int)n;

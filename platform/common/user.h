@@ -179,11 +179,14 @@ void TvCheckDispatchedEditMessage(UINT message);
 
 /* DispatchMessageA: a WM_TIMER with a TIMERPROC calls it (time is its
  * last argument); any other message goes to its window's procedure if
- * the window is live, one to an edit control checked as above. */
+ * the window is live, one to an edit control checked as above; 0 for a
+ * message of no window, and 0 with ERROR_INVALID_WINDOW_HANDLE for one of
+ * a window that is not live. */
 LRESULT TvDispatch(const MSG *msg, DWORD time);
 
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
- * it; false for a window that is not live. */
+ * it; false for no window, the last error untouched, and for a window
+ * that is not live. */
 bool TvDefault(HWND hwnd, UINT message);
 
 /* What a loop's look at the queue found. */

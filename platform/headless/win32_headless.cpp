@@ -689,14 +689,7 @@ static std::string Fold(const std::string &s)
         }
         std::u16string wide;
         TvCp932ToUtf16(ch.data(), ch.size(), &wide);
-        char16_t u = wide.size() == 1 ? wide[0] : 0, upper = u;
-        if ((u >= 0xFF41 && u <= 0xFF5A) || (u >= 0x03B1 && u <= 0x03C9 && u != 0x03C2) ||
-            (u >= 0x0430 && u <= 0x044F))
-            upper = (char16_t)(u - 0x20);
-        else if (u == 0x0451)
-            upper = 0x0401;
-        else if (u >= 0x2170 && u <= 0x217F)
-            upper = (char16_t)(u - 0x10);
+        char16_t u = wide.size() == 1 ? wide[0] : 0, upper = TvCp932Upper(u);
         std::string folded = upper != u ? TvUtf16ToCp932(&upper, 1) : ch;
         out += folded.size() == 2 ? folded : ch;
     }
@@ -954,7 +947,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
         return FALSE;
     std::string s = text != NULL ? text : "";
     if (!hwnd->isEdit) {
-        hwnd->title = s;
+        hwnd->title = TvFieldBytes(s);
         return TRUE;
     }
     EditState &e = Own(hwnd)->edit;

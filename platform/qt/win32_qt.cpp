@@ -27,6 +27,11 @@
  *    or not it needs a paint: right after ShowWindow the first paint comes
  *    from the loop.  Win32: at once, and only when it needs one.
  *    WindowsContract.UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt
+ *  - main gives WinMain SW_SHOWDEFAULT and, as its command line, the
+ *    arguments Qt leaves, joined by spaces.  Win32: the show command the
+ *    starter asked for, and the command line as typed, quotes and all.
+ *    no case: the program hands the show command to ShowWindow, which
+ *    shows the window for either, and reads no command line.
  *  - WM_CREATE's lParam is 0; MSG.time counts ms since the application
  *    started.  Win32: a CREATESTRUCT; ms since the system started.  no
  *    case: the program reads neither, and a case would hold only that
@@ -1275,7 +1280,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
     if (!hwnd->isEdit) {
-        hwnd->title = text != NULL ? text : "";
+        hwnd->title = TvFieldBytes(text != NULL ? text : "");
         Own(hwnd)->widget->setWindowTitle(FromAnsi(text));
         return TRUE;
     }
