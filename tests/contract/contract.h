@@ -24,10 +24,14 @@
 
 #include <string.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#ifndef _WIN32
+#include <thread>
+#endif
 #include <vector>
 
 namespace contract {
@@ -163,6 +167,26 @@ protected:
     {
         user->Key(vk, modifiers);
         user->Pump();
+    }
+
+    /* Pumps until the focus is on expected, for up to two seconds, and
+     * returns where it is.  A window shown or closed under a real X
+     * server is activated when the window manager's answer arrives,
+     * which may be after the first pump; the backends in memory answer
+     * at once. */
+    HWND FocusAfterPump(HWND expected)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        user->Pump();
+        while (user->Focus() != expected && std::chrono::steady_clock::now() < deadline) {
+#ifdef _WIN32
+            ::Sleep(20);
+#else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+#endif
+            user->Pump();
+        }
+        return user->Focus();
     }
 
     std::unique_ptr<User> user;
