@@ -15,11 +15,11 @@
 
 namespace {
 
-HWND window;
+HWND benchWindow;
 
 void MakeWindow()
 {
-    if (window != NULL)
+    if (benchWindow != NULL)
         return;
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
@@ -32,14 +32,14 @@ void MakeWindow()
         fprintf(stderr, "qt_bench: RegisterClassExA failed\n");
         exit(1);
     }
-    window = CreateWindowExA(0, "QtBench", "Tarnvell", WS_CAPTION | WS_SYSMENU,
-                             CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
-                             TqInstance(), NULL);
-    if (window == NULL) {
+    benchWindow = CreateWindowExA(0, "QtBench", "Tarnvell", WS_CAPTION | WS_SYSMENU,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
+                                  TqInstance(), NULL);
+    if (benchWindow == NULL) {
         fprintf(stderr, "qt_bench: CreateWindowExA failed\n");
         exit(1);
     }
-    ShowWindow(window, SW_SHOWNORMAL);
+    ShowWindow(benchWindow, SW_SHOWNORMAL);
 }
 
 void BM_QtIdleTick(benchmark::State &state)

@@ -97,7 +97,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
                               : wc->lpszMenuName != NULL ? "a class menu"
                                                          : NULL;
     if (unsupported != NULL)
-        TvUnsupported("common", "RegisterClassExA", unsupported);
+        TvUnsupported("RegisterClassExA", unsupported);
     if (wc->lpszClassName[0] == '\0')
         return 0;
     if (NameKey(wc->lpszClassName).size() > MAX_CLASS_NAME) {

@@ -1,38 +1,44 @@
 /* fonts.h - the fonts a non-Windows backend has made, kept by Win32's
  * rules for GDI objects, once for both backends.
  *
- * A font is the backend's own TvFont: what it holds is the backend's
- * business.  The table knows which fonts exist: the DC's stock font,
+ * A font is what CreateFontA was asked for; the backend decides how it
+ * draws with it.  The table knows which fonts exist: the DC's stock font,
  * never deleted, and those CreateFontA made and DeleteObject has not yet
  * deleted.  A font selected into a DC that is painting cannot be
- * deleted; whether it is, only the backend knows, so it says.  Knows
- * nothing of DCs or drawing.
- * Names: Tv is shared by both non-Windows backends (and names win32.h's
- * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
+ * deleted; whether it is, the caller says.  Knows nothing of DCs or
+ * drawing. */
 #ifndef TARNVELL_FONTS_H
 #define TARNVELL_FONTS_H
 
 #include "../win32.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
-template <class Font>
+/* A font as CreateFontA was asked for it. */
+struct TvFont {
+    int height;       /* cell height; 0 asks for the default */
+    int weight;
+    BYTE charset;
+    std::string face; /* "" when none was asked for */
+};
+
 class TvFontTable {
 public:
-    explicit TvFontTable(Font *stock) : stock(stock) {}
+    explicit TvFontTable(TvFont *stock) : stock(stock) {}
 
     /* A font that CreateFontA makes: it lives until DeleteObject. */
-    Font *Make(Font font)
+    TvFont *Make(TvFont font)
     {
-        made.push_back(std::unique_ptr<Font>(new Font(std::move(font))));
+        made.push_back(std::unique_ptr<TvFont>(new TvFont(std::move(font))));
         return made.back().get();
     }
 
     /* The font behind a GDI object, or NULL for anything that is not a
      * live font (SelectObject then fails, as on Win32). */
-    Font *Find(HGDIOBJ object) const
+    TvFont *Find(HGDIOBJ object) const
     {
         if (object == stock)
             return stock;
@@ -60,12 +66,12 @@ public:
     }
 
     /* Fonts made and not yet deleted. */
-    size_t Live() const { return made.size(); }
+    size_t Count() const { return made.size(); }
     void Forget() { made.clear(); }
 
 private:
-    Font *stock;
-    std::vector<std::unique_ptr<Font>> made;
+    TvFont *stock;
+    std::vector<std::unique_ptr<TvFont>> made;
 };
 
 #endif

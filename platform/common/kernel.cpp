@@ -78,7 +78,7 @@ struct WsprintfSpec {
 
 [[noreturn]] static void RefuseWsprintf(void)
 {
-    TvUnsupported("common", "wsprintfA",
+    TvUnsupported("wsprintfA",
                   "a conversion other than %c, %d, %i, %u, %x, %X and %s (with the flags "
                   "-, # and 0 in that order, # on %x and %X only, and a precision on "
                   "numbers and strings)");
@@ -220,10 +220,10 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes,
 {
     enum { MB_PRECOMPOSED_ = 1, MB_ERR_INVALID_CHARS_ = 8 };
     if (codePage != 0 && codePage != TV_ANSI_CODE_PAGE)
-        TvUnsupported("common", "MultiByteToWideChar",
+        TvUnsupported("MultiByteToWideChar",
                       "a code page other than 932 (or CP_ACP)");
     if ((flags & ~(DWORD)(MB_PRECOMPOSED_ | MB_ERR_INVALID_CHARS_)) != 0)
-        TvUnsupported("common", "MultiByteToWideChar",
+        TvUnsupported("MultiByteToWideChar",
                       "a flag other than MB_PRECOMPOSED and MB_ERR_INVALID_CHARS");
     if (bytes == NULL || byteCount == 0 || wideCount < 0 ||
         (wide == NULL && wideCount > 0)) {

@@ -8,9 +8,7 @@
  * headless.h (the virtual clock, input by handle, every window's state)
  * and qt/win32_qt_test.h (the widget behind a handle, the timer's idle
  * state, the font).  Test-facing calls of both backends start with TvTest;
- * nothing of the shipped program calls them.
- * Names: Tv is shared by both non-Windows backends (and names win32.h's
- * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
+ * nothing of the shipped program calls them. */
 #ifndef TARNVELL_TEST_PLATFORM_H
 #define TARNVELL_TEST_PLATFORM_H
 

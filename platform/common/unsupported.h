@@ -27,26 +27,16 @@
  *    of an edit control.  Any other use stops the process with one line
  *    naming the call.  Win32: serves it.  no case: Win32 has nothing to
  *    skip; Refused.EveryUseOutsideTheContractStopsBothBackendsAlike checks
- *    the stop on both backends.
- * Names: Tv is shared by both non-Windows backends (and names win32.h's
- * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
+ *    the stop on both backends. */
 #ifndef TARNVELL_UNSUPPORTED_H
 #define TARNVELL_UNSUPPORTED_H
 
 #include "../win32.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-
-/* backend is "qt", "headless" or "common" (code both share). */
-[[noreturn]] inline void TvUnsupported(const char *backend, const char *call,
-                                       const char *what)
-{
-    fprintf(stderr, "Tarnvell platform (%s): %s: %s is not supported\n",
-            backend, call, what);
-    fflush(stderr);
-    abort();
-}
+/* The line names the backend in use, which TvSetBackend (user.h) gives
+ * here. */
+[[noreturn]] void TvUnsupported(const char *call, const char *what);
+void TvNameRefusingBackend(const char *name);
 
 /* What CreateWindowExA refuses, for a window of a registered class or an
  * edit control, or NULL: the backends make top-level windows of

@@ -1,23 +1,24 @@
 /* user.h - the window, message and GDI logic both non-Windows backends
  * share, written once.
  *
- * Each backend keeps its own windows, queue, timers and drawing; what
- * they do alike lives here: the handle objects that are the same in
- * both, the checks of CreateWindowExA, LoadIconA and LoadCursorA, the
- * quit message, the failed writes a test asks for, the edit messages the
- * program may send, the record of beeps and boxes, and the loops that
- * hand a message on.  Parts that need a backend's window or DC are
- * templates over it and read only the members both backends give it
- * alike (parent, isEdit, className, a DC's painting and font).  It keeps
- * no window itself and knows nothing of Qt.
- * Names: Tv is shared by both non-Windows backends (and names win32.h's
- * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
+ * Each backend keeps its own widgets or memory, its queue and its
+ * drawing; what they do alike lives here: the window and timer records
+ * both keep (each backend's own record starts with TvWindow or TvTimer),
+ * the list of windows and of timers, the checks of CreateWindowExA,
+ * LoadIconA and LoadCursorA, the quit message, the failed writes a test
+ * asks for, the edit messages the program may send, the fonts, the
+ * record of beeps and boxes, and the loops that hand a message on.
+ *
+ * It calls nothing a backend defines by name: what it needs of the
+ * backend in use is one table, TvBackend, that the backend sets once at
+ * start (TvSetBackend).  It knows nothing of Qt. */
 #ifndef TARNVELL_USER_H
 #define TARNVELL_USER_H
 
 #include "../win32.h"
 
 #include "classes.h"
+#include "fonts.h"
 #include "kernel.h"
 #include "test_platform.h"
 #include "unsupported.h"
@@ -25,6 +26,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,89 +35,16 @@
 
 struct TvInstance { int unused; };
 struct TvIcon { int resource; };
+struct TvCursor { int resource; };
 struct TvBrush { int stock; };
 struct TvMenu { int unused; };
 
-// --- windows ------------------------------------------------------------------
-
-/* CheckWindow's rule: a call on a window that is not live fails with
- * ERROR_INVALID_WINDOW_HANDLE. */
-bool TvCheckLive(bool live);
-
-template <class Window>
-Window *TvTopLevel(Window *hwnd)
-{
-    while (hwnd != NULL && hwnd->parent != NULL)
-        hwnd = hwnd->parent;
-    return hwnd;
-}
-
-/* What CreateWindowExA makes: the class (NULL for an edit control). */
-struct TvCreation {
-    bool isEdit;
-    const WNDCLASSEXA *wc;
+/* A window's device context: the one its BeginPaint hands out. */
+struct TvDc {
+    HWND hwnd;
+    bool painting;   /* between BeginPaint and EndPaint */
+    TvFont *font;    /* selected; the System font at BeginPaint */
 };
-
-/* CreateWindowExA's checks, in Win32's order: the class, then the parent
- * (live() says whether it is a live window), then the style.  False with
- * the last error set when the call fails; a use the backends do not
- * support stops the process. */
-bool TvCheckCreationClass(const char *backend, LPCSTR className, TvCreation *made);
-bool TvCheckCreationStyle(const char *backend, const TvCreation &made, DWORD exStyle,
-                          DWORD style, HWND parent, bool parentIsEdit, HMENU menu);
-
-template <class Window, class Live>
-bool TvCheckCreation(const char *backend, LPCSTR className, DWORD exStyle, DWORD style,
-                     Window *parent, HMENU menu, Live live, TvCreation *made)
-{
-    if (!TvCheckCreationClass(backend, className, made))
-        return false;
-    if (parent != NULL && !TvCheckLive(live(parent)))
-        return false;
-    return TvCheckCreationStyle(backend, *made, exStyle, style, parent,
-                                parent != NULL && parent->isEdit, menu);
-}
-
-/* CreateWindowExA's new window, after its checks: added to windows with
- * the members both backends set alike; NULL when the call fails.  *wc is
- * its class, NULL for an edit control. */
-template <class Windows, class Window, class Live>
-Window *TvNewWindow(const char *backend, Windows &windows, LPCSTR className,
-                    DWORD exStyle, DWORD style, Window *parent, HMENU menu, Live live,
-                    const WNDCLASSEXA **wc)
-{
-    TvCreation made;
-    if (!TvCheckCreation(backend, className, exStyle, style, parent, menu, live, &made))
-        return NULL;
-    windows.push_back(std::unique_ptr<Window>(new Window));
-    Window *w = windows.back().get();
-    w->className = made.isEdit ? "EDIT" : made.wc->lpszClassName;
-    w->proc = made.isEdit ? NULL : made.wc->lpfnWndProc;
-    w->style = style;
-    w->parent = (style & WS_CHILD) ? parent : NULL;
-    w->isEdit = made.isEdit;
-    w->brush = made.isEdit ? NULL : made.wc->hbrBackground;
-    w->dc.hwnd = w;
-    *wc = made.wc;
-    return w;
-}
-
-/* CreateWindowExA's size of a top-level window, as Win32 makes it (seen
- * under Wine): a negative width or height counts as 0, and the window is
- * at least 112 x 27, the least its caption takes.  CW_USEDEFAULT, a size
- * of the system's choosing, stops the process. */
-void TvTopLevelSize(const char *backend, int *width, int *height);
-
-/* The first live top-level window of the class (TvTestFindWindow). */
-template <class Windows, class Live>
-HWND TvFindTopLevel(const Windows &windows, const char *className, Live live)
-{
-    for (const auto &w : windows)
-        if (live(w.get()) && w->parent == NULL &&
-            TvSameClassName(w->className.c_str(), className))
-            return w.get();
-    return NULL;
-}
 
 /* The failed writes TvTestFailWrites asks for, kept with each window. */
 struct TvFailedWrites {
@@ -125,25 +54,111 @@ struct TvFailedWrites {
     bool Take();
 };
 
-template <class Window, class Live>
-void TvFailWrites(const char *backend, Window *hwnd, int count, DWORD code, Live live)
-{
-    if (!live(hwnd))
-        TvUnsupported(backend, "TvTestFailWrites", "an invalid window");
-    hwnd->failWrites = TvFailedWrites{count, code};
-}
+/* A window as both backends keep it; each backend's own window record
+ * derives from it.  The record outlives the window: a destroyed handle
+ * stays a distinct address that no longer answers. */
+struct TvWindow {
+    virtual ~TvWindow() {}
+    std::string className;           /* "EDIT" for an edit control */
+    WNDPROC proc = NULL;             /* NULL for an edit control */
+    DWORD style = 0;
+    HWND parent = NULL;              /* NULL for a top-level window */
+    std::string title;               /* a top-level window's, as given */
+    bool isEdit = false;
+    bool destroyed = false;
+    HBRUSH brush = NULL;             /* the class brush */
+    TvDc dc = {NULL, false, NULL};
+    TvFailedWrites failWrites;
+};
 
-/* LoadIconA's checks: TV_STOCK_ICON for the stock application icon,
- * TV_PROGRAM_ICON for the program's own (program is its instance). */
-int TvIconResource(const char *backend, HINSTANCE inst, HINSTANCE program, LPCSTR name);
-/* LoadCursorA's: only the arrow. */
-void TvCheckCursor(const char *backend, HINSTANCE inst, LPCSTR name);
+/* A timer as both backends keep it; each backend's own derives from it. */
+struct TvTimer {
+    virtual ~TvTimer() {}
+    HWND hwnd = NULL;
+    UINT_PTR id = 0;
+    UINT requested = 0, period = 0;  /* as asked for, and as it runs */
+    TIMERPROC proc = NULL;
+};
+
+/* What CreateWindowExA was asked for besides the shared record. */
+struct TvCreation {
+    DWORD exStyle;
+    LPCSTR title;
+    int x, y, width, height;
+    HMENU menu;
+    HINSTANCE inst;
+};
+
+// --- the backend in use ----------------------------------------------------
+
+/* What the shared code needs of a backend, and nothing more.  The backend
+ * sets it once, before any call of win32.h. */
+struct TvBackend {
+    const char *name;                /* "qt" or "headless", in refusals */
+    /* The window is live: made and not yet destroyed. */
+    bool (*live)(HWND hwnd);
+    /* An empty record of the backend's own window or timer. */
+    TvWindow *(*newWindow)(void);
+    TvTimer *(*newTimer)(void);
+    /* CreateWindowExA's part of the backend, after the checks: the widget
+     * or the memory of window w (wc is its class, NULL for an edit
+     * control).  WM_CREATE comes after it. */
+    void (*made)(HWND w, const WNDCLASSEXA *wc, const struct TvCreation &asked);
+    /* ShowWindow's and UpdateWindow's part of the backend, after the
+     * checks: show or hide (SW_HIDE) a live window, giving whether it was
+     * visible; paint one now if it needs it. */
+    BOOL (*show)(HWND hwnd, int cmdShow);
+    void (*update)(HWND hwnd);
+    /* GetMessageA's wait for the next message, after the checks. */
+    void (*next)(MSG *msg);
+    /* SetTimer's part of the backend, after the shared record of timer t
+     * is set (made: it is new). */
+    void (*timerSet)(TvTimer *t, bool made);
+    /* TextOutA's and TextOutW's drawing, after the checks: count bytes of
+     * code page 932 text, or count UTF-16 units of wide (one is NULL). */
+    void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count);
+    /* EndPaint's part of the backend, before the DC is let go. */
+    void (*endPaint)(HWND hwnd);
+    /* An edit control's text, in code page 932. */
+    std::string (*editText)(HWND hwnd);
+    /* The edit control's window procedure. */
+    LRESULT (*editProc)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    /* WM_DESTROY to the window and its children, and their end. */
+    void (*destroy)(HWND hwnd);
+    /* TranslateMessage and DispatchMessageA: how a loop hands a message on. */
+    BOOL (*translate)(const MSG *msg);
+    LRESULT (*dispatch)(const MSG *msg);
+    /* The DC font's cell height in pixels, for CreateFontA's rule. */
+    int (*cellHeight)(void);
+    /* A test acted through the shared test calls (TvTestFailWrites);
+     * NULL when the backend does not need to know. */
+    void (*acted)(void);
+};
+
+void TvSetBackend(const TvBackend *backend);
+
+// --- windows ------------------------------------------------------------------
+
+/* Every window made since the last reset, in creation order. */
+const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void);
+
+bool TvLive(HWND hwnd);
+/* The rule of every call on a window: one that is not live fails with
+ * ERROR_INVALID_WINDOW_HANDLE. */
+bool TvCheckWindow(HWND hwnd);
+HWND TvTopLevel(HWND hwnd);
+
+/* The window's procedure, or the edit control's. */
+LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+/* The instance handle the process hands to WinMain. */
+HINSTANCE TvProgramInstance(void);
+
+/* LoadIconA's icon: the stock application icon (TV_STOCK_ICON) or the
+ * program's own (TV_PROGRAM_ICON), which a backend may lack. */
+HICON TvLoadIcon(HINSTANCE inst, LPCSTR name);
 
 // --- message loop -------------------------------------------------------------
-
-/* GetMessageA's checks: false for no MSG (the call returns -1); a window
- * or message filter stops the process. */
-bool TvCheckGetMessage(const char *backend, LPMSG msg, HWND hwnd, UINT first, UINT last);
 
 /* A message as a queue holds it, at time (ms), the rest zero. */
 MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time);
@@ -155,57 +170,24 @@ bool TvQuitPosted(void);
 /* The messages the program may send an edit control: the edit messages
  * of win32.h, WM_CLOSE and WM_DESTROY.  Input and painting are the
  * control's own, so any other stops the process. */
-void TvCheckEditMessage(const char *backend, UINT message);
-[[noreturn]] void TvRefuseEditMessage(const char *backend, UINT message,
-                                      const char *call = "SendMessageA");
-
-/* DispatchMessageA of a WM_TIMER with a TIMERPROC calls it (time is its
- * last argument); true when that, or no MSG, ends the call. */
-bool TvDispatchTimerProc(const MSG *msg, DWORD time);
+[[noreturn]] void TvRefuseEditMessage(UINT message, const char *call = "SendMessageA");
 
 /* The messages a loop may dispatch to an edit control: those the program
  * may send it, and the keys and characters of its input.  Any other stops
  * the process. */
-void TvCheckDispatchedEditMessage(const char *backend, UINT message);
+void TvCheckDispatchedEditMessage(UINT message);
 
-/* DispatchMessageA: the TIMERPROC, or the window's procedure (call) if
- * the window is live; 0 for a message of no window, and 0 with
- * ERROR_INVALID_WINDOW_HANDLE for one of a window that is not live. */
-template <class Live, class Call>
-LRESULT TvDispatch(const char *backend, const MSG *msg, DWORD time, Live live, Call call)
-{
-    if (TvDispatchTimerProc(msg, time) || msg->hwnd == NULL || !TvCheckLive(live(msg->hwnd)))
-        return 0;
-    if (msg->hwnd->isEdit)
-        TvCheckDispatchedEditMessage(backend, msg->message);
-    return call(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-/* SendMessageA: to a live window's procedure (call); an edit control
- * takes only the messages TvCheckEditMessage lets through. */
-template <class Window, class Live, class Call>
-LRESULT TvSend(const char *backend, Window *hwnd, UINT message, WPARAM wParam,
-               LPARAM lParam, Live live, Call call)
-{
-    if (!TvCheckLive(live(hwnd)))
-        return 0;
-    if (hwnd->isEdit)
-        TvCheckEditMessage(backend, message);
-    return call(hwnd, message, wParam, lParam);
-}
+/* DispatchMessageA: a WM_TIMER with a TIMERPROC calls it (time is its
+ * last argument); any other message goes to its window's procedure if
+ * the window is live, one to an edit control checked as above; 0 for a
+ * message of no window, and 0 with ERROR_INVALID_WINDOW_HANDLE for one of
+ * a window that is not live. */
+LRESULT TvDispatch(const MSG *msg, DWORD time);
 
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
- * it (destroy); false for no window, the last error untouched, and for
- * a window that is not live. */
-template <class Window, class Live, class Destroy>
-bool TvDefault(Window *hwnd, UINT message, Live live, Destroy destroy)
-{
-    if (hwnd == NULL || !TvCheckLive(live(hwnd)))
-        return false;
-    if (message == WM_CLOSE)
-        destroy(hwnd);
-    return true;
-}
+ * it; false for no window, the last error untouched, and for a window
+ * that is not live. */
+bool TvDefault(HWND hwnd, UINT message);
 
 /* What a loop's look at the queue found. */
 enum TvTaken {
@@ -217,66 +199,25 @@ enum TvTaken {
 
 /* A loop's next message: take() until it gives one, wait() when nothing
  * is ready; false as soon as closed() says the loop's box has closed. */
-template <class Closed, class Take, class Wait>
-bool TvNextMessage(MSG *m, Closed closed, Take take, Wait wait)
-{
-    for (;;) {
-        if (closed())
-            return false;
-        switch (take(m)) {
-        case TV_TAKEN:
-            return true;
-        case TV_AGAIN:
-            continue;
-        case TV_NOTHING:
-            wait();
-        }
-    }
-}
-
-/* One message a loop took, handed on: TranslateMessage, DispatchMessageA. */
-inline void TvDeliver(const MSG *m)
-{
-    ::TranslateMessage(m);
-    ::DispatchMessageA(m);
-}
+bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
+                   const std::function<TvTaken(MSG *)> &take,
+                   const std::function<void()> &wait);
 
 /* TvTestPump's round: each queued message that pop() takes is handed on
  * while pending() says there are more; after one that pop() has handed
  * to its widget instead, settle().  The number handed on. */
-template <class Pending, class Pop, class Settle>
-int TvPumpRound(Pending pending, Pop pop, Settle settle)
-{
-    int n = 0;
-    MSG m;
-    while (pending()) {
-        if (!pop(&m)) {
-            settle();
-            continue;
-        }
-        TvDeliver(&m);
-        ++n;
-    }
-    return n;
-}
+int TvPumpRound(const std::function<bool()> &pending, const std::function<bool(MSG *)> &pop,
+                const std::function<void()> &settle);
 
 /* A message box's loop: it dispatches what next() gives until next()
  * says the box has closed, or until WM_QUIT, which it posts again for
  * the loop outside. */
-template <class Next>
-void TvRunBoxLoop(Next next)
-{
-    MSG m;
-    while (next(&m)) {
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            return;
-        }
-        TvDeliver(&m);
-    }
-}
+void TvRunBoxLoop(const std::function<bool(MSG *)> &next);
 
 // --- timer ------------------------------------------------------------------
+
+/* Every timer, in creation order. */
+const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void);
 
 /* The period a timer runs at: a shorter one is raised to the floor, a
  * longer one (0xFFFFFFFF among them) lowered to the ceiling. */
@@ -287,128 +228,23 @@ inline UINT TvTimerPeriod(UINT elapse)
     return elapse > TV_TIMER_MAXIMUM ? (UINT)TV_TIMER_MAXIMUM : elapse;
 }
 
-/* SetTimer's timer: the one the window has with that id, or a new one
- * (*made); either way with the period asked for. */
-template <class Timer>
-Timer *TvTimerFor(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_PTR id,
-                  UINT elapse, bool *made);
-
-/* SetTimer's checks: a timer needs a live window; for one that is not,
- * SetTimer and KillTimer fail with ERROR_INVALID_HANDLE, as on Win32
- * (not ERROR_INVALID_WINDOW_HANDLE, the other window calls' error). */
-template <class Live>
-bool TvCheckTimerWindow(const char *backend, HWND hwnd, Live live)
-{
-    if (hwnd == NULL)
-        TvUnsupported(backend, "SetTimer", "a timer without a window");
-    if (live(hwnd))
-        return true;
-    TvSetLastError(ERROR_INVALID_HANDLE);
-    return false;
-}
-
-/* Both backends keep their timers in creation order, each a Timer with
- * hwnd and id. */
-template <class Timer>
-Timer *TvFindTimer(const std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_PTR id)
-{
-    for (const auto &t : timers)
-        if (t->hwnd == hwnd && t->id == id)
-            return t.get();
-    return NULL;
-}
-
-template <class Timer>
-Timer *TvTimerFor(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_PTR id,
-                  UINT elapse, bool *made)
-{
-    Timer *t = TvFindTimer(timers, hwnd, id);
-    *made = t == NULL;
-    if (t == NULL) {
-        timers.push_back(std::unique_ptr<Timer>(new Timer()));
-        t = timers.back().get();
-        t->hwnd = hwnd;
-        t->id = id;
-    }
-    t->requested = elapse;
-    t->period = TvTimerPeriod(elapse);
-    return t;
-}
-
-/* KillTimer: FALSE with ERROR_INVALID_HANDLE for a window that is not
- * live, ERROR_INVALID_PARAMETER for no such timer of a live one and for
- * no window (the backends make no timer without one). */
-template <class Timer, class Live>
-BOOL TvKillTimer(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_PTR id,
-                 Live live)
-{
-    if (hwnd != NULL && !live(hwnd)) {
-        TvSetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    for (auto t = timers.begin(); t != timers.end(); ++t) {
-        if ((*t)->hwnd == hwnd && (*t)->id == id) {
-            timers.erase(t);
-            return TRUE;
-        }
-    }
-    TvSetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-}
-
+TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
 /* A destroyed window's timers go with it. */
-template <class Timer>
-void TvForgetTimersOf(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd)
-{
-    for (size_t i = timers.size(); i-- > 0;)
-        if (timers[i]->hwnd == hwnd)
-            timers.erase(timers.begin() + (long)i);
-}
+void TvForgetTimersOf(HWND hwnd);
+/* The WM_TIMER of t, at time (ms). */
+void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
-/* A DC call outside BeginPaint and EndPaint stops the process. */
-template <class Dc>
-void TvNeedPaintingDc(const char *backend, const char *call, const Dc *dc, const char *what)
-{
-    if (dc == NULL || !dc->painting)
-        TvUnsupported(backend, call, what);
-}
-
-/* TextOutA's and TextOutW's checks: false for a negative count, or for
- * no text with a count above 0; no text with a count of 0 draws nothing
- * and succeeds, as on Win32. */
-template <class Dc>
-bool TvCheckTextOut(const char *backend, const char *call, const Dc *dc, const void *text,
-                    int count)
-{
-    TvNeedPaintingDc(backend, call, dc, "drawing outside BeginPaint and EndPaint");
-    return count == 0 || (text != NULL && count > 0);
-}
-
-/* GetStockObject: the white brush, the one stock object the program uses. */
-HGDIOBJ TvStockObject(const char *backend, int object);
+/* The DC's stock font, the System font. */
+TvFont *TvSystemFont(void);
 
 /* BeginPaint's checks: a live window that is no edit control; the
  * record is zeroed.  False when the call fails. */
-template <class Window>
-bool TvCheckBeginPaint(const char *backend, Window *hwnd, bool live, LPPAINTSTRUCT ps)
-{
-    if (!TvCheckLive(live) || ps == NULL)
-        return false;
-    if (hwnd->isEdit)
-        TvUnsupported(backend, "BeginPaint", "painting an edit control");
-    memset(ps, 0, sizeof *ps);
-    return true;
-}
+bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 
 /* GetTextMetricsA's checks: false for no record. */
-template <class Dc>
-bool TvCheckTextMetrics(const char *backend, const Dc *dc, LPTEXTMETRICA metrics)
-{
-    TvNeedPaintingDc(backend, "GetTextMetricsA", dc, "a DC outside BeginPaint and EndPaint");
-    return metrics != NULL;
-}
+bool TvCheckTextMetrics(const TvDc *dc, LPTEXTMETRICA metrics);
 
 /* What GetTextMetricsA tells of a font; the members it leaves out are 0. */
 struct TvCell {
@@ -417,55 +253,17 @@ struct TvCell {
 };
 BOOL TvPutTextMetrics(LPTEXTMETRICA metrics, const TvCell &cell);
 
-/* CreateFontA's rule for both backends: TextOut draws every text in the
- * DC font, so only a font that is the DC font is made: SHIFTJIS_CHARSET,
- * no face name, a height of 0 or the DC font's cell (cellHeight),
- * FW_NORMAL or no weight, and the default width, angles, style,
- * precisions, quality and pitch. */
-bool TvDcFontOnly(int height, int cellHeight, int width, int escapement, int orientation,
-                  int weight, DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, LPCSTR face);
-
-/* SelectObject of a font into a painting DC: the one before, or NULL for
- * an object that is not a live font (Win32 fails the same way); the
- * brush cannot be selected. */
-template <class Dc, class Fonts>
-HGDIOBJ TvSelectFont(const char *backend, Dc *dc, HGDIOBJ object, Fonts &fonts)
-{
-    TvNeedPaintingDc(backend, "SelectObject", dc, "a DC outside BeginPaint and EndPaint");
-    if (object == TvStockObject(backend, WHITE_BRUSH))
-        TvUnsupported(backend, "SelectObject", "selecting a brush");
-    auto *font = fonts.Find(object);
-    if (font == NULL)
-        return NULL;
-    auto *old = dc->font;
-    dc->font = font;
-    return old;
-}
-
-/* DeleteObject: the brush is stock (TRUE); a font selected into any
- * window's painting DC stays (FALSE). */
-template <class Windows, class Fonts>
-BOOL TvDeleteObject(HGDIOBJ object, const Windows &windows, Fonts &fonts)
-{
-    if (object == TvStockObject("common", WHITE_BRUSH))
-        return TRUE;
-    bool selected = false;
-    for (const auto &w : windows)
-        selected = selected || (w->dc.painting && w->dc.font == object);
-    return fonts.Delete(object, selected);
-}
+/* CreateFontA's fonts: how many it has made and how many DeleteObject
+ * has not deleted yet. */
+int TvFontsCreated(void);
+size_t TvFontsLive(void);
 
 // --- edit control -------------------------------------------------------------
 
-/* GetWindowTextA: the buffer emptied first; false when there is none. */
-bool TvClearBuffer(LPSTR buffer, int size);
-/* As much of text as the buffer holds, with its zero; the bytes copied. */
-int TvCopyText(const std::string &text, LPSTR buffer, int size);
-/* The same for a window's title: a double-byte character the buffer has
- * no room for is left out whole, as Win32 copies a title. */
-int TvCopyTitle(const std::string &title, LPSTR buffer, int size);
+/* EM_GETSEL's answer for a selection from byte s to byte t: both in
+ * the DWORDs asked for, and packed in the result while they fit in 16
+ * bits (-1 when not). */
+LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end);
 /* The bytes a field holds once bytes are written or typed into it: in
  * code page 932 their round trip through UTF-16 (codepage.h), as Win32's
  * edit control keeps its text (EditContract.AFieldKeepsItsTextInUtf16);
@@ -475,17 +273,19 @@ std::string TvFieldBytes(const std::string &bytes);
 // --- message boxes and beep ---------------------------------------------------
 
 /* MessageBoxA's checks: only MB_OK. */
-void TvCheckBoxType(const char *backend, UINT type);
+void TvCheckBoxType(UINT type);
 /* A box opened, kept in TvTestBoxes(); its index there. */
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption);
 void TvRecordBoxClosed(size_t index);
 /* MessageBeep's checks, and the count TvTestBeeps() reads. */
-void TvCountBeep(const char *backend, UINT type);
+void TvCountBeep(UINT type);
 
 // --- tests --------------------------------------------------------------------
 
-/* What TvTestReset forgets that lives here: classes, the quit message,
- * beeps and boxes, the last error and the reported code page. */
-void TvForgetShared(void);
+/* What TvTestReset forgets that lives here: timers, fonts, classes, the
+ * quit message, beeps and boxes, the last error and the reported code
+ * page.  Windows stay unless windows is true: a backend whose handles
+ * must stay distinct addresses keeps them. */
+void TvForgetShared(bool windows);
 
 #endif

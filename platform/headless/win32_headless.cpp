@@ -48,8 +48,7 @@
 #include "headless.h"
 
 #include "../common/codepage.h"
-#include "../common/fonts.h"
-#include "../common/scancode.h"
+#include "../common/keycodes.h"
 #include "../common/user.h"
 
 #include <stdio.h>
@@ -59,17 +58,9 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <variant>
 
 // --- data ------------------------------------------------------------------
-
-struct TvCursor { int resource; };
-struct TvFont {
-    int height; /* cell height; 0 asks for the default */
-    int weight;
-    BYTE charset;
-    std::string face;
-};
-struct TvDc { HWND hwnd; bool painting; TvFont *font; };
 
 struct EditState {
     std::string text;
@@ -83,58 +74,53 @@ struct EditState {
     bool typing = false; /* the last edit was a typed character */
 };
 
-struct TvWindow {
-    std::string className;
-    WNDPROC proc = NULL; /* NULL for an edit control */
-    DWORD style = 0, exStyle = 0;
+/* A window: the shared record and what only this backend keeps. */
+struct Window : TvWindow {
+    DWORD exStyle = 0;
     RECT rect = {0, 0, 0, 0};
-    HWND parent = NULL;
     UINT_PTR id = 0;
     HINSTANCE instance = NULL;
-    std::string title;
-    bool isEdit = false;
-    HBRUSH brush = NULL; /* the class brush */
     EditState edit;
-    bool visible = false, enabled = true, destroyed = false;
+    bool visible = false, enabled = true;
     bool needsPaint = false;
     RECT update = {0, 0, 0, 0}; /* what needs it, in client coordinates */
     int erases = 0;
-    TvFailedWrites failWrites;
-    TvDc dc = {NULL, false, NULL};
 };
 
-struct Timer {
-    HWND hwnd;
-    UINT_PTR id;
-    UINT requested, period;
-    DWORD due;
-    TIMERPROC proc;
+struct Timer : TvTimer {
+    DWORD due = 0;
 };
+
+/* The queue holds four kinds of entry, in the order they came (see the
+ * message loop). */
+/* A message posted (WM_CLOSE from the close box) or made by
+ * TranslateMessage (WM_CHAR). */
+struct PostedMessage {
+    MSG msg;
+};
+/* A key: it goes to the window that has the focus when a loop takes it,
+ * as on Win32; msg holds all but that window. */
+struct HeldKey {
+    MSG msg;
+};
+/* A click, or a drag over bytes [start, end) of an edit control, made
+ * while keys were queued: it acts when a loop takes it. */
+struct HeldClick {
+    HWND hwnd;
+};
+struct HeldSelect {
+    HWND hwnd;
+    int start, end;
+};
+typedef std::variant<PostedMessage, HeldKey, HeldClick, HeldSelect> Queued;
 
 enum {
-    VK_PACKET_HL = TV_VK_PACKET,  /* a typed character, in lParam's high word */
-    VK_SHIFT_HL = 0x10,
-    VK_CONTROL_HL = 0x11,
-    VK_INSERT_HL = 0x2D,
-    VK_UP_HL = 0x26,
-    VK_DOWN_HL = 0x28,
-    CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
-    SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
-    ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
     CREATED_FONT_HEIGHT = 16,     /* the cell of a font made at height 0 */
     CREATED_FONT_ASCENT = 13,
-    FW_BOLD_HL = 700,
     FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
-    CAPTION_HEIGHT_HL = 19,       /* and its caption, below the top border */
-    ANSI_CHARSET_HL = 0
+    CAPTION_HEIGHT_HL = 19        /* and its caption, below the top border */
 };
-
-static TvInstance instance;
-static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
-static TvCursor arrowCursor = {TV_STOCK_ICON};
-/* The stock System font; its cell is SystemCell()'s. */
-static TvFont systemFont = {0, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
 
 /* The System font's metrics at 96 dpi, in pixels, as Windows has them
  * and Wine shows them: the Japanese bitmap font where the ANSI code page
@@ -148,13 +134,11 @@ static SystemCell SystemFontCell(void)
         return SystemCell{18, 16, 2, 0, 2, 8, 16};
     return SystemCell{16, 13, 3, 3, 0, 7, 15};
 }
-/* The window of a queued key: it goes to the window that has the focus
- * when a loop takes it from the queue, as on Win32. */
-static TvWindow keyboardFocus;
 
-static std::vector<std::unique_ptr<TvWindow>> windows;
-static std::vector<std::unique_ptr<Timer>> timers;
-static std::deque<MSG> queue;
+
+static std::deque<Queued> queue;
+static size_t heldInput; /* entries of the queue that are not messages */
+static bool userActed;   /* since the loop began to wait (Acted) */
 static DWORD now;
 static std::function<void()> idleHook;
 static HWND focus;
@@ -167,71 +151,48 @@ static std::vector<HWND> boxFocusBefore;
 static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
-static TvFontTable<TvFont> fonts(&systemFont);
-static int fontsCreated, endPaintsWithFont;
+static int endPaintsWithFont;
 
 // --- helpers ---------------------------------------------------------------
 
-static const char BACKEND[] = "headless";
-
-[[noreturn]] static void Unsupported(const char *call, const char *what)
-{
-    TvUnsupported(BACKEND, call, what);
-}
+static Window *Own(HWND hwnd) { return static_cast<Window *>(hwnd); }
+static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
 static bool Live(HWND hwnd)
 {
     if (hwnd == NULL)
         return false;
-    for (const auto &w : windows)
+    for (const auto &w : TvWindows())
         if (w.get() == hwnd)
             return !w->destroyed;
     return false;
 }
 
-static bool CheckWindow(HWND hwnd) { return TvCheckLive(Live(hwnd)); }
-static HWND TopLevel(HWND hwnd) { return TvTopLevel(hwnd); }
-
 /* A window takes input only when it and every parent are enabled. */
 static bool TakesInput(HWND hwnd)
 {
     for (; hwnd != NULL; hwnd = hwnd->parent)
-        if (!hwnd->enabled || hwnd->destroyed)
+        if (!Own(hwnd)->enabled || hwnd->destroyed)
             return false;
     return true;
 }
 
-static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    queue.push_back(TvMessage(hwnd, message, wParam, lParam, now));
-}
-
-/* Whatever the user does is in the queue: what waits there (keys, typed
- * bytes, the close box, clicks behind keys), or for what took effect at
- * once (a click, the clipboard, time, a repaint, a box answered) a mark
- * that the loops pass over.  So a loop whose idle hook leaves the queue
- * empty knows the user did nothing (Wait). */
+/* Whatever the user does is in the queue (keys, typed bytes, the close
+ * box, clicks behind keys) or, for what took effect at once (a click, the
+ * clipboard, time, a repaint, a box answered, a failed write asked for),
+ * marked here.  So a loop whose idle hook neither queued nor marked
+ * anything knows the user did nothing (Wait). */
 static void Acted(void)
 {
-    Post(NULL, ACTED_HL, 0, 0);
-}
-
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam);
-
-static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam)
-{
-    if (hwnd->isEdit)
-        return EditProc(hwnd, message, wParam, lParam);
-    return hwnd->proc(hwnd, message, wParam, lParam);
+    userActed = true;
 }
 
 // --- kernel: platform/common/kernel.cpp ------------------------------------
 
 // --- classes and windows ---------------------------------------------------
 
-/* RegisterClassExA: platform/common/classes.cpp */
+/* RegisterClassExA: platform/common/classes.cpp; CreateWindowExA:
+ * platform/common/user.cpp, which calls Made. */
 
 static std::string Fold(const std::string &s); /* edit control */
 
@@ -263,7 +224,7 @@ static void FocusLeaves(HWND hwnd)
     focus = NULL;
     for (size_t i = activations.size(); i-- > 0;) {
         HWND w = activations[i];
-        if (w != hwnd && Live(w) && w->visible) {
+        if (w != hwnd && Live(w) && Own(w)->visible) {
             Activate(w);
             focusInBox = !TakesInput(w) && !openBoxes.empty();
             return;
@@ -275,7 +236,8 @@ static void FocusLeaves(HWND hwnd)
  * has the classic frame around it. */
 static RECT ClientRect(HWND hwnd)
 {
-    RECT r = {0, 0, hwnd->rect.right - hwnd->rect.left, hwnd->rect.bottom - hwnd->rect.top};
+    const RECT &outer = Own(hwnd)->rect;
+    RECT r = {0, 0, outer.right - outer.left, outer.bottom - outer.top};
     if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
         r.right -= 2 * FRAME_BORDER_HL;
         r.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
@@ -288,20 +250,21 @@ static RECT ClientRect(HWND hwnd)
 static void NeedPaint(HWND hwnd, const RECT *part)
 {
     RECT r = part != NULL ? *part : ClientRect(hwnd);
-    RECT &u = hwnd->update;
-    if (hwnd->needsPaint)
+    Window *w = Own(hwnd);
+    RECT &u = w->update;
+    if (w->needsPaint)
         r = RECT{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
                  std::max(u.bottom, r.bottom)};
     u = r;
-    hwnd->needsPaint = true;
+    w->needsPaint = true;
 }
 
 /* A visible child destroyed or hidden uncovers its place in its window,
  * which needs a paint there, as on Win32. */
 static void UncoverParent(HWND child)
 {
-    if (child->parent != NULL && child->visible && !child->parent->destroyed)
-        NeedPaint(child->parent, &child->rect);
+    if (child->parent != NULL && Own(child)->visible && !child->parent->destroyed)
+        NeedPaint(child->parent, &Own(child)->rect);
 }
 
 static void DestroyTree(HWND hwnd)
@@ -309,13 +272,13 @@ static void DestroyTree(HWND hwnd)
     if (hwnd->destroyed)
         return;
     FocusLeaves(hwnd); /* it is hidden first, as on Win32 */
-    CallProc(hwnd, WM_DESTROY, 0, 0);
-    for (const auto &w : windows)
+    TvCallProc(hwnd, WM_DESTROY, 0, 0);
+    for (const auto &w : TvWindows())
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
     UncoverParent(hwnd);
-    TvForgetTimersOf(timers, hwnd);
+    TvForgetTimersOf(hwnd);
     if (focus == hwnd)
         focus = NULL;
     for (size_t i = openBoxes.size(); i-- > 0;) /* its boxes go with it */
@@ -323,131 +286,95 @@ static void DestroyTree(HWND hwnd)
             CloseBox(openBoxes[i]);
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
-                            DWORD style, int x, int y, int width, int height,
-                            HWND parent, HMENU menu, HINSTANCE inst,
-                            LPVOID param)
+/* CreateWindowExA's part here: the window's place, id and text. */
+static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
 {
-    (void)param;
-    const WNDCLASSEXA *wc;
-    HWND w = TvNewWindow(BACKEND, windows, className, exStyle, style, parent, menu, Live, &wc);
-    if (w == NULL)
-        return NULL;
-    w->exStyle = exStyle;
-    if (w->parent == NULL)
-        TvTopLevelSize(BACKEND, &width, &height);
+    Window *w = Own(hwnd);
+    w->exStyle = asked.exStyle;
+    int x = asked.x, y = asked.y;
     if (x == CW_USEDEFAULT)
         x = y = 0;
     w->rect.left = x;
     w->rect.top = y;
-    w->rect.right = x + width;
-    w->rect.bottom = y + height;
-    w->id = (style & WS_CHILD) ? (UINT_PTR)menu : 0;
-    w->instance = inst;
-    w->visible = w->parent != NULL && (style & WS_VISIBLE) != 0;
-    std::string text = title != NULL ? title : "";
+    w->rect.right = x + asked.width;
+    w->rect.bottom = y + asked.height;
+    w->id = (w->style & WS_CHILD) ? (UINT_PTR)asked.menu : 0;
+    w->instance = asked.inst;
+    w->visible = w->parent != NULL && (w->style & WS_VISIBLE) != 0;
     if (w->isEdit) {
-        w->edit.upper = (style & ES_UPPERCASE) != 0;
+        std::string text = asked.title != NULL ? asked.title : "";
+        w->edit.upper = (w->style & ES_UPPERCASE) != 0;
         w->edit.text = w->edit.upper ? Fold(text) : text;
-    } else {
-        w->title = TvFieldBytes(text);
     }
-    if (CallProc(w, WM_CREATE, 0, 0) == -1) {
-        DestroyTree(w);
-        return NULL;
-    }
-    /* A top-level window created visible is shown as ShowWindow shows it. */
-    if (w->parent == NULL && (style & WS_VISIBLE))
-        ShowWindow(w, SW_SHOW);
-    return w;
 }
 
-BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+static TvWindow *NewWindow(void) { return new Window; }
+
+/* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
+ * checks). */
+static BOOL Show(HWND hwnd, int cmdShow)
 {
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW &&
-        cmdShow != SW_SHOWDEFAULT)
-        Unsupported("ShowWindow", "a show command other than hide or show");
-    BOOL was = hwnd->visible;
+    BOOL was = Own(hwnd)->visible;
     if (cmdShow == SW_HIDE)
         UncoverParent(hwnd);
-    hwnd->visible = cmdShow != 0;
-    if (hwnd->visible && !was && hwnd->parent == NULL) {
+    Own(hwnd)->visible = cmdShow != SW_HIDE;
+    if (Own(hwnd)->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
         NeedPaint(hwnd, NULL);
         Activate(hwnd);
     }
-    if (!hwnd->visible && was)
+    if (!Own(hwnd)->visible && was)
         FocusLeaves(hwnd);
     return was;
 }
 
-BOOL WINAPI UpdateWindow(HWND hwnd)
+static void Update(HWND hwnd)
 {
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    if (hwnd->needsPaint && hwnd->visible)
-        CallProc(hwnd, WM_PAINT, 0, 0);
-    return TRUE;
+    if (Own(hwnd)->needsPaint && Own(hwnd)->visible)
+        TvCallProc(hwnd, WM_PAINT, 0, 0);
 }
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if (TvIconResource(BACKEND, inst, &instance, name) == TV_STOCK_ICON)
-        return &stockIcon;
-    return &programIcon;
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
-{
-    TvCheckCursor(BACKEND, inst, name);
-    return &arrowCursor;
+    return TvLoadIcon(inst, name);
 }
 
 // --- message loop ----------------------------------------------------------
 
-/* A key, or a click or selection queued behind keys. */
-static bool IsHeldInput(const MSG &m)
+/* Input waits in the queue: a key, or a click or selection behind one. */
+static void Hold(Queued held)
 {
-    return m.hwnd == &keyboardFocus || m.message == CLICK_HL || m.message == SELECT_HL;
+    queue.push_back(std::move(held));
+    heldInput++;
 }
 
-/* Input waits in the queue. */
-static bool InputQueued(void)
-{
-    for (const MSG &m : queue)
-        if (IsHeldInput(m))
-            return true;
-    return false;
-}
-
-/* A click: the window takes the focus, an edit control with its caret
- * at the end of its text. */
+/* The window and every window it is in are visible. */
 static bool Shown(HWND hwnd)
 {
     for (; hwnd != NULL; hwnd = hwnd->parent)
-        if (!hwnd->visible)
+        if (!Own(hwnd)->visible)
             return false;
     return true;
 }
 
+/* A click: the window takes the focus, an edit control with its caret
+ * at the end of its text. */
 static void ApplyClick(HWND hwnd)
 {
     Acted();
     if (!Shown(hwnd)) {
         /* A hidden field takes no click: it lands on its window, which it
          * activates if it is not active, and the focus stays. */
-        HWND top = TopLevel(hwnd);
-        if (top->visible && (focus == NULL || TopLevel(focus) != top))
+        HWND top = TvTopLevel(hwnd);
+        if (Own(top)->visible && (focus == NULL || TvTopLevel(focus) != top))
             Activate(top);
         return;
     }
-    Activate(TopLevel(hwnd));
+    Activate(TvTopLevel(hwnd));
     focus = hwnd;
     if (hwnd->isEdit) {
-        hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
-        hwnd->edit.typing = false;
+        Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
+        Own(hwnd)->edit.typing = false;
     }
 }
 
@@ -456,7 +383,7 @@ static void ApplySelect(HWND hwnd, int start, int end)
     ApplyClick(hwnd);
     if (!hwnd->isEdit || !Shown(hwnd))
         return;
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     size_t size = e.text.size();
     e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
     e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
@@ -464,26 +391,13 @@ static void ApplySelect(HWND hwnd, int start, int end)
 
 /* A key taken from the queue goes where the focus is now: to the open box
  * that has it (Return, Escape and Space press its OK button, other keys
- * do nothing there), or to the focused window if it takes input.  A
- * click queued behind keys takes effect here, if its window still takes
- * input.  False when the message has gone to a box or nowhere. */
-static bool RouteInput(MSG *m)
+ * do nothing there), or to the focused window if it takes input (true,
+ * in m).  False when it has gone to a box or nowhere. */
+static bool TakeKey(const HeldKey &key, MSG *m)
 {
-    if (m->message == ACTED_HL)
-        return false;
-    if (m->message == CLICK_HL || m->message == SELECT_HL) {
-        if (Live(m->hwnd) && TakesInput(m->hwnd)) {
-            if (m->message == CLICK_HL)
-                ApplyClick(m->hwnd);
-            else
-                ApplySelect(m->hwnd, (int)(intptr_t)m->wParam, (int)m->lParam);
-        }
-        return false;
-    }
-    if (m->hwnd != &keyboardFocus)
-        return true;
+    *m = key.msg;
     /* The key state follows the keys as a loop takes them. */
-    int held = m->wParam == VK_SHIFT_HL ? HL_SHIFT : m->wParam == VK_CONTROL_HL ? HL_CTRL : 0;
+    int held = m->wParam == VK_SHIFT ? HL_SHIFT : m->wParam == VK_CONTROL ? HL_CTRL : 0;
     if (m->message == WM_KEYDOWN)
         keyState |= held;
     else if (m->message == WM_KEYUP)
@@ -491,7 +405,7 @@ static bool RouteInput(MSG *m)
     if (focusInBox && !openBoxes.empty()) {
         UINT vk = (UINT)m->wParam;
         if (m->message == WM_KEYDOWN &&
-            (vk == VK_RETURN || vk == VK_ESCAPE || vk == ' '))
+            (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE))
             CloseBox(openBoxes.back());
         return false;
     }
@@ -501,37 +415,54 @@ static bool RouteInput(MSG *m)
     return true;
 }
 
-/* The first queued message; false when it was input that went to a box
- * or nowhere (RouteInput). */
+/* The first queued entry: a posted message, or a key that becomes one;
+ * false when it was a key that went to a box or nowhere, or a click or
+ * selection, which acts here if its window still takes input. */
 static bool PopQueued(MSG *m)
 {
-    *m = queue.front();
+    Queued q = std::move(queue.front());
     queue.pop_front();
-    return RouteInput(m);
+    if (const PostedMessage *posted = std::get_if<PostedMessage>(&q)) {
+        *m = posted->msg;
+        return true;
+    }
+    heldInput--;
+    if (const HeldKey *key = std::get_if<HeldKey>(&q))
+        return TakeKey(*key, m);
+    if (const HeldClick *click = std::get_if<HeldClick>(&q)) {
+        if (Live(click->hwnd) && TakesInput(click->hwnd))
+            ApplyClick(click->hwnd);
+        return false;
+    }
+    const HeldSelect &select = std::get<HeldSelect>(q);
+    if (Live(select.hwnd) && TakesInput(select.hwnd))
+        ApplySelect(select.hwnd, select.start, select.end);
+    return false;
 }
 
 static Timer *NextTimer(void)
 {
     Timer *next = NULL;
-    for (auto &t : timers)
-        if (next == NULL || t->due < next->due)
-            next = t.get();
+    for (auto &t : TvTimers())
+        if (next == NULL || Own(t.get())->due < next->due)
+            next = Own(t.get());
     return next;
 }
 
 static HWND WindowToPaint(void)
 {
-    for (const auto &w : windows)
-        if (!w->destroyed && w->needsPaint && w->visible &&
-            TopLevel(w.get())->visible)
+    for (const auto &w : TvWindows())
+        if (!w->destroyed && Own(w.get())->needsPaint && Own(w.get())->visible &&
+            Own(TvTopLevel(w.get()))->visible)
             return w.get();
     return NULL;
 }
 
 /* Input a user queued: keys, clicks behind keys, the close box. */
-static bool IsInput(const MSG &m)
+static bool IsInput(const Queued &q)
 {
-    return IsHeldInput(m) || m.message == WM_CLOSE;
+    const PostedMessage *posted = std::get_if<PostedMessage>(&q);
+    return posted == NULL || posted->msg.message == WM_CLOSE;
 }
 
 /* A message that is ready, in the real platform's order.  WM_QUIT comes
@@ -552,11 +483,7 @@ static TvTaken TakeMessage(MSG *m)
     Timer *t = NextTimer();
     if (t == NULL || t->due > now)
         return TV_NOTHING;
-    m->hwnd = t->hwnd;
-    m->message = WM_TIMER;
-    m->wParam = t->id;
-    m->lParam = (LPARAM)t->proc;
-    m->time = now;
+    TvTimerMessage(m, t, now);
     t->due = now + t->period;
     return TV_TAKEN;
 }
@@ -565,9 +492,10 @@ static TvTaken TakeMessage(MSG *m)
  * empty, it did nothing, and time passes to the next timer. */
 static void Wait(void)
 {
+    userActed = false;
     if (idleHook)
         idleHook();
-    if (!queue.empty())
+    if (userActed || !queue.empty())
         return;
     Timer *t = NextTimer();
     if (t == NULL) {
@@ -596,12 +524,10 @@ static bool NextMessage(MSG *m, long box)
         Wait);
 }
 
-BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+/* GetMessageA's wait (platform/common/user.cpp checks). */
+static void Next(MSG *msg)
 {
-    if (!TvCheckGetMessage(BACKEND, msg, hwnd, first, last))
-        return -1;
     NextMessage(msg, -1);
-    return msg->message != WM_QUIT;
 }
 
 BOOL WINAPI TranslateMessage(const MSG *msg)
@@ -620,67 +546,49 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
      * A VK_PACKET's characters keep only the repeat count of its lParam. */
     MSG c = *msg;
     c.message = WM_CHAR;
-    if (msg->wParam == VK_PACKET_HL)
+    if (msg->wParam == VK_PACKET)
         c.lParam = msg->lParam & 0xFFFF;
     if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit) {
         c.wParam = (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]);
-        queue.push_front(c);
+        queue.push_front(PostedMessage{c});
         return TRUE;
     }
     for (size_t i = chars.size(); i-- > 0;) {
         c.wParam = (WPARAM)(unsigned char)chars[i];
-        queue.push_front(c);
+        queue.push_front(PostedMessage{c});
     }
     return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    return TvDispatch(BACKEND, msg, now, Live, CallProc);
+    return TvDispatch(msg, now);
 }
 
 /* A window that paints nothing on WM_PAINT is painted for the loop. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
-    if (TvDefault(hwnd, message, Live, DestroyTree) && message == WM_PAINT)
-        hwnd->needsPaint = false;
+    if (TvDefault(hwnd, message) && message == WM_PAINT)
+        Own(hwnd)->needsPaint = false;
     return 0;
-}
-
-LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
-                            LPARAM lParam)
-{
-    return TvSend(BACKEND, hwnd, message, wParam, lParam, Live, CallProc);
 }
 
 // --- timer -----------------------------------------------------------------
 
-UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+/* SetTimer's part here (platform/common/user.cpp): the first tick is a
+ * period from now. */
+static void TimerSet(TvTimer *t, bool)
 {
-    if (!TvCheckTimerWindow(BACKEND, hwnd, Live))
-        return 0;
-    bool made;
-    Timer *t = TvTimerFor(timers, hwnd, id, elapse, &made);
-    t->due = now + t->period;
-    t->proc = proc;
-    return id != 0 ? id : 1; /* success is nonzero, as on Win32 */
+    Own(t)->due = now + t->period;
 }
 
-BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
-{
-    return TvKillTimer(timers, hwnd, id, Live);
-}
-
-static Timer *FindTimer(HWND hwnd, UINT_PTR id)
-{
-    return TvFindTimer(timers, hwnd, id);
-}
+static TvTimer *NewTimer(void) { return new Timer; }
 
 // --- painting --------------------------------------------------------------
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
+    if (!TvCheckBeginPaint(hwnd, ps))
         return NULL;
     ps->hdc = &hwnd->dc;
     /* A window that needs a paint is painted where it needs it: its
@@ -688,74 +596,55 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
      * program asked to.  With nothing to paint (a second BeginPaint, or
      * one outside WM_PAINT) the rectangle is empty and nothing is to be
      * erased. */
-    if (hwnd->needsPaint) {
+    Window *w = Own(hwnd);
+    if (w->needsPaint) {
         ps->fErase = hwnd->brush == NULL;
-        ps->rcPaint = hwnd->update;
+        ps->rcPaint = w->update;
         if (hwnd->brush != NULL)
-            hwnd->erases++;
+            w->erases++;
     }
-    hwnd->needsPaint = false;
+    w->needsPaint = false;
     hwnd->dc.painting = true;
-    hwnd->dc.font = &systemFont;
+    hwnd->dc.font = TvSystemFont();
     return &hwnd->dc;
 }
 
-BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+/* EndPaint's part here: a font still selected is counted. */
+static void EndingPaint(HWND hwnd)
 {
-    /* A window destroyed in its paint has no painting left to end, and
-     * EndPaint is TRUE there, as on Win32. */
-    if (!Live(hwnd))
-        return TRUE;
-    if (ps == NULL || ps->hdc != &hwnd->dc)
-        return FALSE;
-    if (hwnd->dc.font != &systemFont)
+    if (hwnd->dc.font != TvSystemFont())
         ++endPaintsWithFont;
-    hwnd->dc.painting = false;
-    hwnd->dc.font = NULL;
-    return TRUE;
 }
 
 /* What a record says of the font a text was drawn in. */
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    bool system = font == &systemFont;
+    bool system = font == TvSystemFont();
     BYTE charset = system ? TvCharsetOfCodePage(GetACP()) : font->charset;
     int height = system ? SystemFontCell().height : font->height;
     return HlFont{system, height, font->weight, charset, font->face};
 }
 
-BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+/* TextOutA's and TextOutW's part here (platform/common/user.cpp checks):
+ * the text is recorded with its font. */
+static void RecordText(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count)
 {
-    if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
-        return FALSE;
-    if (text == NULL) /* nothing to draw */
-        return TRUE;
-    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
-                                 std::u16string(), false, FontRecord(dc->font)});
-    return TRUE;
+    HlTextOut out{dc->hwnd, x, y, std::string(), std::u16string(), wide != NULL,
+                  FontRecord(dc->font)};
+    if (wide != NULL)
+        out.wide.assign(wide, (size_t)count);
+    else
+        out.bytes.assign(bytes, (size_t)count);
+    paintLog.push_back(out);
 }
 
-BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
-{
-    if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
-        return FALSE;
-    if (text == NULL) /* nothing to draw */
-        return TRUE;
-    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
-                                 std::u16string(text, (size_t)count), true,
-                                 FontRecord(dc->font)});
-    return TRUE;
-}
-
-HGDIOBJ WINAPI GetStockObject(int object)
-{
-    return TvStockObject(BACKEND, object);
-}
+/* The DC font's cell, for CreateFontA's rule (platform/common/user.cpp). */
+static int CellHeight(void) { return SystemFontCell().height; }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
-    if (!TvCheckTextMetrics(BACKEND, dc, metrics))
+    if (!TvCheckTextMetrics(dc, metrics))
         return FALSE;
     HlFont f = FontRecord(dc->font);
     if (f.system) {
@@ -771,34 +660,6 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
     int ascent = height * CREATED_FONT_ASCENT / CREATED_FONT_HEIGHT;
     return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
                                             f.weight, f.charset});
-}
-
-HFONT WINAPI CreateFontA(int height, int width, int escapement,
-                         int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet,
-                         DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
-{
-    /* Only the DC font, of the Japanese character set, at its own cell
-     * height or the default one (the rule both backends share). */
-    if (!TvDcFontOnly(height, SystemFontCell().height, width, escapement, orientation, weight,
-                      italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
-                      quality, pitchAndFamily, face))
-        Unsupported("CreateFontA", "a font other than the DC font at its own height");
-    ++fontsCreated;
-    /* No weight asks for the default one, FW_NORMAL. */
-    return fonts.Make(TvFont{height, weight != 0 ? weight : FW_NORMAL, (BYTE)charSet,
-                             face != NULL ? face : ""});
-}
-
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
-{
-    return TvSelectFont(BACKEND, dc, object, fonts);
-}
-
-BOOL WINAPI DeleteObject(HGDIOBJ object)
-{
-    return TvDeleteObject(object, windows, fonts);
 }
 
 // --- edit control ----------------------------------------------------------
@@ -867,7 +728,7 @@ static size_t SelEnd(const EditState &e) { return e.caret < e.anchor ? e.anchor 
  * old text, the modified flag is set. */
 static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
 {
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     size_t lineBreak = insert.find_first_of("\r\n");
     if (lineBreak != std::string::npos)
         insert.erase(lineBreak);
@@ -909,7 +770,7 @@ static void MoveCaret(EditState &e, size_t pos, bool extend)
 
 static void EditChar(HWND hwnd, unsigned c)
 {
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     if (c > 0xFF) { /* a typed character of two bytes */
         ReplaceSelection(hwnd, std::string{(char)(c >> 8), (char)(c & 0xFF)}, true);
         return;
@@ -1000,7 +861,7 @@ static size_t NextWordStart(const std::string &s, size_t pos)
 
 static void EditKey(HWND hwnd, UINT vk, int mods)
 {
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     bool shift = (mods & HL_SHIFT) != 0;
     switch (vk) {
     case VK_HOME: MoveCaret(e, 0, shift); break;
@@ -1009,18 +870,18 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
      * selected, and without Shift drop the selection; with Ctrl they step
      * over a word.  On a single line Up is Left and Down is Right. */
     case VK_LEFT:
-    case VK_UP_HL:
+    case VK_UP:
         if (mods & HL_CTRL)
             MoveCaret(e, WordStartBefore(e.text, e.caret), shift);
         else
             MoveCaret(e, e.caret == 0 ? 0 : CharStartBefore(e.text, e.caret), shift);
         break;
     case VK_RIGHT:
-    case VK_DOWN_HL:
+    case VK_DOWN:
         MoveCaret(e, (mods & HL_CTRL) ? NextWordStart(e.text, e.caret)
                                       : CharEnd(e.text, e.caret), shift);
         break;
-    case VK_INSERT_HL: /* Shift+Insert pastes, Ctrl+Insert copies */
+    case VK_INSERT: /* Shift+Insert pastes, Ctrl+Insert copies */
         if (shift)
             EditChar(hwnd, 0x16);
         else if (mods & HL_CTRL)
@@ -1046,14 +907,7 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
  * caret is at. */
 static LRESULT GetSelection(const EditState &e, DWORD *start, DWORD *end)
 {
-    DWORD s = (DWORD)SelStart(e), t = (DWORD)SelEnd(e);
-    if (start != NULL)
-        *start = s;
-    if (end != NULL)
-        *end = t;
-    if (s > 0xFFFF || t > 0xFFFF)
-        return -1;
-    return (LRESULT)(s | (t << 16));
+    return TvSelectionReply((DWORD)SelStart(e), (DWORD)SelEnd(e), start, end);
 }
 
 /* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
@@ -1071,22 +925,21 @@ static void SetSelection(EditState &e, DWORD start, DWORD end)
     e.typing = false;
 }
 
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam)
+static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case EM_GETMODIFY:
-        return hwnd->edit.modified ? TRUE : FALSE;
+        return Own(hwnd)->edit.modified ? TRUE : FALSE;
     case EM_SETMODIFY:
-        hwnd->edit.modified = wParam != 0;
+        Own(hwnd)->edit.modified = wParam != 0;
         return 0;
     case EM_LIMITTEXT:
-        hwnd->edit.limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
+        Own(hwnd)->edit.limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
         return 0;
     case EM_GETSEL:
-        return GetSelection(hwnd->edit, (DWORD *)wParam, (DWORD *)lParam);
+        return GetSelection(Own(hwnd)->edit, (DWORD *)wParam, (DWORD *)lParam);
     case EM_SETSEL:
-        SetSelection(hwnd->edit, (DWORD)wParam, (DWORD)lParam);
+        SetSelection(Own(hwnd)->edit, (DWORD)wParam, (DWORD)lParam);
         return 0;
     case WM_CHAR: /* input from the queue; SendMessageA refuses it */
         EditChar(hwnd, (unsigned)wParam & 0xFFFF);
@@ -1099,34 +952,30 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_DESTROY:
         return 0;
     case WM_PAINT: /* the control draws itself */
-        hwnd->needsPaint = false;
+        Own(hwnd)->needsPaint = false;
         return 0;
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    TvRefuseEditMessage(BACKEND, message);
+    TvRefuseEditMessage(message);
 }
 
-int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
+/* GetWindowTextA's text of an edit control (platform/common/user.cpp). */
+static std::string EditText(HWND hwnd)
 {
-    bool room = TvClearBuffer(buffer, size);
-    if (!CheckWindow(hwnd) || !room)
-        return 0;
-    if (!hwnd->isEdit)
-        return TvCopyTitle(hwnd->title, buffer, size);
-    return TvCopyText(hwnd->edit.text, buffer, size);
+    return Own(hwnd)->edit.text;
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
+    if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
     std::string s = text != NULL ? text : "";
     if (!hwnd->isEdit) {
         hwnd->title = TvFieldBytes(s);
         return TRUE;
     }
-    EditState &e = hwnd->edit;
+    EditState &e = Own(hwnd)->edit;
     s = TvFieldBytes(s);
     if (e.upper)
         s = Fold(s);
@@ -1159,13 +1008,13 @@ static void CloseBox(size_t index)
             if (TvTestBoxes()[k].owner == box.owner)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
-            box.owner->enabled = true;
+            Own(box.owner)->enabled = true;
         /* The owner is activated, hidden since the box opened too; for a
          * box without one, or one whose owner was hidden when it opened,
          * the window that was active before; while another box still
          * disables it, that box keeps the focus. */
         HWND next = box.owner != NULL && ownerShown ? box.owner
-                    : Live(before)                  ? TopLevel(before)
+                    : Live(before)                  ? TvTopLevel(before)
                                                     : NULL;
         focus = NULL;
         if (Live(next))
@@ -1178,16 +1027,16 @@ static void CloseBox(size_t index)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBoxType(BACKEND, type);
-    if (owner != NULL && !CheckWindow(owner))
+    TvCheckBoxType(type);
+    if (owner != NULL && !TvCheckWindow(owner))
         return 0;
-    owner = TopLevel(owner); /* a field's box disables its whole window */
+    owner = TvTopLevel(owner); /* a field's box disables its whole window */
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
-    boxOwnerShown.push_back(owner != NULL && owner->visible);
+    boxOwnerShown.push_back(owner != NULL && Own(owner)->visible);
     if (owner != NULL)
-        owner->enabled = false;
+        Own(owner)->enabled = false;
     focusInBox = true;
     Acted();
 
@@ -1199,22 +1048,30 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    TvCountBeep(BACKEND, type);
+    TvCountBeep(type);
     return TRUE;
 }
 
 // --- entry -----------------------------------------------------------------
 
-/* No main() here: a test calls WinMain with TvTestInstance(). */
+/* No main() here: a test calls WinMain with TvTestInstance().  What the
+ * shared code needs of this backend, set before main. */
+
+static const TvBackend headless = {
+    "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, RecordText,
+    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA,
+    CellHeight, Acted,
+};
+static const bool headlessSet = (TvSetBackend(&headless), true);
 
 // --- tests: platform/common/test_platform.h --------------------------------
 
 void TvTestReset(void)
 {
-    TvForgetShared();
-    windows.clear();
-    timers.clear();
+    TvForgetShared(true);
     queue.clear();
+    heldInput = 0;
+    userActed = false;
     now = 0;
     idleHook = nullptr;
     focus = NULL;
@@ -1226,34 +1083,14 @@ void TvTestReset(void)
     boxOwnerShown.clear();
     keyState = 0;
     paintLog.clear();
-    fonts.Forget();
-    fontsCreated = 0;
     endPaintsWithFont = 0;
 }
 
-HINSTANCE TvTestInstance(void) { return &instance; }
 void TvTestOnIdle(std::function<void()> hook) { idleHook = hook; }
 
 int TvTestPump(void)
 {
     return TvPumpRound([] { return !queue.empty(); }, PopQueued, [] {});
-}
-
-void TvTestFailWrites(HWND hwnd, int count, DWORD code)
-{
-    TvFailWrites(BACKEND, hwnd, count, code, Live);
-    Acted();
-}
-
-HWND TvTestFindWindow(const char *className)
-{
-    return TvFindTopLevel(windows, className, Live);
-}
-
-unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
-{
-    Timer *t = FindTimer(hwnd, id);
-    return t != NULL ? t->period : 0;
 }
 
 // --- tests: this backend only ----------------------------------------------
@@ -1272,8 +1109,8 @@ bool HlClick(HWND hwnd)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    if (InputQueued())
-        Post(hwnd, CLICK_HL, 0, 0);
+    if (heldInput != 0)
+        Hold(HeldClick{hwnd});
     else
         ApplyClick(hwnd);
     return true;
@@ -1283,8 +1120,8 @@ bool HlSelect(HWND hwnd, int start, int end)
 {
     if (!Live(hwnd) || !TakesInput(hwnd))
         return false;
-    if (InputQueued())
-        Post(hwnd, SELECT_HL, (WPARAM)(intptr_t)start, (LPARAM)end);
+    if (heldInput != 0)
+        Hold(HeldSelect{hwnd, start, end});
     else
         ApplySelect(hwnd, start, end);
     return hwnd->isEdit;
@@ -1293,21 +1130,26 @@ bool HlSelect(HWND hwnd, int start, int end)
 /* A key pressed and released with Shift and Ctrl held around it, as a
  * keyboard sends them; a VK_PACKET carries the UTF-16 unit of its
  * character in the high word instead of the scan code. */
+static void PostKeyMessage(UINT message, UINT vk, LPARAM lParam)
+{
+    Hold(HeldKey{TvMessage(NULL, message, vk, lParam, now)});
+}
+
 static void PostKey(UINT vk, int mods, char16_t packet = 0)
 {
     if (mods & HL_SHIFT)
-        Post(&keyboardFocus, WM_KEYDOWN, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, true));
+        PostKeyMessage(WM_KEYDOWN, VK_SHIFT, TvKeyBits(VK_SHIFT, true));
     if (mods & HL_CTRL)
-        Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, true));
+        PostKeyMessage(WM_KEYDOWN, VK_CONTROL, TvKeyBits(VK_CONTROL, true));
     LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
-    if (vk == VK_PACKET_HL)
+    if (vk == VK_PACKET)
         down = up = TvPacketBits(packet);
-    Post(&keyboardFocus, WM_KEYDOWN, vk, down);
-    Post(&keyboardFocus, WM_KEYUP, vk, up);
+    PostKeyMessage(WM_KEYDOWN, vk, down);
+    PostKeyMessage(WM_KEYUP, vk, up);
     if (mods & HL_CTRL)
-        Post(&keyboardFocus, WM_KEYUP, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, false));
+        PostKeyMessage(WM_KEYUP, VK_CONTROL, TvKeyBits(VK_CONTROL, false));
     if (mods & HL_SHIFT)
-        Post(&keyboardFocus, WM_KEYUP, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, false));
+        PostKeyMessage(WM_KEYUP, VK_SHIFT, TvKeyBits(VK_SHIFT, false));
 }
 
 void HlKey(UINT vk, int modifiers)
@@ -1336,7 +1178,7 @@ void HlType(const char *bytes)
                 TvCp932ToUtf16(p, size, &wide);
             else /* a single-byte code page: the byte as U+00xx */
                 wide = std::u16string(1, (char16_t)(unsigned char)c);
-            PostKey(VK_PACKET_HL, 0, wide.empty() ? u'?' : wide[0]);
+            PostKey(VK_PACKET, 0, wide.empty() ? u'?' : wide[0]);
             p += size - 1;
         }
     }
@@ -1346,7 +1188,7 @@ bool HlClose(HWND hwnd)
 {
     if (!Live(hwnd) || hwnd->parent != NULL || !TakesInput(hwnd))
         return false;
-    Post(hwnd, WM_CLOSE, 0, 0);
+    queue.push_back(PostedMessage{TvMessage(hwnd, WM_CLOSE, 0, 0, now)});
     return true;
 }
 
@@ -1375,15 +1217,15 @@ bool HlAnswerBox(void)
 }
 
 const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
-int HlErases(HWND hwnd) { return Live(hwnd) ? hwnd->erases : 0; }
-int HlFontsCreated(void) { return fontsCreated; }
-int HlFontsLive(void) { return (int)fonts.Live(); }
+int HlErases(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->erases : 0; }
+int HlFontsCreated(void) { return TvFontsCreated(); }
+int HlFontsLive(void) { return (int)TvFontsLive(); }
 int HlEndPaintsWithFont(void) { return endPaintsWithFont; }
 
 std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
-    for (const auto &t : timers)
+    for (const auto &t : TvTimers())
         out.push_back(HlTimer{t->hwnd, t->id, t->requested, t->period});
     return out;
 }
@@ -1391,36 +1233,36 @@ std::vector<HlTimer> HlTimers(void)
 bool HlIsWindow(HWND hwnd) { return Live(hwnd); }
 HWND HlFocus(void) { return focusInBox ? NULL : focus; }
 bool HlEnabled(HWND hwnd) { return Live(hwnd) && TakesInput(hwnd); }
-bool HlVisible(HWND hwnd) { return Live(hwnd) && hwnd->visible; }
+bool HlVisible(HWND hwnd) { return Live(hwnd) && Own(hwnd)->visible; }
 
 std::string HlText(HWND hwnd)
 {
     if (!Live(hwnd))
         return "";
-    return hwnd->isEdit ? hwnd->edit.text : hwnd->title;
+    return hwnd->isEdit ? Own(hwnd)->edit.text : hwnd->title;
 }
 
-int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->edit.caret : -1; }
-int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->edit.limit : -1; }
-bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && hwnd->edit.modified; }
+int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
+int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.limit : -1; }
+bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }
 DWORD HlStyle(HWND hwnd) { return Live(hwnd) ? hwnd->style : 0; }
-DWORD HlExStyle(HWND hwnd) { return Live(hwnd) ? hwnd->exStyle : 0; }
+DWORD HlExStyle(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->exStyle : 0; }
 
 RECT HlRect(HWND hwnd)
 {
     RECT none = {0, 0, 0, 0};
-    return Live(hwnd) ? hwnd->rect : none;
+    return Live(hwnd) ? Own(hwnd)->rect : none;
 }
 
-UINT_PTR HlChildId(HWND hwnd) { return Live(hwnd) ? hwnd->id : 0; }
-HINSTANCE HlWindowInstance(HWND hwnd) { return Live(hwnd) ? hwnd->instance : NULL; }
+UINT_PTR HlChildId(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->id : 0; }
+HINSTANCE HlWindowInstance(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->instance : NULL; }
 HWND HlParent(HWND hwnd) { return Live(hwnd) ? hwnd->parent : NULL; }
 std::string HlClassName(HWND hwnd) { return Live(hwnd) ? hwnd->className : ""; }
 
 std::vector<HWND> HlChildren(HWND parent)
 {
     std::vector<HWND> out;
-    for (const auto &w : windows)
+    for (const auto &w : TvWindows())
         if (!w->destroyed && w->parent == parent && parent != NULL)
             out.push_back(w.get());
     return out;
@@ -1433,5 +1275,7 @@ const WNDCLASSEXA *HlClass(const char *className)
 
 int HlIconResource(HICON icon)
 {
-    return icon == NULL ? -1 : icon->resource;
+    if (icon == NULL)
+        return -1;
+    return icon->resource == TV_STOCK_ICON ? 0 : icon->resource;
 }

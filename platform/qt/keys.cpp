@@ -1,23 +1,25 @@
 #include "keys.h"
 
+#include "../common/keycodes.h"
+
 #include <QKeyEvent>
 
 static UINT VirtualKeyOfTable(int key)
 {
     static const struct { int key; UINT vk; } table[] = {
         {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
-        {Qt::Key_Backtab, VK_TAB}, {Qt::Key_Clear, 0x0C},
+        {Qt::Key_Backtab, VK_TAB}, {Qt::Key_Clear, VK_CLEAR},
         {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
-        {Qt::Key_Shift, 0x10}, {Qt::Key_Control, 0x11}, {Qt::Key_Alt, 0x12},
-        {Qt::Key_Pause, 0x13}, {Qt::Key_CapsLock, 0x14},
-        {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, 0x20},
-        {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22},
+        {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
+        {Qt::Key_Pause, VK_PAUSE}, {Qt::Key_CapsLock, VK_CAPITAL},
+        {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
+        {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
         {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME},
-        {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, 0x26},
-        {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, 0x28},
-        {Qt::Key_Insert, 0x2D}, {Qt::Key_Delete, VK_DELETE},
-        {Qt::Key_Meta, 0x5B}, {Qt::Key_NumLock, 0x90},
-        {Qt::Key_ScrollLock, 0x91},
+        {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+        {Qt::Key_Meta, VK_LWIN}, {Qt::Key_NumLock, VK_NUMLOCK},
+        {Qt::Key_ScrollLock, VK_SCROLL},
     };
     for (const auto &row : table)
         if (row.key == key)
@@ -40,16 +42,16 @@ UINT TqVirtualKey(const QKeyEvent *event)
                       : '0' + (UINT)(key - Qt::Key_0);
     if (keypad) {
         switch (key) {
-        case Qt::Key_Asterisk: return 0x6A;
-        case Qt::Key_Plus: return 0x6B;
-        case Qt::Key_Minus: return 0x6D;
-        case Qt::Key_Period: return 0x6E;
-        case Qt::Key_Slash: return 0x6F;
+        case Qt::Key_Asterisk: return VK_MULTIPLY;
+        case Qt::Key_Plus: return VK_ADD;
+        case Qt::Key_Minus: return VK_SUBTRACT;
+        case Qt::Key_Period: return VK_DECIMAL;
+        case Qt::Key_Slash: return VK_DIVIDE;
         }
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return 'A' + (UINT)(key - Qt::Key_A);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 0x70 + (UINT)(key - Qt::Key_F1);
+        return VK_F1 + (UINT)(key - Qt::Key_F1);
     return VirtualKeyOfTable(key);
 }

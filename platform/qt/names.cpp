@@ -1,15 +1,14 @@
 #include "names.h"
 
-#include "win32_qt_test.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 
 struct LabelCell {
-    HWND field;
+    QPointer<QWidget> field;
     int x;
     QString text;
 };
@@ -44,15 +43,15 @@ void TqNameFramesByTitle(bool (*isFrame)(const QObject *object))
     QAccessible::installFactory(FrameAccessible);
 }
 
-void TqNoteLabel(const std::vector<HWND> &fields, int x, int y, int height,
+void TqNoteLabel(const std::vector<QWidget *> &fields, int x, int y, int height,
                  const QString &text)
 {
     if (text.isEmpty())
         return;
-    HWND nearest = NULL;
+    QWidget *nearest = NULL;
     QRect nearestRect;
-    for (HWND field : fields) {
-        QRect g = TqWidget(field)->geometry();
+    for (QWidget *field : fields) {
+        QRect g = field->geometry();
         if (x >= g.left() || y >= g.top() + g.height() || y + height <= g.top())
             continue;
         if (nearest == NULL || g.left() < nearestRect.left()) {
@@ -69,16 +68,15 @@ void TqNameFieldsByLabels(void)
     std::stable_sort(labelCells.begin(), labelCells.end(),
                      [](const LabelCell &a, const LabelCell &b) { return a.x < b.x; });
     for (size_t i = 0; i < labelCells.size(); ++i) {
-        HWND field = labelCells[i].field;
+        QWidget *widget = labelCells[i].field;
         bool first = true;
         for (size_t j = 0; j < i && first; ++j)
-            first = labelCells[j].field != field;
-        QWidget *widget = TqWidget(field);
+            first = labelCells[j].field != widget;
         if (!first || widget == NULL)
             continue;
         QString name;
         for (size_t j = i; j < labelCells.size(); ++j)
-            if (labelCells[j].field == field)
+            if (labelCells[j].field == widget)
                 name += labelCells[j].text;
         if (widget->accessibleName() != name)
             widget->setAccessibleName(name);

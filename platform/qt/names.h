@@ -13,21 +13,20 @@
 #ifndef TARNVELL_QT_NAMES_H
 #define TARNVELL_QT_NAMES_H
 
-#include "../win32.h"
-
 #include <QString>
 
 #include <vector>
 
 class QObject;
+class QWidget;
 
 /* Frames, the objects isFrame picks, are named by their titles from now
  * on; a second call changes nothing. */
 void TqNameFramesByTitle(bool (*isFrame)(const QObject *object));
 
 /* A text drawn at (x, y), its cell height px tall, on a top-level window
- * whose live edit controls are fields (in creation order). */
-void TqNoteLabel(const std::vector<HWND> &fields, int x, int y, int height,
+ * whose live edit controls' widgets are fields (in creation order). */
+void TqNoteLabel(const std::vector<QWidget *> &fields, int x, int y, int height,
                  const QString &text);
 
 /* The end of a paint: each field the paint labelled gets its name. */

@@ -116,13 +116,13 @@
 
 #include "beep.h"
 #include "codepage.h"
+#include "input.h"
 #include "keys.h"
 #include "look.h"
 #include "names.h"
 #include "places.h"
 #include "trace.h"
-#include "../common/fonts.h"
-#include "../common/scancode.h"
+#include "../common/keycodes.h"
 #include "../common/user.h"
 
 #include <QApplication>
@@ -166,84 +166,38 @@
 
 // --- data ------------------------------------------------------------------
 
-struct TvCursor { Qt::CursorShape shape; };
-struct TvFont { int unused; };
-struct TvDc { HWND hwnd; QPainter *painter; bool painting; TvFont *font; };
-
-/* A window.  The structure outlives the window: a destroyed handle stays
- * a distinct address that the registry no longer knows. */
-struct TvWindow {
-    std::string className;
-    WNDPROC proc = NULL;             /* NULL for an edit control */
-    DWORD style = 0;
-    HWND parent = NULL;
-    std::string title;               /* a top-level window's, as given */
-    bool isEdit = false;
-    bool destroyed = false;
+/* A window: the shared record and what only this layer keeps. */
+struct Window : TvWindow {
     QPointer<QWidget> widget;
-    HBRUSH brush = NULL;             /* the class brush */
     int boxesOpen = 0;               /* owned boxes keeping it disabled */
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
+    QPainter *dcPainter = NULL;      /* its DC's, between BeginPaint and EndPaint */
     bool paintBegun = false;         /* BeginPaint has taken this paint */
-    TvDc dc = {NULL, NULL, false, NULL};
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
     unsigned char leadByte = 0;      /* a WM_CHAR's lead byte, waiting */
-    TvFailedWrites failWrites;
 };
 
-/* Where a timer is in the idle rule (timer section).  Stirred: since its
- * last WM_TIMER something has happened that could give the next one
- * work.  Due: its WM_TIMER waits for a loop to take it. */
-enum TimerState {
-    TIMER_QUIET,      /* runs; not stirred */
-    TIMER_STIRRED,    /* runs; stirred */
-    TIMER_DUE,        /* runs; due, and stirred since */
-    TIMER_DUE_QUIET,  /* runs; due (a flag is set), not stirred since */
-    TIMER_DUE_ASLEEP, /* stopped; still due */
-    TIMER_ASLEEP      /* stopped until something happens */
-};
-
-struct Timer {
-    HWND hwnd;
-    UINT_PTR id;
-    UINT requested, period;
-    TIMERPROC proc;
-    TimerState state;
-    unsigned wakeups, ticks;         /* TqTimerState */
+/* A timer, and where it is in the idle rule (timer section): two facts
+ * beside whether its Qt timer runs. */
+struct Timer : TvTimer {
+    bool due = false;     /* its WM_TIMER waits for a loop to take it */
+    bool stirred = false; /* since its last WM_TIMER something happened
+                           * that could give the next one work */
+    unsigned wakeups = 0, ticks = 0; /* TqTimerState */
     std::unique_ptr<QTimer> qt;
 };
 
-/* The layer's queue holds three kinds of entry, in the order they came
- * (see the message loop). */
-/* A message posted (WM_CLOSE from the close box) or made by
- * TranslateMessage (WM_CHAR). */
+/* The layer's queue holds a message posted (WM_CLOSE from the close box)
+ * or made by TranslateMessage (WM_CHAR), or input held behind a key
+ * (input.h), in the order they came. */
 struct PostedMessage {
     MSG msg;
 };
-/* A key held as Qt gave it: where it goes is decided when a loop takes
- * it.  msg holds the time and place of the press. */
-struct HeldKey {
-    std::unique_ptr<QKeyEvent> event;
-    HWND pressedOn;
-    MSG msg;
-};
-/* A mouse or wheel event that came behind a held key, for its window. */
-struct HeldPointer {
-    std::unique_ptr<QInputEvent> event;
-    QPointer<QWindow> window;
-};
-typedef std::variant<PostedMessage, HeldKey, HeldPointer> Queued;
-
-/* The last WM_KEYDOWN a loop took, and the text TranslateMessage makes
- * of it. */
-struct KeyMessage {
-    MSG msg;
-    std::string chars;
-};
+typedef std::variant<PostedMessage, TqHeld> Queued;
 
 /* An open message box, from MessageBoxA's start to its end; openBoxes
  * owns it meanwhile.  It is open until it is answered (its widget says)
@@ -256,56 +210,37 @@ struct Box {
     bool closed;
     QPointer<QWidget> focusBefore;
     bool ownerShown; /* when the box opened */
-    bool Open() const;
+    bool StillOpen() const;
 };
 
 enum {
     BORDER_WIDTH = 3,            /* fixed border, each side */
     CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
-    VK_PACKET_TQ = TV_VK_PACKET, /* a key whose text no virtual key names */
     CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
-static TvInstance instance;
-static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
-static TvCursor arrowCursor = {Qt::ArrowCursor};
-static TvFont systemFont;
 
-static std::vector<std::unique_ptr<TvWindow>> windows; /* never shrinks */
 static std::unordered_set<HWND> liveWindows;
-static std::vector<std::unique_ptr<Timer>> timers;
 static std::deque<Queued> queue;
-static KeyMessage lastKey;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
 static std::vector<HWND> activations; /* top-level windows as activated, the latest last */
 static std::vector<TqTextOut> paintLog;
-static TvFontTable<TvFont> fonts(&systemFont);
 
-static bool replayingInput; /* a held event is being handed on */
 /* Made once, at their first use, and kept for the life of the process. */
-class TqInputFilter;
-static TqInputFilter *inputFilter; /* holds input behind keys, wakes timers */
 static bool clipboardWatched;      /* clipboard changes wake timers */
 static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
 
 // --- helpers ---------------------------------------------------------------
 
-static const char BACKEND[] = "qt";
-
-[[noreturn]] static void Unsupported(const char *call, const char *what)
-{
-    TvUnsupported(BACKEND, call, what);
-}
+static Window *Own(HWND hwnd) { return static_cast<Window *>(hwnd); }
+static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
 static bool Live(HWND hwnd)
 {
-    return hwnd != NULL && liveWindows.count(hwnd) != 0 && hwnd->widget;
+    return hwnd != NULL && liveWindows.count(hwnd) != 0 && Own(hwnd)->widget;
 }
-
-static bool CheckWindow(HWND hwnd) { return TvCheckLive(Live(hwnd)); }
-static HWND TopLevel(HWND hwnd) { return TvTopLevel(hwnd); }
 
 static QString FromAnsi(const char *text)
 {
@@ -327,28 +262,15 @@ static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     queue.push_back(PostedMessage{Message(hwnd, message, wParam, lParam)});
 }
 
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam);
 /* From the timer section: the idle rule. */
-static bool IsInputKind(const QEvent *event);
 static void SomethingHappened(void);
-static bool TimerDue(const Timer *t);
-static bool TimerAsleep(const Timer *t);
 static void TickTaken(Timer *t);
-
-static LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam)
-{
-    if (hwnd->isEdit)
-        return EditProc(hwnd, message, wParam, lParam);
-    return hwnd->proc(hwnd, message, wParam, lParam);
-}
 
 /* A top-level window takes the close box only while it is enabled, as a
  * window whose box is open does not. */
 static void RequestClose(HWND hwnd)
 {
-    if (Live(hwnd) && hwnd->widget->isEnabled())
+    if (Live(hwnd) && Own(hwnd)->widget->isEnabled())
         Post(hwnd, WM_CLOSE, 0, 0);
 }
 
@@ -370,27 +292,34 @@ static void NeedApplication(const char *call)
 /* From the sections below: painting, message loop, edit control and
  * message boxes. */
 static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect);
-static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down);
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title);
 static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
+static QWidget *OwnedBoxFocus(HWND hwnd);
 static void Activated(HWND hwnd);
 
-class TqFrame : public QWidget {
+class TqFrame : public QWidget, public TqKeyWindow {
 public:
     explicit TqFrame(HWND hwnd) : hwnd(hwnd) {}
 
+    HWND LiveHandle() const override { return Live(hwnd) ? hwnd : NULL; }
+    void RequestClose() override { ::RequestClose(hwnd); }
+    QWidget *OwnedBoxFocus() const override { return ::OwnedBoxFocus(hwnd); }
+
 protected:
     void paintEvent(QPaintEvent *event) override { PaintFrame(hwnd, this, event->rect()); }
-    void keyPressEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, true); }
-    void keyReleaseEvent(QKeyEvent *event) override { FrameKey(hwnd, this, event, false); }
+    void keyPressEvent(QKeyEvent *event) override { TqHoldFrameKey(this, this, event, true); }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        TqHoldFrameKey(this, this, event, false);
+    }
 
     /* The close box, the window menu and the window manager's Alt+F4:
      * the window procedure decides, through WM_CLOSE. */
     void closeEvent(QCloseEvent *event) override
     {
         event->ignore();
-        RequestClose(hwnd);
+        ::RequestClose(hwnd);
     }
 
     bool event(QEvent *event) override
@@ -422,7 +351,7 @@ static bool IsFrame(const QObject *object)
 
 static QIcon IconOf(HICON icon)
 {
-    if (icon == &programIcon) {
+    if (icon->resource == TV_PROGRAM_ICON) {
 #ifdef TARNVELL_HAVE_ICON101
         QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE,
                      ICON101_SIZE, ICON101_SIZE * 4, QImage::Format_ARGB32);
@@ -456,8 +385,8 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
     if (icon != NULL)
         frame->setWindowIcon(IconOf(icon));
     if (c.hCursor != NULL)
-        frame->setCursor(c.hCursor->shape);
-    w->widget = frame;
+        frame->setCursor(Qt::ArrowCursor); /* the one cursor LoadCursorA gives */
+    Own(w)->widget = frame;
 }
 
 /* A top-level window activated comes last in the activation order. */
@@ -473,7 +402,7 @@ static void Activated(HWND hwnd)
  * disables passes the activation to the box. */
 static void ActivateFrame(HWND hwnd)
 {
-    QWidget *widget = hwnd->widget;
+    QWidget *widget = Own(hwnd)->widget;
     Activated(hwnd);
     if (!widget->isEnabled()) {
         RaiseOwnedBox(hwnd);
@@ -496,18 +425,18 @@ static void ActivateFrame(HWND hwnd)
 static void FocusLeaves(HWND hwnd)
 {
     QWidget *focused = QApplication::focusWidget();
-    QWidget *widget = hwnd->widget;
+    QWidget *widget = Own(hwnd)->widget;
     if (focused == NULL || widget == NULL ||
         (focused != widget && !widget->isAncestorOf(focused)))
         return;
     if (hwnd->parent != NULL) {
         if (Live(hwnd->parent))
-            hwnd->parent->widget->setFocus(Qt::OtherFocusReason);
+            Own(hwnd->parent)->widget->setFocus(Qt::OtherFocusReason);
         return;
     }
     for (size_t i = activations.size(); i-- > 0;) {
         HWND w = activations[i];
-        if (w != hwnd && Live(w) && w->widget->isVisible()) {
+        if (w != hwnd && Live(w) && Own(w)->widget->isVisible()) {
             ActivateFrame(w);
             return;
         }
@@ -529,154 +458,80 @@ static void DestroyTree(HWND hwnd)
         return;
     /* It is hidden first, as on Win32: its focus goes elsewhere. */
     FocusLeaves(hwnd);
-    if (hwnd->widget)
-        hwnd->widget->hide();
-    CallProc(hwnd, WM_DESTROY, 0, 0);
+    if (Own(hwnd)->widget)
+        Own(hwnd)->widget->hide();
+    TvCallProc(hwnd, WM_DESTROY, 0, 0);
+    const auto &windows = TvWindows(); /* WM_DESTROY may make more */
     for (size_t i = 0; i < windows.size(); ++i)
         if (windows[i]->parent == hwnd)
             DestroyTree(windows[i].get());
     hwnd->destroyed = true;
     liveWindows.erase(hwnd);
-    TvForgetTimersOf(timers, hwnd);
+    TvForgetTimersOf(hwnd);
     CloseBoxesOwnedBy(hwnd);
-    if (hwnd->widget)
-        hwnd->widget->deleteLater();
+    if (Own(hwnd)->widget)
+        Own(hwnd)->widget->deleteLater();
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
-                            DWORD style, int x, int y, int width, int height,
-                            HWND parent, HMENU menu, HINSTANCE inst,
-                            LPVOID param)
+/* CreateWindowExA's part here (platform/common/user.cpp makes the
+ * record): the frame or the field. */
+static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
 {
-    (void)inst;
-    (void)param;
     NeedApplication("CreateWindowExA");
-    const WNDCLASSEXA *wc;
-    HWND w = TvNewWindow(BACKEND, windows, className, exStyle, style, parent, menu, Live, &wc);
-    if (w == NULL)
-        return NULL;
-    if (w->isEdit) {
-        MakeEdit(w, x, y, width, height, title);
-    } else {
-        TvTopLevelSize(BACKEND, &width, &height);
-        w->title = TvFieldBytes(title != NULL ? title : "");
-        MakeFrame(w, *wc, x, y, width, height, title);
-    }
+    if (w->isEdit)
+        MakeEdit(w, asked.x, asked.y, asked.width, asked.height, asked.title);
+    else
+        MakeFrame(w, *wc, asked.x, asked.y, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
-    if (!w->isEdit && CallProc(w, WM_CREATE, 0, 0) == -1) {
-        DestroyTree(w);
-        return NULL;
-    }
-    if (!w->isEdit && (style & WS_VISIBLE))
-        ShowWindow(w, SW_SHOWNORMAL);
-    return w;
 }
 
-BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+static TvWindow *NewWindow(void) { return new Window; }
+
+/* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
+ * checks). */
+static BOOL Show(HWND hwnd, int cmdShow)
 {
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    QWidget *widget = hwnd->widget;
+    QWidget *widget = Own(hwnd)->widget;
     BOOL was = !widget->isHidden();
-    switch (cmdShow) {
-    case SW_HIDE:
+    if (cmdShow == SW_HIDE) {
         if (was)
             FocusLeaves(hwnd);
         widget->hide();
-        break;
-    case SW_SHOWNORMAL:
-    case SW_SHOW:
-    case SW_SHOWDEFAULT:
+    } else {
         widget->show();
         /* Shown, it is activated: the window itself has the focus, not
          * one of its fields.  Already shown, the focus stays. */
         if (hwnd->parent == NULL && !was)
             ActivateFrame(hwnd);
-        break;
-    default:
-        Unsupported("ShowWindow", "a show command other than hide or show");
     }
     return was;
 }
 
-BOOL WINAPI UpdateWindow(HWND hwnd)
+static void Update(HWND hwnd)
 {
-    if (!CheckWindow(hwnd))
-        return FALSE;
-    if (hwnd->widget->isVisible())
-        hwnd->widget->repaint();
-    return TRUE;
+    if (Own(hwnd)->widget->isVisible())
+        Own(hwnd)->widget->repaint();
 }
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    if (TvIconResource(BACKEND, inst, &instance, name) == TV_STOCK_ICON)
-        return &stockIcon;
+    HICON icon = TvLoadIcon(inst, name);
 #ifndef TARNVELL_HAVE_ICON101
-    fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
-                    "built into this program (res/ was missing at build "
-                    "time)\n");
-    TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return NULL;
-#else
-    return &programIcon;
+    if (icon->resource == TV_PROGRAM_ICON) {
+        fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
+                        "built into this program (res/ was missing at build "
+                        "time)\n");
+        TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return NULL;
+    }
 #endif
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
-{
-    TvCheckCursor(BACKEND, inst, name);
-    return &arrowCursor;
+    return icon;
 }
 
 // --- message loop ----------------------------------------------------------
 
-/* The open box that takes the input of a top-level window its box
- * disables: the innermost one it owns. */
-static QWidget *OwnedBoxFocus(HWND hwnd);
-
-static bool IsAltF4(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_F4 &&
-           (event->modifiers() & Qt::AltModifier) != 0;
-}
-
-/* A key's way, top to bottom in this section:
- *  1. Qt gives the key to a top-level window's widget (TqFrame), keys an
- *     edit control did not use among them: FrameKey holds it in the
- *     queue as it came, without deciding where it goes.
- *  2. While it is held, every later key, click and other mouse or wheel
- *     event waits behind it (TqInputFilter), as all input does in a
- *     Win32 queue.
- *  3. A loop takes it (PopQueued, TakeKey): it goes where the focus is
- *     then.  To the focused top-level window it is WM_KEYDOWN or
- *     WM_KEYUP; to any other widget (an edit control, a box) it goes as
- *     the Qt event it was, and the edit control's section takes it on.
- *  4. TranslateMessage puts the WM_CHAR of a WM_KEYDOWN's text in front
- *     of the queue, one a byte.
- * A key pressed while nothing is held goes to the focused widget
- * directly: to an edit control, or to the window at step 1. */
-
-static void InstallInputFilter(void);
-
-/* 1. A key to a top-level window.  Win32 gives a key to the focused
- * window only, so the keys that Qt propagates from an edit control stop
- * here. */
-static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down)
-{
-    event->accept();
-    if (!Live(hwnd))
-        return;
-    if (down && IsAltF4(event)) {
-        RequestClose(hwnd);
-        return;
-    }
-    if (!frame->hasFocus())
-        return;
-    queue.push_back(HeldKey{std::unique_ptr<QKeyEvent>(event->clone()), hwnd,
-                            Message(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, 0)});
-    InstallInputFilter();
-}
+/* A key's way from Qt's event to the window procedure is input.cpp's;
+ * here its entries wait in the queue, behind what came before them. */
 
 /* Input waits in the queue: a held key, or pointer input behind one. */
 static bool InputQueued(void)
@@ -687,165 +542,12 @@ static bool InputQueued(void)
     return false;
 }
 
-static QWidget *TopLevelWidgetOf(const QWindow *window)
+/* Held input joins the queue stamped with the time and place it came at. */
+static void Hold(TqHeld held)
 {
-    QWidget *top = NULL;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
-            top = w;
-    return top;
-}
-
-/* The events a window gets that wait behind queued input. */
-static bool IsHeldKind(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
-/* 2. Sees every event of the application before its receiver does.
- * Input of any kind is something the idle rule counts (timer section).
- * While input is queued, a key or a mouse or wheel event to a window is
- * queued behind it: a click made then must not move the focus before the
- * key is taken, and a key pressed then goes where the focus is when it
- * is taken. */
-class TqInputFilter : public QObject {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (IsInputKind(event))
-            SomethingHappened();
-        if (!IsHeldKind(event) || replayingInput)
-            return false;
-        QWindow *window = qobject_cast<QWindow *>(watched);
-        if (window == NULL || !InputQueued())
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            queue.push_back(HeldKey{
-                std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event)->clone()),
-                TqWindowOf(TopLevelWidgetOf(window)), Message(NULL, 0, 0, 0)});
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            queue.push_back(HeldPointer{
-                std::unique_ptr<QInputEvent>(static_cast<QInputEvent *>(event)->clone()),
-                window});
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-static void InstallInputFilter(void)
-{
-    if (inputFilter == NULL) {
-        inputFilter = new TqInputFilter;
-        qApp->installEventFilter(inputFilter);
-    }
-}
-
-/* A click handed on late gives the focus as Qt gives it to a click: to
- * the first enabled widget under it, from the innermost out, that takes
- * the focus by clicking. */
-static void GiveClickFocus(QWindow *window, QPoint pos)
-{
-    QWidget *top = TopLevelWidgetOf(window);
-    if (top == NULL)
-        return;
-    QWidget *w = top->childAt(pos);
-    if (w == NULL)
-        w = top;
-    QPoint local = w->mapFrom(top, pos);
-    for (; w != NULL; w = w->parentWidget()) {
-        if (w->isEnabled() && w->rect().contains(local) &&
-            (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
-            w->setFocus(Qt::MouseFocusReason);
-            return;
-        }
-        if (w->isWindow())
-            return;
-        local += w->pos();
-    }
-}
-
-/* 3, pointer input: a held mouse or wheel event goes to its window now. */
-static void ReplayPointer(const HeldPointer &pointer)
-{
-    if (!pointer.window)
-        return;
-    QInputEvent *event = pointer.event.get();
-    if (event->type() == QEvent::MouseButtonPress ||
-        event->type() == QEvent::MouseButtonDblClick)
-        GiveClickFocus(pointer.window,
-                       static_cast<QMouseEvent *>(event)->position().toPoint());
-    replayingInput = true;
-    QCoreApplication::sendEvent(pointer.window, event);
-    replayingInput = false;
-}
-
-/* 3. A held key goes where the focus is now, as on Win32 where a key's
- * window is the focus when the message is taken.  To a top-level window
- * of the layer that takes input it becomes WM_KEYDOWN or WM_KEYUP (true,
- * in m).  To any other widget it is handed as the Qt event it was; a
- * window that its box disables passes it to that box; keys held with Alt
- * and keys without a virtual-key code reach no window procedure (false
- * for all of these). */
-static bool TakeKey(const HeldKey &key, MSG *m)
-{
-    QWidget *target = QApplication::focusWidget();
-    /* Between two windows' activations nothing has the focus: the key
-     * stays with the window it was pressed on. */
-    if (target == NULL && Live(key.pressedOn))
-        target = key.pressedOn->widget;
-    HWND top = TqWindowOf(target != NULL ? target->window() : NULL);
-    if (target != NULL && !target->isEnabled())
-        target = top != NULL ? OwnedBoxFocus(top) : NULL;
-    if (target == NULL)
-        return false;
-    QKeyEvent *event = key.event.get();
-    if (top == NULL || target != top->widget) {
-        QApplication::sendEvent(target, event);
-        return false;
-    }
-    bool down = event->type() == QEvent::KeyPress;
-    if (down && IsAltF4(event)) {
-        RequestClose(top);
-        return false;
-    }
-    UINT vk = TqVirtualKey(event);
-    if (vk == 0 && !event->text().isEmpty())
-        vk = VK_PACKET_TQ;
-    if (vk == 0 || (event->modifiers() & Qt::AltModifier))
-        return false;
-    LPARAM lParam = TvKeyBits(vk, down);
-    if (vk == VK_PACKET_TQ)
-        lParam = TvPacketBits(event->text().at(0).unicode());
-    else if (down && event->isAutoRepeat())
-        lParam |= (LPARAM)1 << 30;
-    *m = key.msg; /* its time and place are the press's */
-    m->hwnd = top;
-    m->message = down ? WM_KEYDOWN : WM_KEYUP;
-    m->wParam = vk;
-    m->lParam = lParam;
-    if (down)
-        lastKey = KeyMessage{*m, QtToAnsi(event->text())};
-    return true;
+    if (TqHeldKey *key = std::get_if<TqHeldKey>(&held))
+        key->msg = Message(NULL, 0, 0, 0);
+    queue.push_back(std::move(held));
 }
 
 static void ProcessQtEvents(bool wait)
@@ -862,15 +564,10 @@ static bool PopQueued(MSG *m)
 {
     Queued q = std::move(queue.front());
     queue.pop_front();
-    if (const PostedMessage *posted = std::get_if<PostedMessage>(&q)) {
-        *m = posted->msg;
-        return true;
-    }
-    if (const HeldPointer *pointer = std::get_if<HeldPointer>(&q)) {
-        ReplayPointer(*pointer);
-        return false;
-    }
-    return TakeKey(std::get<HeldKey>(q), m);
+    if (TqHeld *held = std::get_if<TqHeld>(&q))
+        return TqTakeHeld(*held, m);
+    *m = std::get<PostedMessage>(q).msg;
+    return true;
 }
 
 /* A message that is ready, in the real platform's order. */
@@ -883,15 +580,12 @@ static TvTaken TakeMessage(MSG *m)
         m->time = (DWORD)uptime.elapsed();
         return TV_TAKEN;
     }
-    for (auto &t : timers) {
-        if (!TimerDue(t.get()))
+    for (auto &shared : TvTimers()) {
+        Timer *t = Own(shared.get());
+        if (!t->due)
             continue;
-        TickTaken(t.get());
-        m->hwnd = t->hwnd;
-        m->message = WM_TIMER;
-        m->wParam = t->id;
-        m->lParam = (LPARAM)t->proc;
-        m->time = (DWORD)uptime.elapsed();
+        TickTaken(t);
+        TvTimerMessage(m, t, (DWORD)uptime.elapsed());
         return TV_TAKEN;
     }
     return TV_NOTHING;
@@ -920,48 +614,32 @@ static bool NextMessage(MSG *m, const Box *box)
     bool idleTurn = true;
     auto closed = [box] {
         ProcessQtEvents(false);
-        return box != NULL && !box->Open();
+        return box != NULL && !box->StillOpen();
     };
     return TvNextMessage(m, closed, TakeMessage, [&idleTurn] { Wait(&idleTurn); });
 }
 
-BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+/* GetMessageA's wait (platform/common/user.cpp checks). */
+static void Next(MSG *msg)
 {
-    if (!TvCheckGetMessage(BACKEND, msg, hwnd, first, last))
-        return -1;
     NeedApplication("GetMessageA");
     NextMessage(msg, NULL);
-    return msg->message != WM_QUIT;
 }
 
-/* 4. The characters of a WM_KEYDOWN are read by the next GetMessageA,
- * before later input, one WM_CHAR a byte as in an ANSI window: for the
- * one a loop took last, the text of its Qt key; for one the program made
- * itself, what the key types with the modifiers held now.  A VK_PACKET's
- * characters keep only the repeat count of its lParam. */
+/* The characters of a WM_KEYDOWN (input.cpp says which) are read by the
+ * next GetMessageA, before later input, one WM_CHAR a byte as in an ANSI
+ * window.  A VK_PACKET's characters keep only the repeat count of its
+ * lParam. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
         return FALSE;
-    if (msg->message == WM_KEYUP)
-        return TRUE;
-    const MSG &k = lastKey.msg;
-    std::string chars;
-    if (msg->hwnd == k.hwnd && msg->wParam == k.wParam && msg->lParam == k.lParam &&
-        msg->time == k.time) {
-        chars = lastKey.chars;
-        lastKey.chars.clear();
-    } else {
-        Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-        chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
-                                (held & Qt::ShiftModifier) != 0,
-                                (held & Qt::ControlModifier) != 0);
-    }
+    std::string chars = TqTakeChars(msg);
     for (size_t i = chars.size(); i-- > 0;) {
         MSG c = *msg;
         c.message = WM_CHAR;
         c.wParam = (WPARAM)(unsigned char)chars[i];
-        if (msg->wParam == VK_PACKET_TQ)
+        if (msg->wParam == VK_PACKET)
             c.lParam = msg->lParam & 0xFFFF;
         queue.push_front(PostedMessage{c});
     }
@@ -970,20 +648,14 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    return TvDispatch(BACKEND, msg, msg != NULL ? msg->time : 0, Live, CallProc);
+    return TvDispatch(msg, msg != NULL ? msg->time : 0);
 }
 
 /* Qt paints: WM_PAINT needs nothing more here. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
-    TvDefault(hwnd, message, Live, DestroyTree);
+    TvDefault(hwnd, message);
     return 0;
-}
-
-LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
-                            LPARAM lParam)
-{
-    return TvSend(BACKEND, hwnd, message, wParam, lParam, Live, CallProc);
 }
 
 // --- timer -----------------------------------------------------------------
@@ -991,54 +663,26 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam,
 /* The idle rule.  A timer's WM_TIMER polls the edit controls' modified
  * flags, and only input sets one; so a timer whose period ends with
  * nothing since its last WM_TIMER and no flag set stops (it sleeps) until
- * something happens.  Its state (TimerState) moves only here:
- *   SetTimer           any              -> STIRRED (runs again)
- *   SomethingHappened  QUIET            -> STIRRED
- *                      DUE_QUIET        -> DUE
- *                      ASLEEP, DUE_ASLEEP -> DUE (runs again at once)
- *   PeriodEnded        STIRRED, DUE     -> DUE
- *                      QUIET            -> DUE_QUIET with a flag set, or
- *                                          ASLEEP (stops)
- *                      DUE_QUIET        -> DUE_QUIET with a flag set, or
- *                                          DUE_ASLEEP (stops)
- *                      ASLEEP, DUE_ASLEEP -> DUE_ASLEEP with a flag set
- *                                          (or as it was); stays stopped
- *   TickTaken          DUE, DUE_QUIET   -> QUIET
- *                      DUE_ASLEEP       -> ASLEEP
+ * something happens.  Two facts of a timer and whether its Qt timer
+ * runs say where it is, and they move only here:
+ *   SetTimer           runs, stirred, not due
+ *   SomethingHappened  stirred; a sleeping timer runs again and is due
+ *   PeriodEnded        stirred or a flag set: due; else it sleeps (stops)
+ *   TickTaken          neither due nor stirred
  * A sleeping timer that something wakes is due at once: the loops take
  * messages only after Qt has delivered every event it was handling, so
  * the tick sees what the event that woke it did. */
 
-/* The events by which a user can change a field: input events of every
- * kind, input methods, drag and drop, shortcuts.  Paint, focus, timer
- * and window-system events change no flag. */
-static bool IsInputKind(const QEvent *event)
+/* From the first SetTimer on, every clipboard or selection change reaches
+ * SomethingHappened, as every input does (input.cpp): a timer may sleep
+ * only where they do. */
+static void WatchClipboard(void)
 {
-    if (event->isInputEvent()) /* keys, mouse, wheel, touch, tablet, menu key */
-        return true;
-    switch (event->type()) {
-    case QEvent::InputMethod:
-    case QEvent::Shortcut:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
-/* From the first SetTimer on, every input (TqInputFilter) and every
- * clipboard or selection change reaches SomethingHappened: a timer may
- * sleep only where they do. */
-static void WatchInput(void)
-{
-    InstallInputFilter();
     if (clipboardWatched)
         return;
     clipboardWatched = true;
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, inputFilter,
-                     [] { SomethingHappened(); });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed,
+                     QCoreApplication::instance(), [] { SomethingHappened(); });
 }
 
 static int QtInterval(const Timer *t)
@@ -1049,32 +693,27 @@ static int QtInterval(const Timer *t)
 static bool AnyFlagSet(void)
 {
     for (HWND hwnd : liveWindows)
-        if (hwnd->isEdit && hwnd->modified)
+        if (hwnd->isEdit && Own(hwnd)->modified)
             return true;
     return false;
 }
 
-static bool TimerDue(const Timer *t)
-{
-    return t->state == TIMER_DUE || t->state == TIMER_DUE_QUIET ||
-           t->state == TIMER_DUE_ASLEEP;
-}
-
 static bool TimerAsleep(const Timer *t)
 {
-    return t->state == TIMER_ASLEEP || t->state == TIMER_DUE_ASLEEP;
+    return !t->qt->isActive();
 }
 
 /* Something that could give the next WM_TIMER work: input, a clipboard
  * change, a write by the program.  Every timer takes it. */
 static void SomethingHappened(void)
 {
-    for (auto &t : timers) {
-        if (TimerAsleep(t.get()))
-            t->qt->start(QtInterval(t.get()));
-        t->state = t->state == TIMER_QUIET ? TIMER_STIRRED
-                 : t->state == TIMER_STIRRED ? TIMER_STIRRED
-                                             : TIMER_DUE;
+    for (auto &shared : TvTimers()) {
+        Timer *t = Own(shared.get());
+        if (TimerAsleep(t)) {
+            t->qt->start(QtInterval(t));
+            t->due = true;
+        }
+        t->stirred = true;
     }
 }
 
@@ -1083,60 +722,43 @@ static void SomethingHappened(void)
 static void PeriodEnded(Timer *t)
 {
     t->wakeups++;
-    if (t->state == TIMER_STIRRED || t->state == TIMER_DUE) {
-        t->state = TIMER_DUE;
-        return;
-    }
-    if (AnyFlagSet()) {
-        t->state = TimerAsleep(t) ? TIMER_DUE_ASLEEP : TIMER_DUE_QUIET;
-        return;
-    }
-    t->state = TimerDue(t) ? TIMER_DUE_ASLEEP : TIMER_ASLEEP;
-    t->qt->stop();
+    if (t->stirred || AnyFlagSet())
+        t->due = true;
+    else
+        t->qt->stop();
 }
 
 /* A loop takes the WM_TIMER: from here on, new input needs a new tick. */
 static void TickTaken(Timer *t)
 {
     t->ticks++;
-    t->state = t->state == TIMER_DUE_ASLEEP ? TIMER_ASLEEP : TIMER_QUIET;
+    t->due = false;
+    t->stirred = false;
 }
 
-UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+/* SetTimer's part here (platform/common/user.cpp): the Qt timer, made
+ * with the timer, starts again. */
+static void TimerSet(TvTimer *shared, bool made)
 {
-    if (!TvCheckTimerWindow(BACKEND, hwnd, Live))
-        return 0;
-    bool made;
-    Timer *t = TvTimerFor(timers, hwnd, id, elapse, &made);
+    Timer *t = Own(shared);
     if (made) {
-        t->wakeups = 0;
-        t->ticks = 0;
         t->qt.reset(new QTimer);
         t->qt->setTimerType(Qt::PreciseTimer);
         QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
-        WatchInput();
+        WatchClipboard();
     }
-    t->proc = proc;
-    t->state = TIMER_STIRRED; /* the first period ends in a WM_TIMER */
+    t->due = false;
+    t->stirred = true; /* the first period ends in a WM_TIMER */
     t->qt->start(QtInterval(t));
-    return id != 0 ? id : 1;
 }
 
-BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
-{
-    return TvKillTimer(timers, hwnd, id, Live);
-}
-
-static Timer *FindTimer(HWND hwnd, UINT_PTR id)
-{
-    return TvFindTimer(timers, hwnd, id);
-}
+static TvTimer *NewTimer(void) { return new Timer; }
 
 // --- painting --------------------------------------------------------------
 
 static QColor BrushColour(HBRUSH brush, const QWidget *widget)
 {
-    if (brush == TvStockObject(BACKEND, WHITE_BRUSH))
+    if (brush == GetStockObject(WHITE_BRUSH))
         return Qt::white;
     return widget->palette().color(QPalette::Window);
 }
@@ -1149,74 +771,66 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
     painter.fillRect(rect, BrushColour(hwnd->brush, frame));
     if (!Live(hwnd))
         return;
-    hwnd->painter = &painter;
-    hwnd->paintRect = rect;
-    hwnd->paintBegun = false;
-    CallProc(hwnd, WM_PAINT, 0, 0);
-    hwnd->painter = NULL;
-    hwnd->dc.painter = NULL;
+    Own(hwnd)->painter = &painter;
+    Own(hwnd)->paintRect = rect;
+    Own(hwnd)->paintBegun = false;
+    TvCallProc(hwnd, WM_PAINT, 0, 0);
+    Own(hwnd)->painter = NULL;
+    Own(hwnd)->dcPainter = NULL;
     hwnd->dc.painting = false;
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
+    if (!TvCheckBeginPaint(hwnd, ps))
         return NULL;
     /* Qt's paint is the first BeginPaint's.  Outside Qt's paint event, or
      * in a second BeginPaint of it, the update region is empty, as on
      * Win32: nothing to draw on, an empty rectangle, nothing to erase. */
-    bool first = hwnd->painter != NULL && !hwnd->paintBegun;
-    hwnd->dc.painter = first ? hwnd->painter : NULL;
+    bool first = Own(hwnd)->painter != NULL && !Own(hwnd)->paintBegun;
+    Own(hwnd)->dcPainter = first ? Own(hwnd)->painter : NULL;
     hwnd->dc.painting = true;
-    hwnd->dc.font = &systemFont;
+    hwnd->dc.font = TvSystemFont();
     ps->hdc = &hwnd->dc;
     /* The class brush has erased already; without one the program is
      * asked to. */
     if (first) {
-        hwnd->paintBegun = true;
+        Own(hwnd)->paintBegun = true;
         ps->fErase = hwnd->brush == NULL;
-        ps->rcPaint.left = hwnd->paintRect.left();
-        ps->rcPaint.top = hwnd->paintRect.top();
-        ps->rcPaint.right = hwnd->paintRect.right() + 1;
-        ps->rcPaint.bottom = hwnd->paintRect.bottom() + 1;
+        ps->rcPaint.left = Own(hwnd)->paintRect.left();
+        ps->rcPaint.top = Own(hwnd)->paintRect.top();
+        ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
+        ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
     }
     return &hwnd->dc;
 }
 
-BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+/* EndPaint's part here: the paint's labels name the fields. */
+static void EndingPaint(HWND hwnd)
 {
-    /* A window destroyed in its paint has no painting left to end, and
-     * EndPaint is TRUE there, as on Win32. */
-    if (!Live(hwnd))
-        return TRUE;
-    if (ps == NULL || ps->hdc != &hwnd->dc)
-        return FALSE;
-    hwnd->dc.painting = false;
-    hwnd->dc.painter = NULL;
-    hwnd->dc.font = NULL;
+    Own(hwnd)->dcPainter = NULL;
     TqNameFieldsByLabels();
-    return TRUE;
 }
 
-/* The live edit controls of a window, in creation order. */
-static std::vector<HWND> FieldsOf(HWND hwnd)
+/* The widgets of a window's live edit controls, in creation order. */
+static std::vector<QWidget *> FieldsOf(HWND hwnd)
 {
-    std::vector<HWND> fields;
-    for (const auto &child : windows)
+    std::vector<QWidget *> fields;
+    for (const auto &child : TvWindows())
         if (child->parent == hwnd && child->isEdit && Live(child.get()))
-            fields.push_back(child.get());
+            fields.push_back(Own(child.get())->widget);
     return fields;
 }
 
 /* Draws and records one text for TextOutA and TextOutW. */
-static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
+static void DrawTextAt(HDC dc, int x, int y, const QString &s)
 {
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
     if (dc->hwnd->parent == NULL)
         TqNoteLabel(FieldsOf(dc->hwnd), x, y, QFontMetrics(TqGdiFont()).height(), s);
-    if (dc->painter == NULL)
-        return TRUE;
-    QPainter &p = *dc->painter;
+    if (Own(dc->hwnd)->dcPainter == NULL)
+        return;
+    QPainter &p = *Own(dc->hwnd)->dcPainter;
     p.setFont(TqGdiFont());
     QFontMetrics metrics(p.font());
     /* The default DC draws opaque: the text cell is filled with the
@@ -1224,69 +838,30 @@ static BOOL DrawTextAt(HDC dc, int x, int y, const QString &s)
     p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
     p.setPen(Qt::black);
     p.drawText(x, y + metrics.ascent(), s);
-    return TRUE;
 }
 
-BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+/* TextOutA's and TextOutW's part here (platform/common/user.cpp checks). */
+static void TextOut(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count)
 {
-    if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
-        return FALSE;
-    if (text == NULL) /* nothing to draw */
-        return TRUE;
-    return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
+    DrawTextAt(dc, x, y, wide != NULL ? QString::fromUtf16(wide, count)
+                                      : AnsiToQt(bytes, (size_t)count));
 }
 
-BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
-{
-    if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
-        return FALSE;
-    if (text == NULL) /* nothing to draw */
-        return TRUE;
-    return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
-}
-
-HGDIOBJ WINAPI GetStockObject(int object)
-{
-    return TvStockObject(BACKEND, object);
-}
+/* The DC font's cell, for CreateFontA's rule (platform/common/user.cpp). */
+static int CellHeight(void) { return QFontMetrics(TqGdiFont()).height(); }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
-    if (!TvCheckTextMetrics(BACKEND, dc, metrics))
+    if (!TvCheckTextMetrics(dc, metrics))
         return FALSE;
     /* Every font of the layer is the DC font: its metrics, and the weight
      * of the font Qt matched (Qt's weights are GDI's numbers). */
     QFontMetrics m(TqGdiFont());
-    BYTE charset = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
+    BYTE charset = dc->font == TvSystemFont() ? TvCharsetOfCodePage(GetACP())
                                            : (BYTE)SHIFTJIS_CHARSET;
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
                                             m.averageCharWidth(), m.maxWidth(),
                                             QFontInfo(TqGdiFont()).weight(), charset});
-}
-
-HFONT WINAPI CreateFontA(int height, int width, int escapement,
-                         int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet,
-                         DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
-{
-    /* TextOut draws every text in the DC font, so only a font that is
-     * that font can be made. */
-    if (!TvDcFontOnly(height, QFontMetrics(TqGdiFont()).height(), width, escapement,
-                      orientation, weight, italic, underline, strikeOut, charSet,
-                      outPrecision, clipPrecision, quality, pitchAndFamily, face))
-        Unsupported("CreateFontA", "a font other than the DC font at its own height");
-    return fonts.Make(TvFont());
-}
-
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
-{
-    return TvSelectFont(BACKEND, dc, object, fonts);
-}
-
-BOOL WINAPI DeleteObject(HGDIOBJ object)
-{
-    return TvDeleteObject(object, windows, fonts);
 }
 
 // --- edit control ----------------------------------------------------------
@@ -1303,11 +878,11 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed, bool *cut = nu
             break;
         }
     }
-    if (hwnd->upper)
+    if (Own(hwnd)->upper)
         text = TqFold(text);
-    size_t size = TqAnsiSize(static_cast<QLineEdit *>(hwnd->widget.data())->text());
+    size_t size = TqAnsiSize(static_cast<QLineEdit *>(Own(hwnd)->widget.data())->text());
     size_t kept = size > freed ? size - freed : 0;
-    size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
+    size_t room = Own(hwnd)->limit > kept ? Own(hwnd)->limit - kept : 0;
     QString fitted = TqFitToRoom(text, room);
     if (cut != nullptr)
         *cut = fitted.size() < text.size();
@@ -1322,12 +897,12 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed, bool *cut = nu
  * edit control does. */
 static void InsertUserText(HWND hwnd, const QString &text)
 {
-    QLineEdit *edit = static_cast<QLineEdit *>(hwnd->widget.data());
+    QLineEdit *edit = static_cast<QLineEdit *>(Own(hwnd)->widget.data());
     bool cut = false;
     QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()), &cut);
     if (fitted.isEmpty() && !edit->hasSelectedText()) {
         if (cut) {
-            hwnd->modified = true;
+            Own(hwnd)->modified = true;
             SomethingHappened();
         }
         return;
@@ -1554,7 +1129,7 @@ private:
 
 static QLineEdit *EditOf(HWND hwnd)
 {
-    return static_cast<QLineEdit *>(hwnd->widget.data());
+    return static_cast<QLineEdit *>(Own(hwnd)->widget.data());
 }
 
 /* EM_GETSEL: the selection in bytes, start before end whichever end the
@@ -1567,14 +1142,7 @@ static LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
         from = edit->selectionStart();
         to = edit->selectionEnd();
     }
-    DWORD s = TqBytePlace(text, from), t = TqBytePlace(text, to);
-    if (start != NULL)
-        *start = s;
-    if (end != NULL)
-        *end = t;
-    if (s > 0xFFFF || t > 0xFFFF)
-        return -1;
-    return (LRESULT)(s | (t << 16));
+    return TvSelectionReply(TqBytePlace(text, from), TqBytePlace(text, to), start, end);
 }
 
 /* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
@@ -1601,7 +1169,7 @@ static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
 static void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers mods, const QString &text)
 {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(hwnd->widget, &press);
+    QApplication::sendEvent(Own(hwnd)->widget, &press);
 }
 
 /* WM_CHAR: a character typed at the caret; a lead byte waits for the
@@ -1610,9 +1178,9 @@ static void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers mods, const QStrin
  * X, Z; the others type nothing. */
 static void EditChar(HWND hwnd, unsigned char c)
 {
-    if (hwnd->leadByte != 0) {
-        char bytes[2] = {(char)hwnd->leadByte, (char)c};
-        hwnd->leadByte = 0;
+    if (Own(hwnd)->leadByte != 0) {
+        char bytes[2] = {(char)Own(hwnd)->leadByte, (char)c};
+        Own(hwnd)->leadByte = 0;
         SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(bytes, 2));
         return;
     }
@@ -1630,7 +1198,7 @@ static void EditChar(HWND hwnd, unsigned char c)
     if (c < 0x20 || c == 0x7F)
         return;
     if (TvCp932LeadByte(c)) {
-        hwnd->leadByte = c;
+        Own(hwnd)->leadByte = c;
         return;
     }
     char byte = (char)c;
@@ -1665,13 +1233,13 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
 {
     switch (message) {
     case EM_GETMODIFY:
-        return hwnd->modified ? TRUE : FALSE;
+        return Own(hwnd)->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
-        hwnd->modified = wParam != 0;
+        Own(hwnd)->modified = wParam != 0;
         SomethingHappened();
         return 0;
     case EM_LIMITTEXT:
-        hwnd->limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
+        Own(hwnd)->limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
         return 0;
     case EM_GETSEL:
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
@@ -1691,12 +1259,12 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_DESTROY:
         return 0;
     }
-    TvRefuseEditMessage(BACKEND, message);
+    TvRefuseEditMessage(message);
 }
 
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
 {
-    TqEdit *edit = new TqEdit(w, w->parent->widget);
+    TqEdit *edit = new TqEdit(w, Own(w->parent)->widget);
     edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own: Qt's maxLength would also cut what
      * SetWindowTextA writes. */
@@ -1709,46 +1277,42 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
      * under it, so typing and clicking send the window no WM_PAINT. */
     edit->setAutoFillBackground(true);
     edit->setGeometry(x, y, width, height);
-    w->upper = (w->style & ES_UPPERCASE) != 0;
-    for (const auto &other : windows)
+    Own(w)->upper = (w->style & ES_UPPERCASE) != 0;
+    for (const auto &other : TvWindows())
         if (other.get() != w && other->parent == w->parent && other->isEdit)
-            w->field++;
+            Own(w)->field++;
     QString text = FromAnsi(title);
-    edit->setText(w->upper ? TqFold(text) : text);
+    edit->setText(Own(w)->upper ? TqFold(text) : text);
     edit->setCursorPosition(0);
     /* textEdited comes from user edits only, never from setText. */
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { w->modified = true; });
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { Own(w)->modified = true; });
     edit->setVisible((w->style & WS_VISIBLE) != 0);
-    w->widget = edit;
+    Own(w)->widget = edit;
 }
 
-int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
+/* GetWindowTextA's text of an edit control (platform/common/user.cpp). */
+static std::string EditText(HWND hwnd)
 {
-    bool room = TvClearBuffer(buffer, size);
-    if (!CheckWindow(hwnd) || !room)
-        return 0;
-    if (!hwnd->isEdit)
-        return TvCopyTitle(hwnd->title, buffer, size);
-    return TvCopyText(QtToAnsi(EditOf(hwnd)->text()), buffer, size);
+    return QtToAnsi(EditOf(hwnd)->text());
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
+    if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
     if (!hwnd->isEdit) {
         hwnd->title = TvFieldBytes(text != NULL ? text : "");
-        hwnd->widget->setWindowTitle(FromAnsi(text));
+        Own(hwnd)->widget->setWindowTitle(FromAnsi(text));
         return TRUE;
     }
     QLineEdit *edit = EditOf(hwnd);
     QString s = FromAnsi(text);
-    if (hwnd->upper)
+    if (Own(hwnd)->upper)
         s = TqFold(s);
     edit->setText(s); /* not an edit: no textEdited */
     edit->setCursorPosition(0); /* the caret at the start, nothing selected */
-    hwnd->modified = false;
-    TqTraceWrite(hwnd->field, s);
+    Own(hwnd)->modified = false;
+    TqTraceWrite(Own(hwnd)->field, s);
     SomethingHappened();
     return TRUE;
 }
@@ -1780,7 +1344,7 @@ protected:
     }
 };
 
-bool Box::Open() const
+bool Box::StillOpen() const
 {
     return !closed && !(widget && widget->answered);
 }
@@ -1798,8 +1362,8 @@ static void CloseBox(Box *box)
         box->widget->deleteLater();
     }
     HWND owner = box->owner;
-    if (owner != NULL && --owner->boxesOpen == 0 && Live(owner))
-        owner->widget->setEnabled(true);
+    if (owner != NULL && --Own(owner)->boxesOpen == 0 && Live(owner))
+        Own(owner)->widget->setEnabled(true);
 }
 
 /* After a box the owner is activated, or for a box without one, or one
@@ -1810,7 +1374,8 @@ static void RestoreFocus(const Box &box)
 {
     HWND next = box.ownerShown ? box.owner : NULL;
     if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
-        next = TqWindowOf(box.focusBefore->window());
+        if (const TqKeyWindow *before = dynamic_cast<TqKeyWindow *>(box.focusBefore->window()))
+            next = before->LiveHandle();
     if (next != NULL && Live(next))
         ActivateFrame(next);
 }
@@ -1856,18 +1421,18 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
     }
     if (owner != NULL) {
         box->winId();
-        box->windowHandle()->setTransientParent(owner->widget->windowHandle());
+        box->windowHandle()->setTransientParent(Own(owner)->widget->windowHandle());
     }
     return box;
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBoxType(BACKEND, type);
+    TvCheckBoxType(type);
     NeedApplication("MessageBoxA");
-    if (owner != NULL && !CheckWindow(owner))
+    if (owner != NULL && !TvCheckWindow(owner))
         return 0;
-    owner = TopLevel(owner);
+    owner = TvTopLevel(owner);
     size_t record = TvRecordBox(owner, text, caption);
     if (TvQuitPosted()) {
         /* The box's loop would end at once on WM_QUIT. */
@@ -1876,12 +1441,12 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     }
     openBoxes.push_back(std::unique_ptr<Box>(
         new Box{record, NULL, owner, false, QApplication::focusWidget(),
-                owner != NULL && owner->widget->isVisible()}));
+                owner != NULL && Own(owner)->widget->isVisible()}));
     Box *box = openBoxes.back().get();
     box->widget = MakeBox(owner, text, caption);
     if (owner != NULL) {
-        owner->boxesOpen++;
-        owner->widget->setEnabled(false);
+        Own(owner)->boxesOpen++;
+        Own(owner)->widget->setEnabled(false);
     }
     box->widget->show();
     box->widget->raise();
@@ -1900,14 +1465,14 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    TvCountBeep(BACKEND, type);
+    TvCountBeep(type);
     TqPlayBell();
     return TRUE;
 }
 
 // --- entry -----------------------------------------------------------------
 
-/* qt_main.cpp's main() calls these, then WinMain. */
+/* The program's entry, qt_main.cpp, calls these, then WinMain. */
 
 void TqInitApplication(void)
 {
@@ -1916,10 +1481,21 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
+    static const TqInputLayer input = {Hold, InputQueued, SomethingHappened};
+    TqStartInput(&input);
     TqStartTrace();
 }
 
-HINSTANCE TqInstance(void) { return &instance; }
+HINSTANCE TqInstance(void) { return TvProgramInstance(); }
+
+/* What the shared code needs of this layer, set before main. */
+
+static const TvBackend qtLayer = {
+    "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
+    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA,
+    CellHeight, NULL,
+};
+static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
 // --- tests: platform/common/test_platform.h --------------------------------
 
@@ -1929,23 +1505,20 @@ void TvTestReset(void)
         CloseBox(box.get());
     for (HWND hwnd : liveWindows) {
         hwnd->destroyed = true;
-        if (hwnd->parent == NULL && hwnd->widget) {
-            hwnd->widget->hide();
-            hwnd->widget->deleteLater();
+        if (hwnd->parent == NULL && Own(hwnd)->widget) {
+            Own(hwnd)->widget->hide();
+            Own(hwnd)->widget->deleteLater();
         }
     }
-    TvForgetShared();
+    TvForgetShared(false); /* a handle stays a distinct address */
     liveWindows.clear();
-    timers.clear();
     queue.clear();
-    lastKey = KeyMessage();
+    TqForgetLastKey();
     TvTestOnIdle(nullptr);
     paintLog.clear();
-    fonts.Forget();
     ProcessQtEvents(false);
 }
 
-HINSTANCE TvTestInstance(void) { return &instance; }
 
 /* While a hook is set, a Qt timer that does nothing else wakes the loop
  * every 20 ms, so the hook looks again even when the program's own timer
@@ -1977,34 +1550,18 @@ int TvTestPump(void)
     return n;
 }
 
-void TvTestFailWrites(HWND hwnd, int count, DWORD code)
-{
-    TvFailWrites(BACKEND, hwnd, count, code, Live);
-}
-
-HWND TvTestFindWindow(const char *className)
-{
-    return TvFindTopLevel(windows, className, Live);
-}
-
-unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
-{
-    Timer *t = FindTimer(hwnd, id);
-    return t != NULL ? t->period : 0;
-}
-
 // --- tests: this backend only ----------------------------------------------
 
 /* win32_qt_test.h */
 
-QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? hwnd->widget.data() : NULL; }
+QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->widget.data() : NULL; }
 
 HWND TqWindowOf(const QWidget *widget)
 {
     if (widget == NULL)
         return NULL;
     for (HWND hwnd : liveWindows)
-        if (hwnd->widget == widget)
+        if (Own(hwnd)->widget == widget)
             return hwnd;
     return NULL;
 }
@@ -2025,8 +1582,9 @@ QFont TqDcFont(void) { return TqGdiFont(); }
 
 TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id)
 {
-    Timer *t = FindTimer(hwnd, id);
-    if (t == NULL)
-        Unsupported("TqTimerState", "a window and id without a timer");
+    TvTimer *shared = TvFindTimer(hwnd, id);
+    if (shared == NULL)
+        TvUnsupported("TqTimerState", "a window and id without a timer");
+    Timer *t = Own(shared);
     return TqTimerStats{t->wakeups, t->ticks, TimerAsleep(t)};
 }

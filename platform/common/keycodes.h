@@ -1,12 +1,16 @@
-/* scancode.h - the scan code a key message's lParam carries, for the
- * keys win32.h names: set 1 scan codes of the 101-key keyboard, as
- * MapVirtualKey gives them for the US layout, and whether the key is one
- * of the extended keys (bit 24), which Shift and Ctrl are not; a typed
- * character no key names (VK_PACKET); and the characters TranslateMessage
- * makes of a WM_KEYDOWN.
- * Names: Tv is shared by both non-Windows backends. */
-#ifndef TARNVELL_SCANCODE_H
-#define TARNVELL_SCANCODE_H
+/* keycodes.h - the virtual keys both non-Windows backends name, and the
+ * lParam bits of a key message.
+ *
+ * win32.h names only the keys the program reads; the backends make and
+ * read a few more (Shift and Ctrl around a key, VK_PACKET for a
+ * character no key types, the keys Qt reports), and they are named here
+ * once, with Win32's numbers.  TvKeyBits gives a key message's lParam:
+ * the set 1 scan code of the 101-key keyboard, as MapVirtualKey gives it
+ * for the US layout, and whether the key is one of the extended keys
+ * (bit 24), which Shift and Ctrl are not; TvPacketBits a VK_PACKET's;
+ * TvKeyCharacters the characters TranslateMessage makes of a WM_KEYDOWN. */
+#ifndef TARNVELL_KEYCODES_H
+#define TARNVELL_KEYCODES_H
 
 #include "../win32.h"
 
@@ -14,7 +18,31 @@
 
 #include <string>
 
-enum { TV_VK_PACKET = 0xE7 };
+enum {
+    VK_CLEAR = 0x0C,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,      /* Alt */
+    VK_PAUSE = 0x13,
+    VK_CAPITAL = 0x14,   /* Caps Lock */
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,     /* Page Up */
+    VK_NEXT = 0x22,      /* Page Down */
+    VK_UP = 0x26,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_LWIN = 0x5B,
+    VK_MULTIPLY = 0x6A,  /* the keypad's operators */
+    VK_ADD = 0x6B,
+    VK_SUBTRACT = 0x6D,
+    VK_DECIMAL = 0x6E,
+    VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70,        /* F1..F24 follow in order */
+    VK_NUMLOCK = 0x90,
+    VK_SCROLL = 0x91,
+    VK_PACKET = 0xE7     /* a character no key types; its UTF-16 unit in
+                          * lParam's high word (TvPacketBits) */
+};
 
 /* The key-message bits of vk pressed (down) or released: repeat count 1,
  * the scan code, the extended bit; bits 30 and 31 set on the release. */
@@ -25,11 +53,11 @@ inline LPARAM TvKeyBits(UINT vk, bool down)
                                      0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
     static const BYTE keypad[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
     static const struct { UINT vk; BYTE scan; bool extended; } named[] = {
-        {VK_BACK, 0x0E, false},   {VK_TAB, 0x0F, false},   {VK_RETURN, 0x1C, false},
-        {0x10, 0x2A, false},      {0x11, 0x1D, false},     {VK_ESCAPE, 0x01, false},
-        {0x20, 0x39, false},      {VK_END, 0x4F, true},    {VK_HOME, 0x47, true},
-        {VK_LEFT, 0x4B, true},    {0x26, 0x48, true},      {VK_RIGHT, 0x4D, true},
-        {0x28, 0x50, true},       {0x2D, 0x52, true},      {VK_DELETE, 0x53, true},
+        {VK_BACK, 0x0E, false},    {VK_TAB, 0x0F, false},     {VK_RETURN, 0x1C, false},
+        {VK_SHIFT, 0x2A, false},   {VK_CONTROL, 0x1D, false}, {VK_ESCAPE, 0x01, false},
+        {VK_SPACE, 0x39, false},   {VK_END, 0x4F, true},      {VK_HOME, 0x47, true},
+        {VK_LEFT, 0x4B, true},     {VK_UP, 0x48, true},       {VK_RIGHT, 0x4D, true},
+        {VK_DOWN, 0x50, true},     {VK_INSERT, 0x52, true},   {VK_DELETE, 0x53, true},
     };
     unsigned scan = 0;
     bool extended = false;
@@ -41,8 +69,8 @@ inline LPARAM TvKeyBits(UINT vk, bool down)
         scan = 0x0B;
     else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         scan = keypad[vk - VK_NUMPAD0];
-    else if (vk >= VK_F4 - 3 && vk <= VK_F4 + 6)
-        scan = 0x3B + (vk - (VK_F4 - 3));
+    else if (vk >= VK_F1 && vk <= VK_F1 + 9) /* F1..F10 */
+        scan = 0x3B + (vk - VK_F1);
     for (const auto &k : named)
         if (k.vk == vk) {
             scan = k.scan;
@@ -70,7 +98,7 @@ inline LPARAM TvPacketBits(char16_t unit)
 inline std::string TvKeyCharacters(UINT vk, LPARAM lParam, bool shift, bool ctrl)
 {
     int ch = -1;
-    if (vk == TV_VK_PACKET) {
+    if (vk == VK_PACKET) {
         char16_t unit = (char16_t)(((DWORD)lParam >> 16) & 0xFFFF);
         if (GetACP() != 932) /* a single-byte code page: its byte as U+00xx */
             return std::string(1, unit <= 0xFF ? (char)unit : '?');
@@ -85,7 +113,7 @@ inline std::string TvKeyCharacters(UINT vk, LPARAM lParam, bool shift, bool ctrl
     else if (vk == VK_BACK && ctrl)
         ch = 0x7F; /* Ctrl+Backspace */
     else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE ||
-             vk == ' ')
+             vk == VK_SPACE)
         ch = (int)vk;
     return ch < 0 ? std::string() : std::string(1, (char)ch);
 }

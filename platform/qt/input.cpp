@@ -1,0 +1,265 @@
+#include "input.h"
+
+#include "codepage.h"
+#include "keys.h"
+#include "../common/keycodes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+static const TqInputLayer *layer; /* TqStartInput */
+static bool replaying;            /* a held event is being handed on */
+
+/* The last WM_KEYDOWN a loop took, and the text TranslateMessage makes
+ * of it. */
+static MSG lastKey;
+static std::string lastChars;
+
+// --- the kinds of event ----------------------------------------------------
+
+static bool IsKey(const QEvent *event)
+{
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+}
+
+/* The pointer events that wait behind queued input, as keys do. */
+static bool IsPointer(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* The events by which a user can change a field, which the idle rule
+ * counts: input events of every kind, input methods, drag and drop,
+ * shortcuts.  Paint, focus, timer and window-system events change no
+ * flag. */
+static bool IsInputKind(const QEvent *event)
+{
+    if (event->isInputEvent()) /* keys, mouse, wheel, touch, tablet, menu key */
+        return true;
+    switch (event->type()) {
+    case QEvent::InputMethod:
+    case QEvent::Shortcut:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static bool IsAltF4(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier) != 0;
+}
+
+static QWidget *TopLevelWidgetOf(const QWindow *window)
+{
+    QWidget *top = NULL;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            top = w;
+    return top;
+}
+
+/* The layer's window of a top-level widget, or NULL for another widget
+ * (a box) or none. */
+static TqKeyWindow *KeyWindowOf(QWidget *top)
+{
+    return dynamic_cast<TqKeyWindow *>(top);
+}
+
+// --- 2. the filter ---------------------------------------------------------
+
+/* Sees every event of the application before its receiver does.  While
+ * input is queued, a key or a pointer event to a window is held behind
+ * it: a click made then must not move the focus before the key is taken,
+ * and a key pressed then goes where the focus is when it is taken. */
+class TqInputFilter : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (IsInputKind(event))
+            layer->stirred();
+        bool key = IsKey(event);
+        if ((!key && !IsPointer(event)) || replaying)
+            return false;
+        QWindow *window = qobject_cast<QWindow *>(watched);
+        if (window == NULL || !layer->holding())
+            return false;
+        if (key)
+            layer->hold(TqHeldKey{
+                std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event)->clone()),
+                TopLevelWidgetOf(window), MSG()});
+        else
+            layer->hold(TqHeldPointer{
+                std::unique_ptr<QInputEvent>(static_cast<QInputEvent *>(event)->clone()),
+                window});
+        return true;
+    }
+};
+
+void TqStartInput(const TqInputLayer *inputLayer)
+{
+    if (layer != NULL)
+        return;
+    layer = inputLayer;
+    qApp->installEventFilter(new TqInputFilter);
+}
+
+// --- 1. a key to a top-level window ------------------------------------------
+
+/* Win32 gives a key to the focused window only, so the keys that Qt
+ * propagates from an edit control stop here; Alt+F4 asks to close. */
+void TqHoldFrameKey(TqKeyWindow *window, QWidget *frame, QKeyEvent *event, bool down)
+{
+    event->accept();
+    if (window->LiveHandle() == NULL)
+        return;
+    if (down && IsAltF4(event)) {
+        window->RequestClose();
+        return;
+    }
+    if (!frame->hasFocus())
+        return;
+    layer->hold(TqHeldKey{std::unique_ptr<QKeyEvent>(event->clone()), frame, MSG()});
+}
+
+// --- 3. a loop takes held input ----------------------------------------------
+
+/* A click handed on late gives the focus as Qt gives it to a click: to
+ * the first enabled widget under it, from the innermost out, that takes
+ * the focus by clicking. */
+static void GiveClickFocus(QWindow *window, QPoint pos)
+{
+    QWidget *top = TopLevelWidgetOf(window);
+    if (top == NULL)
+        return;
+    QWidget *w = top->childAt(pos);
+    if (w == NULL)
+        w = top;
+    QPoint local = w->mapFrom(top, pos);
+    for (; w != NULL; w = w->parentWidget()) {
+        if (w->isEnabled() && w->rect().contains(local) &&
+            (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+        local += w->pos();
+    }
+}
+
+/* A held mouse or wheel event goes to its window now. */
+static void ReplayPointer(const TqHeldPointer &pointer)
+{
+    if (!pointer.window)
+        return;
+    QInputEvent *event = pointer.event.get();
+    if (event->type() == QEvent::MouseButtonPress ||
+        event->type() == QEvent::MouseButtonDblClick)
+        GiveClickFocus(pointer.window,
+                       static_cast<QMouseEvent *>(event)->position().toPoint());
+    replaying = true;
+    QCoreApplication::sendEvent(pointer.window, event);
+    replaying = false;
+}
+
+/* A held key goes where the focus is now, as on Win32 where a key's
+ * window is the focus when the message is taken.  To a top-level window
+ * of the layer that takes input it becomes WM_KEYDOWN or WM_KEYUP (true,
+ * in m).  To any other widget it is handed as the Qt event it was; a
+ * window that its box disables passes it to that box; keys held with Alt
+ * and keys without a virtual-key code reach no window procedure (false
+ * for all of these). */
+static bool TakeKey(const TqHeldKey &key, MSG *m)
+{
+    QWidget *target = QApplication::focusWidget();
+    /* Between two windows' activations nothing has the focus: the key
+     * stays with the window it was pressed on. */
+    TqKeyWindow *pressedOn = KeyWindowOf(key.pressedOn);
+    if (target == NULL && pressedOn != NULL && pressedOn->LiveHandle() != NULL)
+        target = key.pressedOn;
+    TqKeyWindow *top = target != NULL ? KeyWindowOf(target->window()) : NULL;
+    HWND hwnd = top != NULL ? top->LiveHandle() : NULL;
+    QWidget *frame = hwnd != NULL ? target->window() : NULL;
+    if (target != NULL && !target->isEnabled())
+        target = hwnd != NULL ? top->OwnedBoxFocus() : NULL;
+    if (target == NULL)
+        return false;
+    QKeyEvent *event = key.event.get();
+    if (hwnd == NULL || target != frame) {
+        QApplication::sendEvent(target, event);
+        return false;
+    }
+    bool down = event->type() == QEvent::KeyPress;
+    if (down && IsAltF4(event)) {
+        top->RequestClose();
+        return false;
+    }
+    UINT vk = TqVirtualKey(event);
+    if (vk == 0 && !event->text().isEmpty())
+        vk = VK_PACKET;
+    if (vk == 0 || (event->modifiers() & Qt::AltModifier))
+        return false;
+    LPARAM lParam = TvKeyBits(vk, down);
+    if (vk == VK_PACKET)
+        lParam = TvPacketBits(event->text().at(0).unicode());
+    else if (down && event->isAutoRepeat())
+        lParam |= (LPARAM)1 << 30;
+    *m = key.msg; /* its time and place are the press's */
+    m->hwnd = hwnd;
+    m->message = down ? WM_KEYDOWN : WM_KEYUP;
+    m->wParam = vk;
+    m->lParam = lParam;
+    if (down) {
+        lastKey = *m;
+        lastChars = QtToAnsi(event->text());
+    }
+    return true;
+}
+
+bool TqTakeHeld(TqHeld &held, MSG *m)
+{
+    if (const TqHeldPointer *pointer = std::get_if<TqHeldPointer>(&held)) {
+        ReplayPointer(*pointer);
+        return false;
+    }
+    return TakeKey(std::get<TqHeldKey>(held), m);
+}
+
+// --- 4. TranslateMessage -------------------------------------------------------
+
+std::string TqTakeChars(const MSG *msg)
+{
+    if (msg->message != WM_KEYDOWN)
+        return std::string();
+    std::string chars;
+    if (msg->hwnd == lastKey.hwnd && msg->wParam == lastKey.wParam &&
+        msg->lParam == lastKey.lParam && msg->time == lastKey.time) {
+        chars.swap(lastChars);
+        return chars;
+    }
+    /* A key the program made itself: what it types with the modifiers
+     * held now, as the US keyboard layout gives it. */
+    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    return TvKeyCharacters((UINT)msg->wParam, msg->lParam, (held & Qt::ShiftModifier) != 0,
+                           (held & Qt::ControlModifier) != 0);
+}
+
+void TqForgetLastKey(void)
+{
+    lastKey = MSG();
+    lastChars.clear();
+}

@@ -1,0 +1,96 @@
+/* input - the way of a key or a click on the Qt layer, from Qt's event
+ * to a window procedure's message or to a widget.
+ *
+ * Win32 queues all input and gives a key to the window that has the
+ * focus when a loop takes it; Qt hands a key to the focused widget at
+ * once.  So while a key for a top-level window waits in the layer's
+ * queue, every later key and every mouse or wheel event waits behind it,
+ * held as Qt gave it, and goes on only when a loop takes it:
+ *  1. Qt gives a key to a top-level window (TqHoldFrameKey): it is held.
+ *  2. While input is held, the filter holds every later key and pointer
+ *     event of any window behind it; it also tells the layer of every
+ *     input event, for the idle rule.
+ *  3. A loop takes a held entry (TqTakeHeld): a key goes where the focus
+ *     is then, to the focused top-level window as WM_KEYDOWN or WM_KEYUP,
+ *     to any other widget (a field, a box) as the Qt event it was; a
+ *     pointer event goes to its window, a click moving the focus first.
+ *  4. TranslateMessage asks for the characters of a WM_KEYDOWN
+ *     (TqTakeChars): the Qt key's text for the one taken last, the US
+ *     layout's for one the program built; one WM_CHAR a byte.
+ * It keeps no window and no queue: the layer holds the entries in its
+ * queue, and says once (TqStartInput) how.  A top-level window is seen
+ * through TqKeyWindow, which the layer's frames implement. */
+#ifndef TARNVELL_QT_INPUT_H
+#define TARNVELL_QT_INPUT_H
+
+#include "../win32.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+#include <variant>
+
+class QInputEvent;
+class QKeyEvent;
+
+/* A top-level window of the layer, as input needs it. */
+class TqKeyWindow {
+public:
+    virtual ~TqKeyWindow() {}
+    /* The window's handle while it is live, else NULL. */
+    virtual HWND LiveHandle() const = 0;
+    /* The close box's way: WM_CLOSE, if the window takes input. */
+    virtual void RequestClose() = 0;
+    /* While a box the window owns disables it: the widget in the
+     * innermost such box that takes keys, or NULL. */
+    virtual QWidget *OwnedBoxFocus() const = 0;
+};
+
+/* A key held as Qt gave it: where it goes is decided when a loop takes
+ * it.  msg holds the time and place of the press. */
+struct TqHeldKey {
+    std::unique_ptr<QKeyEvent> event;
+    QPointer<QWidget> pressedOn; /* its top-level window */
+    MSG msg;
+};
+/* A mouse or wheel event that came behind a held key, for its window. */
+struct TqHeldPointer {
+    std::unique_ptr<QInputEvent> event;
+    QPointer<QWindow> window;
+};
+typedef std::variant<TqHeldKey, TqHeldPointer> TqHeld;
+
+/* What input needs of the layer. */
+struct TqInputLayer {
+    /* Puts held input at the end of the layer's queue, stamped. */
+    void (*hold)(TqHeld held);
+    /* Input waits in the queue. */
+    bool (*holding)(void);
+    /* An input event came: the idle rule counts it. */
+    void (*stirred)(void);
+};
+
+/* Installs the filter (step 2), once, after the QApplication exists. */
+void TqStartInput(const TqInputLayer *layer);
+
+/* 1. A key Qt gives to the top-level window frame (a QWidget that is a
+ * TqKeyWindow), pressed (down) or released. */
+void TqHoldFrameKey(TqKeyWindow *window, QWidget *frame, QKeyEvent *event, bool down);
+
+/* 3. A held entry a loop takes: true when it is a message for a window
+ * procedure (in m), false when it went to a widget or nowhere. */
+bool TqTakeHeld(TqHeld &held, MSG *m);
+
+/* 4. The characters of a WM_KEYDOWN, in code page 932: for the one a
+ * loop took last, the text of its Qt key, once; for one the program made
+ * itself, what the key types with the modifiers held now; "" for any
+ * other message. */
+std::string TqTakeChars(const MSG *msg);
+
+/* Forgets the last key taken (a test's reset). */
+void TqForgetLastKey(void);
+
+#endif
