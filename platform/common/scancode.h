@@ -1,7 +1,7 @@
 /* scancode.h - the scan code a key message's lParam carries, for the
  * keys win32.h names: set 1 scan codes of the 101-key keyboard, as
  * MapVirtualKey gives them for the US layout, and whether the key is one
- * of the extended keys (bit 24), which Shift and Ctrl are not.
+ * of the extended keys (bit 24), which Shift, Ctrl and Alt are not.
  * Names: Tv is shared by both non-Windows backends. */
 #ifndef TARNVELL_SCANCODE_H
 #define TARNVELL_SCANCODE_H
@@ -18,7 +18,7 @@ inline LPARAM TvKeyBits(UINT vk, bool down)
     static const BYTE keypad[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
     static const struct { UINT vk; BYTE scan; bool extended; } named[] = {
         {VK_BACK, 0x0E, false},   {VK_TAB, 0x0F, false},   {VK_RETURN, 0x1C, false},
-        {0x10, 0x2A, false},      {0x11, 0x1D, false},     {VK_ESCAPE, 0x01, false},
+        {0x10, 0x2A, false},      {0x11, 0x1D, false},     {0x12, 0x38, false},     {VK_ESCAPE, 0x01, false},
         {0x20, 0x39, false},      {VK_END, 0x4F, true},    {VK_HOME, 0x47, true},
         {VK_LEFT, 0x4B, true},    {0x26, 0x48, true},      {VK_RIGHT, 0x4D, true},
         {0x28, 0x50, true},       {0x2D, 0x52, true},      {VK_DELETE, 0x53, true},

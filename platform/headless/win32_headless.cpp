@@ -238,6 +238,10 @@ enum {
     VK_PACKET_HL = 0xE7,          /* a typed character, in lParam's high word */
     VK_SHIFT_HL = 0x10,
     VK_CONTROL_HL = 0x11,
+    VK_MENU_HL = 0x12,            /* Alt */
+    WM_SYSKEYDOWN_HL = 0x0104,    /* a key pressed while Alt is held */
+    WM_SYSKEYUP_HL = 0x0105,
+    WM_SYSCHAR_HL = 0x0106,
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
@@ -266,7 +270,7 @@ static bool focusInBox;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
-static int keyState; /* HL_SHIFT, HL_CTRL: held as of the last key taken */
+static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
 static int fontsCreated, endPaintsWithFont;
@@ -497,10 +501,13 @@ static bool RouteInput(MSG *m)
     if (m->hwnd != &keyboardFocus)
         return true;
     /* The key state follows the keys as a loop takes them. */
-    int held = m->wParam == VK_SHIFT_HL ? HL_SHIFT : m->wParam == VK_CONTROL_HL ? HL_CTRL : 0;
-    if (m->message == WM_KEYDOWN)
+    int held = m->wParam == VK_SHIFT_HL     ? HL_SHIFT
+               : m->wParam == VK_CONTROL_HL ? HL_CTRL
+               : m->wParam == VK_MENU_HL    ? HL_ALT
+                                            : 0;
+    if (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN_HL)
         keyState |= held;
-    else if (m->message == WM_KEYUP)
+    else if (m->message == WM_KEYUP || m->message == WM_SYSKEYUP_HL)
         keyState &= ~held;
     if (focusInBox && !openBoxes.empty()) {
         UINT vk = (UINT)m->wParam;
@@ -620,9 +627,10 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
-    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
+    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP &&
+                        msg->message != WM_SYSKEYDOWN_HL && msg->message != WM_SYSKEYUP_HL))
         return FALSE;
-    if (msg->message == WM_KEYUP)
+    if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP_HL)
         return TRUE;
     UINT vk = (UINT)msg->wParam;
     int mods = keyState;
@@ -647,7 +655,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
      * One of two bytes reaches a window as two WM_CHAR, lead byte first,
      * as in an ANSI window; an edit control takes it as one character. */
     MSG c = *msg;
-    c.message = WM_CHAR;
+    c.message = msg->message == WM_SYSKEYDOWN_HL ? (UINT)WM_SYSCHAR_HL : (UINT)WM_CHAR;
     c.wParam = (WPARAM)ch;
     if (ch > 0xFF && !(Live(msg->hwnd) && msg->hwnd->isEdit)) {
         c.wParam = (WPARAM)(ch & 0xFF);
@@ -1051,6 +1059,13 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_KEYDOWN:
         EditKey(hwnd, (UINT)wParam, keyState);
         return 0;
+    case WM_SYSKEYDOWN_HL:
+        /* Alt+Backspace is the control's undo key, Ctrl+Z's twin. */
+        if ((UINT)wParam == VK_BACK && ((DWORD)lParam & 1u << 29))
+            EditChar(hwnd, 0x1A);
+        return 0;
+    case WM_SYSKEYUP_HL:
+    case WM_SYSCHAR_HL:
     case WM_KEYUP:
     case WM_CREATE:
     case WM_DESTROY:
@@ -1231,26 +1246,43 @@ bool HlSelect(HWND hwnd, int start, int end)
     return hwnd->isEdit;
 }
 
-/* A key pressed and released with Shift and Ctrl held around it, as a
- * keyboard sends them; a VK_PACKET carries its character in the high
- * word instead of the scan code. */
+/* A key pressed and released with Shift, Ctrl and Alt held around it, as
+ * a keyboard sends them; a VK_PACKET carries its character in the high
+ * word instead of the scan code.  While Alt is held a key comes as
+ * WM_SYSKEYDOWN and WM_SYSKEYUP with the context bit (29) set; the
+ * release of Alt after it is a plain WM_KEYUP, as on Win32. */
 static void PostKey(UINT vk, int mods, unsigned packet = 0)
 {
+    const LPARAM altBit = (LPARAM)1 << 29;
+    bool alt = (mods & HL_ALT) != 0;
+    UINT down = alt ? (UINT)WM_SYSKEYDOWN_HL : (UINT)WM_KEYDOWN;
+    UINT up = alt ? (UINT)WM_SYSKEYUP_HL : (UINT)WM_KEYUP;
+    LPARAM context = alt ? altBit : 0;
+    if (alt)
+        Post(&keyboardFocus, WM_SYSKEYDOWN_HL, VK_MENU_HL,
+             TvKeyBits(VK_MENU_HL, true) | altBit);
     if (mods & HL_SHIFT)
-        Post(&keyboardFocus, WM_KEYDOWN, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, true));
+        Post(&keyboardFocus, down, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, true) | context);
     if (mods & HL_CTRL)
         Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, true));
-    LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
+    LPARAM downBits = TvKeyBits(vk, true) | context, upBits = TvKeyBits(vk, false) | context;
     if (vk == VK_PACKET_HL) {
-        down = (LPARAM)(1 | (DWORD)packet << 16);
-        up = down;
+        downBits = (LPARAM)(1 | (DWORD)packet << 16);
+        upBits = downBits;
     }
-    Post(&keyboardFocus, WM_KEYDOWN, vk, down);
-    Post(&keyboardFocus, WM_KEYUP, vk, up);
+    /* With Ctrl held as well, Alt's keys are plain key messages. */
+    if (mods & HL_CTRL) {
+        down = WM_KEYDOWN;
+        up = WM_KEYUP;
+    }
+    Post(&keyboardFocus, down, vk, downBits);
+    Post(&keyboardFocus, up, vk, upBits);
     if (mods & HL_CTRL)
         Post(&keyboardFocus, WM_KEYUP, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, false));
     if (mods & HL_SHIFT)
-        Post(&keyboardFocus, WM_KEYUP, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, false));
+        Post(&keyboardFocus, up, VK_SHIFT_HL, TvKeyBits(VK_SHIFT_HL, false) | context);
+    if (alt)
+        Post(&keyboardFocus, WM_KEYUP, VK_MENU_HL, TvKeyBits(VK_MENU_HL, false));
 }
 
 void HlKey(UINT vk, int modifiers)

@@ -1397,6 +1397,15 @@ protected:
             event->accept(); /* no dialog navigation, nothing inserted */
             return;
         }
+        /* Alt+Backspace is Win32's undo key, whatever Qt's key scheme
+         * makes of it (on X11 a Backspace). */
+        if (event->key() == Qt::Key_Backspace &&
+            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                   Qt::MetaModifier)) == Qt::AltModifier) {
+            event->accept();
+            undo();
+            return;
+        }
         QString text = event->text();
         Qt::KeyboardModifiers chord = event->modifiers() &
             (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

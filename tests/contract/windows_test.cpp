@@ -73,6 +73,15 @@ TEST_F(WindowsContract, AWindowOfAClassNeverRegisteredIsNotMade)
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANNOT_FIND_WND_CLASS_);
 }
 
+TEST_F(WindowsContract, AWindowIsNotMadeInADestroyedParent)
+{
+    HWND w = MakeHost("Parent");
+    ASSERT_NE(w, (HWND)NULL);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(MakeEdit(w, 10, 10, 100), (HWND)NULL);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
 TEST_F(WindowsContract, AnEditControlIsAChildOfItsWindow)
 {
     // It holds the text it was made with, and goes with its window.

@@ -38,6 +38,7 @@ const KeyName keyNames[] = {
     {VK_END, Qt::Key_End},        {VK_HOME, Qt::Key_Home},
     {VK_LEFT, Qt::Key_Left},      {VK_RIGHT, Qt::Key_Right},
     {VK_DELETE, Qt::Key_Delete},  {VK_F4, Qt::Key_F4},
+    {0x2D, Qt::Key_Insert},
 };
 
 bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
@@ -173,6 +174,8 @@ public:
             mods |= Qt::ShiftModifier;
         if (modifiers & USER_CTRL)
             mods |= Qt::ControlModifier;
+        if (modifiers & USER_ALT)
+            mods |= Qt::AltModifier;
         if (!QtKey(vk, &key, &mods))
             NoQtKey(vk);
         QWindow *window = KeyWindow();
