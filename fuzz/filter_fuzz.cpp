@@ -7,9 +7,11 @@
 // the field then holds what it held read back with the 255-byte limit
 // (at most 254 bytes), less exactly its first byte that IsInvalidDigit
 // rejects, with one beep; or it is untouched and silent when there is no
-// such byte (an empty field stays empty).  An upper-case field folds the
-// rewritten text as it folds any write: with a lead byte removed, the
-// lower-case byte after it is no longer the second half of a character.
+// such byte (an empty field stays empty).  The rewritten text makes the
+// round trip through UTF-16 every write makes (FieldKept), and an
+// upper-case field folds it as it folds any write: with a lead byte
+// removed, the lower-case byte after it is no longer the second half of a
+// character.
 #include "core/sync.h"
 #include "platform/headless/headless.h"
 #include "tests/field_rules.h"
@@ -63,6 +65,8 @@ void CheckField(const HWND *set, int field, const std::string &text)
 
     std::string expected;
     bool removes = Filtered(whole, field, &expected);
+    if (removes)
+        expected = FieldKept(expected); /* written back */
     if (removes && set == upperFields)
         expected = FieldFold(expected);
 

@@ -14,8 +14,15 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev"
 # whether the X server answers before Qt starts.
 QT_PACKAGES="qt6-base-dev qt6-wayland libgl-dev libxcb1-dev libcanberra-dev sound-theme-freedesktop fonts-ipafont-gothic"
 # lintian judges the .deb; man-db reads its manual page back; wixl
-# (msitools) builds the Windows Installer package.
-PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip lintian man-db wixl"
+# (msitools) builds the Windows Installer package, and python3 sets its
+# package code and times (packaging/msi_stamp.py).
+PACKAGE_PACKAGES="desktop-file-utils appstream dpkg-dev zip lintian man-db wixl python3"
+# The release built twice and compared (tests/package/reproducible_test.sh):
+# git clones the tree, faketime moves the second build's clock, and
+# diffoscope says what differs inside a file that differs, with unzip,
+# xxd and python3-debian to look into the zip, the MSI's bytes and the
+# .deb (diffoscope's other helpers are only recommended, and not needed).
+REPRODUCIBLE_TEST_PACKAGES="git faketime diffoscope unzip xxd python3-debian"
 X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick numlockx python3"
 # The screen-reader test: a private session bus, the accessibility bus
 # and pyatspi for Debian's own python3.

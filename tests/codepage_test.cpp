@@ -1,5 +1,6 @@
 // Code page 932 to and from UTF-16: the one converter both backends and
-// MultiByteToWideChar use, with its two rules for undefined bytes.
+// MultiByteToWideChar use, its reading of the bytes the code page lacks
+// and the round trip a field's text makes through it.
 #include "platform/common/codepage.h"
 #include "platform/common/kernel.h"
 
@@ -9,10 +10,12 @@
 
 namespace {
 
-std::u16string Decode(const std::string &bytes, TvUndefinedByte rule)
+std::u16string Decode(const std::string &bytes, bool *defined = nullptr)
 {
     std::u16string out;
-    TvCp932ToUtf16(bytes.data(), bytes.size(), rule, &out);
+    bool all = TvCp932ToUtf16(bytes.data(), bytes.size(), &out);
+    if (defined != nullptr)
+        *defined = all;
     return out;
 }
 
@@ -21,46 +24,59 @@ std::string Encode(const std::u16string &text)
     return TvUtf16ToCp932(text.data(), text.size());
 }
 
-TEST(Codepage, DecodesDefinedTextAndEachUndefinedByteByItsRule)
+TEST(Codepage, DecodesDefinedTextAndReadsUndefinedBytesAsWin32)
 {
     struct Row {
         const char *name;
         std::string bytes;
-        std::u16string replaced, kept;
+        std::u16string text;
+        bool defined;
     };
     const Row rows[] = {
-        {"ascii digits", "0129AF", u"0129AF", u"0129AF"},
-        {"full-width 2 and colon", "\x82\x51\x81\x46", u"\uFF12\uFF1A", u"\uFF12\uFF1A"},
-        {"half-width katakana", "\xB1", u"\uFF71", u"\uFF71"},
+        {"ascii digits", "0129AF", u"0129AF", true},
+        {"full-width 2 and colon", "\x82\x51\x81\x46", u"\uFF12\uFF1A", true},
+        {"half-width katakana", "\xB1", u"\uFF71", true},
         {"label 16", "\x82\x50\x82\x55\x90\x69\x90\x94\x81\x46",
-         u"\uFF11\uFF16\u9032\u6570\uFF1A", u"\uFF11\uFF16\u9032\u6570\uFF1A"},
-        {"0x80", "1\x80" "2", u"1\uFFFD2", u"1\uF7802"},
-        {"0xFD 0xFE 0xFF", "\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD", u"\uF7FD\uF7FE\uF7FF"},
-        {"lead byte at the end", "7\x82", u"7\uFFFD", u"7\uF782"},
-        {"lead byte before a space", "\x82 1", u"\uFFFD 1", u"\uF782 1"},
-        {"empty", "", u"", u""},
+         u"\uFF11\uFF16\u9032\u6570\uFF1A", true},
+        {"user-defined area", "\xF0\x40", u"\uE000", true},
+        {"0x80 is U+0080", "1\x80" "2", u"1\u00802", true},
+        {"0xA0", "\xA0", u"\uF8F0", false},
+        {"0xFD 0xFE 0xFF", "\xFD\xFE\xFF", u"\uF8F1\uF8F2\uF8F3", false},
+        {"lead byte at the end", "7\x82", u"7\u30FB", false},
+        {"lead byte takes a space", "\x82 1", u"\u30FB1", false},
+        {"lead byte takes a lead byte", "\x81\x81\x81", u"\uFF1D\u30FB", false},
+        {"undefined pair", "\x85\x40", u"\u30FB", false},
+        {"lead byte before a zero", std::string("\x82\0" "1", 3), std::u16string(u"\u30FB\0" "1", 3), false},
+        {"empty", "", u"", true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Decode(row.bytes, TV_UNDEFINED_REPLACE), row.replaced);
-        EXPECT_EQ(Decode(row.bytes, TV_UNDEFINED_KEEP), row.kept);
+        bool defined = !row.defined;
+        EXPECT_EQ(Decode(row.bytes, &defined), row.text);
+        EXPECT_EQ(defined, row.defined);
     }
 }
 
-TEST(Codepage, EncodesBackWithKeptBytesAndADefaultCharacter)
+TEST(Codepage, EncodesBackWithWin32sCodesAndADefaultCharacter)
 {
     EXPECT_EQ(Encode(u"\uFF12\uFF1A"), "\x82\x51\x81\x46");
-    EXPECT_EQ(Encode(u"\uF780\uF7FF"), "\x80\xFF");
+    EXPECT_EQ(Encode(u"\u0080\uF8F0\uF8F1\uF8F3"), "\x80\xA0\xFD\xFF");
+    EXPECT_EQ(Encode(u"\u30FB"), "\x81\x45");
+    EXPECT_EQ(Encode(u"\u2252"), "\x81\xE0"); // also 0x8790 in the NEC row
     EXPECT_EQ(Encode(u"caf\u00E9"), "caf?");
     EXPECT_EQ(Encode(u"a\U0001F600b"), "a?b");       // a pair is one character
     EXPECT_EQ(Encode(std::u16string(u"x") + (char16_t)0xD800 + u"y"), "x?y");
 }
 
-TEST(Codepage, EverySingleByteReadsBackUnchangedWhenKept)
+TEST(Codepage, EverySingleByteButALeadByteReadsBackUnchanged)
 {
     for (int b = 1; b < 256; ++b) {
         std::string byte(1, (char)b);
-        EXPECT_EQ(Encode(Decode(byte, TV_UNDEFINED_KEEP)), byte) << "byte " << b;
+        std::string back = Encode(Decode(byte));
+        if (TvCp932LeadByte((unsigned char)b))
+            EXPECT_EQ(back, "\x81\x45") << "byte " << b;
+        else
+            EXPECT_EQ(back, byte) << "byte " << b;
     }
 }
 
@@ -74,8 +90,6 @@ TEST(Codepage, MultiByteToWideCharSizesAndRefusesAShortBuffer)
     EXPECT_EQ(std::u16string(wide, 4), u"\uFF12\u9032\u6570\uFF1A");
     EXPECT_EQ(MultiByteToWideChar(932, 0, label, 8, wide, 3), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
-    EXPECT_EQ(MultiByteToWideChar(932, 0, "\x80", 1, wide, 4), 1);
-    EXPECT_EQ(wide[0], 0xFFFD);
 }
 
 } // namespace

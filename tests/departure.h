@@ -4,27 +4,37 @@
  * The contract suite runs against the headless and Qt backends and, built
  * with MinGW-w64, against the real Win32 under Wine.  A test whose rule is
  * not checked everywhere opens with one of these marks, which skips it
- * where the reason holds and does nothing elsewhere:
+ * where the reason holds and does nothing elsewhere.  Each mark is written
+ * down once, and tests/departure_check.py (the ctest departure_check)
+ * fails when a mark and its line do not name each other:
  *
  *     DEPARTS_FROM_WIN32("a middle click pastes the X11 selection");
- *         the Linux backends keep this rule differently from Win32 on
- *         purpose; skipped on Win32.  Every such rule is also listed in
- *         the departing backend's contract.
- *
- *     UNSEEN_ON_WIN32("the edit control beeps inside USER32");
- *         Win32 keeps the rule, but a test inside the process cannot see
- *         it there; skipped on Win32.
- *
- *     WINE_DIFFERS("Wine pastes a lone CR");
- *         Wine, as far as its behaviour and the Win32 documentation show,
- *         differs from Windows itself; skipped under Wine only, so the
- *         rule is still checked on Windows.
+ *         both Linux backends keep this rule differently from Win32 on
+ *         purpose; skipped on Win32, the case holds the backends' own
+ *         behaviour.  A departure line in each backend's opening comment
+ *         (or one in platform/common, for both) names the case.
  *
  *     QT_DEPARTS("input and painting are Qt's events");
  *         the Qt layer keeps this rule differently from Win32 and the
  *         headless backend; skipped on the Qt layer only (its test binary
- *         defines TARNVELL_CONTRACT_QT).  Every such rule is listed in
- *         the Qt layer's contract. */
+ *         defines TARNVELL_CONTRACT_QT), the case holds Win32's rule.  A
+ *         departure line of platform/qt names the case.
+ *
+ *     WINE_DIFFERS("Wine pastes a lone CR");
+ *         Wine, as far as its behaviour and the Win32 documentation show,
+ *         differs from Windows itself; skipped under Wine only, so the
+ *         rule is still checked on Windows and on both Linux backends.
+ *         A line of platform/contract.md's "Where Wine differs from
+ *         Windows" names the case.
+ *
+ *     UNSEEN_ON_WIN32("the edit control beeps inside USER32");
+ *         Win32 keeps the rule, but a test inside the process cannot see
+ *         it there; skipped on Win32.  Not a departure: the backends keep
+ *         Win32's rule.  A line of platform/contract.md's "Unseen from
+ *         inside a Win32 process" names the case.
+ *
+ * No case skips in any other way, but for contract.h's
+ * NEEDS_CODE_PAGE_932, which is no rule of any platform. */
 #ifndef TARNVELL_TEST_DEPARTURE_H
 #define TARNVELL_TEST_DEPARTURE_H
 

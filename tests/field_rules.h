@@ -8,6 +8,7 @@
 
 #include "core/radix.h"
 #include "core/sync.h"
+#include "platform/common/codepage.h"
 
 #include <string>
 
@@ -15,6 +16,14 @@
 inline bool LeadByte932(unsigned char b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+/* What a field holds of bytes written into it: their round trip through
+ * UTF-16 in code page 932, the platform's own conversion (held to Win32
+ * by EditContract.AFieldKeepsItsTextInUtf16). */
+inline std::string FieldKept(const std::string &text)
+{
+    return TvCp932RoundTrip(text.data(), text.size());
 }
 
 /* A field with ES_UPPERCASE folds what is written into it, in code page

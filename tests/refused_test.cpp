@@ -29,6 +29,7 @@ enum {
     IDI_HAND_ = 32513,
     IDC_IBEAM_ = 32513,
     CP_1252_ = 1252,
+    MB_USEGLYPHCHARS_ = 4,
 };
 
 // Public: the rows act on it from outside.
@@ -170,6 +171,22 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &) {
              WCHAR wide[4];
              MultiByteToWideChar(CP_1252_, 0, "a", 1, wide, 4);
+         }},
+        {"a flag of MultiByteToWideChar", "MultiByteToWideChar: a flag other than",
+         [](Refused &) {
+             WCHAR wide[4];
+             MultiByteToWideChar(932, MB_USEGLYPHCHARS_, "a", 1, wide, 4);
+         }},
+        // Win32 writes "f" for %f, "q" for %q; the C library a number.
+        {"a floating-point conversion", "wsprintfA: a conversion other than",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%.1f", 1.5);
+         }},
+        {"a long", "wsprintfA: a conversion other than",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%ld", (LONG)-3);
          }},
     };
     for (const Row &row : rows) {

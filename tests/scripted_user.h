@@ -96,7 +96,8 @@ struct ScriptedUser {
     /* Input only this backend's user has, chosen for half of the TYPE
      * actions when set. */
     std::function<void(ScriptedUser &)> moreInput;
-    /* What a field shows of bytes the program writes to it; NULL: FieldFold. */
+    /* What a field shows of bytes the program writes to it; NULL: FieldFold
+     * of FieldKept. */
     std::function<std::string(const std::string &)> fold;
     std::function<int()> next;                      /* a byte, or -1: no more */
     std::function<void(const std::string &)> fail;  /* a broken rule */
@@ -225,7 +226,7 @@ inline bool CheckFiltered(ScriptedUser &u, int source, const FieldSnapshot &afte
 {
     std::string filtered;
     bool removes = Filtered(u.before.text[source], source, &filtered);
-    filtered = u.fold ? u.fold(filtered) : FieldFold(filtered);
+    filtered = u.fold ? u.fold(filtered) : FieldFold(FieldKept(filtered));
     const std::string &now = after.text[source];
     bool lagging = u.failPossible[source] && now == u.before.text[source];
     std::string where = ", source field " + std::to_string(source) + ": " + Change(u, after);

@@ -1,14 +1,24 @@
 /* classes.cpp - RegisterClassExA for the non-Windows backends.
  *
- * Implemented:
- *  [X] RegisterClassExA: 0 with ERROR_INVALID_PARAMETER for a record of
- *      the wrong size, without a name or a window procedure; 0 with
- *      ERROR_CLASS_ALREADY_EXISTS for a name already taken ("EDIT" is);
- *      otherwise an atom from 0xC001 up
- * Departs from the real platform:
- *  [ ] a class named by an atom, or with a class menu, stops the process
- *      with a message naming the call; classes are process-wide (the
- *      instance is not part of the key) */
+ * RegisterClassExA gives 0 with ERROR_INVALID_PARAMETER for a record of
+ * the wrong size or without a name; 0 for an empty name, the last error
+ * untouched; 0 with ERROR_CLASS_ALREADY_EXISTS for a name already taken,
+ * in any case of its letters; otherwise an atom from 0xC001 up.  A class
+ * without a window procedure is registered, and CreateWindowExA makes no
+ * window of it (ERROR_INVALID_WINDOW_HANDLE, user.cpp).  These are
+ * Win32's rules as Wine shows them (platform/contract.md, Classes and
+ * windows).
+ *
+ * Departures from Win32 of both backends, one a line: what they do;
+ * "Win32:" what it does instead; the case whose skip marks it, or
+ * "no case" and why.
+ *  - "EDIT" cannot be registered: 0, ERROR_CLASS_ALREADY_EXISTS, in any
+ *    case; the backends have only their own edit control.  Win32 (seen
+ *    under Wine): registers a class of the program's own by that name.
+ *    WindowsContract.EditCannotBeRegistered
+ *  - Classes are process-wide: the instance is not part of a class's
+ *    name.  Win32: a class belongs to the module that registered it.  no
+ *    case: the program registers one class, for its own instance. */
 #include "classes.h"
 
 #include "kernel.h"
@@ -63,8 +73,7 @@ void TvForgetClasses(void)
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
 {
-    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL ||
-        wc->lpfnWndProc == NULL) {
+    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL) {
         TvSetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -74,6 +83,8 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
                                                          : NULL;
     if (unsupported != NULL)
         TvUnsupported("common", "RegisterClassExA", unsupported);
+    if (wc->lpszClassName[0] == '\0')
+        return 0;
     if (TvFindClass(wc->lpszClassName) != NULL ||
         TvIsEditClass(wc->lpszClassName)) {
         TvSetLastError(ERROR_CLASS_ALREADY_EXISTS);

@@ -5,10 +5,12 @@
 #include <stdlib.h>
 
 enum {
-    REPLACEMENT = 0xFFFD,
-    KEPT_BASE = 0xF700, /* U+F780..U+F7FF stand for bytes 0x80..0xFF */
-    KEPT_FIRST = 0xF780,
-    KEPT_LAST = 0xF7FF
+    DEFAULT_CHARACTER = 0x30FB, /* katakana middle dot, "\x81\x45" */
+    /* The private-use characters MultiByteToWideChar gives 0xA0 and
+     * 0xFD..0xFF; 0x80 is U+0080. */
+    PRIVATE_A0 = 0xF8F0,
+    PRIVATE_FD = 0xF8F1,
+    PRIVATE_FF = 0xF8F3
 };
 
 static iconv_t Open(const char *to, const char *from)
@@ -40,10 +42,22 @@ static size_t Convert(iconv_t cd, const char *bytes, size_t count, char16_t unit
     return n <= 2 ? n : 0;
 }
 
-void TvCp932ToUtf16(const char *bytes, size_t count, TvUndefinedByte rule,
-                    std::u16string *out)
+/* The byte an undefined single byte stands for, read back; 0 for none. */
+static char16_t UndefinedSingle(unsigned char b)
+{
+    if (b == 0x80)
+        return 0x0080;
+    if (b == 0xA0)
+        return PRIVATE_A0;
+    if (b >= 0xFD)
+        return (char16_t)(PRIVATE_FD + (b - 0xFD));
+    return 0;
+}
+
+bool TvCp932ToUtf16(const char *bytes, size_t count, std::u16string *out)
 {
     static iconv_t cd = Open("UTF-16LE", "CP932");
+    bool defined = true;
     size_t i = 0;
     while (i < count) {
         unsigned char b = (unsigned char)bytes[i];
@@ -52,31 +66,43 @@ void TvCp932ToUtf16(const char *bytes, size_t count, TvUndefinedByte rule,
             ++i;
             continue;
         }
-        /* One character at a time: a single byte, or a lead byte and its
-         * second byte; neither makes a character of an undefined byte. */
-        char16_t units[2];
-        size_t n = Convert(cd, bytes + i, 1, units), used = 1;
-        if (n == 0 && i + 1 < count) {
-            n = Convert(cd, bytes + i, 2, units);
-            used = 2;
-        }
-        if (n == 0) {
-            out->push_back(rule == TV_UNDEFINED_KEEP ? (char16_t)(KEPT_BASE + b)
-                                                     : (char16_t)REPLACEMENT);
+        if (char16_t u = UndefinedSingle(b)) {
+            out->push_back(u);
+            defined = defined && b == 0x80;
             ++i;
             continue;
+        }
+        char16_t units[2];
+        size_t n, used;
+        if (TvCp932LeadByte(b)) {
+            /* A lead byte takes the byte after it, whatever it is, but
+             * the terminating zero. */
+            used = i + 1 < count && bytes[i + 1] != '\0' ? 2 : 1;
+            n = used == 2 ? Convert(cd, bytes + i, 2, units) : 0;
+        } else { /* half-width katakana */
+            used = 1;
+            n = Convert(cd, bytes + i, 1, units);
+        }
+        if (n == 0) {
+            units[0] = DEFAULT_CHARACTER;
+            n = 1;
+            defined = false;
         }
         out->append(units, n);
         i += used;
     }
+    return defined;
 }
 
 /* One character outside ASCII: its one or two bytes, or '?'. */
 static void EncodeOne(std::string *out, const char16_t *units, size_t n)
 {
     static iconv_t cd = Open("CP932", "UTF-16LE");
-    if (n == 1 && units[0] >= KEPT_FIRST && units[0] <= KEPT_LAST) {
-        out->push_back((char)(units[0] - KEPT_BASE));
+    if (n == 1 && (units[0] == 0x0080 || units[0] == PRIVATE_A0 ||
+                   (units[0] >= PRIVATE_FD && units[0] <= PRIVATE_FF))) {
+        out->push_back((char)(units[0] == 0x0080       ? 0x80
+                              : units[0] == PRIVATE_A0 ? 0xA0
+                                                       : 0xFD + (units[0] - PRIVATE_FD)));
         return;
     }
     char in[4], buffer[8];
@@ -114,4 +140,11 @@ std::string TvUtf16ToCp932(const char16_t *text, size_t count)
         }
     }
     return out;
+}
+
+std::string TvCp932RoundTrip(const char *bytes, size_t count)
+{
+    std::u16string wide;
+    TvCp932ToUtf16(bytes, count, &wide);
+    return TvUtf16ToCp932(wide.data(), wide.size());
 }

@@ -1,18 +1,23 @@
 /* codepage - code page 932 (Shift-JIS) to and from UTF-16, for both
  * non-Windows backends and their kernel calls.
  *
- * The conversion is glibc's iconv "CP932", the same table the real
- * platform uses for the defined characters.  What becomes of a byte the
- * code page does not define (0x80, 0xA0, 0xFD to 0xFF, a lead byte
- * without a valid second byte) is the caller's choice:
- *   TV_UNDEFINED_REPLACE  U+FFFD, as MultiByteToWideChar gives;
- *   TV_UNDEFINED_KEEP     the private-use character U+F700 + byte, which
- *                         TvUtf16ToCp932 turns back into the same byte, so
- *                         any bytes written to a field read back unchanged.
+ * The defined characters are glibc's iconv "CP932", the same table the
+ * real platform uses.  The bytes the table lacks are read as
+ * MultiByteToWideChar reads them (seen under Wine, KernelContract
+ * .MultiByteToWideCharReadsBytesTheCodePageLacks):
+ *   0x80 -> U+0080; 0xA0 -> U+F8F0; 0xFD, 0xFE, 0xFF -> U+F8F1..U+F8F3
+ *   (private-use characters, which the way back turns into the same
+ *   bytes);
+ *   a lead byte and any second byte but zero are one character, U+30FB
+ *   (katakana middle dot, the code page's default character) when the
+ *   pair is undefined; a lead byte at the end or before a zero is U+30FB
+ *   alone.
  * The way back writes '?' for a character the code page lacks, as the
- * real platform's default character.
- *   "\x82\x51" <-> U+FF12 (full-width 2); "\x80" -> U+FFFD or U+F780;
- *   U+F780 -> "\x80"; U+00E9 -> "?".
+ * real platform's default character, and for a character with two codes
+ * the one Win32 writes ("\x87\x90" reads as U+2252 and writes back as
+ * "\x81\xE0").
+ *   "\x82\x51" <-> U+FF12 (full-width 2); "\x80" <-> U+0080;
+ *   "\x82\x20" -> U+30FB -> "\x81\x45"; U+00E9 -> "?".
  * It knows nothing of windows or toolkits.
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
@@ -23,14 +28,25 @@
 
 #include <string>
 
-enum TvUndefinedByte { TV_UNDEFINED_REPLACE, TV_UNDEFINED_KEEP };
+/* The first byte of a double-byte character of code page 932. */
+inline bool TvCp932LeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
-/* Appends the UTF-16 of count bytes to out. */
-void TvCp932ToUtf16(const char *bytes, size_t count, TvUndefinedByte rule,
-                    std::u16string *out);
+/* Appends the UTF-16 of count bytes to out; false when a byte sequence
+ * was not a character of the table (MB_ERR_INVALID_CHARS refuses those:
+ * every undefined byte above but 0x80). */
+bool TvCp932ToUtf16(const char *bytes, size_t count, std::u16string *out);
 
 /* The code page 932 bytes of count UTF-16 units; an unpaired surrogate
  * becomes '?'. */
 std::string TvUtf16ToCp932(const char16_t *text, size_t count);
+
+/* What a field holds once count bytes are written into it: the bytes
+ * through UTF-16 and back, as Win32's edit control keeps its text in
+ * UTF-16.  Defined characters with one code are unchanged; the rest as
+ * above (EditContract.AFieldKeepsItsTextInUtf16). */
+std::string TvCp932RoundTrip(const char *bytes, size_t count);
 
 #endif

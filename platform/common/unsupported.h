@@ -11,6 +11,22 @@
  *
  * The rules for window creation are the same in both, so they live here
  * too.
+ *
+ * Departures from Win32 of both backends, one a line: what they do;
+ * "Win32:" what it does instead; the case whose skip marks it, or
+ * "no case" and why.
+ *  - Only what the program uses: top-level windows of registered classes
+ *    (no class named by an atom, no class menu) with edit controls as
+ *    their children, no extended styles, no menus, no owned top-level
+ *    windows; ShowWindow with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and
+ *    SW_SHOWDEFAULT; to an edit control only the edit messages of win32.h,
+ *    WM_CLOSE and WM_DESTROY; MB_OK boxes and beeps; the stock icon, icon
+ *    101 and the arrow; CreateFontA of the DC font only (SHIFTJIS_CHARSET,
+ *    no face, its cell height or 0, FW_NORMAL or no weight); no painting
+ *    of an edit control.  Any other use stops the process with one line
+ *    naming the call.  Win32: serves it.  no case: Win32 has nothing to
+ *    skip; Refused.EveryUseOutsideTheContractStopsBothBackendsAlike checks
+ *    the stop on both backends.
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
 #ifndef TARNVELL_UNSUPPORTED_H

@@ -1,11 +1,12 @@
 /* user.cpp - the USER32 and GDI logic both non-Windows backends share
  * (user.h), and PostQuitMessage, which touches no window.
  *
- * Implemented:
- *  [X] PostQuitMessage: WM_QUIT comes once, after the queued messages,
- *      with the exit code of the last call
- *  [X] GetStockObject(WHITE_BRUSH) */
+ * PostQuitMessage's WM_QUIT comes once, after the queued messages, with
+ * the exit code of the last call.  The rules these keep are
+ * platform/contract.md's. */
 #include "user.h"
+
+#include "codepage.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -35,6 +36,10 @@ bool TvCheckCreationClass(const char *backend, LPCSTR className, TvCreation *mad
     made->wc = made->isEdit ? NULL : TvFindClass(className);
     if (!made->isEdit && made->wc == NULL) {
         TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return false;
+    }
+    if (!made->isEdit && made->wc->lpfnWndProc == NULL) { /* registered, yet no window */
+        TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
     return true;
@@ -211,6 +216,13 @@ int TvCopyText(const std::string &text, LPSTR buffer, int size)
     memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return (int)n;
+}
+
+std::string TvFieldBytes(const std::string &bytes)
+{
+    if (GetACP() != TV_ANSI_CODE_PAGE)
+        return bytes;
+    return TvCp932RoundTrip(bytes.data(), bytes.size());
 }
 
 // --- message boxes and beep ------------------------------------------------

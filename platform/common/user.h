@@ -430,6 +430,11 @@ BOOL TvDeleteObject(HGDIOBJ object, const Windows &windows, Fonts &fonts)
 bool TvClearBuffer(LPSTR buffer, int size);
 /* As much of text as the buffer holds, with its zero; the bytes copied. */
 int TvCopyText(const std::string &text, LPSTR buffer, int size);
+/* The bytes a field holds once bytes are written or typed into it: in
+ * code page 932 their round trip through UTF-16 (codepage.h), as Win32's
+ * edit control keeps its text (EditContract.AFieldKeepsItsTextInUtf16);
+ * in a single-byte code page the bytes themselves. */
+std::string TvFieldBytes(const std::string &bytes);
 
 // --- message boxes and beep ---------------------------------------------------
 

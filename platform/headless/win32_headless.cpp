@@ -3,174 +3,40 @@
  * For whole-program tests: a real backend of the program, deterministic,
  * with no display and no wall clock.  Time moves only when the test (the
  * scripted user of headless.h) moves it or when the program waits for a
- * timer.  Each [X] claim names its case of the contract suite
- * (tests/contract/, Suite.Case), run here, on the Qt layer and on Win32
- * under Wine, or the other test that checks it and why win32.h cannot.
+ * timer.  The rules it keeps are Win32's, written once in
+ * platform/contract.md; what it draws is recorded with the font selected
+ * (HlPaintLog), its DC font is the System font's 16 px cell, and the
+ * program's icon 101 loads for its own instance (tests/label_font_test.cpp,
+ * tests/headless_program_test.cpp).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
  *
- * Kernel (platform/common/kernel.cpp; KernelContract)
- * Classes and windows (WindowsContract)
- *  [X] RegisterClassExA (platform/common/classes.cpp); CreateWindowExA
- *      makes top-level windows of registered classes, NULL for a class
- *      never registered (AWindowOfAClassNeverRegisteredIsNotMade), and
- *      "EDIT" controls as their children, which go with their window
- *      (AnEditControlIsAChildOfItsWindow)
- *  [X] WM_CREATE comes before CreateWindowExA returns
- *      (WmCreateComesBeforeCreateWindowReturns); -1 fails the creation and
- *      the window is never shown (WmCreateReturningMinusOneFailsTheCreation)
- *  [X] created with WS_VISIBLE, a top-level window is shown as ShowWindow
- *      shows it (ATopLevelWindowCreatedVisibleIsShownActivatedAndPainted)
- *  [X] ShowWindow: a top-level window shown is activated and takes the
- *      focus itself, even from one of its fields
- *      (ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField)
- *  [X] UpdateWindow paints at once a shown window that needs a paint, and
- *      nothing else (UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt)
- *  [X] LoadIconA: the stock application icon, LoadCursorA: the arrow
- *      (TheStockIconAndTheArrowLoad); the program's icon 101 for its own
- *      instance (tests/headless_program_test.cpp: the contract suite's
- *      Win32 executable has no icon resource)
- * Message loop (MessagesContract)
- *  [X] DefWindowProcA: WM_CLOSE destroys the window and its children
- *      before SendMessageA returns (WmCloseDestroysTheWindowAndItsFields)
- *  [X] GetMessageA returns FALSE for WM_QUIT, with PostQuitMessage's code
- *      (GetMessageEndsOnWmQuitWithItsExitCode)
- *  [X] order of delivery: the WM_CHAR TranslateMessage made, WM_QUIT,
- *      input, WM_PAINT, WM_TIMER (MessagesComeOutInTheirOrder)
- *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP whether or not
- *      they make a character, FALSE for any other message
- *      (TranslateMessageIsTrueForEveryKeyMessageOnly,
- *      TranslateMessageIsFalseForACharacter)
- *  [X] keys: WM_KEYDOWN and WM_KEYUP with Win32's virtual keys, Shift and
- *      Ctrl pressed around a key as keys of their own, the character
- *      between them (ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn);
- *      lParam holds the repeat count 1, the US keyboard's scan code, the
- *      extended bit for the arrows, Home, End, Insert and Delete, and on WM_KEYUP
- *      bits 30 and 31
- *      (AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBits)
- *  [X] typed letters and digits come as their keys; a character of two
- *      bytes as VK_PACKET with the character in lParam's high word, then
- *      one WM_CHAR a byte, lead byte first
- *      (TypedTextReachesAWindowAsItsKeysAndCharacters).  The scripted user
- *      types any other character (space, punctuation) as VK_PACKET too
- *      (headless.h's HlType, a test hook: Win32's user presses its key)
- *  [X] keys go where the focus is when a loop (GetMessageA's or a box's)
- *      takes them from the queue, not when they were queued: to the
- *      focused window if it takes input, or to the open box that has the
- *      focus (Return, Escape and Space press its OK button)
- *      (AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue).  A click made
- *      while keys are queued acts when it is taken, after them, and not
- *      on a window disabled by then (AClickBehindQueuedKeysActsWhenItIsTaken,
- *      AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
- * Timer (TimersContract)
- *  [X] SetTimer returns the id, 1 for id 0 (ATimerOfIdZeroIsATimer,
- *      SetTimerAnswersWithTheIdAndKillTimerEndsIt); KillTimer ends it; a
- *      destroyed window's timers go with it
- *      (ADestroyedWindowsTimersGoWithIt); WM_TIMER comes through the loop
- *      on the virtual clock, a period below 10 ms raised to 10 ms
- *      (ATimerTicksThroughTheLoopUntilItIsKilled; the period:
- *      tests/program_test.cpp, as no test times a tick)
- * Painting (PaintingContract)
- *  [X] BeginPaint: the class brush erases; fErase is TRUE only for a class
- *      without one (BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
- *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
- *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint).
- *      Each text is recorded with the font selected
- *      (tests/label_font_test.cpp: what is drawn is not read back through
- *      win32.h)
- * Fonts (FontsContract)
- *  [X] a DC from BeginPaint starts with the System font, of the character
- *      set GetACP's code page pairs with it (platform/common/kernel.h);
- *      GetTextMetricsA gives a cell of ascent and descent
- *      (TheDcFontIsOfTheCodePagesCharacterSet): here 16 px, bold, the rest
- *      0 (tests/label_font_test.cpp)
- *  [X] CreateFontA makes the DC font of FW_NORMAL weight; SelectObject into
- *      a painting DC returns the font before; DeleteObject deletes a font
- *      not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected), and
- *      of a stock object is TRUE and deletes nothing
- *      (DeletingAStockObjectDeletesNothing).  CreateFontA takes only what
- *      the Qt layer takes: SHIFTJIS_CHARSET, no face name, a height of 0
- *      or 16, FW_NORMAL or no weight, the rest default
- *      (tests/refused_test.cpp)
- * Edit control (EditContract)
- *  [X] the modified flag is set by typing, paste, cut, delete and undo and
- *      cleared by SetWindowTextA and EM_SETMODIFY 0
- *      (TheModifiedFlagFollowsUserEditsOnly, UndoIsAnEdit)
- *  [X] EM_LIMITTEXT counts bytes and limits typing and paste, not
- *      SetWindowTextA (TheLimitHoldsForTheUserNotForTheProgram); 0 is the
- *      largest limit (LimitZeroIsTheLargestLimit), 32767 before it is sent
- *      (TheLimitIs32767BytesUntilItIsSet); a double-byte character, typed
- *      or pasted, that would cross it is left out whole
- *      (TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole,
- *      ATypedDoubleByteCharacterIsOneCharacterToTheLimit); a key it
- *      refuses is answered with MessageBeep(MB_OK)
- *      (TheLimitBeepsWhenItRefusesAKey)
- *  [X] ES_UPPERCASE folds typed, pasted and written text
- *      (UpperCaseFoldsEverythingThatEnters): a-z and every lower-case
- *      letter of two bytes, full-width Latin, Greek, Cyrillic, small Roman
- *      numerals (UpperCaseFoldsEveryLetterOfTheCodePage,
- *      UpperCaseFoldsTypedLettersOfTheCodePage), never a second byte on
- *      its own (UpperCaseNeverFoldsTheSecondByteOfATypedCharacter)
- *  [X] a paste keeps the text before its first line break
- *      (APasteKeepsTheTextBeforeTheFirstLineBreak,
- *      APasteAlsoEndsAtALoneCarriageReturn); Tab inserts nothing and keeps
- *      the focus (TabInsertsNothingAndKeepsTheFocus)
- *  [X] the editing keys: Return inserts nothing; Home, End, the arrows,
- *      with Shift selecting; Backspace and Delete; Ctrl+C copies, Ctrl+X
- *      and Shift+Delete cut, Ctrl+V pastes
- *      (TheEditingKeysMoveSelectCutCopyAndDelete); Ctrl+Z undoes one
- *      level, a second Ctrl+Z undoing the undo, consecutive typed
- *      characters undone together (UndoIsAnEdit,
- *      UndoIsOneLevelAndASecondUndoUndoesIt); Ctrl+Backspace does nothing and Ctrl+Delete clears
- *      to the end, as on Win32
- *      (CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd).  This
- *      backend has none of the Qt layer's Linux keys: no word deletion by
- *      Ctrl+Backspace or Ctrl+Delete, no redo (Ctrl+Shift+Z, Ctrl+Y), no
- *      context menu, no middle-click paste
- *  [X] the caret steps over a double-byte character whole
- *      (TheCaretStepsOverADoubleByteCharacterWhole)
- *  [X] EM_GETSEL and EM_SETSEL in bytes: a start of -1 drops the
- *      selection, an end of -1 is the end, the caret goes to the end given
- *      (TheSelectionIsReadAndSetInBytes,
- *      SelectionPlacesCountTheBytesOfDoubleByteCharacters); SetWindowTextA
- *      puts the caret at the start, nothing selected
- *      (AWriteByTheProgramPutsTheCaretAtTheStart)
- *  [X] GetWindowTextA stops at its buffer (ReadingIsBoundedByTheBuffer);
- *      GetWindowTextA, SetWindowTextA and SendMessageA on a destroyed
- *      window or a handle that never was one return 0 with
- *      ERROR_INVALID_WINDOW_HANDLE
- *      (CallsOnAWindowThatIsGoneFailWithInvalidWindowHandle)
- * Message boxes and beep (BoxesContract)
- *  [X] MessageBoxA (MB_OK) runs a modal loop that goes on dispatching; the
- *      owner's top-level window (for a field's box, the field's window) is
- *      disabled while it is open (ABoxOwnedByAFieldDisablesTheFieldsWindow);
- *      without an owner every window stays usable
- *      (ABoxWithoutAnOwnerLeavesEveryWindowUsable); destroying the owner
- *      ends the box, which then returns 0 (DestroyingTheOwnerEndsItsBox);
- *      WM_QUIT ends the box and is posted again
- *      (WmQuitEndsABoxAndIsPostedAgain)
- *  [X] MessageBeep(MB_OK) is counted (EveryBeepIsCounted)
- * Departs from the real platform:
- *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT (the program does not
- *      read it); CW_USEDEFAULT places a window at (0, 0)
- *  [ ] when a box closes, the focus goes to its owner, or for a box with
- *      no owner back to the window that had it before
- *  [ ] Ctrl+A selects all (Win32's edit control: nothing, and what is
- *      typed next is appended)
- *  [ ] the limit's beep answers a paste it cuts or refuses too; Win32's
- *      edit control is known to beep only for a key it refuses
- *      (EditContract.TheLimitBeepsWhenItCutsAPaste)
- *  [ ] text wider than the control is taken; Win32's single-line edit
- *      control without ES_AUTOHSCROLL refuses it (EN_MAXTEXT); the
- *      program's limits keep its fields narrower
- *  [ ] only what the program uses, as the Qt layer: top-level windows of
- *      registered classes with edit controls as their children, no
- *      extended styles, no menus, no owned top-level windows; ShowWindow
- *      with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an edit
- *      control only the edit messages above, WM_CLOSE and WM_DESTROY;
- *      MB_OK boxes and beeps; the icons and the font above; no painting
- *      of an edit control.  Any other use stops the process with one line
- *      naming the call (platform/common/unsupported.h; tests/refused_test.cpp) */
+ * Departures from Win32, one a line: what this backend does; "Win32:" what
+ * it does instead; the case whose skip marks it, or "no case" and why.
+ * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
+ * unsupported.h).
+ *  - WM_CREATE's lParam is 0; CW_USEDEFAULT places a window at (0, 0).
+ *    Win32: a CREATESTRUCT; a place of the system's choosing.  no case:
+ *    the program reads neither, and a case would hold only that they are
+ *    missing.
+ *  - The scripted user types every character but letters and digits as
+ *    VK_PACKET (HlType, a test hook).  Win32: a user presses the key that
+ *    types it.  no case: the suite types only letters, digits and
+ *    double-byte characters.
+ *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
+ *    nothing, and what is typed next is appended.
+ *    EditContract.CtrlASelectsEverything
+ *  - The limit beeps when it cuts or refuses a paste too.  Win32: the edit
+ *    control is known to beep only for a key it refuses.
+ *    EditContract.TheLimitBeepsWhenItCutsAPaste
+ *  - Text wider than the control is taken; the program's limits keep its
+ *    fields narrower.  Win32: a single-line edit control without
+ *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
+ *    EditContract.TheLimitIs32767BytesUntilItIsSet
+ *  - When a box with no owner closes, the focus goes back to the window
+ *    that had it before the box opened, a field too.  Win32 (seen under
+ *    Wine): the top-level window is activated and takes the focus itself.
+ *    BoxesContract.ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt */
 #include "headless.h"
 
 #include "../common/codepage.h"
@@ -810,17 +676,11 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
 
 // --- edit control ----------------------------------------------------------
 
-static bool IsLeadByte(char c)
-{
-    unsigned char b = (unsigned char)c;
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 static size_t CharEnd(const std::string &s, size_t pos)
 {
     if (pos >= s.size())
         return s.size();
-    return (IsLeadByte(s[pos]) && pos + 1 < s.size()) ? pos + 2 : pos + 1;
+    return (TvIsLeadByte(s[pos]) && pos + 1 < s.size()) ? pos + 2 : pos + 1;
 }
 
 static size_t CharStartBefore(const std::string &s, size_t pos)
@@ -865,7 +725,7 @@ static std::string Fold(const std::string &s)
             continue;
         }
         std::u16string wide;
-        TvCp932ToUtf16(ch.data(), ch.size(), TV_UNDEFINED_KEEP, &wide);
+        TvCp932ToUtf16(ch.data(), ch.size(), &wide);
         char16_t u = wide.size() == 1 ? wide[0] : 0, upper = u;
         if ((u >= 0xFF41 && u <= 0xFF5A) || (u >= 0x03B1 && u <= 0x03C9 && u != 0x03C2) ||
             (u >= 0x0430 && u <= 0x044F))
@@ -891,6 +751,7 @@ static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
     size_t cut = insert.find_first_of("\r\n");
     if (cut != std::string::npos)
         insert.erase(cut);
+    insert = TvFieldBytes(insert);
     if (e.upper)
         insert = Fold(insert);
     size_t start = SelStart(e), end = SelEnd(e);
@@ -1097,6 +958,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
         return TRUE;
     }
     EditState &e = hwnd->edit;
+    s = TvFieldBytes(s);
     if (e.upper)
         s = Fold(s);
     e.text = s;
@@ -1304,7 +1166,7 @@ void HlType(const char *bytes)
             PostKey((UINT)c, HL_SHIFT);
         else if (c >= '0' && c <= '9')
             PostKey((UINT)c, 0);
-        else if (IsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
+        else if (TvIsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
             PostKey(VK_PACKET_HL, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
             ++p;
         } else /* any other byte as a character no key types */

@@ -1,9 +1,9 @@
 /* codepage - the layer's ANSI code page, 932 (Shift-JIS), to and from Qt.
  *
- * The conversion of platform/common/codepage.h, with every undefined byte
- * kept (U+F700 + byte), so whatever bytes the program writes into a field
- * read back unchanged:  "\x82\x51" <-> U+FF12;  "\x80" <-> U+F780;
- * U+00E9 -> "?".  It knows nothing of windows. */
+ * The conversion of platform/common/codepage.h, which reads the bytes the
+ * code page lacks as Win32 does, so a field's text reads back as
+ * TvFieldBytes says:  "\x82\x51" <-> U+FF12;  "\x80" <-> U+0080;
+ * "\x82\x20" -> U+30FB;  U+00E9 -> "?".  It knows nothing of windows. */
 #ifndef TARNVELL_QT_CODEPAGE_H
 #define TARNVELL_QT_CODEPAGE_H
 
@@ -18,7 +18,7 @@
 inline QString AnsiToQt(const char *bytes, size_t count)
 {
     std::u16string wide;
-    TvCp932ToUtf16(bytes, count, TV_UNDEFINED_KEEP, &wide);
+    TvCp932ToUtf16(bytes, count, &wide);
     return QString::fromUtf16(wide.data(), (qsizetype)wide.size());
 }
 

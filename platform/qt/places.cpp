@@ -44,12 +44,14 @@ QString TqFitToRoom(const QString &text, size_t room)
 /* This takes in all QLineEdit would insert (printable, private-use and
  * format characters, any supplementary-plane character, assigned or not),
  * so no such key slips past the limit and the folding by QLineEdit's own
- * road; control characters (Backspace, Return, Escape, Delete,
- * Ctrl+letter) are its commands and never inserted. */
+ * road, and the controls U+0080..U+009F, which Win32's edit control
+ * inserts as it does any character from the space up but Delete (the
+ * byte 0x80 is U+0080); the other control characters (Backspace, Return,
+ * Escape, Delete, Ctrl+letter) are its commands and never inserted. */
 bool TqInsertable(const QString &text)
 {
     for (QChar c : text)
-        if (c.category() != QChar::Other_Control)
+        if (c.category() != QChar::Other_Control || (c.unicode() >= 0x80 && c.unicode() <= 0x9F))
             return true;
     return false;
 }

@@ -5,252 +5,96 @@
  * edit control is a QLineEdit that keeps the edit control's rules in the
  * layer.  The layer's own queue holds posted messages; GetMessageA runs
  * Qt's event processing whenever it has to wait.  Texts cross the seam as
- * code page 932 bytes (codepage.h).  Each [X] claim names its case of
- * the contract suite (tests/contract/, Suite.Case), run here offscreen,
- * on the headless backend and on Win32 under Wine, or the other test that
- * checks it and why win32.h cannot.
+ * code page 932 bytes (codepage.h).  The rules it keeps are Win32's,
+ * written once in platform/contract.md.  What Win32 leaves to the desktop
+ * is the layer's own, checked by tests/qt: the window icon (icon 101), the
+ * X11 class "tarnvell" and Wayland app id "org.tarnvell.Tarnvell", the
+ * classic colours (look.h), a Japanese DC font (IPAGothic when
+ * installed), the beep (beep.h); beyond win32.h it names windows and
+ * fields to screen readers (names.h) and, built with TARNVELL_TRACE=ON,
+ * traces the program's writes for the benchmarks (trace.h).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is this layer's own, Hl the headless backend's.
  *
- * Kernel (platform/common/kernel.cpp; KernelContract)
- * Classes and windows (WindowsContract)
- *  [X] RegisterClassExA (platform/common/classes.cpp); CreateWindowExA
- *      makes top-level windows of registered classes, NULL for a class
- *      never registered (AWindowOfAClassNeverRegisteredIsNotMade), and
- *      "EDIT" controls (QLineEdit) as their children, which go with their
- *      window (AnEditControlIsAChildOfItsWindow)
- *  [X] WM_CREATE comes before CreateWindowExA returns
- *      (WmCreateComesBeforeCreateWindowReturns); -1 fails the creation and
- *      the window is never shown (WmCreateReturningMinusOneFailsTheCreation)
- *  [X] with WS_VISIBLE a top-level window is shown through ShowWindow
- *      (ATopLevelWindowCreatedVisibleIsShownActivatedAndPainted)
- *  [X] a top-level window's client area is its size less a 3 px border on
- *      each side and a 19 px caption, classic Win32's WS_CAPTION frame
- *      (400 x 185 gives 394 x 160), fixed; a minimise box with
- *      WS_MINIMIZEBOX, the close box with WS_SYSMENU; child coordinates are
- *      client-area pixels (tests/qt/qt_field_test.cpp FrameSize: win32.h
- *      has no call that reads a window's size)
- *  [X] ShowWindow (SW_HIDE, SW_SHOWNORMAL, SW_SHOW, SW_SHOWDEFAULT): a
- *      top-level window shown is activated and takes the keyboard focus
- *      itself, even from one of its fields
- *      (ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField)
- *  [X] LoadIconA: the stock application icon, LoadCursorA: the arrow
- *      (TheStockIconAndTheArrowLoad); icon 101 (res/icon101.h), which as
- *      the class's small icon is the window icon
- *      (tests/qt/qt_backend_test.cpp: not seen through win32.h)
- *  [X] the window's X11 class is "tarnvell", its Wayland app id
- *      "org.tarnvell.Tarnvell", the installed desktop entry's names
- *      (tests/wayland, tests/blackbox: not seen through win32.h)
- * Message loop (MessagesContract)
- *  [X] DefWindowProcA: WM_CLOSE destroys the window, then its children,
- *      before SendMessageA returns (WmCloseDestroysTheWindowAndItsFields)
- *  [X] GetMessageA returns FALSE for WM_QUIT, with PostQuitMessage's code
- *      (GetMessageEndsOnWmQuitWithItsExitCode)
- *  [X] TranslateMessage is TRUE for WM_KEYDOWN and WM_KEYUP, FALSE for any
- *      other message (TranslateMessageIsTrueForEveryKeyMessageOnly,
- *      TranslateMessageIsFalseForACharacter)
- *  [X] keys reach a top-level window that has the focus as WM_KEYDOWN and
- *      WM_KEYUP with Win32's virtual keys, Shift and Ctrl as keys of their
- *      own around the key and its character
- *      (ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn); a key's text
- *      comes as one WM_CHAR a byte, a key with text and no virtual key as
- *      VK_PACKET (TypedTextReachesAWindowAsItsKeysAndCharacters); keypad
- *      digits with Num Lock on are VK_NUMPAD0..9 (the suite's notice key);
- *      lParam holds the repeat count, the US keyboard's scan code for the
- *      key, the extended bit for the arrows, Home, End, Insert and Delete,
- *      and the transition bits
- *      (AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBits).  The
- *      close box, the window menu and Alt+F4 post WM_CLOSE; Qt never
- *      closes a window on its own (tests/qt/qt_backend_test.cpp
- *      StartsAsTheProgramAsksAndEndsOnAltF4: the suite's users have no
- *      close box)
- *  [X] a key pressed on a top-level window goes where the focus is when a
- *      loop (GetMessageA's or a box's) takes it
- *      (AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue); later keys and
- *      clicks wait behind it in order, so a click acts only when it is
- *      taken, and not on a window disabled by then
- *      (AClickBehindQueuedKeysActsWhenItIsTaken,
- *      AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled); keys go
- *      to the focused top-level window only, in queue order
- *      (tests/qt/qt_backend_test.cpp
- *      KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
- * Timer (TimersContract)
- *  [X] SetTimer returns the id, 1 for id 0 (ATimerOfIdZeroIsATimer,
- *      SetTimerAnswersWithTheIdAndKillTimerEndsIt); KillTimer ends it; a
- *      destroyed window's timers go with it
- *      (ADestroyedWindowsTimersGoWithIt); WM_TIMER comes through the loop,
- *      a period below 10 ms raised to 10 ms
- *      (ATimerTicksThroughTheLoopUntilItIsKilled; the period:
- *      tests/program_test.cpp, as no test times a tick); but see the idle
- *      rule below
- * Painting (PaintingContract)
- *  [X] BeginPaint: the class brush erases; fErase is TRUE only for a class
- *      without one (BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
- *  [X] TextOutA, TextOutW and EndPaint succeed in a paint;
- *      GetStockObject(WHITE_BRUSH) (TextIsDrawnBetweenBeginPaintAndEndPaint);
- *      (x, y) is the top left of the text cell, black on an opaque white
- *      cell, glyph after glyph as GDI draws
- *      (tests/qt/qt_label_font_test.cpp: pixels are not read through win32.h)
- *  [X] the fields and the window draw in the classic colours whatever the
- *      desktop theme: black on white, a light grey face, the theme's
- *      selection colours (tests/qt/qt_field_test.cpp FieldLook: a look)
- * Fonts (FontsContract)
- *  [X] the DC font is the application font with a Japanese family
- *      (IPAGothic when installed; tests/qt/qt_label_font_test.cpp: a look);
- *      GetTextMetricsA gives a cell of ascent and descent and the character
- *      set GetACP's code page pairs with the System font
- *      (platform/common/kernel.h; TheDcFontIsOfTheCodePagesCharacterSet),
- *      and its widths and weight (tests/qt/qt_label_font_test.cpp)
- *  [X] CreateFontA makes the DC font of FW_NORMAL weight; SelectObject
- *      into a painting DC returns the font before; DeleteObject deletes a
- *      font not selected (ACreatedFontIsSelectedAndDeletedOnceDeselected),
- *      and of a stock object is TRUE and deletes nothing
- *      (DeletingAStockObjectDeletesNothing).  CreateFontA takes only
- *      SHIFTJIS_CHARSET, no face name, the DC font's cell height or 0,
- *      FW_NORMAL or no weight, the rest default (tests/refused_test.cpp)
- * Edit control (EditContract)
- *  [X] the modified flag is set by every user edit (typing, paste, cut,
- *      delete, undo) and cleared by SetWindowTextA and EM_SETMODIFY 0
- *      (TheModifiedFlagFollowsUserEditsOnly, UndoIsAnEdit); redo and input
- *      methods set it too (tests/qt/qt_field_test.cpp,
- *      tests/qt/qt_backend_test.cpp: Win32's users have neither)
- *  [X] EM_LIMITTEXT counts code page 932 bytes and limits typing and
- *      paste, not SetWindowTextA (TheLimitHoldsForTheUserNotForTheProgram);
- *      0 is the largest limit (LimitZeroIsTheLargestLimit), 32767 before
- *      it is sent (TheLimitIs32767BytesUntilItIsSet); a paste too long is
- *      cut to fit, a double-byte character that would cross the limit left
- *      out whole (TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole,
- *      ATypedDoubleByteCharacterIsOneCharacterToTheLimit); a key it
- *      refuses is answered with MessageBeep(MB_OK)
- *      (TheLimitBeepsWhenItRefusesAKey).  Input methods and every key
- *      whose text is not all control characters take that road
- *      (tests/qt/qt_field_test.cpp EveryKeyWithTextGoesThroughTheLimitAndTheFolding,
- *      tests/qt/qt_backend_test.cpp AnInputMethodTakesTheSameRoadAsTyping)
- *  [X] ES_UPPERCASE folds typed, pasted and written text
- *      (UpperCaseFoldsEverythingThatEnters), every letter that has an
- *      upper case, character by character
- *      (UpperCaseFoldsEveryLetterOfTheCodePage,
- *      UpperCaseFoldsTypedLettersOfTheCodePage,
- *      UpperCaseNeverFoldsTheSecondByteOfATypedCharacter)
- *  [X] a paste keeps the text before its first line break
- *      (APasteKeepsTheTextBeforeTheFirstLineBreak,
- *      APasteAlsoEndsAtALoneCarriageReturn); Tab inserts nothing and keeps
- *      the focus (TabInsertsNothingAndKeepsTheFocus)
- *  [X] the editing keys Win32 has: Return inserts nothing; Home, End, the
- *      arrows, with Shift selecting; Backspace and Delete; Ctrl+C copies,
- *      Ctrl+X and Shift+Delete cut, Ctrl+V pastes
- *      (TheEditingKeysMoveSelectCutCopyAndDelete); the caret steps over a
- *      double-byte character whole
- *      (TheCaretStepsOverADoubleByteCharacterWhole)
- *  [X] EM_GETSEL and EM_SETSEL count code page 932 bytes (a start of -1
- *      drops the selection, an end of -1 is the end, the caret goes to the
- *      end given) (TheSelectionIsReadAndSetInBytes,
- *      SelectionPlacesCountTheBytesOfDoubleByteCharacters); SetWindowTextA
- *      puts the caret at the start, nothing selected
- *      (AWriteByTheProgramPutsTheCaretAtTheStart)
- *  [X] GetWindowTextA stops at its buffer (ReadingIsBoundedByTheBuffer);
- *      GetWindowTextA, SetWindowTextA and SendMessageA on a destroyed
- *      window or a handle that never was one return 0 with
- *      ERROR_INVALID_WINDOW_HANDLE
- *      (CallsOnAWindowThatIsGoneFailWithInvalidWindowHandle)
- * Message boxes and beep (BoxesContract)
- *  [X] MessageBoxA (MB_OK): a box with the caption, the text and OK, run
- *      by a loop that goes on dispatching (timer ticks go on); the owner's
- *      top-level window (for a field's box, the field's window) is
- *      disabled until it closes and then gets the focus back
- *      (ABoxOwnedByAFieldDisablesTheFieldsWindow,
- *      MessagesContract.AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue);
- *      without an owner every window stays usable
- *      (ABoxWithoutAnOwnerLeavesEveryWindowUsable); destroying the owner
- *      ends the box, which then returns 0 (DestroyingTheOwnerEndsItsBox);
- *      WM_QUIT ends the box and is posted again
- *      (WmQuitEndsABoxAndIsPostedAgain); Ctrl+C copies the box
- *      (tests/qt/qt_backend_test.cpp
- *      TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC: the
- *      box's text is not read through win32.h)
- *  [X] MessageBeep(MB_OK): counted (EveryBeepIsCounted); the sound theme's
- *      "bell" through libcanberra, loaded at the first beep, not waited
- *      for; or the window system's bell (X11's; Qt 6.4 has none on
- *      Wayland) where canberra cannot play; offscreen it only counts (a
- *      sound: not heard through win32.h)
- * Beyond win32.h
- *  [X] screen readers (AT-SPI): a top-level window is a frame named by its
- *      title; an edit control a text named by the label the window draws
- *      left of it on its row (names.h; tests/a11y)
- *  [X] tracing for the benchmarks, in a build with TARNVELL_TRACE=ON only
- *      (trace.h, scripts/bench): with TARNVELL_TRACE_FD=N, every
- *      SetWindowTextA to an edit control writes "SetWindowTextA <field>
- *      <ns> <text>" to descriptor N, field being its place among its
- *      parent's edit controls and ns CLOCK_MONOTONIC; a bad descriptor
- *      stops the program with a message, a failed write ends the trace
- *      with one (bench/)
- * Departs from the real platform:
- *  [ ] order of delivery: posted messages (keys for a top-level window
- *      among them), WM_QUIT, WM_TIMER; input to a field and painting are
- *      Qt's events, handled while the loop waits, so a paint can come
- *      before a key and WM_QUIT after it (Win32: WM_QUIT, input,
- *      WM_PAINT, WM_TIMER; MessagesContract.MessagesComeOutInTheirOrder)
- *  [ ] UpdateWindow paints at once only a window Qt has exposed, and
- *      whether or not it needs a paint: right after ShowWindow the first
- *      paint comes from the loop (Win32: at once, and only when it needs
- *      one; WindowsContract.UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt)
- *  [ ] keys reach an edit control or a box as Qt events, not as messages
- *      in the layer's queue: when Qt handles them, or, behind a key for a
- *      top-level window, when that queue gets to them; input methods and
- *      touch do not wait behind such a key.  WM_CHAR and WM_KEYDOWN are
- *      made for top-level windows only; keys held with Alt
- *      (WM_SYSKEYDOWN there) are not delivered
- *  [ ] the close box, the window menu and Alt+F4 post WM_CLOSE to the
- *      layer's queue (the real platform sends it from its own handling)
- *  [ ] when the window is activated again, Qt gives the focus back to the
- *      widget that last had it (Win32's default handling gives it to the
- *      top-level window itself)
- *  [ ] the editing keys Linux users expect, each through the limit and
- *      the folding as a typed key (tests/qt/qt_field_test.cpp;
- *      EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd is
- *      Win32's rule):
- *      Ctrl+A selects all (Win32's edit control: nothing, and what is
- *      typed next is appended); Ctrl+Backspace deletes the word before the
- *      caret (Win32: nothing) and Ctrl+Delete the word after it (Win32:
- *      clears to the end); Ctrl+Z undoes many steps and Ctrl+Shift+Z
- *      redoes (Win32: one level, a second Ctrl+Z undoes the undo, no
- *      redo); the context menu is Qt's, with Redo and Select All, its
- *      Paste on the layer's road (Win32: its own menu of Undo, Cut, Copy,
- *      Paste, Delete and Select All); a middle click pastes the X11
- *      selection (Win32: nothing)
- *  [ ] the limit's beep answers a paste or an input method's text it cuts
- *      or refuses too; Win32's edit control is known to beep only for a
- *      key it refuses
- *  [ ] text wider than the control is taken; Win32's single-line edit
- *      control without ES_AUTOHSCROLL refuses it (EN_MAXTEXT); the
- *      program's limits keep its fields narrower
- *  [ ] a box opened while WM_QUIT is pending is not shown at all (the real
- *      one would close at once); the box's Ctrl+C text ends its lines with
- *      "\n"
- *  [ ] WM_CREATE's lParam is 0, not a CREATESTRUCT; MSG.time counts ms
- *      since the application started
- *  [ ] the idle rule: a timer stops waking the thread while nothing has
- *      happened since its last WM_TIMER that could give that WM_TIMER
- *      work.  The program's only timer polls the edit controls' modified
- *      flags, and only input sets one; so when a timer's period ends with
- *      no input since its last WM_TIMER, no flag set and no write by the
- *      program (SetWindowTextA, EM_SETMODIFY), the layer skips that
- *      WM_TIMER and stops the timer.  It starts again on the next input
- *      event of any kind to any of the application's objects, a clipboard
- *      or selection change, a write by the program or SetTimer, and makes
- *      its WM_TIMER as soon as that event has been handled; its periods
- *      start again from there.  A tick that had work counts as a write,
- *      so the tick after it always comes.  The real platform goes on
- *      ticking; a program whose timer has other work than the flags would
- *      see ticks missing here (tests/qt/qt_backend_test.cpp)
- *  [ ] only what the program uses: top-level windows of registered
- *      classes with edit controls as their children, no extended styles,
- *      no menus, no owned top-level windows; the show commands above; to
- *      an edit control the edit messages above, WM_CLOSE and WM_DESTROY;
- *      MB_OK boxes and beeps; the icons and the font above; no painting of
- *      an edit control.  Any other use stops the process with one line
- *      naming the call (platform/common/unsupported.h), as the headless
- *      backend does (tests/refused_test.cpp) */
+ * Departures from Win32, one a line: what this layer does; "Win32:" what
+ * it does instead; the case whose skip marks it, or "no case" and why.
+ * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
+ * unsupported.h).
+ *  - UpdateWindow paints at once only a window Qt has exposed, and whether
+ *    or not it needs a paint: right after ShowWindow the first paint comes
+ *    from the loop.  Win32: at once, and only when it needs one.
+ *    WindowsContract.UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt
+ *  - WM_CREATE's lParam is 0; MSG.time counts ms since the application
+ *    started.  Win32: a CREATESTRUCT; ms since the system started.  no
+ *    case: the program reads neither, and a case would hold only that
+ *    they are missing.
+ *  - Order of delivery: posted messages (keys for a top-level window among
+ *    them), WM_QUIT, WM_TIMER; input to a field and painting are Qt's
+ *    events, handled while the loop waits, so a paint can come before a
+ *    key and WM_QUIT after it.  Win32: WM_QUIT, input, WM_PAINT, WM_TIMER.
+ *    MessagesContract.MessagesComeOutInTheirOrder
+ *  - Keys reach an edit control or a box as Qt events, not as messages in
+ *    the layer's queue: when Qt handles them or, behind a key for a
+ *    top-level window, when the queue gets to them; input methods and
+ *    touch do not wait behind such a key; WM_KEYDOWN and WM_CHAR are made
+ *    for top-level windows only.  Win32: every key is a queued message to
+ *    the focused window, an edit control too, and GetMessageA gives it.
+ *    MessagesContract.AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage
+ *  - Keys held with Alt reach no window procedure.  Win32: WM_SYSKEYDOWN,
+ *    WM_SYSCHAR and WM_SYSKEYUP, Alt's release WM_KEYUP.
+ *    MessagesContract.AKeyHeldWithAltComesAsSystemKeys
+ *  - The close box, the window menu and Alt+F4 post WM_CLOSE to the
+ *    layer's queue.  Win32: DefWindowProcA sends it from its own handling.
+ *    no case: the suite's user has no close box.
+ *  - When its window is activated again, Qt gives the focus back to the
+ *    widget that last had it.  Win32: the default handling gives it to the
+ *    top-level window itself.
+ *    BoxesContract.AWindowActivatedAgainTakesTheFocusItself
+ *  - The idle rule (timer section): a timer sleeps while nothing since its
+ *    last WM_TIMER could give it work (no input, no modified flag set, no
+ *    write by the program) and wakes, its WM_TIMER made at once, on the
+ *    next input, clipboard change, write or SetTimer; the program's only
+ *    timer polls the fields' flags.  Win32: the timer goes on ticking.  no
+ *    case: a contract case would wait for ticks that never come
+ *    (QtProgram.ASleepingTimerWakesForInputAndWritesOnly).
+ *  - Ctrl+Z (and Alt+Backspace, its twin) undoes many steps and
+ *    Ctrl+Shift+Z redoes, as Linux users expect.  Win32: one level, a
+ *    second Ctrl+Z undoes the undo, no redo.
+ *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
+ *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
+ *    word after it.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete
+ *    clears to the end.
+ *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
+ *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
+ *    nothing, and what is typed next is appended.
+ *    EditContract.CtrlASelectsEverything
+ *  - The context menu is Qt's, with Redo and Select All, its Paste on the
+ *    layer's road.  Win32: its own menu of Undo, Cut, Copy, Paste, Delete
+ *    and Select All.  no case: the suite's user has no right click.
+ *  - A middle click pastes the X11 selection.  Win32: nothing.  no case:
+ *    the suite's user has no middle button.
+ *  - The limit beeps when it cuts or refuses a paste or an input method's
+ *    text too.  Win32: the edit control is known to beep only for a key it
+ *    refuses.  EditContract.TheLimitBeepsWhenItCutsAPaste
+ *  - Text crosses the seam in code page 932 whatever GetACP reports (a
+ *    test's TvSetReportedCodePage): a byte at or above 0x80 of a
+ *    single-byte code page may be a lead byte.  Win32: the text is in the
+ *    code page GetACP reports, 1252's bytes each a character.
+ *    EditContract.InASingleByteCodePageEveryByteIsACharacter
+ *  - Text wider than the control is taken; the program's limits keep its
+ *    fields narrower.  Win32: a single-line edit control without
+ *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
+ *    EditContract.TheLimitIs32767BytesUntilItIsSet
+ *  - When a box with no owner closes, the focus goes back to the widget
+ *    that had it before the box opened, a field too.  Win32 (seen under
+ *    Wine): the top-level window is activated and takes the focus itself.
+ *    BoxesContract.ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt
+ *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
+ *    opens and closes at once.  no case: whether a box was shown is not
+ *    seen through win32.h.
+ *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
+ *    "\r\n".  no case: Wine's box has no Ctrl+C
+ *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC). */
 #include "win32_qt_test.h"
 
 #include "beep.h"

@@ -81,6 +81,47 @@ TEST_F(BoxesContract, ABoxWithoutAnOwnerLeavesEveryWindowUsable)
     EXPECT_EQ(hostLog.noticeResult, IDOK);
 }
 
+TEST_F(BoxesContract, AWindowActivatedAgainTakesTheFocusItself)
+{
+    // A click into a field while a box without an owner is open activates
+    // the window; answering the box activates the box; when it closes the
+    // window is activated again and takes the focus itself, not the field.
+    QT_DEPARTS("Qt gives the focus back to the widget that last had it");
+    hostLog.noticeUnowned = true;
+    HWND inNotice = NULL;
+    hostLog.inNotice = [&] {
+        user->Click(edit[1]);
+        user->Pump();
+        inNotice = user->Focus();
+        user->AnswerBox();
+    };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    ASSERT_EQ(inNotice, edit[1]);
+    EXPECT_EQ(user->Focus(), host);
+}
+
+TEST_F(BoxesContract, ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt)
+{
+    DEPARTS_FROM_WIN32("a box without an owner gives the focus back to the field that "
+                       "had it; Win32 activates the window, which takes the focus itself");
+    TypeInto(edit[0], "1");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    // Opened here, not by the host's keypad 5, which the field would take;
+    // the fixture's tick answers it.
+    hostLog.inNotice = [&] { user->AnswerBox(); };
+    ++hostLog.noticesOpen;
+    SetTimer(host, RESCUE_TIMER, RESCUE_MS, NULL);
+    int result = MessageBoxA(NULL, "Notice", "Contract", MB_OK);
+    KillTimer(host, RESCUE_TIMER);
+    --hostLog.noticesOpen;
+    user->Pump();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
+    EXPECT_EQ(user->Focus(), edit[0]);
+}
+
 TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
 {
     // The program's own loop, not the user's Pump, which would take the

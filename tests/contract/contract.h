@@ -237,6 +237,12 @@ inline HWND MakePainted(const char *name, DWORD style, bool brush, WNDPROC proc 
     if (GetACP() != 932) \
         GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932"
 
+/* Skips a case that needs a single-byte ANSI code page, 1252; the Linux
+ * backends are made to report it (TvSetReportedCodePage) before. */
+#define NEEDS_CODE_PAGE_1252() \
+    if (GetACP() != 1252) \
+        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 1252"
+
 } // namespace contract
 
 #endif

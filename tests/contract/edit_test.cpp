@@ -3,10 +3,61 @@
 // do to a field.
 #include "contract.h"
 
+#ifndef _WIN32
+#include "../../platform/common/kernel.h"
+#endif
+
 namespace contract {
 namespace {
 
-class EditContract : public Contract {};
+// The states of a field an undo key meets, and what an undo leaves: what
+// the user typed since the last other edit goes as one step, a write by
+// the program leaves nothing to undo.
+struct UndoCase {
+    const char *name;
+    const char *written;    // by SetWindowTextA, before the click
+    const char *typed;      // then typed
+    const char *rewritten;  // then written again, or NULL
+    const char *typedAfter; // then typed, or NULL
+    const char *undone;     // after an undo
+    bool modified;          // after an undo
+};
+const UndoCase undoCases[] = {
+    {"after typing: the typing goes", "", "56", NULL, NULL, "", true},
+    {"after typing behind a write: back to the write", "12", "56", NULL, NULL, "12", true},
+    {"after a write: nothing to undo", "", "56", "56", NULL, "56", false},
+    {"typing after a write: back to the write", "", "56", "56", "7", "56", true},
+    {"nothing ever done: nothing to undo", "", "", NULL, NULL, "", false},
+};
+
+class EditContract : public Contract {
+protected:
+    /* Brings plain into the case's state; its text before the undo key. */
+    std::string Prepare(const UndoCase &c)
+    {
+        SetWindowTextA(plain, c.written);
+        TypeInto(plain, c.typed);
+        if (c.rewritten != NULL) {
+            SetWindowTextA(plain, c.rewritten);
+            Key(VK_END);
+        }
+        if (c.typedAfter != NULL)
+            TypeInto(plain, c.typedAfter);
+        SendMessageA(plain, EM_SETMODIFY, 0, 0);
+        return Text(plain);
+    }
+
+    void ExpectUndone(UINT vk, int modifiers)
+    {
+        for (const UndoCase &c : undoCases) {
+            SCOPED_TRACE(c.name);
+            Prepare(c);
+            Key(vk, modifiers);
+            EXPECT_EQ(Text(plain), c.undone);
+            EXPECT_EQ(Modified(plain), c.modified);
+        }
+    }
+};
 
 TEST_F(EditContract, TheModifiedFlagFollowsUserEditsOnly)
 {
@@ -381,6 +432,62 @@ TEST_F(EditContract, ReadingIsBoundedByTheBuffer)
     EXPECT_EQ(buffer[0], '\0');
 }
 
+// In a single-byte code page such as 1252 there are no lead bytes: each
+// byte typed, written or read is a character of its own.  The Linux
+// backends are made to report 1252; on Win32 the case runs where the
+// system's code page is 1252.
+TEST_F(EditContract, InASingleByteCodePageEveryByteIsACharacter)
+{
+    QT_DEPARTS("the Qt layer keeps its text in code page 932 whatever GetACP reports");
+#ifndef _WIN32
+    TvSetReportedCodePage(1252);
+#endif
+    NEEDS_CODE_PAGE_1252();
+    TypeInto(plain, "\xE9" "5\xE0");
+    EXPECT_EQ(Text(plain), "\xE9" "5\xE0");
+    Key(VK_BACK);
+    Key(VK_BACK);
+    EXPECT_EQ(Text(plain), "\xE9") << "Backspace took more than one byte";
+    SetWindowTextA(plain, "\xE9\x82\x20\x81");
+    EXPECT_EQ(Text(plain), "\xE9\x82\x20\x81");
+}
+
+// An edit control keeps its text in UTF-16, so what is written into it
+// reads back as MultiByteToWideChar and back make it: a character with
+// two codes reads back as the one Win32 writes (the NEC row's 0x8790 as
+// 0x81E0, the NEC-selected IBM rows' 0xED40 as the IBM rows' 0xFA5C), a
+// lead byte without a second byte of a character as the default
+// character 0x8145; the other bytes the code page lacks read back
+// unchanged.  The same whether written or pasted.
+TEST_F(EditContract, AFieldKeepsItsTextInUtf16)
+{
+    NEEDS_CODE_PAGE_932();
+    struct Case {
+        const char *name, *written, *read;
+    };
+    const Case cases[] = {
+        {"a character of one code", "\x82\x51\x90\x69", "\x82\x51\x90\x69"},
+        {"the NEC row's nearly-equal", "\x87\x90", "\x81\xE0"},
+        {"an NEC-selected IBM kanji", "\xED\x40", "\xFA\x5C"},
+        {"the NEC-selected not sign", "\xEE\xF9", "\x81\xCA"},
+        {"undefined single bytes", "\x80\xA0\xFD\xFE\xFF", "\x80\xA0\xFD\xFE\xFF"},
+        {"a lead byte at the end", "1\x82", "1\x81\x45"},
+        {"a lead byte takes a digit", "\x82" "12", "\x81\x45" "2"},
+        {"a lead byte takes a space", "\x81 3", "\x81\x45" "3"},
+        {"an undefined pair", "\x85\x40", "\x81\x45"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetWindowTextA(plain, c.written));
+        EXPECT_EQ(Text(plain), c.read) << "written";
+        SetWindowTextA(plain, "");
+        user->SetClipboard(c.written);
+        user->Click(plain);
+        Key('V', USER_CTRL);
+        EXPECT_EQ(Text(plain), c.read) << "pasted";
+    }
+}
+
 
 TEST_F(EditContract, LimitZeroIsTheLargestLimit)
 {
@@ -454,62 +561,13 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
     }
 }
 
-// The states of a field an undo key meets, and what an undo leaves: what
-// the user typed since the last other edit goes as one step, a write by
-// the program leaves nothing to undo.
-struct UndoCase {
-    const char *name;
-    const char *written;    // by SetWindowTextA, before the click
-    const char *typed;      // then typed
-    const char *rewritten;  // then written again, or NULL
-    const char *typedAfter; // then typed, or NULL
-    const char *undone;     // after an undo
-    bool modified;          // after an undo
-};
-const UndoCase undoCases[] = {
-    {"after typing: the typing goes", "", "56", NULL, NULL, "", true},
-    {"after typing behind a write: back to the write", "12", "56", NULL, NULL, "12", true},
-    {"after a write: nothing to undo", "", "56", "56", NULL, "56", false},
-    {"typing after a write: back to the write", "", "56", "56", "7", "56", true},
-    {"nothing ever done: nothing to undo", "", "", NULL, NULL, "", false},
-};
-
-class UndoKeys : public Contract {
-protected:
-    /* Brings plain into the case's state; its text before the undo key. */
-    std::string Prepare(const UndoCase &c)
-    {
-        SetWindowTextA(plain, c.written);
-        TypeInto(plain, c.typed);
-        if (c.rewritten != NULL) {
-            SetWindowTextA(plain, c.rewritten);
-            Key(VK_END);
-        }
-        if (c.typedAfter != NULL)
-            TypeInto(plain, c.typedAfter);
-        SendMessageA(plain, EM_SETMODIFY, 0, 0);
-        return Text(plain);
-    }
-
-    void ExpectUndone(UINT vk, int modifiers)
-    {
-        for (const UndoCase &c : undoCases) {
-            SCOPED_TRACE(c.name);
-            Prepare(c);
-            Key(vk, modifiers);
-            EXPECT_EQ(Text(plain), c.undone);
-            EXPECT_EQ(Modified(plain), c.modified);
-        }
-    }
-};
-
-TEST_F(UndoKeys, CtrlZUndoesTheTypingSinceTheLastEditOrWrite)
+TEST_F(EditContract, CtrlZUndoesTheTypingSinceTheLastEditOrWrite)
 {
     ExpectUndone('Z', USER_CTRL);
 }
 
 // Win32's edit control takes Alt+Backspace as its undo key, Ctrl+Z's twin.
-TEST_F(UndoKeys, AltBackspaceUndoesAsCtrlZDoes)
+TEST_F(EditContract, AltBackspaceUndoesAsCtrlZDoes)
 {
     WINE_DIFFERS("Wine's edit control does nothing on Alt+Backspace; Windows' undoes, "
                  "as on Ctrl+Z");
@@ -518,7 +576,7 @@ TEST_F(UndoKeys, AltBackspaceUndoesAsCtrlZDoes)
 
 // What Wine shows of it: Alt+Backspace deletes no character.  The field
 // keeps its text, unmodified, or the key undoes.
-TEST_F(UndoKeys, AltBackspaceNeverDeletesACharacter)
+TEST_F(EditContract, AltBackspaceNeverDeletesACharacter)
 {
     for (const UndoCase &c : undoCases) {
         SCOPED_TRACE(c.name);
@@ -555,6 +613,19 @@ TEST_F(EditContract, CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd)
     Key(VK_RIGHT);
     Key(VK_DELETE, USER_CTRL);
     EXPECT_EQ(Text(plain), "1");
+}
+
+TEST_F(EditContract, CtrlASelectsEverything)
+{
+    DEPARTS_FROM_WIN32("Ctrl+A selects all, as Linux users expect; Win32's edit control "
+                       "does nothing");
+    SetWindowTextA(plain, "12345");
+    user->Click(plain);
+    Key('A', USER_CTRL);
+    EXPECT_EQ(Selection(plain), Sel(0, 5));
+    user->Type("9"); // replaces the whole text
+    user->Pump();
+    EXPECT_EQ(Text(plain), "9");
 }
 
 TEST_F(EditContract, TheCaretStepsOverADoubleByteCharacterWhole)

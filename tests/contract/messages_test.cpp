@@ -321,6 +321,35 @@ TEST_F(MessagesContract, AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue)
     EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
 }
 
+TEST_F(MessagesContract, AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage)
+{
+    // The program's loop takes a key typed into a field as a message for
+    // the field, and dispatching it is what types it.
+    QT_DEPARTS("keys reach a field as Qt events, not through the layer's queue");
+    TypeInto(edit[0], "");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    enum { GUARD_TIMER = 99, GUARD_MS = 250, GUARD_TICKS = 20 };
+    SetTimer(host, GUARD_TIMER, GUARD_MS, NULL);
+    user->Key('1');
+    bool down = false, up = false;
+    int guardTicks = 0;
+    MSG m;
+    while (!(down && up) && GetMessageA(&m, NULL, 0, 0) > 0) {
+        if (m.message == WM_TIMER && m.wParam == GUARD_TIMER && ++guardTicks > GUARD_TICKS)
+            break;
+        down = down || (m.hwnd == edit[0] && m.message == WM_KEYDOWN && m.wParam == '1');
+        up = up || (m.hwnd == edit[0] && m.message == WM_KEYUP && m.wParam == '1');
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    KillTimer(host, GUARD_TIMER);
+    EXPECT_TRUE(down) << "no WM_KEYDOWN for the field came out of GetMessageA";
+    EXPECT_TRUE(up) << "no WM_KEYUP for the field came out of GetMessageA";
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_TRUE(hostLog.keys.empty());
+}
+
 TEST_F(MessagesContract, AClickBehindQueuedKeysActsWhenItIsTaken)
 {
     // Keys for the host, then a click into a field and a typed 1, all

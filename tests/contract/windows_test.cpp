@@ -2,6 +2,8 @@
 // ShowWindow, UpdateWindow, LoadIconA and LoadCursorA.
 #include "contract.h"
 
+#include <ctype.h>
+
 #include <algorithm>
 
 namespace contract {
@@ -80,6 +82,79 @@ TEST_F(WindowsContract, AWindowIsNotMadeInADestroyedParent)
     SendMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_EQ(MakeEdit(w, 10, 10, 100), (HWND)NULL);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// A class record of its own name ("<name><n>", new each call).
+struct ClassRecord {
+    explicit ClassRecord(const char *name, WNDPROC proc = TestHostProc)
+    {
+        static int serial = 0;
+        this->name = name + std::to_string(++serial);
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = this->name.c_str();
+    }
+    std::string name;
+    WNDCLASSEXA wc = {};
+};
+
+// A name is taken once, in any case of its letters, ERROR_CLASS_ALREADY_
+// EXISTS after; a record of the wrong size fails with ERROR_INVALID_
+// PARAMETER, an empty name fails too.
+TEST_F(WindowsContract, RegisterClassRefusesANameTakenAndABadRecord)
+{
+    const DWORD ERROR_INVALID_PARAMETER_ = 87, ERROR_CLASS_ALREADY_EXISTS_ = 1410;
+    ClassRecord first("Taken");
+    EXPECT_NE(RegisterClassExA(&first.wc), 0);
+    std::string upper = first.name;
+    for (char &c : upper)
+        c = (char)toupper((unsigned char)c);
+    for (const std::string &again : {first.name, upper}) {
+        SCOPED_TRACE(again);
+        ClassRecord second("Unused");
+        second.wc.lpszClassName = again.c_str();
+        EXPECT_EQ(RegisterClassExA(&second.wc), 0);
+        EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS_);
+    }
+    ClassRecord small("Small");
+    small.wc.cbSize = sizeof small.wc - 4;
+    EXPECT_EQ(RegisterClassExA(&small.wc), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER_);
+    ClassRecord empty("Empty");
+    empty.wc.lpszClassName = "";
+    EXPECT_EQ(RegisterClassExA(&empty.wc), 0);
+}
+
+// A class without a window procedure is registered, but no window of it
+// is made: CreateWindowExA fails with ERROR_INVALID_WINDOW_HANDLE.
+TEST_F(WindowsContract, AClassWithoutAProcedureIsRegisteredButMakesNoWindow)
+{
+    ClassRecord none("NoProcedure", NULL);
+    ASSERT_NE(RegisterClassExA(&none.wc), 0);
+    EXPECT_EQ(CreateWindowExA(0, none.name.c_str(), "", WS_CAPTION, 0, 0, 100, 100, NULL,
+                              NULL, NULL, NULL),
+              (HWND)NULL);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// Win32 registers a class of the program's own named "EDIT", which then
+// stands for the system's edit control in its windows; the Linux
+// backends have only their own edit control and refuse the name with
+// ERROR_CLASS_ALREADY_EXISTS, in any case, and an edit control is still
+// made after.
+TEST_F(WindowsContract, EditCannotBeRegistered)
+{
+    DEPARTS_FROM_WIN32("Win32 registers a class of the program's own named EDIT");
+    for (const char *name : {"EDIT", "edit"}) {
+        SCOPED_TRACE(name);
+        ClassRecord edit("Unused");
+        edit.wc.lpszClassName = name;
+        EXPECT_EQ(RegisterClassExA(&edit.wc), 0);
+        EXPECT_EQ(GetLastError(), (DWORD)1410);
+    }
+    HWND field = MakeEdit(host, 10, 130, 50, 0, "12");
+    ASSERT_NE(field, (HWND)NULL);
+    EXPECT_EQ(Text(field), "12");
 }
 
 TEST_F(WindowsContract, AnEditControlIsAChildOfItsWindow)

@@ -26,12 +26,27 @@ command -v dpkg-shlibdeps >/dev/null ||
     fail "dpkg-shlibdeps is missing: apt-get install dpkg-dev"
 command -v lintian >/dev/null || fail "lintian is missing: apt-get install lintian"
 
+# apt-get waits this long for the lock of the package manager that
+# another apt or dpkg holds (another run of the suite, an unattended
+# upgrade), rather than failing at once.
+lock_wait=300
+apt_get() { # log file, apt-get arguments...
+    local log=$1
+    shift
+    apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@" >"$log" 2>&1 && return 0
+    cat "$log" >&2
+    if grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' "$log"; then
+        fail "apt-get $1: another package manager held the dpkg lock for more than $lock_wait s"
+    fi
+    return 1
+}
+
 tmp=$(mktemp -d)
 installed=""
 cleanup() {
     xs_stop
     if [ -n "$installed" ]; then
-        apt-get purge -y -qq tarnvell >/dev/null 2>&1 || true
+        apt-get -o DPkg::Lock::Timeout="$lock_wait" purge -y -qq tarnvell >/dev/null 2>&1 || true
     fi
     rm -rf "$tmp"
 }
@@ -154,8 +169,7 @@ fi
 
 export DEBIAN_FRONTEND=noninteractive
 installed=yes
-apt-get install -y -qq "$deb" >"$tmp/install.log" 2>&1 ||
-    { cat "$tmp/install.log" >&2; fail "apt-get install $deb"; }
+apt_get "$tmp/install.log" install -y -qq "$deb" || fail "apt-get install $deb"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
 for f in $files; do
     [ -f "$f" ] || fail "$f is not installed"
@@ -198,8 +212,7 @@ xs_close
 [ "$XS_STATUS" -eq 0 ] || fail "the installed program exited with status $XS_STATUS after Alt+F4"
 xs_stop
 
-apt-get purge -y -qq tarnvell >"$tmp/purge.log" 2>&1 ||
-    { cat "$tmp/purge.log" >&2; fail "apt-get purge tarnvell"; }
+apt_get "$tmp/purge.log" purge -y -qq tarnvell || fail "apt-get purge tarnvell"
 installed=""
 if dpkg -L tarnvell >/dev/null 2>&1; then
     fail "dpkg still knows tarnvell after the purge"

@@ -63,9 +63,10 @@ TEST_F(Field, EveryKeyWithTextGoesThroughTheLimitAndTheFolding)
     const Case cases[] = {
         {"an unassigned supplementary-plane character", QString::fromUcs4(U"\U00040000"), "?"},
         {"a supplementary-plane letter", QString::fromUcs4(U"\U0001D400"), "?"},
-        // How the layer shows the byte 0x80, which code page 932 leaves
-        // undefined.
-        {"a private-use character", QString(QChar(0xF780)), "\x80"},
+        // The private-use character Win32 reads the byte 0xA0 as, which
+        // code page 932 leaves undefined, and one it does not.
+        {"the private-use character of 0xA0", QString(QChar(0xF8F0)), "\xA0"},
+        {"another private-use character", QString(QChar(0xF780)), "?"},
         {"a format character", QString(QChar(0x200C)), "?"},
         {"a lower-case letter, folded", QStringLiteral("a"), "A"},
         // Folded character by character: letters whose upper case is two

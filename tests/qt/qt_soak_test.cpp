@@ -556,10 +556,13 @@ std::vector<EndingStep> TypedBytes()
 {
     std::vector<EndingStep> steps;
     for (int b = 0x20; b <= 0xFF; ++b) {
-        QString key = TqFromAnsi(std::string(1, (char)b)); // a lone lead byte: its own character
+        // A lone lead byte reads as the default character, 0x8145.
+        QString key = TqFromAnsi(std::string(1, (char)b));
         // DEL is the Delete key's text: it types nothing.
         std::string shown =
-            b == 0x7F ? "1" : "1" + std::string(1, (char)(b >= 'a' && b <= 'z' ? b - 32 : b));
+            b == 0x7F                    ? "1"
+            : LeadByte932((unsigned char)b) ? "1\x81\x45"
+                                         : "1" + std::string(1, (char)(b >= 'a' && b <= 'z' ? b - 32 : b));
         char hex[8];
         snprintf(hex, sizeof hex, "0x%02X", b);
         steps.push_back(Replace(std::string("byte ") + hex + " typed", b % FIELD_COUNT,

@@ -170,6 +170,20 @@ check_tables() {
     # A rebuild of a version is the same product.
     build "$version" "$work/again.msi" && [ "$(msi_property "$work/again.msi" ProductCode)" = "$old_code" ] ||
         fail "a rebuild of $version has another ProductCode" || return 1
+    # And the same package, to the byte: its package code is derived from
+    # its contents, and its times are the release time, not the clock's.
+    cmp -s "$old_msi" "$work/again.msi" || fail "a rebuild of $version is not the same file" || return 1
+    local old_package new_package epoch stamp field
+    old_package=$(msiinfo suminfo "$old_msi" | sed -n 's/^Revision number (UUID): //p')
+    new_package=$(msiinfo suminfo "$new_msi" | sed -n 's/^Revision number (UUID): //p')
+    [[ "$old_package" =~ ^\{[0-9A-F-]{36}\}$ ]] || fail "package code '$old_package'" || return 1
+    [ "$old_package" != "$new_package" ] || fail "both versions have the package code $old_package" || return 1
+    epoch=$("$root/scripts/source-date-epoch") || return 1
+    stamp=$(TZ=UTC LC_ALL=C date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')
+    for field in Created "Last saved"; do
+        [ "$(TZ=UTC LC_ALL=C msiinfo suminfo "$msi" | sed -n "s/^$field: //p")" = "$stamp" ] ||
+            fail "the summary's $field time is not the release time, $stamp UTC" || return 1
+    done
     msiinfo suminfo "$msi" | grep -q '^Template: Intel;1033' || fail "the package is not for x86" || return 1
 
     # The one file, in Program Files\Tarnvell, the key path of its component.
