@@ -5,7 +5,9 @@
  * layer's idle rule stops them when nothing happens.  A Watchdog is a
  * wall clock of its own: a thread that, unless the Watchdog is destroyed
  * first, prints the test's name and what never came and ends the process
- * with exit code 1 after the given number of seconds.  Written for a
+ * with exit code 1 after the given number of seconds, the message on
+ * standard output with GoogleTest's report (the Wine runner keeps only
+ * that).  Written for a
  * thread of its own on every platform the suites run on: std::thread on
  * Linux, CreateThread on Win32 (MinGW's win32 thread model has no
  * std::thread). */
@@ -75,10 +77,8 @@ public:
 private:
     void Bark()
     {
-        fputs(message.c_str(), stdout);
+        fputs(message.c_str(), stdout); /* with the test's own report */
         fflush(stdout);
-        fputs(message.c_str(), stderr);
-        fflush(stderr);
         _Exit(1);
     }
 
