@@ -100,6 +100,7 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     PostQuitMessage(3);
     ShowWindow(w, SW_SHOWNORMAL);
     MSG m;
+    Watchdog watchdog("the tick behind the key, WM_QUIT and the paint", WAIT_SECONDS);
     for (int n = 0; n < 1000; ++n) {
         if (!GetMessageA(&m, NULL, 0, 0)) {
             order.push_back(WM_QUIT);
@@ -334,6 +335,7 @@ TEST_F(MessagesContract, AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage)
     bool down = false, up = false;
     int guardTicks = 0;
     MSG m;
+    Watchdog watchdog("the field's WM_KEYDOWN and WM_KEYUP of 1", WAIT_SECONDS);
     while (!(down && up) && GetMessageA(&m, NULL, 0, 0) > 0) {
         if (m.message == WM_TIMER && m.wParam == GUARD_TIMER && ++guardTicks > GUARD_TICKS)
             break;

@@ -549,9 +549,12 @@ TEST_F(Layer, KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
     PostQuitMessage(3);
     std::vector<std::pair<UINT, WPARAM>> got;
     MSG m;
-    while (GetMessageA(&m, NULL, 0, 0)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+    {
+        Watchdog watchdog("WM_QUIT behind the keys", 15);
+        while (GetMessageA(&m, NULL, 0, 0)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
     }
     EXPECT_EQ(m.wParam, 3u);
     for (const MSG &r : received)
