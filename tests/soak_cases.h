@@ -5,7 +5,7 @@
 #ifndef TARNVELL_TESTS_SOAK_CASES_H
 #define TARNVELL_TESTS_SOAK_CASES_H
 
-#include "scripted_user.h"
+#include "tests/scripted_user.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +14,32 @@
 #include <string>
 #include <vector>
 
+namespace scripted {
+
 /* Makes u a user whose choices come from rng; it never closes the window
  * on its own, so the run lasts its actions and then the ending. */
 inline void MakeRandom(ScriptedUser &u, std::mt19937 &rng, long actions)
 {
-    u.next = [&rng]() { return (int)(rng() & 0xFF); };
-    u.fail = [](const std::string &message) { ADD_FAILURE() << message; };
-    u.mayClose = false;
-    u.actionLimit = actions;
+    Settings &s = u.settings;
+    s.next = [&rng]() { return (int)(rng() & 0xFF); };
+    s.fail = [](const std::string &message) { ADD_FAILURE() << message; };
+    s.mayClose = false;
+    s.actionLimit = actions;
 }
 
 /* A long run of `actions` random actions did what it is for: more than
  * `ticks` checked conversions and ticks without work, more than `stopped`
  * ticks stopped by failed writes and as many going on after their notice,
  * and notices open inside one another. */
-inline void ExpectLongRun(const ScriptedUser &u, long actions, long ticks, long stopped)
+inline void ExpectLongRun(const Results &r, long actions, long ticks, long stopped)
 {
-    EXPECT_FALSE(u.failed);
-    EXPECT_EQ(u.actions, actions);
-    EXPECT_GT(u.checkedTicks, ticks);
-    EXPECT_GT(u.idleTicks, ticks);
-    EXPECT_GT(u.stoppedTicks, stopped);
-    EXPECT_GT(u.resumedTicks, stopped);
-    EXPECT_GE(u.deepestBoxes, 3u);
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.actions, actions);
+    EXPECT_GT(r.checkedTicks, ticks);
+    EXPECT_GT(r.idleTicks, ticks);
+    EXPECT_GT(r.stoppedTicks, stopped);
+    EXPECT_GT(r.resumedTicks, stopped);
+    EXPECT_GE(r.deepestBoxes, 3u);
 }
 
 /* Every ending of notice_endings.h after a short random run of each seed:
@@ -49,12 +52,15 @@ inline void RunEveryEnding(const std::vector<unsigned> &seeds,
         for (unsigned seed : seeds) {
             SCOPED_TRACE(std::string(ending.name) + ", seed " + std::to_string(seed));
             ScriptedUser u;
-            u.ending = Steps(ending);
+            u.settings.ending = Steps(ending);
             EXPECT_EQ(run(u, seed), 0);
-            EXPECT_FALSE(u.failed);
-            EXPECT_EQ(u.endingStep, u.ending.size()) << "the ending did not run to its end";
+            EXPECT_FALSE(u.results.failed);
+            EXPECT_EQ(u.results.endingSteps, u.settings.ending.size())
+                << "the ending did not run to its end";
         }
     }
 }
+
+} // namespace scripted
 
 #endif

@@ -14,8 +14,7 @@ set -euo pipefail
 src=$1
 program=$2
 
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$src/tests/helpers.sh"
 
 # Debian's python3, which python3-pyatspi is built for, whatever other
 # python3 comes first in PATH.
@@ -50,7 +49,7 @@ a11y_bus_up() {
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress >/dev/null 2>&1
 }
-xs_wait 60 "the accessibility bus (at-spi-bus-launcher)" a11y_bus_up
+wait_for 60 "the accessibility bus (at-spi-bus-launcher)" a11y_bus_up
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 xs_run "$program"

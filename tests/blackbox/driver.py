@@ -409,6 +409,9 @@ class Program:
     def keys(self, *names):
         self.display.xdotool("key", "--delay", TYPE_DELAY_MS, *names)
 
+    def set_clipboard(self, text):
+        self.display.set_clipboard(text)
+
     def keypad_5(self, times=1):
         """Keypad 5 pressed `times` times, back to back: all the presses
         reach the program before it has handled the first."""
@@ -423,25 +426,9 @@ class Program:
         self.click_field(i)
         return self.display.copy_from_focus(["Home", "shift+End"])
 
-    def read_fields(self):
-        return [self.read_field(i) for i in range(4)]
-
     def wait_for_active(self, wid, what):
         wait_until(what, WINDOW_TIMEOUT,
                    lambda: self.display.active_window() == wid)
-
-    def wait_for_fields(self, expected):
-        """Reads all four fields until they show `expected`; raises Failure
-        with a table of what was read otherwise."""
-        deadline = time.monotonic() + VALUE_TIMEOUT
-        while True:
-            self.check_running()
-            got = self.read_fields()
-            if fields_match(got, expected):
-                return
-            if time.monotonic() > deadline:
-                raise Failure(fields_diff(got, expected))
-            time.sleep(POLL)
 
     def wait_for_exit(self):
         try:
@@ -538,29 +525,53 @@ FIELD_SCENARIOS = [
 SCREENSHOT_AFTER = "decimal 255 shows in every base"
 
 
-def run_step(program, step):
+# The scenarios below are played by a user: a Program here, a Session of
+# tests/wayland/wayland_scenarios.py on Wayland.  A user has
+#   click_field(i)       a click into field i
+#   keys(*names)         keys by xdotool's names ("shift+End", "ctrl+v")
+#   type_text(text)      text typed at the caret
+#   set_clipboard(text)  text put on the clipboard
+#   read_field(i)        field i's text by select-all and copy; None when
+#                        nothing could be copied
+#   check_running()      raises Failure when the program has ended
+
+def wait_for_fields(user, expected):
+    """Reads all four fields until they show `expected`; raises Failure
+    with a table of what was read otherwise."""
+    deadline = time.monotonic() + VALUE_TIMEOUT
+    while True:
+        user.check_running()
+        got = [user.read_field(i) for i in range(4)]
+        if fields_match(got, expected):
+            return
+        if time.monotonic() > deadline:
+            raise Failure(fields_diff(got, expected))
+        time.sleep(POLL)
+
+
+def run_step(user, step):
     kind, args = step[0], step[1:]
     if kind == "click":
-        program.click_field(args[0])
+        user.click_field(args[0])
     elif kind == "key":
-        program.keys(*args)
+        user.keys(*args)
     elif kind == "type":
-        program.type_text(args[0])
+        user.type_text(args[0])
     elif kind == "paste":
-        program.display.set_clipboard(args[1])
-        program.click_field(args[0])
-        program.keys("ctrl+v")
+        user.set_clipboard(args[1])
+        user.click_field(args[0])
+        user.keys("ctrl+v")
     elif kind == "expect":
-        program.wait_for_fields(args[0])
+        wait_for_fields(user, args[0])
     else:
         raise ValueError("unknown step " + kind)
 
 
-def run_field_scenario(program, steps, expected):
-    program.check_running()
+def run_field_scenario(user, steps, expected):
+    user.check_running()
     for step in steps:
-        run_step(program, step)
-    program.wait_for_fields(expected)
+        run_step(user, step)
+    wait_for_fields(user, expected)
 
 
 def take_screenshot(program, path):
@@ -653,7 +664,7 @@ def keypad_5_twice_one_box(program):
 def keypad_5_in_field(program):
     program.click_field(DEC)
     program.keypad_5()
-    program.wait_for_fields(("101", "5", "5", "5"))
+    wait_for_fields(program, ("101", "5", "5", "5"))
 
 
 def close_with_alt_f4(program):

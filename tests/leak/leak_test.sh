@@ -16,15 +16,15 @@ if [ $# -ne 2 ]; then
 fi
 src=$1
 program=$2
+. "$src/tests/helpers.sh"
 supp="$src/tests/leak/lsan.supp"
-[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
-[ -r "$supp" ] || { echo "FAIL: no suppressions at $supp" >&2; exit 1; }
+[ -x "$program" ] || fail "no program at $program"
+[ -r "$supp" ] || fail "no suppressions at $supp"
 # A build without the sanitizer would pass without checking anything.
 # grep reads nm's whole list: with -q it would stop at the match, nm would
 # die of SIGPIPE on its next write, and pipefail would fail the check.
 if ! nm -D "$program" 2>/dev/null | grep " __asan_init$" >/dev/null; then
-    echo "FAIL: $program is not built with -fsanitize=address" >&2
-    exit 1
+    fail "$program is not built with -fsanitize=address"
 fi
 
 reports=$(mktemp -d)
@@ -54,12 +54,6 @@ for report in "$reports"/*; do
     fi
 done
 
-if [ "$status" -ne 0 ]; then
-    echo "FAIL: the black-box scenarios failed under the sanitizer (status $status)"
-    exit 1
-fi
-if [ "$found" -ne 0 ]; then
-    echo "FAIL: a sanitizer reported a problem (see above)"
-    exit 1
-fi
+[ "$status" -eq 0 ] || fail "the black-box scenarios failed under the sanitizer (status $status)"
+[ "$found" -eq 0 ] || fail "a sanitizer reported a problem (see above)"
 echo "PASS: every run exited with code 0, nothing of ours leaked"

@@ -16,9 +16,8 @@
 set -euo pipefail
 src=$1
 build=$2
+. "$src/tests/helpers.sh"
 . "$src/tests/package/xsession.sh"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -f "$build/CPackConfig.cmake" ] ||
     fail "$build has no CPackConfig.cmake: is packaging/ part of the build?"

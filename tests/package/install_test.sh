@@ -12,9 +12,8 @@
 set -euo pipefail
 src=$1
 build=$2
+. "$src/tests/helpers.sh"
 . "$src/tests/package/xsession.sh"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for p in desktop-file-validate:desktop-file-utils appstreamcli:appstream python3:python3; do
     command -v "${p%%:*}" >/dev/null || fail "${p%%:*} is missing: apt-get install ${p#*:}"

@@ -26,8 +26,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd -P)
 cd "$root"
 . scripts/deps.sh
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. tests/helpers.sh
 
 # Everything both builds need, installed first: two apt-gets at once
 # would wait for each other's lock.

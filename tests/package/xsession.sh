@@ -10,50 +10,33 @@
 #                     sets XS_STATUS to its exit code
 #   xs_stop           ends whatever of the above still runs (safe in a trap)
 #
-# Every wait polls for its condition with a generous limit: a slow machine
-# takes longer, it does not fail.
+# Waits and failures are those of tests/helpers.sh; a failure shows the
+# end of the program's output.
+
+. "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
 
 xs_xvfb_pid="" xs_wm_pid="" XS_PID="" XS_WID="" XS_STATUS=""
 xs_dir=""
-
-xs_die() {
-    echo "FAIL: $*" >&2
-    if [ -n "$xs_dir" ] && [ -s "$xs_dir/program.log" ]; then
-        echo "-- the program's output:" >&2
-        tail -n 40 "$xs_dir/program.log" >&2
-    fi
-    exit 1
-}
-
-# xs_wait SECONDS WHAT COMMAND...: runs COMMAND until it succeeds.
-xs_wait() {
-    local limit=$(( $1 * 5 )) what=$2 i
-    shift 2
-    for (( i = 0; i < limit; i++ )); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    xs_die "gave up after $(( limit / 5 )) s waiting for $what"
-}
 
 xs_start() {
     local p
     for p in Xvfb openbox xdotool xprop; do
         command -v "$p" >/dev/null ||
-            xs_die "$p is missing: apt-get install xvfb openbox xdotool x11-utils"
+            fail "$p is missing: apt-get install xvfb openbox xdotool x11-utils"
     done
     xs_dir=$(mktemp -d)
+    fail_log "the program's output" "$xs_dir/program.log"
     # -displayfd makes Xvfb pick a free display and write its number once
     # it accepts connections, so parallel tests never collide.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
         3>"$xs_dir/display" >"$xs_dir/xvfb.log" 2>&1 &
     xs_xvfb_pid=$!
-    xs_wait 60 "Xvfb to start" test -s "$xs_dir/display"
+    wait_for 60 "Xvfb to start" test -s "$xs_dir/display"
     export DISPLAY=":$(head -n1 "$xs_dir/display")"
     unset WAYLAND_DISPLAY
     openbox --sm-disable >"$xs_dir/openbox.log" 2>&1 &
     xs_wm_pid=$!
-    xs_wait 60 "openbox to manage the screen" xs_wm_ready
+    wait_for 60 "openbox to manage the screen" xs_wm_ready
 }
 
 xs_wm_ready() {
@@ -63,7 +46,7 @@ xs_wm_ready() {
 xs_find_window() {
     kill -0 "$XS_PID" 2>/dev/null || {
         wait "$XS_PID" && XS_STATUS=0 || XS_STATUS=$?
-        xs_die "$1 ended with status $XS_STATUS before showing its window"
+        fail "$1 ended with status $XS_STATUS before showing its window"
     }
     XS_WID=$(xdotool search --onlyvisible --name '^Tarnvell$' 2>/dev/null | head -n1)
     [ -n "$XS_WID" ]
@@ -72,7 +55,7 @@ xs_find_window() {
 xs_run() {
     QT_QPA_PLATFORM=xcb "$1" >"$xs_dir/program.log" 2>&1 &
     XS_PID=$!
-    xs_wait 60 "a window titled Tarnvell from $1" xs_find_window "$1"
+    wait_for 60 "a window titled Tarnvell from $1" xs_find_window "$1"
 }
 
 xs_wm_class() {
@@ -86,7 +69,7 @@ xs_close() {
     # closing the active window: what a user's key press does.
     xdotool windowactivate --sync "$XS_WID"
     xdotool key alt+F4
-    xs_wait 60 "the program to end after Alt+F4" xs_ended
+    wait_for 60 "the program to end after Alt+F4" xs_ended
     wait "$XS_PID" && XS_STATUS=0 || XS_STATUS=$?
     XS_PID=""
 }

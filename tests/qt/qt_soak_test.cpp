@@ -31,6 +31,9 @@
 #include "soak_cases.h"
 
 #include "platform/qt/win32_qt_test.h"
+#include "tests/field_rules.h"
+#include "tests/literal.h"
+#include "tests/program.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,8 @@
 #include <vector>
 
 namespace {
+
+using namespace scripted;
 
 // --- input only a real toolkit has -------------------------------------------------
 
@@ -215,7 +220,7 @@ const KeyChoice moreKeys[] = {
     {Qt::Key_Space, {}, "Space"},
 };
 
-/* One action of this user's own, for ScriptedUser::moreInput. */
+/* One action of this user's own, for Settings::moreInput. */
 void MoreInput(ScriptedUser &u)
 {
     int field = Rand(u, FIELD_COUNT);
@@ -318,14 +323,6 @@ bool AnyFlag()
     return false;
 }
 
-bool AnyFailureLeft(const ScriptedUser &u)
-{
-    for (bool f : u.failPossible)
-        if (f)
-            return true;
-    return false;
-}
-
 /* Keys go to a field of the main window only while one has the focus. */
 bool KeysToAField()
 {
@@ -338,10 +335,10 @@ bool KeysToAField()
 
 /* Input the program's loop must take (a key to the main window or a box,
  * an answer, the window itself) waits for the tick of any flag set. */
-bool WaitFirst(QtRun &r, ScriptedKind kind)
+bool WaitFirst(QtRun &r, Kind kind)
 {
-    bool forLoop = kind == ANSWER || kind == WINDOW ||
-                   ((kind == KEY || kind == TYPE) && !KeysToAField());
+    bool forLoop = kind == Kind::ANSWER || kind == Kind::WINDOW ||
+                   ((kind == Kind::KEY || kind == Kind::TYPE) && !KeysToAField());
     if (!forLoop)
         return false;
     if (AnyFlag())
@@ -375,34 +372,29 @@ bool Settled(std::string *what)
 
 /* The turn ends where a tick may come: the rules check it at the next
  * settled wait against the state the turn left. */
-void EndWithTick(ScriptedUser &u)
-{
-    u.before = Snapshot(u);
-    u.lastWasTick = true;
-}
+void EndWithTick(ScriptedUser &u) { BeforeAction(u, true); }
 
 void Turn(QtRun &r)
 {
     ScriptedUser &u = r.u;
     ++r.turns;
     for (int n = 0; n < r.burst; ++n) {
-        u.before = Snapshot(u);
-        u.lastWasTick = false;
+        BeforeAction(u, false);
         r.forLoop = false;
-        bool scripted = !RandomLeft(u) || u.failed || u.closeSent;
-        if (scripted && AnyModified(u.before))
+        bool ending = !RandomLeft(u) || u.results.failed || u.run.closeSent;
+        if (ending && AnyModified(u.run.before))
             return EndWithTick(u); // the ending's steps begin once it is handled
         if (!Act(u))
             return EndWithTick(u); // held by WaitFirst until the tick
-        if (u.lastWasTick || u.closeSent || u.failed)
+        if (u.run.lastWasTick || u.run.closeSent || u.results.failed)
             return;
         /* Input that reached a field is there now; other input for the
          * program's loop is checked once the program has taken it. */
         bool flagged = AnyFlag();
-        if (!flagged && (r.forLoop || scripted))
+        if (!flagged && (r.forLoop || ending))
             return;
         CheckLastAction(u);
-        if (u.failed || r.forLoop || scripted || (AnyFailureLeft(u) && flagged))
+        if (u.results.failed || r.forLoop || ending || (u.model.FailuresLeft() && flagged))
             break; // at most one flag for a tick that may stop in a notice
     }
     EndWithTick(u);
@@ -413,7 +405,7 @@ void Turn(QtRun &r)
 void OnQtIdle(QtRun &r)
 {
     ScriptedUser &u = r.u;
-    if (!u.started) {
+    if (!u.run.started) {
         QWidget *main = TqWidget(MainWindow());
         if (main == nullptr || !main->isVisible() || !main->isActiveWindow()) {
             if (r.deadline.hasExpired())
@@ -421,17 +413,17 @@ void OnQtIdle(QtRun &r)
             else
                 return;
         }
-        u.started = true;
-    } else if (r.waiting && !u.closeSent) {
+        u.run.started = true;
+    } else if (r.waiting && !u.run.closeSent) {
         std::string what;
-        if (!u.failed && !Settled(&what)) {
+        if (!u.results.failed && !Settled(&what)) {
             if (!r.deadline.hasExpired())
                 return;
             Fail(u, "waited a minute for " + what);
         }
-        if (!u.failed)
+        if (!u.results.failed)
             CheckLastAction(u);
-        for (const std::string &text : Snapshot(u).text)
+        for (const std::string &text : Look(u).text)
             Fingerprint(u, text);
     }
     Turn(r);
@@ -453,10 +445,11 @@ int RunQt(ScriptedUser &u, std::mt19937 &rng, long actions, long *turns = nullpt
     QGuiApplication::clipboard()->clear(); // nothing of an earlier run to paste
     QtRun r(u);
     MakeRandom(u, rng, actions);
-    u.maxOpenBoxes = 6;
-    u.waitFirst = [&r](ScriptedUser &, ScriptedKind kind) { return WaitFirst(r, kind); };
-    u.moreInput = MoreInput;
-    u.fold = Written;
+    Settings &s = u.settings;
+    s.maxOpenBoxes = 6;
+    s.waitFirst = [&r](ScriptedUser &, Kind kind) { return WaitFirst(r, kind); };
+    s.moreInput = MoreInput;
+    s.fold = Written;
     r.deadline.setRemainingTime(60 * 1000);
     int code = RunScripted(u, [&r] { OnQtIdle(r); });
     if (turns != nullptr)
@@ -474,9 +467,10 @@ TEST(QtSoak, TenThousandRandomActions)
     EXPECT_EQ(RunQt(u, rng, 10000, &turns), 0);
     printf("  %ld actions in %ld turns: %ld ticks checked, %ld without work, %ld stopped in "
            "a notice, %ld resumed, %zu boxes at most, %.1f s\n",
-           u.actions, turns, u.checkedTicks, u.idleTicks, u.stoppedTicks, u.resumedTicks,
-           u.deepestBoxes, (double)clock.elapsed() / 1000.0);
-    ExpectLongRun(u, 10000, 500, 100);
+           u.results.actions, turns, u.results.checkedTicks, u.results.idleTicks,
+           u.results.stoppedTicks, u.results.resumedTicks, u.results.deepestBoxes,
+           (double)clock.elapsed() / 1000.0);
+    ExpectLongRun(u.results, 10000, 500, 100);
 }
 
 TEST(QtSoak, TheSameSeedGivesTheSameRun)
@@ -487,11 +481,11 @@ TEST(QtSoak, TheSameSeedGivesTheSameRun)
         std::mt19937 rng(7);
         ScriptedUser u;
         EXPECT_EQ(RunQt(u, rng, 1500), 0);
-        EXPECT_FALSE(u.failed);
+        EXPECT_FALSE(u.results.failed);
         if (run == 0)
-            first = u.fingerprint;
+            first = u.results.fingerprint;
         else
-            EXPECT_EQ(u.fingerprint, first);
+            EXPECT_EQ(u.results.fingerprint, first);
     }
 }
 
@@ -521,7 +515,7 @@ EndingStep Replace(const std::string &name, int field, std::function<void()> inp
 {
     return Once([=](ScriptedUser &u) {
         Note(u, name + " into field " + std::to_string(field));
-        u.user->Click(hwndField[field]);
+        u.settings.user->Click(hwndField[field]);
         PressKey(Qt::Key_A, Qt::ControlModifier);
         input();
         char got[300];
@@ -648,11 +642,11 @@ TEST(QtSoak, BadInputLeavesTheOtherFieldsToTheRules)
     steps.insert(steps.end(), full.begin(), full.end());
     std::mt19937 rng(1);
     ScriptedUser u;
-    u.ending = steps;
+    u.settings.ending = steps;
     EXPECT_EQ(RunQt(u, rng, 0), 0);
-    EXPECT_FALSE(u.failed);
-    EXPECT_EQ(u.endingStep, steps.size()) << "the cases did not all run";
-    EXPECT_EQ(u.checkedTicks, (long)steps.size()) << "every case is one tick with work";
+    EXPECT_FALSE(u.results.failed);
+    EXPECT_EQ(u.results.endingSteps, steps.size()) << "the cases did not all run";
+    EXPECT_EQ(u.results.checkedTicks, (long)steps.size()) << "every case is one tick with work";
 }
 
 } // namespace

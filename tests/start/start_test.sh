@@ -16,7 +16,7 @@ set -euo pipefail
 program=$1
 version=$2
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
 [ -x "$program" ] || fail "no program at $program"
 command -v python3 >/dev/null || fail "python3 is missing: apt-get install python3"
 

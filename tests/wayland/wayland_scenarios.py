@@ -25,7 +25,7 @@ import sys
 import time
 
 sys.path.insert(0, sys.argv[1])
-import driver  # noqa: E402  (tests/blackbox/driver.py: scenarios, checks)
+import driver  # noqa: E402  (tests/blackbox/driver.py: scenarios, steps, checks)
 from driver import Failure  # noqa: E402
 
 # wtype waits this long (ms) after making its keyboard, before the first
@@ -58,7 +58,11 @@ class Session:
                           done.returncode, (done.stderr or "").strip()))
         return done
 
-    # --- what a user does -------------------------------------------------
+    # --- what a user does (the user of driver.py's scenarios) ---------------
+
+    def check_running(self):
+        """Nothing to check here: wayland_test.sh started the program and
+        finds out whether it ended."""
 
     def click_field(self, i):
         fx, fy = driver.field_point(i)
@@ -111,51 +115,20 @@ class Session:
             time.sleep(driver.POLL)
         return None
 
-    def wait_for_fields(self, expected):
-        deadline = time.monotonic() + driver.VALUE_TIMEOUT
-        while True:
-            got = [self.read_field(i) for i in range(4)]
-            if driver.fields_match(got, expected):
-                return
-            if time.monotonic() > deadline:
-                raise Failure(driver.fields_diff(got, expected))
-            time.sleep(driver.POLL)
-
-
-def run_step(session, step):
-    kind, args = step[0], step[1:]
-    if kind == "click":
-        session.click_field(args[0])
-    elif kind == "key":
-        session.keys(*args)
-    elif kind == "type":
-        session.type_text(args[0])
-    elif kind == "paste":
-        session.set_clipboard(args[1])
-        session.click_field(args[0])
-        session.keys("ctrl+v")
-    elif kind == "expect":
-        session.wait_for_fields(args[0])
-    else:
-        raise ValueError("unknown step " + kind)
-
 
 def main():
     session = Session(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
     report = driver.Report()
     for name, steps, expected in driver.FIELD_SCENARIOS:
-        def scenario(steps=steps, expected=expected):
-            for step in steps:
-                run_step(session, step)
-            session.wait_for_fields(expected)
-        report.run(name, scenario)
+        report.run(name, lambda steps=steps, expected=expected:
+                   driver.run_field_scenario(session, steps, expected))
 
     # Keypad 5 in a field the pointer reached is the digit, as on X11.
     def keypad_5_in_field():
         for step in driver.clear(driver.DEC):
-            run_step(session, step)
+            driver.run_step(session, step)
         session.keys("KP_5")
-        session.wait_for_fields(("101", "5", "5", "5"))
+        driver.wait_for_fields(session, ("101", "5", "5", "5"))
     report.run("keypad 5 in a clicked field types 5", keypad_5_in_field)
     print("wayland: %d passed, %d failed" % (report.passed, report.failed))
     return 0 if report.failed == 0 else 1

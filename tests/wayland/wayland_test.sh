@@ -27,8 +27,7 @@ program=$2
 screenshot=${3:-}
 pointer_device=${4:-}
 
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$src/tests/helpers.sh"
 
 for tool in sway:sway swaymsg:sway grim:grim wtype:wtype setpriv:util-linux \
             python3:python3 convert:imagemagick wl-copy:wl-clipboard wl-paste:wl-clipboard; do
@@ -85,28 +84,9 @@ in_session() { as_user "${session_env[@]}" WAYLAND_DISPLAY="$display" "$@"; }
 # The same for a process in the background: its pid is $!.
 in_session_bg_cmd() { bg_cmd=("${as_user_cmd[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$display"); }
 
-die() {
-    echo "FAIL: $*" >&2
-    local f
-    for f in program.log sway.log; do
-        if [ -s "$tmp/$f" ]; then
-            echo "-- $f:" >&2
-            tail -n 30 "$tmp/$f" >&2
-        fi
-    done
-    exit 1
-}
-
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds.
-wait_for() {
-    local limit=$(( $1 * 10 )) what=$2 i
-    shift 2
-    for (( i = 0; i < limit; i++ )); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    die "gave up after $(( limit / 10 )) s waiting for $what"
-}
+# A failure from here on shows the end of the program's and sway's logs.
+fail_log program.log "$tmp/program.log"
+fail_log sway.log "$tmp/sway.log"
 
 cat >"$tmp/sway.conf" <<'EOF'
 # One virtual output, no X server, nothing else: the compositor as
@@ -121,7 +101,7 @@ echo "== headless sway"
     WLR_RENDERER=pixman sway -c "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
 sway_pid=$!
 sway_up() {
-    kill -0 "$sway_pid" 2>/dev/null || die "sway ended before it was ready"
+    kill -0 "$sway_pid" 2>/dev/null || fail "sway ended before it was ready"
     sock=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
     display=$(find "$runtime" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' \
                    -printf '%f\n' -quit)
@@ -150,7 +130,7 @@ if [ -n "$pointer_device" ]; then
     "${bg_cmd[@]}" "$tmp/bin/pointer_device" >"$tmp/pointer.log" 2>&1 &
     pointer_pid=$!
     pointer_ready() {
-        kill -0 "$pointer_pid" 2>/dev/null || die "pointer_device ended: $(cat "$tmp/pointer.log")"
+        kill -0 "$pointer_pid" 2>/dev/null || fail "pointer_device ended: $(cat "$tmp/pointer.log")"
         grep -qx ready "$tmp/pointer.log"
     }
     wait_for 30 "the virtual pointer" pointer_ready
@@ -165,30 +145,30 @@ echo "== the program on Wayland"
 in_session_bg_cmd
 "${bg_cmd[@]}" QT_QPA_PLATFORM=wayland "$tmp/bin/tarnvell" >"$tmp/program.log" 2>&1 &
 prog_pid=$!
-running() { kill -0 "$prog_pid" 2>/dev/null || die "the program ended before its window showed"; }
+running() { kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before its window showed"; }
 main_up() { running && has_window Tarnvell; }
 wait_for 60 "a window with app id $app_id titled Tarnvell" main_up
 read -r x y w h focused <<<"$(window Tarnvell)"
 echo "window: app id $app_id, title Tarnvell, client area ${w}x${h} at ($x, $y), focused $focused"
 # 400 x 185 outside less the layer's frame and caption, as on X11.
-[ "$w"x"$h" = 394x160 ] || die "the client area is ${w}x${h}, not 394x160"
+[ "$w"x"$h" = 394x160 ] || fail "the client area is ${w}x${h}, not 394x160"
 main_focused() { [ "$(window Tarnvell | cut -d' ' -f5)" = 1 ]; }
 wait_for 30 "the main window to have the focus" main_focused
 
 echo "== grim"
 # The client area only: what the program draws, not sway's border.
-in_session grim -g "$x,$y ${w}x$h" "$runtime/shot.png" || die "grim failed"
+in_session grim -g "$x,$y ${w}x$h" "$runtime/shot.png" || fail "grim failed"
 cp "$runtime/shot.png" "$tmp/shot.png"
 size=$(convert "$tmp/shot.png" -format '%wx%h' info:)
-[ "$size" = 394x160 ] || die "the screenshot is $size, not 394x160"
+[ "$size" = 394x160 ] || fail "the screenshot is $size, not 394x160"
 # White where nothing is drawn, dark label strokes in each label's cell.
 corner=$(convert "$tmp/shot.png" -crop 8x8+0+0 -colorspace Gray -format '%[fx:minima]' info:)
-[ "$corner" = 1 ] || die "the window's top left corner is not white (gray $corner)"
+[ "$corner" = 1 ] || fail "the window's top left corner is not white (gray $corner)"
 for row in 0 1 2 3; do
     dark=$(convert "$tmp/shot.png" -crop "100x16+0+$(( 14 + 40 * row ))" -colorspace Gray \
            -format '%[fx:minima]' info:)
     python3 -c "import sys; sys.exit(0 if float('$dark') < 0.4 else 1)" ||
-        die "nothing dark in label $row's cell (darkest gray $dark): no label drawn?"
+        fail "nothing dark in label $row's cell (darkest gray $dark): no label drawn?"
 done
 if [ -n "$screenshot" ]; then
     cp "$tmp/shot.png" "$screenshot"
@@ -210,7 +190,7 @@ send_key() { # KEY WHAT CONDITION...
         done
         echo "(no $what after $key, try $try)"
     done
-    die "no $what after $key, sent three times"
+    fail "no $what after $key, sent three times"
 }
 
 echo "== keypad 5"
@@ -227,7 +207,7 @@ if [ -z "$pointer_device" ]; then
     echo "SKIP the scenarios: no pointer_device (it needs libwayland-dev to build)"
 else
     python3 "$src/tests/wayland/wayland_scenarios.py" "$src/tests/blackbox" \
-        "$tmp/in-session" "$x" "$y" || die "black-box scenarios failed on Wayland"
+        "$tmp/in-session" "$x" "$y" || fail "black-box scenarios failed on Wayland"
 fi
 
 echo "== close"
@@ -237,6 +217,6 @@ wait_for 30 "the program to end after the compositor closed its window" ended
 status=0
 wait "$prog_pid" || status=$?
 prog_pid=""
-[ "$status" -eq 0 ] || die "the program exited with status $status"
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
 echo "exit code 0"
 echo "PASS"
