@@ -79,6 +79,11 @@ private:
     {
         fputs(message.c_str(), stdout); /* with the test's own report */
         fflush(stdout);
+#ifdef _WIN32
+        /* No DLL is told of the exit: the thread that hangs may hold
+         * what their detaching would wait for. */
+        TerminateProcess(GetCurrentProcess(), 1);
+#endif
         _Exit(1);
     }
 

@@ -99,8 +99,9 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     user->Key('A'); // for the window with the focus when it is taken: w
     PostQuitMessage(3);
     ShowWindow(w, SW_SHOWNORMAL);
+    // The case's own watchdog guards this loop; a second one here, a thread
+    // started in this case, hung 32-bit Wine 8 in two runs of two.
     MSG m;
-    Watchdog watchdog("the tick behind the key, WM_QUIT and the paint", WAIT_SECONDS);
     for (int n = 0; n < 1000; ++n) {
         if (!GetMessageA(&m, NULL, 0, 0)) {
             order.push_back(WM_QUIT);
