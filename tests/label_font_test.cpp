@@ -110,8 +110,16 @@ LRESULT CALLBACK FontProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     HDC dc = BeginPaint(hwnd, &ps);
     TEXTMETRICA tm;
     EXPECT_TRUE(GetTextMetricsA(dc, &tm));
+    // The System font of a code page 1252 system, as Wine has it there.
     EXPECT_EQ(tm.tmHeight, 16);
-    EXPECT_EQ(tm.tmCharSet, 0); // the System font of a code page 1252 system
+    EXPECT_EQ(tm.tmAscent, 13);
+    EXPECT_EQ(tm.tmDescent, 3);
+    EXPECT_EQ(tm.tmInternalLeading, 3);
+    EXPECT_EQ(tm.tmExternalLeading, 0);
+    EXPECT_EQ(tm.tmAveCharWidth, 7);
+    EXPECT_EQ(tm.tmMaxCharWidth, 15);
+    EXPECT_EQ(tm.tmWeight, 700);
+    EXPECT_EQ(tm.tmCharSet, 0);
     HFONT font = CreateLabelFont(dc);
     EXPECT_NE(font, (HFONT)NULL);
     HGDIOBJ old = SelectObject(dc, font);
@@ -147,6 +155,48 @@ TEST(LabelFont, SelectAndDeleteFollowWin32)
     EXPECT_EQ(HlFontsCreated(), 1);
     EXPECT_EQ(HlFontsLive(), 0);
     EXPECT_EQ(HlEndPaintsWithFont(), 0);
+}
+
+// HlErases counts the erasures BeginPaint makes with the class brush:
+// not a window without one (the program is asked to erase), nor a
+// BeginPaint with nothing to paint.
+int beginPaints;
+LRESULT CALLBACK TwicePaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    for (int i = 0; i < 2; ++i) { // the second has nothing left to paint
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        ++beginPaints;
+        EndPaint(hwnd, &ps);
+    }
+    return 0;
+}
+
+TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)
+{
+    for (bool brush : {true, false}) {
+        SCOPED_TRACE(brush ? "a class brush" : "no class brush");
+        TvTestReset();
+        beginPaints = 0;
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = TwicePaintedProc;
+        wc.hInstance = TvTestInstance();
+        wc.lpszClassName = "Erased";
+        wc.hbrBackground = brush ? (HBRUSH)GetStockObject(WHITE_BRUSH) : NULL;
+        ASSERT_NE(RegisterClassExA(&wc), (ATOM)0);
+        HWND hwnd = CreateWindowExA(0, "Erased", "", WS_CAPTION, 0, 0, 100, 100, NULL, NULL,
+                                    TvTestInstance(), NULL);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        UpdateWindow(hwnd);
+        HlInvalidate(hwnd);
+        UpdateWindow(hwnd);
+        EXPECT_EQ(beginPaints, 4);
+        EXPECT_EQ(HlErases(hwnd), brush ? 2 : 0);
+    }
+    TvTestReset();
 }
 
 } // namespace

@@ -122,6 +122,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { SendMessageA(t.edit, EM_SETREADONLY_, 1, 0); }},
         {"a character sent to an edit control", "SendMessageA: message 0x0102 to an edit control",
          [](Refused &t) { SendMessageA(t.edit, WM_CHAR, '1', 0); }},
+        {"an unknown edit message dispatched",
+         "DispatchMessageA: message 0x00CF to an edit control",
+         [](Refused &t) {
+             MSG m = {t.edit, EM_SETREADONLY_, 1, 0, 0, {0, 0}};
+             DispatchMessageA(&m);
+         }},
         {"a timer without a window", "SetTimer: a timer without a window",
          [](Refused &) { SetTimer(NULL, 1, 10, NULL); }},
         // Painting

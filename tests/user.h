@@ -31,7 +31,8 @@ public:
     /* Printable ASCII typed at the caret of the focused window. */
     virtual void Type(const char *text) = 0;
     /* One key pressed and released: VK_BACK, VK_DELETE, VK_HOME, VK_END,
-     * VK_LEFT, VK_RIGHT, VK_TAB, VK_RETURN, VK_ESCAPE, VK_NUMPAD5, or
+     * VK_LEFT, VK_RIGHT, VK_TAB, VK_RETURN, VK_ESCAPE, VK_NUMPAD5, Up, Down
+     * and Insert (0x26, 0x28, 0x2D, which win32.h leaves out), or
      * 'A'..'Z' with USER_CTRL (Ctrl+V pastes, Ctrl+X cuts, Ctrl+Z undoes);
      * USER_ALT holds Alt around the key (Alt+Backspace undoes).
      * Keys, typed text and clicks are queued as a real user's are: each

@@ -17,6 +17,10 @@
  *    letter of an unknown conversion, and reads a 32-bit long for %ld.
  *    no case: the program uses only %s; the refusal is checked by
  *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike.
+ *  - wsprintfA cut at its limit of 1024 bytes returns 1023, the bytes it
+ *    stored, as documented.  Win32 (seen under Wine): 1024 for every
+ *    result of 1023 bytes or more; the program does not read the count.
+ *    KernelContract.WsprintfCountsTheBytesItStoredAtItsLimit
  *  - MultiByteToWideChar stops the process with one line at any code page
  *    but 932 and CP_ACP, and at a flag but MB_PRECOMPOSED and
  *    MB_ERR_INVALID_CHARS.  Win32: converts every installed code page and

@@ -8,6 +8,7 @@
 
 /* Last-error codes the backends set, with Win32's numbers, and the other
  * numbers both backends share. */
+#define ERROR_INVALID_HANDLE 6L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
@@ -18,6 +19,7 @@
 #define SW_SHOW 5
 enum {
     TV_TIMER_MINIMUM = 10,   /* ms: shorter periods run at this, as on Win32 */
+    TV_TIMER_MAXIMUM = 0x7FFFFFFF, /* ms: longer periods run at this, as on Win32 */
     TV_EDIT_LIMIT_DEFAULT = 32767,     /* an edit control's limit before EM_LIMITTEXT */
     TV_EDIT_LIMIT_MAX = 0x7FFFFFFE,    /* EM_LIMITTEXT 0 */
     TV_STOCK_ICON = 32512,   /* IDI_APPLICATION's number */

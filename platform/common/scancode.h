@@ -1,12 +1,20 @@
 /* scancode.h - the scan code a key message's lParam carries, for the
  * keys win32.h names: set 1 scan codes of the 101-key keyboard, as
  * MapVirtualKey gives them for the US layout, and whether the key is one
- * of the extended keys (bit 24), which Shift, Ctrl and Alt are not.
+ * of the extended keys (bit 24), which Shift, Ctrl and Alt are not; a typed
+ * character no key names (VK_PACKET); and the characters TranslateMessage
+ * makes of a WM_KEYDOWN.
  * Names: Tv is shared by both non-Windows backends. */
 #ifndef TARNVELL_SCANCODE_H
 #define TARNVELL_SCANCODE_H
 
 #include "../win32.h"
+
+#include "codepage.h"
+
+#include <string>
+
+enum { TV_VK_PACKET = 0xE7 };
 
 /* The key-message bits of vk pressed (down) or released: repeat count 1,
  * the scan code, the extended bit; bits 30 and 31 set on the release. */
@@ -44,6 +52,42 @@ inline LPARAM TvKeyBits(UINT vk, bool down)
     if (!down)
         bits |= 3u << 30;
     return (LPARAM)bits;
+}
+
+/* The lParam of a VK_PACKET key, pressed or released alike: the repeat
+ * count 1 and the UTF-16 unit of the character in the high word, where
+ * other keys have their scan code and flags (as Wine gives it). */
+inline LPARAM TvPacketBits(char16_t unit)
+{
+    return (LPARAM)(1 | (DWORD)unit << 16);
+}
+
+/* The code page bytes TranslateMessage makes of a WM_KEYDOWN of vk with
+ * lParam, Shift and Ctrl held or not, as the US keyboard layout gives
+ * them; empty for a key that types nothing.  A VK_PACKET's character is
+ * the UTF-16 unit in lParam's high word, in code page 932; in another
+ * (a test's reported code page, single-byte) the unit is U+0000 + byte. */
+inline std::string TvKeyCharacters(UINT vk, LPARAM lParam, bool shift, bool ctrl)
+{
+    int ch = -1;
+    if (vk == TV_VK_PACKET) {
+        char16_t unit = (char16_t)(((DWORD)lParam >> 16) & 0xFFFF);
+        if (GetACP() != 932) /* a single-byte code page: its byte as U+00xx */
+            return std::string(1, unit <= 0xFF ? (char)unit : '?');
+        return TvUtf16ToCp932(&unit, 1);
+    }
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9 && !ctrl) /* with Ctrl a digit types nothing */
+        ch = '0' + (int)(vk - VK_NUMPAD0);
+    else if (vk >= 'A' && vk <= 'Z')
+        ch = ctrl ? (int)(vk - 'A' + 1) : shift ? (int)vk : (int)(vk - 'A' + 'a');
+    else if (vk >= '0' && vk <= '9' && !ctrl)
+        ch = (int)vk;
+    else if (vk == VK_BACK && ctrl)
+        ch = 0x7F; /* Ctrl+Backspace */
+    else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE ||
+             vk == ' ')
+        ch = (int)vk;
+    return ch < 0 ? std::string() : std::string(1, (char)ch);
 }
 
 #endif

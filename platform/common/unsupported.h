@@ -20,7 +20,8 @@
  *    their children, no extended styles, no menus, no owned top-level
  *    windows; ShowWindow with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and
  *    SW_SHOWDEFAULT; to an edit control only the edit messages of win32.h,
- *    WM_CLOSE and WM_DESTROY; MB_OK boxes and beeps; the stock icon, icon
+ *    WM_CLOSE and WM_DESTROY, and from a loop's DispatchMessageA also
+ *    WM_KEYDOWN, WM_KEYUP and WM_CHAR; MB_OK boxes and beeps; the stock icon, icon
  *    101 and the arrow; CreateFontA of the DC font only (SHIFTJIS_CHARSET,
  *    no face, its cell height or 0, FW_NORMAL or no weight); no painting
  *    of an edit control.  Any other use stops the process with one line

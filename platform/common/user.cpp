@@ -157,11 +157,33 @@ void TvCheckEditMessage(const char *backend, UINT message)
     TvRefuseEditMessage(backend, message);
 }
 
-void TvRefuseEditMessage(const char *backend, UINT message)
+void TvCheckDispatchedEditMessage(const char *backend, UINT message)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case 0x0104: /* WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR: keys held with */
+    case 0x0105: /* Alt, which win32.h leaves out */
+    case 0x0106:
+    case WM_PAINT:
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_LIMITTEXT:
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case WM_CLOSE:
+    case WM_DESTROY:
+        return;
+    }
+    TvRefuseEditMessage(backend, message, "DispatchMessageA");
+}
+
+void TvRefuseEditMessage(const char *backend, UINT message, const char *call)
 {
     char what[64];
     snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
-    TvUnsupported(backend, "SendMessageA", what);
+    TvUnsupported(backend, call, what);
 }
 
 // --- painting --------------------------------------------------------------

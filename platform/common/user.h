@@ -150,19 +150,27 @@ bool TvQuitPosted(void);
  * of win32.h, WM_CLOSE and WM_DESTROY.  Input and painting are the
  * control's own, so any other stops the process. */
 void TvCheckEditMessage(const char *backend, UINT message);
-[[noreturn]] void TvRefuseEditMessage(const char *backend, UINT message);
+[[noreturn]] void TvRefuseEditMessage(const char *backend, UINT message,
+                                      const char *call = "SendMessageA");
 
 /* DispatchMessageA of a WM_TIMER with a TIMERPROC calls it (time is its
  * last argument); true when that, or no MSG, ends the call. */
 bool TvDispatchTimerProc(const MSG *msg, DWORD time);
 
+/* The messages a loop may dispatch to an edit control: those the program
+ * may send it, and the keys and characters of its input.  Any other stops
+ * the process. */
+void TvCheckDispatchedEditMessage(const char *backend, UINT message);
+
 /* DispatchMessageA: the TIMERPROC, or the window's procedure (call) if
  * the window is live. */
 template <class Live, class Call>
-LRESULT TvDispatch(const MSG *msg, DWORD time, Live live, Call call)
+LRESULT TvDispatch(const char *backend, const MSG *msg, DWORD time, Live live, Call call)
 {
     if (TvDispatchTimerProc(msg, time) || !live(msg->hwnd))
         return 0;
+    if (msg->hwnd->isEdit)
+        TvCheckDispatchedEditMessage(backend, msg->message);
     return call(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -262,10 +270,13 @@ void TvRunBoxLoop(Next next)
 
 // --- timer ------------------------------------------------------------------
 
-/* The period a timer runs at: a shorter one is raised to the floor. */
+/* The period a timer runs at: a shorter one is raised to the floor, a
+ * longer one (0xFFFFFFFF among them) lowered to the ceiling. */
 inline UINT TvTimerPeriod(UINT elapse)
 {
-    return elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
+    if (elapse < TV_TIMER_MINIMUM)
+        return TV_TIMER_MINIMUM;
+    return elapse > TV_TIMER_MAXIMUM ? (UINT)TV_TIMER_MAXIMUM : elapse;
 }
 
 /* SetTimer's timer: the one the window has with that id, or a new one
@@ -274,13 +285,18 @@ template <class Timer>
 Timer *TvTimerFor(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_PTR id,
                   UINT elapse, bool *made);
 
-/* SetTimer's checks: a timer needs a live window. */
+/* SetTimer's checks: a timer needs a live window; for one that is not,
+ * SetTimer and KillTimer fail with ERROR_INVALID_HANDLE, as on Win32
+ * (not ERROR_INVALID_WINDOW_HANDLE, the other window calls' error). */
 template <class Live>
 bool TvCheckTimerWindow(const char *backend, HWND hwnd, Live live)
 {
     if (hwnd == NULL)
         TvUnsupported(backend, "SetTimer", "a timer without a window");
-    return TvCheckLive(live(hwnd));
+    if (live(hwnd))
+        return true;
+    TvSetLastError(ERROR_INVALID_HANDLE);
+    return false;
 }
 
 /* Both backends keep their timers in creation order, each a Timer with
@@ -311,10 +327,16 @@ Timer *TvTimerFor(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_P
     return t;
 }
 
-/* KillTimer: FALSE with ERROR_INVALID_PARAMETER for no such timer. */
-template <class Timer>
-BOOL TvKillTimer(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_PTR id)
+/* KillTimer: FALSE with ERROR_INVALID_HANDLE for a window that is not
+ * live, ERROR_INVALID_PARAMETER for no such timer of a live one. */
+template <class Timer, class Live>
+BOOL TvKillTimer(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_PTR id,
+                 Live live)
 {
+    if (!live(hwnd)) {
+        TvSetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     for (auto t = timers.begin(); t != timers.end(); ++t) {
         if ((*t)->hwnd == hwnd && (*t)->id == id) {
             timers.erase(t);

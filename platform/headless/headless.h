@@ -78,7 +78,10 @@ struct HlTextOut {
 };
 /* Every TextOutA and TextOutW call since the last reset. */
 const std::vector<HlTextOut> &HlPaintLog(void);
-/* How many times each window's background was erased by BeginPaint. */
+/* How many times BeginPaint erased the window's background with its
+ * class brush: once for each BeginPaint of a window that needed a paint
+ * and has a brush; never without a class brush, where the program is
+ * asked to erase (fErase), nor for a BeginPaint with nothing to paint. */
 int HlErases(HWND hwnd);
 /* How many fonts CreateFontA has made, how many of them DeleteObject has
  * not deleted yet, and how many EndPaint calls found a font other than

@@ -5,8 +5,10 @@
  * scripted user of headless.h) moves it or when the program waits for a
  * timer.  The rules it keeps are Win32's, written once in
  * platform/contract.md; what it draws is recorded with the font selected
- * (HlPaintLog), its DC font is the System font's 16 px cell, and the
- * program's icon 101 loads for its own instance (tests/label_font_test.cpp,
+ * (HlPaintLog), its DC font is the System font with Win32's metrics (an
+ * 18 px cell in code page 932, 16 px in 1252; other code pages take
+ * 1252's, not checked against Win32), and the program's icon 101 loads
+ * for its own instance (tests/label_font_test.cpp,
  * tests/headless_program_test.cpp).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
@@ -33,10 +35,16 @@
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
  *    EditContract.TheLimitIs32767BytesUntilItIsSet
- *  - When a box with no owner closes, the focus goes back to the window
- *    that had it before the box opened, a field too.  Win32 (seen under
- *    Wine): the top-level window is activated and takes the focus itself.
- *    BoxesContract.ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt */
+ *  - In a code page other than 932 (a test's TvSetReportedCodePage), a
+ *    VK_PACKET carries a typed byte as the UTF-16 unit U+0000 + byte.
+ *    Win32: the code page's character (1252's 0x80 is U+20AC).  no case:
+ *    the suite checks VK_PACKET's lParam in code page 932 only.
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #include "headless.h"
 
 #include "../common/codepage.h"
@@ -48,6 +56,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -69,6 +78,7 @@ struct EditState {
     size_t limit = TV_EDIT_LIMIT_DEFAULT;
     bool upper = false;
     std::string undo;
+    size_t undoStart = 0; /* where the edit that undo takes back began */
     bool canUndo = false;
     bool typing = false; /* the last edit was a typed character */
 };
@@ -101,27 +111,46 @@ struct Timer {
 };
 
 enum {
-    VK_PACKET_HL = 0xE7,          /* a typed character, in lParam's high word */
+    VK_PACKET_HL = TV_VK_PACKET,  /* a typed character, in lParam's high word */
     VK_SHIFT_HL = 0x10,
     VK_CONTROL_HL = 0x11,
     VK_MENU_HL = 0x12,            /* Alt */
     WM_SYSKEYDOWN_HL = 0x0104,    /* a key pressed while Alt is held */
     WM_SYSKEYUP_HL = 0x0105,
     WM_SYSCHAR_HL = 0x0106,
+    VK_INSERT_HL = 0x2D,
+    VK_UP_HL = 0x26,
+    VK_DOWN_HL = 0x28,
     CLICK_HL = 0x7FFF0001,        /* a click queued behind keys, not a message */
     SELECT_HL = 0x7FFF0002,       /* the same for a drag over a selection */
     ACTED_HL = 0x7FFF0003,        /* the user did something that acted at once */
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    SYSTEM_FONT_HEIGHT = 16,      /* the System font's cell at 96 dpi */
-    SYSTEM_FONT_ASCENT = 13,
+    CREATED_FONT_HEIGHT = 16,     /* the cell of a font made at height 0 */
+    CREATED_FONT_ASCENT = 13,
     FW_BOLD_HL = 700,
+    FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
+    CAPTION_HEIGHT_HL = 19,       /* and its caption, below the top border */
     ANSI_CHARSET_HL = 0
 };
 
 static TvInstance instance;
 static TvIcon stockIcon = {0}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON};
-static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+/* The stock System font; its cell is SystemCell()'s. */
+static TvFont systemFont = {0, FW_BOLD_HL, ANSI_CHARSET_HL, "System"};
+
+/* The System font's metrics at 96 dpi, in pixels, as Windows has them
+ * and Wine shows them: the Japanese bitmap font where the ANSI code page
+ * is 932, the Western one elsewhere. */
+struct SystemCell {
+    int height, ascent, descent, internalLeading, externalLeading, averageWidth, maxWidth;
+};
+static SystemCell SystemFontCell(void)
+{
+    if (GetACP() == 932)
+        return SystemCell{18, 16, 2, 0, 2, 8, 16};
+    return SystemCell{16, 13, 3, 3, 0, 7, 15};
+}
 /* The window of a queued key: it goes to the window that has the focus
  * when a loop takes it from the queue, as on Win32. */
 static TvWindow keyboardFocus;
@@ -133,6 +162,8 @@ static DWORD now;
 static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
+/* The top-level windows as they were activated, the latest last. */
+static std::vector<HWND> activations;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
@@ -208,15 +239,59 @@ static std::string Fold(const std::string &s); /* edit control */
 
 static void CloseBox(size_t index); /* message boxes */
 
+/* A top-level window activated: it has the focus itself, not a field. */
+static void Activate(HWND top)
+{
+    activations.erase(std::remove(activations.begin(), activations.end(), top),
+                      activations.end());
+    activations.push_back(top);
+    focus = top;
+    focusInBox = false;
+}
+
+/* The window with the focus, or its top-level window, goes out of sight
+ * (hidden or destroyed).  A field's focus goes to its parent; the active
+ * window's to the window active before it that is still shown, as Win32
+ * activates another window.  A window a box disables passes it to the
+ * box. */
+static void FocusLeaves(HWND hwnd)
+{
+    if (focus == NULL || (focus != hwnd && focus->parent != hwnd))
+        return;
+    if (hwnd->parent != NULL) {
+        focus = Live(hwnd->parent) ? hwnd->parent : NULL;
+        return;
+    }
+    focus = NULL;
+    for (size_t i = activations.size(); i-- > 0;) {
+        HWND w = activations[i];
+        if (w != hwnd && Live(w) && w->visible) {
+            Activate(w);
+            focusInBox = !TakesInput(w) && !openBoxes.empty();
+            return;
+        }
+    }
+}
+
+/* A visible child destroyed or hidden uncovers its place in its window,
+ * which needs a paint there, as on Win32. */
+static void UncoverParent(HWND child)
+{
+    if (child->parent != NULL && child->visible && !child->parent->destroyed)
+        child->parent->needsPaint = true;
+}
+
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
+    FocusLeaves(hwnd); /* it is hidden first, as on Win32 */
     CallProc(hwnd, WM_DESTROY, 0, 0);
     for (const auto &w : windows)
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
+    UncoverParent(hwnd);
     TvForgetTimersOf(timers, hwnd);
     if (focus == hwnd)
         focus = NULL;
@@ -270,16 +345,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
         cmdShow != SW_SHOWDEFAULT)
         Unsupported("ShowWindow", "a show command other than hide or show");
     BOOL was = hwnd->visible;
+    if (cmdShow == SW_HIDE)
+        UncoverParent(hwnd);
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
         hwnd->needsPaint = true;
-        focus = hwnd;
-        focusInBox = false;
+        Activate(hwnd);
     }
-    if (!hwnd->visible && was && hwnd->parent == NULL && focus != NULL &&
-        TopLevel(focus) == hwnd)
-        focus = NULL; /* hidden, it is no longer active */
+    if (!hwnd->visible && was)
+        FocusLeaves(hwnd);
     return was;
 }
 
@@ -324,11 +399,27 @@ static bool InputQueued(void)
 
 /* A click: the window takes the focus, an edit control with its caret
  * at the end of its text. */
+static bool Shown(HWND hwnd)
+{
+    for (; hwnd != NULL; hwnd = hwnd->parent)
+        if (!hwnd->visible)
+            return false;
+    return true;
+}
+
 static void ApplyClick(HWND hwnd)
 {
     Acted();
+    if (!Shown(hwnd)) {
+        /* A hidden field takes no click: it lands on its window, which it
+         * activates if it is not active, and the focus stays. */
+        HWND top = TopLevel(hwnd);
+        if (top->visible && (focus == NULL || TopLevel(focus) != top))
+            Activate(top);
+        return;
+    }
+    Activate(TopLevel(hwnd));
     focus = hwnd;
-    focusInBox = false;
     if (hwnd->isEdit) {
         hwnd->edit.caret = hwnd->edit.anchor = hwnd->edit.text.size();
         hwnd->edit.typing = false;
@@ -338,7 +429,7 @@ static void ApplyClick(HWND hwnd)
 static void ApplySelect(HWND hwnd, int start, int end)
 {
     ApplyClick(hwnd);
-    if (!hwnd->isEdit)
+    if (!hwnd->isEdit || !Shown(hwnd))
         return;
     EditState &e = hwnd->edit;
     size_t size = e.text.size();
@@ -498,43 +589,33 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP_HL)
         return TRUE;
-    UINT vk = (UINT)msg->wParam;
-    int mods = keyState;
-    int ch = -1;
-    if (vk == VK_PACKET_HL)
-        ch = (int)(((DWORD)msg->lParam >> 16) & 0xFFFF);
-    else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
-        ch = '0' + (int)(vk - VK_NUMPAD0);
-    else if (vk >= 'A' && vk <= 'Z')
-        ch = (mods & HL_CTRL) ? (int)(vk - 'A' + 1)
-             : (mods & HL_SHIFT) ? (int)vk : (int)(vk - 'A' + 'a');
-    else if (vk >= '0' && vk <= '9')
-        ch = (int)vk;
-    else if (vk == VK_BACK && (mods & HL_CTRL))
-        ch = 0x7F; /* Ctrl+Backspace, as the US keyboard layout gives it */
-    else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN ||
-             vk == VK_ESCAPE)
-        ch = (int)vk;
-    if (ch < 0)
+    std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
+                                        (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0);
+    if (chars.empty())
         return TRUE; /* a key message, translated or not */
     /* The character is read by the next GetMessageA, before later input.
      * One of two bytes reaches a window as two WM_CHAR, lead byte first,
-     * as in an ANSI window; an edit control takes it as one character. */
+     * as in an ANSI window; an edit control takes it as one character.
+     * A VK_PACKET's characters keep only the repeat count of its lParam. */
     MSG c = *msg;
     c.message = msg->message == WM_SYSKEYDOWN_HL ? (UINT)WM_SYSCHAR_HL : (UINT)WM_CHAR;
-    c.wParam = (WPARAM)ch;
-    if (ch > 0xFF && !(Live(msg->hwnd) && msg->hwnd->isEdit)) {
-        c.wParam = (WPARAM)(ch & 0xFF);
+    if (msg->wParam == VK_PACKET_HL)
+        c.lParam = msg->lParam & 0xFFFF;
+    if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit) {
+        c.wParam = (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]);
         queue.push_front(c);
-        c.wParam = (WPARAM)(ch >> 8);
+        return TRUE;
     }
-    queue.push_front(c);
+    for (size_t i = chars.size(); i-- > 0;) {
+        c.wParam = (WPARAM)(unsigned char)chars[i];
+        queue.push_front(c);
+    }
     return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    return TvDispatch(msg, now, Live, CallProc);
+    return TvDispatch(BACKEND, msg, now, Live, CallProc);
 }
 
 /* A window that paints nothing on WM_PAINT is painted for the loop. */
@@ -566,7 +647,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    return TvKillTimer(timers, hwnd, id);
+    return TvKillTimer(timers, hwnd, id, Live);
 }
 
 static Timer *FindTimer(HWND hwnd, UINT_PTR id)
@@ -581,12 +662,22 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
     ps->hdc = &hwnd->dc;
-    /* The class brush erases; without one the program is asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
-    ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+    /* A window that needs a paint is painted whole: its client area,
+     * the class brush erasing it, or without one the program asked to.
+     * With nothing to paint (a second BeginPaint, or one outside
+     * WM_PAINT) the rectangle is empty and nothing is to be erased. */
+    if (hwnd->needsPaint) {
+        ps->fErase = hwnd->brush == NULL;
+        ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
+        ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
+        if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
+            ps->rcPaint.right -= 2 * FRAME_BORDER_HL;
+            ps->rcPaint.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
+        }
+        if (hwnd->brush != NULL)
+            hwnd->erases++;
+    }
     hwnd->needsPaint = false;
-    hwnd->erases++;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     return &hwnd->dc;
@@ -594,7 +685,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    /* A window destroyed in its paint has no painting left to end, and
+     * EndPaint is TRUE there, as on Win32. */
+    if (!Live(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     if (hwnd->dc.font != &systemFont)
         ++endPaintsWithFont;
@@ -607,8 +702,10 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 static HlFont FontRecord(const TvFont *font)
 {
     /* The System font is of the system's character set. */
-    BYTE charset = font == &systemFont ? TvCharsetOfCodePage(GetACP()) : font->charset;
-    return HlFont{font == &systemFont, font->height, font->weight, charset, font->face};
+    bool system = font == &systemFont;
+    BYTE charset = system ? TvCharsetOfCodePage(GetACP()) : font->charset;
+    int height = system ? SystemFontCell().height : font->height;
+    return HlFont{system, height, font->weight, charset, font->face};
 }
 
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
@@ -640,8 +737,17 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
     HlFont f = FontRecord(dc->font);
-    int height = f.height != 0 ? f.height : SYSTEM_FONT_HEIGHT;
-    int ascent = height * SYSTEM_FONT_ASCENT / SYSTEM_FONT_HEIGHT;
+    if (f.system) {
+        SystemCell c = SystemFontCell();
+        TvPutTextMetrics(metrics, TvCell{c.height, c.ascent, c.descent, c.externalLeading,
+                                         c.averageWidth, c.maxWidth, f.weight, f.charset});
+        metrics->tmInternalLeading = c.internalLeading;
+        return TRUE;
+    }
+    /* A created font: its cell, the ascent in the Western System font's
+     * proportion; no widths. */
+    int height = f.height != 0 ? f.height : CREATED_FONT_HEIGHT;
+    int ascent = height * CREATED_FONT_ASCENT / CREATED_FONT_HEIGHT;
     return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
                                             f.weight, f.charset});
 }
@@ -654,7 +760,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement,
 {
     /* Only the DC font, of the Japanese character set, at its own cell
      * height or the default one (the rule both backends share). */
-    if (!TvDcFontOnly(height, SYSTEM_FONT_HEIGHT, width, escapement, orientation, weight,
+    if (!TvDcFontOnly(height, SystemFontCell().height, width, escapement, orientation, weight,
                       italic, underline, strikeOut, charSet, outPrecision, clipPrecision,
                       quality, pitchAndFamily, face))
         Unsupported("CreateFontA", "a font other than the DC font at its own height");
@@ -748,24 +854,29 @@ static size_t SelEnd(const EditState &e) { return e.caret < e.anchor ? e.anchor 
 static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
 {
     EditState &e = hwnd->edit;
-    size_t cut = insert.find_first_of("\r\n");
-    if (cut != std::string::npos)
-        insert.erase(cut);
+    size_t lineBreak = insert.find_first_of("\r\n");
+    if (lineBreak != std::string::npos)
+        insert.erase(lineBreak);
     insert = TvFieldBytes(insert);
     if (e.upper)
         insert = Fold(insert);
     size_t start = SelStart(e), end = SelEnd(e);
     size_t kept = e.text.size() - (end - start);
     size_t room = e.limit > kept ? e.limit - kept : 0;
-    if (insert.size() > room) {
+    bool limited = insert.size() > room;
+    if (limited) {
         insert = Prefix(insert, room);
         ::MessageBeep(MB_OK); /* the limit refuses or cuts it */
     }
-    if (insert.empty() && start == end)
+    if (insert.empty() && start == end) {
+        if (limited) /* refused whole, it still counts as an edit */
+            e.modified = true;
         return;
+    }
     std::string text = e.text.substr(0, start) + insert + e.text.substr(end);
     if (!(typed && e.typing)) {
         e.undo = e.text;
+        e.undoStart = start;
         e.canUndo = true;
     }
     e.typing = typed;
@@ -790,7 +901,9 @@ static void EditChar(HWND hwnd, unsigned c)
         return;
     }
     switch (c) {
-    case 0x01: /* Ctrl+A */
+    case 0x01: /* Ctrl+A; Ctrl+Shift+A selects nothing, as in Qt */
+        if (keyState & HL_SHIFT)
+            return;
         e.anchor = 0;
         e.caret = e.text.size();
         e.typing = false;
@@ -799,7 +912,9 @@ static void EditChar(HWND hwnd, unsigned c)
         if (SelStart(e) != SelEnd(e))
             clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
         return;
-    case 0x08: /* Backspace */
+    case 0x08: /* Backspace; as Ctrl+H, with Ctrl held, it deletes nothing */
+        if (keyState & HL_CTRL)
+            return;
         if (SelStart(e) == SelEnd(e)) {
             if (e.caret == 0)
                 return;
@@ -818,10 +933,19 @@ static void EditChar(HWND hwnd, unsigned c)
         return;
     case 0x1A: /* Ctrl+Z */
         if (e.canUndo) {
+            /* What comes back is selected, the caret at its end: the
+             * texts differ only after undoStart and before the part they
+             * end with alike. */
             std::string previous = e.text;
             e.text = e.undo;
             e.undo = previous;
-            e.caret = e.anchor = e.text.size();
+            size_t shorter = e.text.size() < previous.size() ? e.text.size() : previous.size();
+            size_t same = 0;
+            while (same < shorter - e.undoStart &&
+                   e.text[e.text.size() - 1 - same] == previous[previous.size() - 1 - same])
+                ++same;
+            e.anchor = e.undoStart;
+            e.caret = e.text.size() - same;
             e.typing = false;
             e.modified = true;
         }
@@ -833,6 +957,33 @@ static void EditChar(HWND hwnd, unsigned c)
     }
 }
 
+/* Words are what lies between blanks: space, tab and the full-width
+ * space; punctuation is part of a word. */
+static bool BlankAt(const std::string &s, size_t pos)
+{
+    return s[pos] == ' ' || s[pos] == '\t' || s.compare(pos, 2, "\x81\x40") == 0;
+}
+
+/* Ctrl+Left: back over blanks, then to the start of the word before. */
+static size_t WordStartBefore(const std::string &s, size_t pos)
+{
+    while (pos > 0 && BlankAt(s, CharStartBefore(s, pos)))
+        pos = CharStartBefore(s, pos);
+    while (pos > 0 && !BlankAt(s, CharStartBefore(s, pos)))
+        pos = CharStartBefore(s, pos);
+    return pos;
+}
+
+/* Ctrl+Right: over the rest of the word and the blanks after it. */
+static size_t NextWordStart(const std::string &s, size_t pos)
+{
+    while (pos < s.size() && !BlankAt(s, pos))
+        pos = CharEnd(s, pos);
+    while (pos < s.size() && BlankAt(s, pos))
+        pos = CharEnd(s, pos);
+    return pos;
+}
+
 static void EditKey(HWND hwnd, UINT vk, int mods)
 {
     EditState &e = hwnd->edit;
@@ -840,21 +991,30 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
     switch (vk) {
     case VK_HOME: MoveCaret(e, 0, shift); break;
     case VK_END: MoveCaret(e, e.text.size(), shift); break;
+    /* Left and Right step from the caret, whether or not something is
+     * selected, and without Shift drop the selection; with Ctrl they step
+     * over a word.  On a single line Up is Left and Down is Right. */
     case VK_LEFT:
-        if (!shift && SelStart(e) != SelEnd(e))
-            MoveCaret(e, SelStart(e), false);
+    case VK_UP_HL:
+        if (mods & HL_CTRL)
+            MoveCaret(e, WordStartBefore(e.text, e.caret), shift);
         else
             MoveCaret(e, e.caret == 0 ? 0 : CharStartBefore(e.text, e.caret), shift);
         break;
     case VK_RIGHT:
-        if (!shift && SelStart(e) != SelEnd(e))
-            MoveCaret(e, SelEnd(e), false);
-        else
-            MoveCaret(e, CharEnd(e.text, e.caret), shift);
+    case VK_DOWN_HL:
+        MoveCaret(e, (mods & HL_CTRL) ? NextWordStart(e.text, e.caret)
+                                      : CharEnd(e.text, e.caret), shift);
+        break;
+    case VK_INSERT_HL: /* Shift+Insert pastes, Ctrl+Insert copies */
+        if (shift)
+            EditChar(hwnd, 0x16);
+        else if (mods & HL_CTRL)
+            EditChar(hwnd, 0x03);
         break;
     case VK_DELETE:
-        if (shift) {
-            EditChar(hwnd, 0x18);
+        if (shift) { /* cuts a selection; with none, deletes as Backspace */
+            EditChar(hwnd, SelStart(e) != SelEnd(e) ? 0x18 : 0x08);
             break;
         }
         if (SelStart(e) == SelEnd(e)) {
@@ -989,9 +1149,14 @@ static void CloseBox(size_t index)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
             box.owner->enabled = true;
-        HWND next = box.owner != NULL ? box.owner : before;
-        focus = Live(next) ? next : NULL;
-        focusInBox = focus == NULL && !openBoxes.empty();
+        /* The owner is activated, or for a box without one the window
+         * that was active before; while another box still disables it,
+         * that box keeps the focus. */
+        HWND next = box.owner != NULL ? box.owner : Live(before) ? TopLevel(before) : NULL;
+        focus = NULL;
+        if (Live(next))
+            Activate(next);
+        focusInBox = !openBoxes.empty() && (focus == NULL || !TakesInput(focus));
         break;
     }
     Acted();
@@ -1039,6 +1204,7 @@ void TvTestReset(void)
     idleHook = nullptr;
     focus = NULL;
     focusInBox = false;
+    activations.clear();
     clipboard.clear();
     openBoxes.clear();
     boxFocusBefore.clear();
@@ -1110,10 +1276,10 @@ bool HlSelect(HWND hwnd, int start, int end)
 
 /* A key pressed and released with Shift, Ctrl and Alt held around it, as
  * a keyboard sends them; a VK_PACKET carries its character in the high
- * word instead of the scan code.  While Alt is held a key comes as
+ * word instead of the scan code (the UTF-16 unit of its character).  While Alt is held a key comes as
  * WM_SYSKEYDOWN and WM_SYSKEYUP with the context bit (29) set; the
  * release of Alt after it is a plain WM_KEYUP, as on Win32. */
-static void PostKey(UINT vk, int mods, unsigned packet = 0)
+static void PostKey(UINT vk, int mods, char16_t packet = 0)
 {
     const LPARAM altBit = (LPARAM)1 << 29;
     bool alt = (mods & HL_ALT) != 0;
@@ -1128,10 +1294,8 @@ static void PostKey(UINT vk, int mods, unsigned packet = 0)
     if (mods & HL_CTRL)
         Post(&keyboardFocus, WM_KEYDOWN, VK_CONTROL_HL, TvKeyBits(VK_CONTROL_HL, true));
     LPARAM downBits = TvKeyBits(vk, true) | context, upBits = TvKeyBits(vk, false) | context;
-    if (vk == VK_PACKET_HL) {
-        downBits = (LPARAM)(1 | (DWORD)packet << 16);
-        upBits = downBits;
-    }
+    if (vk == VK_PACKET_HL)
+        downBits = upBits = TvPacketBits(packet);
     /* With Ctrl held as well, Alt's keys are plain key messages. */
     if (mods & HL_CTRL) {
         down = WM_KEYDOWN;
@@ -1166,11 +1330,16 @@ void HlType(const char *bytes)
             PostKey((UINT)c, HL_SHIFT);
         else if (c >= '0' && c <= '9')
             PostKey((UINT)c, 0);
-        else if (TvIsLeadByte(c) && p[1] != '\0') { /* one character of two bytes */
-            PostKey(VK_PACKET_HL, 0, (unsigned char)c << 8 | (unsigned char)p[1]);
-            ++p;
-        } else /* any other byte as a character no key types */
-            PostKey(VK_PACKET_HL, 0, (unsigned char)c);
+        else { /* any other character as one no key types */
+            size_t size = TvIsLeadByte(c) && p[1] != '\0' ? 2 : 1;
+            std::u16string wide;
+            if (GetACP() == 932)
+                TvCp932ToUtf16(p, size, &wide);
+            else /* a single-byte code page: the byte as U+00xx */
+                wide = std::u16string(1, (char16_t)(unsigned char)c);
+            PostKey(VK_PACKET_HL, 0, wide.empty() ? u'?' : wide[0]);
+            p += size - 1;
+        }
     }
 }
 

@@ -8,11 +8,14 @@
  * code page 932 bytes (codepage.h).  The rules it keeps are Win32's,
  * written once in platform/contract.md.  What Win32 leaves to the desktop
  * is the layer's own, checked by tests/qt: the window icon (icon 101), the
- * X11 class "tarnvell" and Wayland app id "org.tarnvell.Tarnvell", the
  * classic colours (look.h), a Japanese DC font (IPAGothic when
- * installed), the beep (beep.h); beyond win32.h it names windows and
- * fields to screen readers (names.h) and, built with TARNVELL_TRACE=ON,
- * traces the program's writes for the benchmarks (trace.h).
+ * installed), the beep (beep.h); the X11 class "tarnvell" is checked
+ * against the desktop entry's StartupWMClass by
+ * tests/package/install_test.sh, the Wayland app id
+ * "org.tarnvell.Tarnvell" by tests/wayland.  Beyond win32.h it names
+ * windows and fields to screen readers (names.h) and, built with
+ * TARNVELL_TRACE=ON, traces the program's writes for the benchmarks
+ * (trace.h).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is this layer's own, Hl the headless backend's.
  *
@@ -48,8 +51,9 @@
  *    no case: the suite's user has no close box.
  *  - When its window is activated again, Qt gives the focus back to the
  *    widget that last had it.  Win32: the default handling gives it to the
- *    top-level window itself.
- *    BoxesContract.AWindowActivatedAgainTakesTheFocusItself
+ *    top-level window itself, as the layer does where it activates a
+ *    window itself (ShowWindow, an owned box closing, another window
+ *    going).  BoxesContract.AWindowActivatedAgainTakesTheFocusItself
  *  - The idle rule (timer section): a timer sleeps while nothing since its
  *    last WM_TIMER could give it work (no input, no modified flag set, no
  *    write by the program) and wakes, its WM_TIMER made at once, on the
@@ -62,8 +66,9 @@
  *    second Ctrl+Z undoes the undo, no redo.
  *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
  *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
- *    word after it.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete
- *    clears to the end.
+ *    word after it, with the selection if there is one.  Win32:
+ *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
+ *    deletes the selection.
  *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
  *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
  *    nothing, and what is typed next is appended.
@@ -85,16 +90,25 @@
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
  *    EditContract.TheLimitIs32767BytesUntilItIsSet
- *  - When a box with no owner closes, the focus goes back to the widget
- *    that had it before the box opened, a field too.  Win32 (seen under
- *    Wine): the top-level window is activated and takes the focus itself.
- *    BoxesContract.ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt
  *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
  *    opens and closes at once.  no case: whether a box was shown is not
  *    seen through win32.h.
  *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
  *    "\r\n".  no case: Wine's box has no Ctrl+C
- *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC). */
+ *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC).
+ *  - The DC font is the desktop's Japanese font, GetTextMetricsA giving its
+ *    own metrics and weight (QtLabelFont.TheMetricsAreThoseOfTheFontDrawn).
+ *    Win32: the System font, a bitmap font of Windows that Linux lacks, in
+ *    code page 932 an 18 px cell, ascent 16, descent 2, external leading
+ *    2, widths 8 and 16, bold; the program reads only tmHeight, for a
+ *    label font of that height, and here every font is the DC font.
+ *    FontsContract.TheSystemFontHasWin32sMetricsInCodePage932
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #include "win32_qt_test.h"
 
 #include "beep.h"
@@ -114,6 +128,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -122,6 +137,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -166,11 +182,13 @@ struct TvWindow {
     int boxesOpen = 0;               /* owned boxes keeping it disabled */
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
+    bool paintBegun = false;         /* BeginPaint has taken this paint */
     TvDc dc = {NULL, NULL, false, NULL};
     bool modified = false;           /* the edit control's flag */
     int field = 0;                   /* its place among the parent's edits */
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
     bool upper = false;              /* ES_UPPERCASE */
+    unsigned char leadByte = 0;      /* a WM_CHAR's lead byte, waiting */
     TvFailedWrites failWrites;
 };
 
@@ -240,7 +258,7 @@ struct Box {
 enum {
     BORDER_WIDTH = 3,            /* fixed border, each side */
     CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
-    VK_PACKET_TQ = 0xE7,         /* a key whose text no virtual key names */
+    VK_PACKET_TQ = TV_VK_PACKET, /* a key whose text no virtual key names */
     CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
 };
 
@@ -257,6 +275,7 @@ static KeyMessage lastKey;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
+static std::vector<HWND> activations; /* top-level windows as activated, the latest last */
 static std::vector<TqTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
 
@@ -351,6 +370,7 @@ static void FrameKey(HWND hwnd, QWidget *frame, QKeyEvent *event, bool down);
 static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title);
 static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
+static void Activated(HWND hwnd);
 
 class TqFrame : public QWidget {
 public:
@@ -371,12 +391,21 @@ protected:
 
     bool event(QEvent *event) override
     {
-        if (event->type() == QEvent::WindowActivate && !isEnabled())
-            RaiseOwnedBox(hwnd);
+        if (event->type() == QEvent::WindowActivate) {
+            Activated(hwnd);
+            if (!isEnabled())
+                RaiseOwnedBox(hwnd);
+        }
         return QWidget::event(event);
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    /* The window draws no sign of its focus, so taking or losing it does
+     * not repaint it (QWidget's own handlers would: a WM_PAINT that
+     * Win32 never sends). */
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
 
 private:
     HWND hwnd;
@@ -427,6 +456,60 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
     w->widget = frame;
 }
 
+/* A top-level window activated comes last in the activation order. */
+static void Activated(HWND hwnd)
+{
+    activations.erase(std::remove(activations.begin(), activations.end(), hwnd),
+                      activations.end());
+    activations.push_back(hwnd);
+}
+
+/* Activates a top-level window with the focus on the window itself, as
+ * Win32's default handling of the activation gives it; a window its box
+ * disables passes the activation to the box. */
+static void ActivateFrame(HWND hwnd)
+{
+    QWidget *widget = hwnd->widget;
+    Activated(hwnd);
+    if (!widget->isEnabled()) {
+        RaiseOwnedBox(hwnd);
+        return;
+    }
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+    widget->raise();
+    widget->activateWindow();
+    /* Shown again while Qt still counts its window as focused (as the
+     * offscreen platform does after a hide), the window gets no new
+     * activation; it is the active window all the same. */
+    if (QGuiApplication::focusWindow() == widget->windowHandle() && !widget->isActiveWindow())
+        QApplication::setActiveWindow(widget);
+}
+
+/* A window goes out of sight (hidden or destroyed) while it or one of
+ * its fields has the focus.  A field's focus goes to its parent window;
+ * the active window's to the window active before it that is still
+ * shown, as Win32 activates another window. */
+static void FocusLeaves(HWND hwnd)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *widget = hwnd->widget;
+    if (focused == NULL || widget == NULL ||
+        (focused != widget && !widget->isAncestorOf(focused)))
+        return;
+    if (hwnd->parent != NULL) {
+        if (Live(hwnd->parent))
+            hwnd->parent->widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (size_t i = activations.size(); i-- > 0;) {
+        HWND w = activations[i];
+        if (w != hwnd && Live(w) && w->widget->isVisible()) {
+            ActivateFrame(w);
+            return;
+        }
+    }
+}
+
 static void CloseBoxesOwnedBy(HWND hwnd)
 {
     for (const auto &box : openBoxes)
@@ -440,7 +523,9 @@ static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
-    if (hwnd->parent == NULL && hwnd->widget)
+    /* It is hidden first, as on Win32: its focus goes elsewhere. */
+    FocusLeaves(hwnd);
+    if (hwnd->widget)
         hwnd->widget->hide();
     CallProc(hwnd, WM_DESTROY, 0, 0);
     for (size_t i = 0; i < windows.size(); ++i)
@@ -490,24 +575,18 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     BOOL was = !widget->isHidden();
     switch (cmdShow) {
     case SW_HIDE:
+        if (was)
+            FocusLeaves(hwnd);
         widget->hide();
         break;
     case SW_SHOWNORMAL:
     case SW_SHOW:
     case SW_SHOWDEFAULT:
         widget->show();
-        if (hwnd->parent == NULL) {
-            /* The window itself has the focus, not one of its fields. */
-            widget->setFocus(Qt::ActiveWindowFocusReason);
-            widget->raise();
-            widget->activateWindow();
-            /* Shown again while Qt still counts its window as focused (as
-             * the offscreen platform does after a hide), the window gets
-             * no new activation; it is the active window all the same. */
-            if (QGuiApplication::focusWindow() == widget->windowHandle() &&
-                !widget->isActiveWindow())
-                QApplication::setActiveWindow(widget);
-        }
+        /* Shown, it is activated: the window itself has the focus, not
+         * one of its fields.  Already shown, the focus stays. */
+        if (hwnd->parent == NULL && !was)
+            ActivateFrame(hwnd);
         break;
     default:
         Unsupported("ShowWindow", "a show command other than hide or show");
@@ -750,7 +829,9 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
     LPARAM lParam = TvKeyBits(vk, down);
-    if (down && event->isAutoRepeat())
+    if (vk == VK_PACKET_TQ)
+        lParam = TvPacketBits(event->text().at(0).unicode());
+    else if (down && event->isAutoRepeat())
         lParam |= (LPARAM)1 << 30;
     *m = key.msg; /* its time and place are the press's */
     m->hwnd = top;
@@ -848,32 +929,43 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
     return msg->message != WM_QUIT;
 }
 
-/* 4. The characters of the WM_KEYDOWN a loop took last are read by the
- * next GetMessageA, before later input, one WM_CHAR a byte as in an ANSI
- * window. */
+/* 4. The characters of a WM_KEYDOWN are read by the next GetMessageA,
+ * before later input, one WM_CHAR a byte as in an ANSI window: for the
+ * one a loop took last, the text of its Qt key; for one the program made
+ * itself, what the key types with the modifiers held now.  A VK_PACKET's
+ * characters keep only the repeat count of its lParam. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
         return FALSE;
+    if (msg->message == WM_KEYUP)
+        return TRUE;
     const MSG &k = lastKey.msg;
-    if (msg->message == WM_KEYDOWN && msg->hwnd == k.hwnd &&
-        msg->wParam == k.wParam && msg->lParam == k.lParam &&
+    std::string chars;
+    if (msg->hwnd == k.hwnd && msg->wParam == k.wParam && msg->lParam == k.lParam &&
         msg->time == k.time) {
-        const std::string &chars = lastKey.chars;
-        for (size_t i = chars.size(); i-- > 0;) {
-            MSG c = lastKey.msg;
-            c.message = WM_CHAR;
-            c.wParam = (WPARAM)(unsigned char)chars[i];
-            queue.push_front(PostedMessage{c});
-        }
+        chars = lastKey.chars;
         lastKey.chars.clear();
+    } else {
+        Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+        chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
+                                (held & Qt::ShiftModifier) != 0,
+                                (held & Qt::ControlModifier) != 0);
+    }
+    for (size_t i = chars.size(); i-- > 0;) {
+        MSG c = *msg;
+        c.message = WM_CHAR;
+        c.wParam = (WPARAM)(unsigned char)chars[i];
+        if (msg->wParam == VK_PACKET_TQ)
+            c.lParam = msg->lParam & 0xFFFF;
+        queue.push_front(PostedMessage{c});
     }
     return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
-    return TvDispatch(msg, msg != NULL ? msg->time : 0, Live, CallProc);
+    return TvDispatch(BACKEND, msg, msg != NULL ? msg->time : 0, Live, CallProc);
 }
 
 /* Qt paints: WM_PAINT needs nothing more here. */
@@ -1027,7 +1119,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    return TvKillTimer(timers, hwnd, id);
+    return TvKillTimer(timers, hwnd, id, Live);
 }
 
 static Timer *FindTimer(HWND hwnd, UINT_PTR id)
@@ -1054,6 +1146,7 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
         return;
     hwnd->painter = &painter;
     hwnd->paintRect = rect;
+    hwnd->paintBegun = false;
     CallProc(hwnd, WM_PAINT, 0, 0);
     hwnd->painter = NULL;
     hwnd->dc.painter = NULL;
@@ -1064,16 +1157,19 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
-    /* Outside Qt's paint event there is nothing to draw on: the update
-     * region is empty, as BeginPaint's outside WM_PAINT. */
-    hwnd->dc.painter = hwnd->painter;
+    /* Qt's paint is the first BeginPaint's.  Outside Qt's paint event, or
+     * in a second BeginPaint of it, the update region is empty, as on
+     * Win32: nothing to draw on, an empty rectangle, nothing to erase. */
+    bool first = hwnd->painter != NULL && !hwnd->paintBegun;
+    hwnd->dc.painter = first ? hwnd->painter : NULL;
     hwnd->dc.painting = true;
     hwnd->dc.font = &systemFont;
     ps->hdc = &hwnd->dc;
     /* The class brush has erased already; without one the program is
      * asked to. */
-    ps->fErase = hwnd->brush == NULL;
-    if (hwnd->painter != NULL) {
+    if (first) {
+        hwnd->paintBegun = true;
+        ps->fErase = hwnd->brush == NULL;
         ps->rcPaint.left = hwnd->paintRect.left();
         ps->rcPaint.top = hwnd->paintRect.top();
         ps->rcPaint.right = hwnd->paintRect.right() + 1;
@@ -1084,7 +1180,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
-    if (!CheckWindow(hwnd) || ps == NULL || ps->hdc != &hwnd->dc)
+    /* A window destroyed in its paint has no painting left to end, and
+     * EndPaint is TRUE there, as on Win32. */
+    if (!Live(hwnd))
+        return TRUE;
+    if (ps == NULL || ps->hdc != &hwnd->dc)
         return FALSE;
     hwnd->dc.painting = false;
     hwnd->dc.painter = NULL;
@@ -1145,13 +1245,14 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
     if (!TvCheckTextMetrics(BACKEND, dc, metrics))
         return FALSE;
-    /* Every font of the layer is the DC font. */
+    /* Every font of the layer is the DC font: its metrics, and the weight
+     * of the font Qt matched (Qt's weights are GDI's numbers). */
     QFontMetrics m(TqGdiFont());
     BYTE charset = dc->font == &systemFont ? TvCharsetOfCodePage(GetACP())
                                            : (BYTE)SHIFTJIS_CHARSET;
     return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
-                                            m.averageCharWidth(), m.maxWidth(), FW_NORMAL,
-                                            charset});
+                                            m.averageCharWidth(), m.maxWidth(),
+                                            QFontInfo(TqGdiFont()).weight(), charset});
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement,
@@ -1183,8 +1284,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
 
 /* What of text the user can put into the field, in place of freed bytes
  * of it: the part before a line break (or a zero), folded, cut to the
- * room the limit leaves. */
-static QString FilterInput(HWND hwnd, QString text, size_t freed)
+ * room the limit leaves; *cut says whether the limit cut it. */
+static QString FilterInput(HWND hwnd, QString text, size_t freed, bool *cut = nullptr)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text.at(i);
@@ -1199,30 +1300,41 @@ static QString FilterInput(HWND hwnd, QString text, size_t freed)
     size_t kept = size > freed ? size - freed : 0;
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
     QString fitted = TqFitToRoom(text, room);
+    if (cut != nullptr)
+        *cut = fitted.size() < text.size();
     if (fitted.size() < text.size())
         MessageBeep(MB_OK); /* the limit refuses or cuts it */
     return fitted;
 }
 
 /* Typing and pasting: through QLineEdit::insert, so the edit joins Qt's
- * undo history and emits textEdited, which sets the modified flag. */
+ * undo history and emits textEdited, which sets the modified flag.  A
+ * key or paste the limit refuses whole sets the flag too, as Win32's
+ * edit control does. */
 static void InsertUserText(HWND hwnd, const QString &text)
 {
     QLineEdit *edit = static_cast<QLineEdit *>(hwnd->widget.data());
-    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()));
-    if (fitted.isEmpty() && !edit->hasSelectedText())
+    bool cut = false;
+    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()), &cut);
+    if (fitted.isEmpty() && !edit->hasSelectedText()) {
+        if (cut) {
+            hwnd->modified = true;
+            SomethingHappened();
+        }
         return;
+    }
     edit->insert(fitted);
 }
 
+/* A clipboard with text, even an empty one, replaces the selection. */
 static void PasteInto(HWND hwnd, QClipboard::Mode mode)
 {
     if (!Live(hwnd))
         return;
-    QString clip = QGuiApplication::clipboard()->text(mode);
-    if (clip.isEmpty())
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    if (data == nullptr || !data->hasText())
         return;
-    InsertUserText(hwnd, clip);
+    InsertUserText(hwnd, data->text());
 }
 
 class TqEdit : public QLineEdit {
@@ -1237,6 +1349,34 @@ protected:
             PasteInto(hwnd, QClipboard::Clipboard);
             return;
         }
+        if (event->matches(QKeySequence::Undo)) {
+            Undo(event);
+            return;
+        }
+        if (MoveKey(event))
+            return;
+        if ((event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier) &&
+            (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
+            /* Win32 takes Ctrl+C, Ctrl+X and Ctrl+V with Shift held too. */
+            QKeyEvent bare(event->type(), event->key(), Qt::ControlModifier,
+                           event->nativeScanCode(), event->nativeVirtualKey(),
+                           event->nativeModifiers(), event->text(),
+                           event->isAutoRepeat(), (quint16)event->count());
+            keyPressEvent(&bare);
+            event->setAccepted(bare.isAccepted());
+            return;
+        }
+        bool backspace = event->key() == Qt::Key_Backspace;
+        if (event->key() == Qt::Key_Delete &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
+            !hasSelectedText()) {
+            event->accept(); /* Shift+Delete with nothing to cut: Backspace */
+            lastDeletedBefore = true;
+            QLineEdit::backspace();
+            return;
+        }
+        if ((backspace || event->key() == Qt::Key_Delete) && !hasSelectedText())
+            lastDeletedBefore = backspace;
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
             event->accept(); /* no dialog navigation, nothing inserted */
             return;
@@ -1321,7 +1461,75 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    static bool Blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+
+    /* The caret keys where Qt's rules are not Win32's: on a single line
+     * Up and Down are Left and Right; with Ctrl, Left and Right (and Up
+     * and Down) step over words that only blanks end (space, tab, the
+     * full-width space), not punctuation, and Home and End go to the
+     * ends.  Shift selects, as ever. */
+    bool MoveKey(QKeyEvent *event)
+    {
+        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))
+            return false;
+        bool mark = (mods & Qt::ShiftModifier) != 0, ctrl = (mods & Qt::ControlModifier) != 0;
+        int key = event->key();
+        if (ctrl && (key == Qt::Key_Home || key == Qt::Key_End)) {
+            if (key == Qt::Key_Home)
+                home(mark);
+            else
+                end(mark);
+            event->accept();
+            return true;
+        }
+        bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+        if (!back && key != Qt::Key_Right && key != Qt::Key_Down)
+            return false;
+        if (!ctrl && (key == Qt::Key_Left || key == Qt::Key_Right))
+            return false; /* Qt's own steps are Win32's */
+        const QString t = text();
+        qsizetype from = cursorPosition(), to = from;
+        if (!ctrl) {
+            to = back ? (from > 0 ? from - 1 : 0) : (from < t.size() ? from + 1 : from);
+        } else if (back) {
+            while (to > 0 && Blank(t.at(to - 1)))
+                --to;
+            while (to > 0 && !Blank(t.at(to - 1)))
+                --to;
+        } else {
+            while (to < t.size() && !Blank(t.at(to)))
+                ++to;
+            while (to < t.size() && Blank(t.at(to)))
+                ++to;
+        }
+        if (back)
+            cursorBackward(mark, (int)(from - to));
+        else
+            cursorForward(mark, (int)(to - from));
+        event->accept();
+        return true;
+    }
+
+    /* Qt's undo, which selects a selection it brings back but leaves a
+     * single deleted character it brings back unselected, the cursor
+     * after it for Backspace and before it for Delete; Win32 selects
+     * whatever comes back, the caret at its end. */
+    void Undo(QKeyEvent *event)
+    {
+        qsizetype before = text().size();
+        QLineEdit::keyPressEvent(event);
+        qsizetype grown = text().size() - before;
+        if (grown <= 0 || hasSelectedText())
+            return;
+        qsizetype caret = cursorPosition();
+        qsizetype start = lastDeletedBefore ? caret - grown : caret;
+        if (start >= 0 && start + grown <= text().size())
+            setSelection((int)start, (int)grown);
+    }
+
     HWND hwnd;
+    bool lastDeletedBefore = false; /* the last character deleted was Backspace's */
 };
 
 static QLineEdit *EditOf(HWND hwnd)
@@ -1368,6 +1576,70 @@ static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
     }
 }
 
+/* A key the control gets as a Qt key event: the road of the user's own
+ * keys, through the limit and the folding. */
+static void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(hwnd->widget, &press);
+}
+
+/* WM_CHAR: a character typed at the caret; a lead byte waits for the
+ * byte after it, the two are one character.  The control characters
+ * Win32's edit control answers are its keys: Backspace and Ctrl+A, C, V,
+ * X, Z; the others type nothing. */
+static void EditChar(HWND hwnd, unsigned char c)
+{
+    if (hwnd->leadByte != 0) {
+        char bytes[2] = {(char)hwnd->leadByte, (char)c};
+        hwnd->leadByte = 0;
+        SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(bytes, 2));
+        return;
+    }
+    static const struct { unsigned char c; int key; } controls[] = {
+        {0x01, Qt::Key_A}, {0x03, Qt::Key_C}, {0x16, Qt::Key_V},
+        {0x18, Qt::Key_X}, {0x1A, Qt::Key_Z},
+    };
+    if (c == 0x08) {
+        SendKey(hwnd, Qt::Key_Backspace, Qt::NoModifier, QString());
+        return;
+    }
+    for (const auto &k : controls)
+        if (k.c == c)
+            SendKey(hwnd, k.key, Qt::ControlModifier, QString());
+    if (c < 0x20 || c == 0x7F)
+        return;
+    if (TvCp932LeadByte(c)) {
+        hwnd->leadByte = c;
+        return;
+    }
+    char byte = (char)c;
+    SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(&byte, 1));
+}
+
+/* WM_KEYDOWN: the keys that move the caret or delete, with Shift and
+ * Ctrl as held now; the others come to the control as characters. */
+static void EditKey(HWND hwnd, UINT vk)
+{
+    static const struct { UINT vk; int key; } keys[] = {
+        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
+    };
+    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers() &
+                                 (Qt::ShiftModifier | Qt::ControlModifier);
+    /* Home and End as Win32 has them whatever Qt's key bindings say. */
+    if (vk == VK_HOME || vk == VK_END) {
+        bool mark = (held & Qt::ShiftModifier) != 0;
+        if (vk == VK_HOME)
+            EditOf(hwnd)->home(mark);
+        else
+            EditOf(hwnd)->end(mark);
+        return;
+    }
+    for (const auto &k : keys)
+        if (k.vk == vk)
+            SendKey(hwnd, k.key, held, QString());
+}
+
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam)
 {
@@ -1385,6 +1657,14 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
     case EM_SETSEL:
         SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
+        return 0;
+    case WM_CHAR: /* dispatched by a loop: typed, as Qt's keys are */
+        EditChar(hwnd, (unsigned char)wParam);
+        return 0;
+    case WM_KEYDOWN:
+        EditKey(hwnd, (UINT)wParam);
+        return 0;
+    case WM_KEYUP:
         return 0;
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -1404,6 +1684,10 @@ static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAcceptDrops(false);
     edit->setFrame((w->style & WS_DLGFRAME) != 0);
+    /* The field paints all of itself, its base colour first, as a Win32
+     * edit control does: Qt then repaints it alone, never the window
+     * under it, so typing and clicking send the window no WM_PAINT. */
+    edit->setAutoFillBackground(true);
     edit->setGeometry(x, y, width, height);
     w->upper = (w->style & ES_UPPERCASE) != 0;
     for (const auto &other : windows)
@@ -1497,20 +1781,16 @@ static void CloseBox(Box *box)
         owner->widget->setEnabled(true);
 }
 
+/* After a box the owner is activated, or for a box without one the
+ * window that was active before it, the focus on the window itself; a
+ * window still disabled by another box passes the focus to that box. */
 static void RestoreFocus(const Box &box)
 {
-    HWND owner = box.owner;
-    if (owner != NULL) {
-        if (Live(owner) && owner->boxesOpen == 0) {
-            owner->widget->activateWindow();
-            owner->widget->setFocus(Qt::ActiveWindowFocusReason);
-        }
-        return;
-    }
-    /* The window that had the focus gets it back; Qt gives it to the
-     * widget in it that had it last. */
-    if (box.focusBefore && box.focusBefore->isVisible())
-        box.focusBefore->window()->activateWindow();
+    HWND next = box.owner;
+    if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
+        next = TqWindowOf(box.focusBefore->window());
+    if (next != NULL && Live(next))
+        ActivateFrame(next);
 }
 
 /* A click on a window whose box is open brings the box up instead. */

@@ -81,6 +81,28 @@ TEST_F(BoxesContract, ABoxWithoutAnOwnerLeavesEveryWindowUsable)
     EXPECT_EQ(hostLog.noticeResult, IDOK);
 }
 
+TEST_F(BoxesContract, AfterTheInnerOfTwoBoxesTheOuterOneHasTheFocus)
+{
+    // A box opened while the host's notice is open, owned by the host too.
+    // Each Return is pressed at a tick of the notice's timer: the first
+    // answers the inner box, the second the outer one, which has the focus
+    // again once the inner one has closed.
+    int inner = -2;
+    hostLog.inNotice = [&] {
+        hostLog.inNotice = [&] { user->Key(VK_RETURN); };
+        inner = MessageBoxA(host, "Inner", "Contract", MB_OK);
+        hostLog.inNotice = [&] { user->Key(VK_RETURN); };
+    };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(inner, IDOK);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0) << "the Return after the inner box did not reach the outer one";
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_NUMPAD5}); // no Return reached the host
+    user->Pump();
+    EXPECT_EQ(user->Focus(), host);
+}
+
 TEST_F(BoxesContract, AWindowActivatedAgainTakesTheFocusItself)
 {
     // A click into a field while a box without an owner is open activates
@@ -102,24 +124,25 @@ TEST_F(BoxesContract, AWindowActivatedAgainTakesTheFocusItself)
     EXPECT_EQ(user->Focus(), host);
 }
 
-TEST_F(BoxesContract, ABoxWithoutAnOwnerGivesTheFocusBackToTheFieldThatHadIt)
+TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusItself)
 {
-    DEPARTS_FROM_WIN32("a box without an owner gives the focus back to the field that "
-                       "had it; Win32 activates the window, which takes the focus itself");
+    // The box opened while a field has the focus: closed, it gives the
+    // focus to the field's window, which is activated again, not back to
+    // the field.
     TypeInto(edit[0], "1");
     ASSERT_EQ(user->Focus(), edit[0]);
     // Opened here, not by the host's keypad 5, which the field would take;
     // the fixture's tick answers it.
     hostLog.inNotice = [&] { user->AnswerBox(); };
     ++hostLog.noticesOpen;
-    SetTimer(host, RESCUE_TIMER, RESCUE_MS, NULL);
+    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
     int result = MessageBoxA(NULL, "Notice", "Contract", MB_OK);
-    KillTimer(host, RESCUE_TIMER);
+    KillTimer(host, RESCUE_TIMER + 1);
     --hostLog.noticesOpen;
     user->Pump();
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
-    EXPECT_EQ(user->Focus(), edit[0]);
+    EXPECT_EQ(user->Focus(), host);
 }
 
 TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)

@@ -10,11 +10,12 @@
  * The fixture: a host window of its own class with two upper-case fields
  * and a plain one, shown and pumped.  Like the program's main window, the
  * host answers keypad 5 with a notice it owns.  While a notice is open a
- * timer presses Escape now and then, so a notice that the keys under test
- * leave open still closes and the test fails on what it counted instead
- * of waiting for ever.  Every case runs under a watchdog (watchdog.h) of
- * a minute, and each wait for a message under one of its own that names
- * what it waits for: a wait that never ends fails in seconds. */
+ * timer presses Escape now and then, and after a few Escapes its OK
+ * button, so a notice that the keys under test leave open still closes
+ * and the test fails on what it counted instead of waiting for ever.
+ * Every case runs under a watchdog (watchdog.h) of a minute, and each
+ * wait for a message under one of its own that names what it waits for:
+ * a wait that never ends fails in seconds. */
 #ifndef TARNVELL_TEST_CONTRACT_H
 #define TARNVELL_TEST_CONTRACT_H
 
@@ -50,16 +51,20 @@ struct HostLog {
 };
 inline HostLog hostLog;
 
-enum { RESCUE_TIMER = 100, RESCUE_MS = 250 };
+enum { RESCUE_TIMER = 100, RESCUE_MS = 250, RESCUE_KEYS = 4 };
 /* Win32's numbers for what win32.h leaves out because the program does
  * not use it. */
 enum {
     SW_HIDE_ = 0,
+    ERROR_INVALID_HANDLE_ = 6,
+    ERROR_INVALID_PARAMETER_ = 87,
     ERROR_CANNOT_FIND_WND_CLASS_ = 1407,
     WM_SYSKEYDOWN_ = 0x0104,
     WM_SYSKEYUP_ = 0x0105,
     WM_SYSCHAR_ = 0x0106,
     VK_MENU_ = 0x12,
+    VK_UP_ = 0x26,
+    VK_DOWN_ = 0x28,
     VK_INSERT_ = 0x2D
 };
 
@@ -94,13 +99,21 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         hostLog.keys.push_back(m);
         break;
     case WM_TIMER:
+        // Set again at each tick, so that it goes on ticking where nothing
+        // else stirs it (the Qt layer's idle rule stops such a timer).
+        if (hostLog.noticesOpen > 0 && wParam > RESCUE_TIMER)
+            SetTimer(hwnd, wParam, RESCUE_MS, NULL);
         if (hostLog.noticesOpen > 0 && hostLog.inNotice) {
             std::function<void()> act = std::move(hostLog.inNotice);
             hostLog.inNotice = nullptr;
             act();
         } else if (hostLog.noticesOpen > 0 && hostLog.user != nullptr) {
-            ++hostLog.rescues;
-            hostLog.user->Key(VK_ESCAPE);
+            // Escape, or where it has not closed the box by now (its focus
+            // was lost), a click on its OK button.
+            if (++hostLog.rescues <= RESCUE_KEYS)
+                hostLog.user->Key(VK_ESCAPE);
+            else
+                hostLog.user->AnswerBox();
         }
         return 0;
     }

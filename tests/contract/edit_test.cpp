@@ -110,6 +110,51 @@ TEST_F(EditContract, TheModifiedFlagFollowsUserEditsOnly)
     }
 }
 
+// An edit the limit refuses whole still sets the flag; one that has
+// nothing to do (no text, nothing selected, nothing to delete) does not.
+TEST_F(EditContract, TheModifiedFlagIsSetByAnEditTheLimitRefuses)
+{
+    struct Case {
+        const char *name;
+        const char *before;
+        int limit;
+        const char *typed; // or, when NULL, the key
+        UINT vk;
+        int modifiers;
+        const char *clip;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"a key at the limit", "123", 3, "4", 0, 0, "", true},
+        {"a key with the limit below the length", "12345", 3, "6", 0, 0, "", true},
+        {"a paste at the limit", "123", 3, NULL, 'V', USER_CTRL, "45", true},
+        {"a paste of an empty clipboard", "123", 0, NULL, 'V', USER_CTRL, "", false},
+        {"a paste whose first line is empty", "123", 0, NULL, 'V', USER_CTRL, "\n45", false},
+        {"Backspace at the start", "123", 0, NULL, VK_BACK, 0, "", false},
+        {"Delete at the end", "123", 0, NULL, VK_DELETE, 0, "", false},
+        {"Ctrl+X with nothing selected", "123", 0, NULL, 'X', USER_CTRL, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageA(plain, EM_LIMITTEXT, (WPARAM)c.limit, 0);
+        SetWindowTextA(plain, c.before);
+        user->SetClipboard(c.clip);
+        user->Click(plain); // the caret at the end
+        if (c.vk == VK_BACK)
+            Key(VK_HOME);
+        user->Pump();
+        ASSERT_FALSE(Modified(plain));
+        if (c.typed != NULL) {
+            user->Type(c.typed);
+            user->Pump();
+        } else {
+            Key(c.vk, c.modifiers);
+        }
+        EXPECT_EQ(Text(plain), c.before);
+        EXPECT_EQ(Modified(plain), c.modified);
+    }
+}
+
 TEST_F(EditContract, UndoIsAnEdit)
 {
     TypeInto(edit[0], "5");
@@ -149,6 +194,44 @@ TEST_F(EditContract, TheLimitHoldsForTheUserNotForTheProgram)
 
     EXPECT_TRUE(SetWindowTextA(edit[0], "123456789"));
     EXPECT_EQ(Text(edit[0]), "123456789");
+}
+
+// A limit set below the length keeps the text; what the user types or
+// pastes over a selection gets only the room the limit leaves, and the
+// selection goes even when nothing fits.
+TEST_F(EditContract, ALimitBelowTheLengthKeepsTheTextAndGivesOnlyTheRoomItLeaves)
+{
+    struct Case {
+        const char *name;
+        int start, end; // the selection
+        const char *typed, *clip; // one of them
+        const char *after;
+    };
+    const Case cases[] = {
+        {"a key at the end", 5, 5, "6", NULL, "12345"},
+        {"a key over two of five", 1, 3, "9", NULL, "145"},
+        {"a key over three of five", 0, 3, "9", NULL, "945"},
+        {"a paste over two of five", 2, 4, NULL, "ab", "125"},
+        {"a paste over all", 0, 5, NULL, "abcd", "abc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageA(plain, EM_LIMITTEXT, 10, 0);
+        SetWindowTextA(plain, "12345");
+        SendMessageA(plain, EM_LIMITTEXT, 3, 0);
+        EXPECT_EQ(Text(plain), "12345");
+        if (c.clip != NULL)
+            user->SetClipboard(c.clip);
+        user->Click(plain);
+        SendMessageA(plain, EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
+        if (c.typed != NULL) {
+            user->Type(c.typed);
+            user->Pump();
+        } else {
+            Key('V', USER_CTRL);
+        }
+        EXPECT_EQ(Text(plain), c.after);
+    }
 }
 
 TEST_F(EditContract, TheLimitBeepsWhenItRefusesAKey)
@@ -266,6 +349,8 @@ TEST_F(EditContract, UpperCaseFoldsEveryLetterOfTheCodePage)
         {"Cyrillic yo", "\x84\x76", "\x84\x46"},
         {"small Roman numeral one", "\xfa\x40", "\x87\x54"},
         {"kana and kanji stay", "\x82\xa0\x90\x69", "\x82\xa0\x90\x69"},
+        {"half-width katakana stay, the letter after them folds", "\xb1\xdf" "a",
+         "\xb1\xdf" "A"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,6 +384,24 @@ TEST_F(EditContract, APasteKeepsTheTextBeforeTheFirstLineBreak)
         user->Click(edit[0]);
         Key('V', USER_CTRL);
         EXPECT_EQ(Text(edit[0]), "12");
+    }
+}
+
+// A paste replaces the selection with what the clipboard holds before
+// its first line break, even when that is nothing.
+TEST_F(EditContract, APasteOfNothingStillReplacesTheSelection)
+{
+    const char *clips[] = {"", "\n9"};
+    for (const char *clip : clips) {
+        SCOPED_TRACE(clip);
+        SetWindowTextA(plain, "12345");
+        user->SetClipboard(clip);
+        user->Click(plain);
+        SendMessageA(plain, EM_SETSEL, 1, 3);
+        Key('V', USER_CTRL);
+        EXPECT_EQ(Text(plain), "145");
+        EXPECT_EQ(Selection(plain), Sel(1, 1));
+        EXPECT_TRUE(Modified(plain));
     }
 }
 
@@ -430,6 +533,35 @@ TEST_F(EditContract, ReadingIsBoundedByTheBuffer)
     buffer[0] = 'x';
     EXPECT_EQ(GetWindowTextA(edit[0], buffer, 255), 0);
     EXPECT_EQ(buffer[0], '\0');
+
+    // Small buffers: a size of 0 (or less) writes nothing, 1 only the zero.
+    struct Case {
+        int size;
+        int copied;
+        const char *after; // the first four bytes of the buffer after
+    };
+    const Case cases[] = {
+        {-1, 0, "xxxx"}, {0, 0, "xxxx"}, {1, 0, "\0xxx"}, {2, 1, "3\0xx"}, {4, 3, "345\0"},
+    };
+    SetWindowTextA(plain, "345");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(GetWindowTextA(plain, buffer, c.size), c.copied);
+        EXPECT_EQ(std::string(buffer, 4), std::string(c.after, 4));
+    }
+}
+
+// The bytes are cut where the buffer ends, also inside a double-byte
+// character: its lead byte is kept alone.
+TEST_F(EditContract, ReadingCutsADoubleByteCharacterAtTheBuffersEnd)
+{
+    NEEDS_CODE_PAGE_932();
+    SetWindowTextA(plain, "1\x82\xa0" "2");
+    char buffer[8];
+    memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(GetWindowTextA(plain, buffer, 3), 2);
+    EXPECT_EQ(std::string(buffer, 4), std::string("1\x82\0x", 4));
 }
 
 // In a single-byte code page such as 1252 there are no lead bytes: each
@@ -546,6 +678,29 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
         {"Ctrl+X cuts the selection", {selectLeft, {'X', USER_CTRL}}, "", "1234", "5"},
         {"Shift+Delete cuts the selection", {selectLeft, selectLeft, {VK_DELETE, USER_SHIFT}},
          "", "123", "45"},
+        {"Left steps from the caret and drops the selection", {selectLeft, selectLeft, left},
+         "9", "129345", NULL},
+        {"Right steps from the caret and drops the selection",
+         {selectLeft, selectLeft, {VK_RIGHT, 0}}, "9", "123495", NULL},
+        {"Shift+Delete with nothing selected deletes the character before the caret",
+         {left, {VK_DELETE, USER_SHIFT}}, "", "1235", NULL},
+        {"Shift+Delete at the start with nothing selected deletes nothing",
+         {{VK_HOME, 0}, {VK_DELETE, USER_SHIFT}}, "", "12345", NULL},
+        {"Shift+Insert pastes", {selectLeft, {VK_INSERT_, USER_SHIFT}}, "", "1234none", NULL},
+        {"Ctrl+Insert copies the selection", {selectLeft, selectLeft, {VK_INSERT_, USER_CTRL}},
+         "", "12345", "45"},
+        {"Insert alone inserts and overtypes nothing", {{VK_HOME, 0}, {VK_INSERT_, 0}}, "9",
+         "912345", NULL},
+        {"Ctrl+Shift+C copies", {selectLeft, selectLeft, {'C', USER_CTRL | USER_SHIFT}}, "",
+         "12345", "45"},
+        {"Ctrl+Shift+X cuts", {selectLeft, {'X', USER_CTRL | USER_SHIFT}}, "", "1234", "5"},
+        {"Ctrl+Shift+V pastes", {selectLeft, {'V', USER_CTRL | USER_SHIFT}}, "", "1234none",
+         NULL},
+        {"Ctrl+H deletes nothing", {{'H', USER_CTRL}}, "", "12345", NULL},
+        {"a digit with Ctrl types nothing", {{'1', USER_CTRL}, {'6', USER_CTRL | USER_SHIFT}},
+         "", "12345", NULL},
+        {"Ctrl+Shift+A selects nothing", {selectLeft, {'A', USER_CTRL | USER_SHIFT}}, "9",
+         "12349", NULL},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -591,6 +746,93 @@ TEST_F(EditContract, AltBackspaceNeverDeletesACharacter)
     }
 }
 
+// Ctrl+Z selects what it brings back, the caret at its end; what it
+// takes away leaves the caret where it stood.
+TEST_F(EditContract, UndoSelectsWhatItBringsBack)
+{
+    struct Case {
+        const char *name;
+        int start, end; // the selection before the edit
+        UINT vk;        // the edit: this key, or 9 typed
+        Sel after;      // the selection once Ctrl+Z has undone it
+    };
+    const Case cases[] = {
+        {"a typed character taken back", 0, 0, 0, Sel(0, 0)},
+        {"a deleted selection", 1, 3, VK_BACK, Sel(1, 3)},
+        {"a character deleted after the caret", 2, 2, VK_DELETE, Sel(2, 3)},
+        {"a character deleted before the caret", 2, 2, VK_BACK, Sel(1, 2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(plain, "12345");
+        user->Click(plain);
+        SendMessageA(plain, EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
+        if (c.vk != 0) {
+            Key(c.vk);
+        } else {
+            user->Type("9");
+            user->Pump();
+        }
+        ASSERT_NE(Text(plain), "12345");
+        Key('Z', USER_CTRL);
+        EXPECT_EQ(Text(plain), "12345");
+        EXPECT_EQ(Selection(plain), c.after);
+        EXPECT_EQ(user->Caret(), (int)c.after.second);
+    }
+}
+
+// The caret keys of a single line: with Ctrl, Left and Right step over
+// words that only blanks end; Up and Down are Left and Right; Ctrl+Home
+// and Ctrl+End are Home and End.
+TEST_F(EditContract, TheCaretKeysStepOverWordsAndUpAndDownAreLeftAndRight)
+{
+    using Press = std::pair<UINT, int>;
+    struct Case {
+        const char *name;
+        const char *text;
+        std::vector<Press> keys;
+        Sel after;
+        int caret;
+    };
+    const int ctrl = USER_CTRL, shift = USER_SHIFT;
+    const Press home = {VK_HOME, 0}, wordLeft = {VK_LEFT, ctrl};
+    // The caret at the end after the click.
+    const Case cases[] = {
+        {"Ctrl+Left to the start of the word", "12 34", {wordLeft}, Sel(3, 3), 3},
+        {"Ctrl+Left again, over the blanks", "12  34", {wordLeft, wordLeft}, Sel(0, 0), 0},
+        {"Ctrl+Right past the blanks", "12  34", {home, {VK_RIGHT, ctrl}}, Sel(4, 4), 4},
+        {"Ctrl+Right to the end", "12 34", {home, {VK_RIGHT, ctrl}, {VK_RIGHT, ctrl}},
+         Sel(5, 5), 5},
+        {"punctuation is part of a word, left", "1-2 3.4", {wordLeft}, Sel(4, 4), 4},
+        {"punctuation is part of a word, right", "1,2 3", {home, {VK_RIGHT, ctrl}}, Sel(4, 4),
+         4},
+        {"a tab is a blank", "12\t34", {wordLeft}, Sel(3, 3), 3},
+        {"Ctrl+Shift+Left selects the word", "12 34", {{VK_LEFT, ctrl | shift}}, Sel(3, 5), 3},
+        {"Up is Left", "12345", {{VK_UP_, 0}}, Sel(4, 4), 4},
+        {"Down is Right", "12345", {home, {VK_DOWN_, 0}}, Sel(1, 1), 1},
+        {"Shift+Up selects", "12345", {{VK_UP_, shift}}, Sel(4, 5), 4},
+        {"Up steps from the caret and drops the selection", "12345",
+         {{VK_LEFT, shift}, {VK_LEFT, shift}, {VK_UP_, 0}}, Sel(2, 2), 2},
+        {"Ctrl+Up is Ctrl+Left", "12 34", {{VK_UP_, ctrl}}, Sel(3, 3), 3},
+        {"Ctrl+Down is Ctrl+Right", "12 34", {home, {VK_DOWN_, ctrl}}, Sel(3, 3), 3},
+        {"Ctrl+Home", "12345", {{VK_HOME, ctrl}}, Sel(0, 0), 0},
+        {"Ctrl+End", "12345", {home, {VK_END, ctrl}}, Sel(5, 5), 5},
+        {"Ctrl+Shift+Home selects to the start", "12345", {{VK_HOME, ctrl | shift}}, Sel(0, 5),
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(plain, c.text);
+        user->Click(plain);
+        for (const Press &p : c.keys)
+            user->Key(p.first, p.second);
+        user->Pump();
+        EXPECT_EQ(Selection(plain), c.after);
+        EXPECT_EQ(user->Caret(), c.caret);
+        EXPECT_EQ(Text(plain), c.text);
+    }
+}
+
 TEST_F(EditContract, UndoIsOneLevelAndASecondUndoUndoesIt)
 {
     QT_DEPARTS("Ctrl+Z undoes many steps and Ctrl+Shift+Z redoes, as Linux users expect");
@@ -613,6 +855,17 @@ TEST_F(EditContract, CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd)
     Key(VK_RIGHT);
     Key(VK_DELETE, USER_CTRL);
     EXPECT_EQ(Text(plain), "1");
+
+    // With a selection: Ctrl+Backspace still does nothing, and Ctrl+Delete
+    // deletes the selection only.
+    SetWindowTextA(plain, "12345");
+    user->Click(plain);
+    SendMessageA(plain, EM_SETSEL, 1, 3);
+    Key(VK_BACK, USER_CTRL);
+    EXPECT_EQ(Text(plain), "12345");
+    EXPECT_EQ(Selection(plain), Sel(1, 3));
+    Key(VK_DELETE, USER_CTRL);
+    EXPECT_EQ(Text(plain), "145");
 }
 
 TEST_F(EditContract, CtrlASelectsEverything)
@@ -671,6 +924,51 @@ TEST_F(EditContract, CallsOnAWindowThatIsGoneFailWithInvalidWindowHandle)
         EXPECT_EQ(SendMessageA(gone, EM_GETMODIFY, 0, 0), 0);
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
     }
+}
+
+// Every message but WM_PAINT a window gets, while logging is on (its
+// paints are PaintingContract.EditingAFieldDoesNotRepaintItsWindow).
+std::vector<UINT> windowMessages;
+bool logWindowMessages;
+LRESULT CALLBACK LoggedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (logWindowMessages && message != WM_PAINT)
+        windowMessages.push_back(message);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Win32's edit control tells its parent of itself: WM_PARENTNOTIFY when
+// it is made and clicked, WM_COMMAND with EN_SETFOCUS when it takes the
+// focus and EN_UPDATE and EN_CHANGE for every change, typed or written,
+// WM_CTLCOLOREDIT when it paints.  win32.h has none of these messages and
+// the program's window procedure passes them to DefWindowProcA; the
+// Linux backends send the window none of them.
+TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
+{
+    DEPARTS_FROM_WIN32("the Linux backends send an edit control's parent no notification");
+    HWND w = MakeHost("Told", LoggedProc);
+    ASSERT_NE(w, (HWND)NULL);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    user->Pump();
+    windowMessages.clear();
+    logWindowMessages = true;
+    HWND field = MakeEdit(w, 10, 10, 200);
+    ASSERT_NE(field, (HWND)NULL);
+    user->Pump();
+    user->Click(field);
+    user->Type("12");
+    user->Pump();
+    Key(VK_BACK);
+    SetWindowTextA(field, "34");
+    SendMessageA(field, WM_CLOSE, 0, 0); // where it was is painted again
+    user->Pump();
+    logWindowMessages = false;
+    EXPECT_TRUE(windowMessages.empty()) << "the first of " << windowMessages.size()
+                                        << " messages: " << std::hex
+                                        << (windowMessages.empty() ? 0 : windowMessages[0]);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
 }
 
 } // namespace

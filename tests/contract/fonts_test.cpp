@@ -35,6 +35,26 @@ TEST_F(FontsContract, TheDcFontIsOfTheCodePagesCharacterSet)
     EXPECT_EQ(paintLog.tm.tmAscent + paintLog.tm.tmDescent, paintLog.tm.tmHeight);
 }
 
+// The stock System font of a code page 932 Windows, Japanese and bold
+// at 96 dpi, as Wine has it too.  The program reads its cell height
+// where it draws its labels in a font of its own.
+TEST_F(FontsContract, TheSystemFontHasWin32sMetricsInCodePage932)
+{
+    NEEDS_CODE_PAGE_932();
+    QT_DEPARTS("the DC font is the desktop's Japanese font, not Windows' System font");
+    InPaint(nullptr);
+    ASSERT_TRUE(paintLog.metrics);
+    const TEXTMETRICA &tm = paintLog.tm;
+    EXPECT_EQ(tm.tmHeight, 18);
+    EXPECT_EQ(tm.tmAscent, 16);
+    EXPECT_EQ(tm.tmDescent, 2);
+    EXPECT_EQ(tm.tmInternalLeading, 0);
+    EXPECT_EQ(tm.tmExternalLeading, 2);
+    EXPECT_EQ(tm.tmAveCharWidth, 8);
+    EXPECT_EQ(tm.tmMaxCharWidth, 16);
+    EXPECT_EQ(tm.tmWeight, 700);
+}
+
 // Asked for with FW_NORMAL or with no weight (0), the font is of
 // FW_NORMAL weight.
 TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
@@ -64,6 +84,35 @@ TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
         EXPECT_EQ(tm.tmWeight, FW_NORMAL);
         EXPECT_TRUE(DeleteObject(font));
     }
+}
+
+// Documented: DeleteObject of a font selected into a DC fails; once
+// deselected it is deleted, and a deleted font cannot be selected.
+TEST_F(FontsContract, ASelectedFontIsNotDeleted)
+{
+    NEEDS_CODE_PAGE_932();
+    WINE_DIFFERS("Wine's DeleteObject of a selected font is TRUE and deletes it when "
+                 "it is deselected");
+    HFONT font = NULL;
+    BOOL whileSelected = -1, deselected = -1;
+    HGDIOBJ back = NULL, afterDelete = (HGDIOBJ)1;
+    InPaint([&](HDC dc) {
+        font = CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, NULL);
+        if (font == NULL)
+            return;
+        HGDIOBJ before = SelectObject(dc, font);
+        whileSelected = DeleteObject(font);
+        back = SelectObject(dc, before);
+        deselected = DeleteObject(font);
+        afterDelete = SelectObject(dc, font);
+    });
+    ASSERT_NE(font, (HFONT)NULL);
+    EXPECT_FALSE(whileSelected);
+    EXPECT_EQ(back, (HGDIOBJ)font);
+    EXPECT_TRUE(deselected);
+    EXPECT_EQ(afterDelete, (HGDIOBJ)NULL);
 }
 
 TEST_F(FontsContract, DeletingAStockObjectDeletesNothing)

@@ -37,8 +37,7 @@ TEST_F(KernelContract, WsprintfWritesTheTextAndCountsItsBytes)
 // wsprintfA writes at most 1024 bytes, its terminating zero among them:
 // a longer result is cut to its first 1023 bytes and the bytes after
 // the 1024th are not touched.  The program joins its error message with
-// "%s%s" and does not read the count returned, which for a result of
-// 1023 bytes or more differs: Wine returns 1024, the Linux layers 1023.
+// "%s%s".  The count at the limit is the next case.
 TEST_F(KernelContract, WsprintfCutsItsResultAtItsBufferSize)
 {
     const size_t BUFFER = 1024;
@@ -60,6 +59,22 @@ TEST_F(KernelContract, WsprintfCutsItsResultAtItsBufferSize)
         EXPECT_EQ(out[kept], '\0');
         EXPECT_EQ(std::string(out.data() + BUFFER, 8), std::string(8, 'x'))
             << "written past the buffer's 1024 bytes";
+    }
+}
+
+// Cut at its limit, wsprintfA counts the 1023 bytes it stored, as the
+// documented return value is; Wine returns 1024 for every result of
+// 1023 bytes or more, one more than it stored.
+TEST_F(KernelContract, WsprintfCountsTheBytesItStoredAtItsLimit)
+{
+    DEPARTS_FROM_WIN32("wsprintfA at its limit returns the 1023 bytes stored; Wine 1024");
+    for (size_t total : {1022u, 1023u, 1024u, 3072u}) {
+        SCOPED_TRACE(total);
+        const std::string text(total, 'a');
+        std::vector<char> out(4096, 'x');
+        int n = wsprintfA(out.data(), "%s", text.c_str());
+        EXPECT_EQ(n, (int)strlen(out.data()));
+        EXPECT_EQ(n, total < 1023 ? (int)total : 1023);
     }
 }
 

@@ -300,6 +300,122 @@ TEST_F(MessagesContract, TypedTextReachesAWindowAsItsKeysAndCharacters)
     EXPECT_EQ(got, expected);
 }
 
+TEST_F(MessagesContract, AVkPacketCarriesItsCharactersUtf16UnitPressedAndReleased)
+{
+    // The high word of a VK_PACKET's lParam is the UTF-16 unit of the
+    // character (U+3042 here), where other keys have their scan code and
+    // flags, the same on the release; its WM_CHARs carry the repeat count.
+    NEEDS_CODE_PAGE_932();
+    const UINT VK_PACKET_ = 0xE7;
+    user->Type("\x82\xa0");
+    user->Pump();
+    std::vector<std::pair<UINT, DWORD>> got;
+    for (const MSG &m : hostLog.keys)
+        got.push_back({m.message, (DWORD)m.lParam});
+    const std::vector<std::pair<UINT, DWORD>> expected = {
+        {WM_KEYDOWN, 0x30420001}, {WM_CHAR, 1}, {WM_CHAR, 1}, {WM_KEYUP, 0x30420001},
+    };
+    EXPECT_EQ(got, expected);
+    ASSERT_EQ(hostLog.keys.size(), (size_t)4);
+    EXPECT_EQ(hostLog.keys[0].wParam, (WPARAM)VK_PACKET_);
+    EXPECT_EQ(hostLog.keys[3].wParam, (WPARAM)VK_PACKET_);
+}
+
+TEST_F(MessagesContract, TranslateMessageTypesAKeyTheProgramMadeItself)
+{
+    // A WM_KEYDOWN that no key sent: its character comes from the virtual
+    // key and the keys held (none), with the key's lParam; a VK_PACKET's
+    // from the UTF-16 unit in its high word, with only the repeat count.
+    NEEDS_CODE_PAGE_932();
+    const WPARAM VK_SPACE_ = 0x20, VK_PACKET_ = 0xE7;
+    struct Case {
+        WPARAM vk;
+        LPARAM lParam;
+        std::vector<WPARAM> chars;
+        LPARAM charParam;
+    };
+    const Case cases[] = {
+        {'A', 0x001E0001, {'a'}, 0x001E0001},
+        {'A', 1, {'a'}, 1},
+        {'7', 0x00080001, {'7'}, 0x00080001},
+        {VK_RETURN, 0x001C0001, {0x0D}, 0x001C0001},
+        {VK_BACK, 0x000E0001, {0x08}, 0x000E0001},
+        {VK_ESCAPE, 0x00010001, {0x1B}, 0x00010001},
+        {VK_TAB, 0x000F0001, {0x09}, 0x000F0001},
+        {VK_SPACE_, 0x00390001, {' '}, 0x00390001},
+        {VK_LEFT, 0x014B0001, {}, 0},
+        {VK_PACKET_, 0x30420001, {0x82, 0xA0}, 1},
+        {VK_PACKET_, 0x00250001, {'%'}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "vk 0x" << std::hex << c.vk << ", lParam 0x"
+                                          << c.lParam);
+        hostLog.keys.clear();
+        MSG m = {host, WM_KEYDOWN, c.vk, c.lParam, 0, {0, 0}};
+        EXPECT_TRUE(TranslateMessage(&m));
+        user->Pump();
+        std::vector<WPARAM> chars;
+        for (const MSG &k : hostLog.keys) {
+            EXPECT_EQ(k.message, (UINT)WM_CHAR);
+            EXPECT_EQ((DWORD)k.lParam, (DWORD)c.charParam);
+            chars.push_back(k.wParam);
+        }
+        EXPECT_EQ(chars, c.chars);
+    }
+}
+
+TEST_F(MessagesContract, ACharacterDispatchedToAFieldIsTyped)
+{
+    // A loop may dispatch a WM_CHAR or WM_KEYDOWN of its own to an edit
+    // control: the character is typed at the caret, folded by
+    // ES_UPPERCASE, and the control characters do what their keys do.
+    struct Case {
+        const char *name;
+        UINT message;
+        WPARAM wParam;
+        int start, end; // the selection before
+        bool upper;
+        const char *text;
+        Sel after;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"a digit at the caret", WM_CHAR, '7', 1, 1, false, "172", {2, 2}, true},
+        {"a letter, folded", WM_CHAR, 'a', 1, 1, true, "1A2", {2, 2}, true},
+        {"a space", WM_CHAR, ' ', 1, 1, false, "1 2", {2, 2}, true},
+        {"Backspace", WM_CHAR, 0x08, 1, 1, false, "2", {0, 0}, true},
+        {"Backspace on a selection", WM_CHAR, 0x08, 0, 2, false, "", {0, 0}, true},
+        {"Return", WM_CHAR, 0x0D, 1, 1, false, "12", {1, 1}, false},
+        {"Escape", WM_CHAR, 0x1B, 1, 1, false, "12", {1, 1}, false},
+        {"Tab", WM_CHAR, 0x09, 1, 1, false, "12", {1, 1}, false},
+        {"Ctrl+Backspace", WM_CHAR, 0x7F, 1, 1, false, "12", {1, 1}, false},
+        {"Ctrl+X cuts", WM_CHAR, 0x18, 0, 1, false, "2", {0, 0}, true},
+        {"Ctrl+C copies", WM_CHAR, 0x03, 0, 1, false, "12", {0, 1}, false},
+        {"Ctrl+V pastes", WM_CHAR, 0x16, 1, 1, false, "1xy2", {3, 3}, true},
+        {"Delete", WM_KEYDOWN, VK_DELETE, 1, 1, false, "1", {1, 1}, true},
+        {"Left", WM_KEYDOWN, VK_LEFT, 1, 1, false, "12", {0, 0}, false},
+        {"Home", WM_KEYDOWN, VK_HOME, 2, 2, false, "12", {0, 0}, false},
+        {"a key that types nothing", WM_KEYUP, 'A', 1, 1, false, "12", {1, 1}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        user->SetClipboard("xy");
+        HWND field = c.upper ? edit[0] : plain;
+        SetWindowTextA(field, "12");
+        SendMessageA(field, EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
+        const LPARAM bits = c.message == WM_KEYDOWN ? 0x01000001 : 1;
+        MSG m = {field, c.message, c.wParam, bits, 0, {0, 0}};
+        DispatchMessageA(&m);
+        user->Pump();
+        EXPECT_EQ(Text(field), c.text);
+        EXPECT_EQ(Selection(field), c.after);
+        EXPECT_EQ(Modified(field), c.modified);
+        if (c.wParam == 0x18 || c.wParam == 0x03) {
+            EXPECT_EQ(user->Clipboard(), "1");
+        }
+    }
+}
+
 TEST_F(MessagesContract, AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue)
 {
     // All three keys are queued before the first is handled.  The first

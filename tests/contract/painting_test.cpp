@@ -60,5 +60,190 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     user->Pump();
 }
 
+// The update rectangles and erase flags of two BeginPaint calls in one
+// WM_PAINT and of one outside it.
+struct Begun {
+    RECT rect;
+    BOOL fErase;
+};
+std::vector<Begun> begun;
+LRESULT CALLBACK TwoBeginPaintsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    for (int i = 0; i < 2; ++i) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        begun.push_back(Begun{ps.rcPaint, ps.fErase});
+        EndPaint(hwnd, &ps);
+    }
+    return 0;
+}
+
+bool operator==(const RECT &a, const RECT &b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The first paint of a window is of its whole client area (300 x 120 with
+// the classic caption and border: 294 x 95); a BeginPaint with nothing
+// left to paint, the second in a WM_PAINT or one outside WM_PAINT, has an
+// empty rectangle and nothing to erase, with a class brush or without.
+TEST_F(PaintingContract, ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
+{
+    const RECT client = {0, 0, 294, 95}, empty = {0, 0, 0, 0};
+    for (bool brush : {true, false}) {
+        SCOPED_TRACE(brush ? "a class brush" : "no class brush");
+        begun.clear();
+        HWND w = MakePainted("Begun", WS_CAPTION | WS_SYSMENU, brush, TwoBeginPaintsProc);
+        ASSERT_NE(w, (HWND)NULL);
+        ShowWindow(w, SW_SHOWNORMAL);
+        UpdateWindow(w);
+        user->Pump();
+        ASSERT_EQ(begun.size(), 2u) << "one paint";
+        PAINTSTRUCT ps;
+        ASSERT_NE(BeginPaint(w, &ps), (HDC)NULL);
+        begun.push_back(Begun{ps.rcPaint, ps.fErase});
+        EndPaint(w, &ps);
+        EXPECT_TRUE(begun[0].rect == client) << begun[0].rect.right << " x " << begun[0].rect.bottom;
+        EXPECT_EQ(begun[0].fErase != FALSE, !brush);
+        for (size_t i = 1; i < begun.size(); ++i) {
+            SCOPED_TRACE(i == 1 ? "the second in a paint" : "outside WM_PAINT");
+            EXPECT_TRUE(begun[i].rect == empty) << begun[i].rect.right << " x " << begun[i].rect.bottom;
+            EXPECT_FALSE(begun[i].fErase);
+        }
+        SendMessageA(w, WM_CLOSE, 0, 0);
+        user->Pump();
+    }
+}
+
+// A window's paints, counted.
+int windowPaints;
+LRESULT CALLBACK CountedPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    ++windowPaints;
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// A field repaints itself alone: clicking into it, moving between
+// fields, typing, editing keys and writes by the program send its window
+// no WM_PAINT.
+TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
+{
+    HWND w = MakeHost("Fields", CountedPaintProc);
+    ASSERT_NE(w, (HWND)NULL);
+    HWND first = MakeEdit(w, 10, 10, 200, WS_DLGFRAME);
+    HWND second = MakeEdit(w, 10, 50, 200);
+    ASSERT_NE(first, (HWND)NULL);
+    ASSERT_NE(second, (HWND)NULL);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    user->Pump();
+    windowPaints = 0;
+    user->Click(first);
+    user->Type("1234");
+    user->Pump();
+    EXPECT_EQ(windowPaints, 0) << "after a click and typing";
+    Key(VK_BACK);
+    Key(VK_LEFT);
+    Key(VK_HOME, USER_SHIFT);
+    Key(VK_DELETE);
+    EXPECT_EQ(windowPaints, 0) << "after the editing keys";
+    user->Click(second);
+    user->Type("5");
+    user->Pump();
+    EXPECT_EQ(windowPaints, 0) << "after moving to another field";
+    SetWindowTextA(first, "99");
+    SendMessageA(first, EM_SETSEL, 0, -1);
+    user->Pump();
+    EXPECT_EQ(windowPaints, 0) << "after writes by the program";
+    EXPECT_EQ(Text(first), "99");
+    EXPECT_EQ(Text(second), "5");
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+// Runs the loop until a timer set now ticks: every paint that was due
+// has come by then, as WM_PAINT comes out of the loop before WM_TIMER.
+void RunPendingPaints(User &user, HWND w)
+{
+    enum { PAINTED_TIMER = 9 };
+    SetTimer(w, PAINTED_TIMER, 10, NULL);
+    MSG m;
+    for (int n = 0; n < 10000; ++n) {
+        user.Tick();
+        if (!GetMessageA(&m, NULL, 0, 0))
+            break;
+        if (m.message == WM_TIMER && m.hwnd == w && m.wParam == PAINTED_TIMER)
+            break;
+        DispatchMessageA(&m);
+    }
+    KillTimer(w, PAINTED_TIMER);
+}
+
+// A field made in a shown window paints itself alone; destroyed or
+// hidden, it uncovers its place in the window, which is painted again.
+TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
+{
+    HWND w = MakeHost("Uncovered", CountedPaintProc);
+    ASSERT_NE(w, (HWND)NULL);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    user->Pump();
+    windowPaints = 0;
+    HWND first = MakeEdit(w, 10, 10, 200);
+    ASSERT_NE(first, (HWND)NULL);
+    user->Pump();
+    RunPendingPaints(*user, w);
+    EXPECT_EQ(windowPaints, 0) << "a field made";
+    SendMessageA(first, WM_CLOSE, 0, 0);
+    user->Pump();
+    RunPendingPaints(*user, w);
+    EXPECT_GE(windowPaints, 1) << "a field destroyed";
+    int before = windowPaints;
+    HWND second = MakeEdit(w, 10, 50, 200);
+    ASSERT_NE(second, (HWND)NULL);
+    user->Pump();
+    RunPendingPaints(*user, w);
+    EXPECT_EQ(windowPaints, before) << "a field made";
+    ShowWindow(second, SW_HIDE_);
+    user->Pump();
+    RunPendingPaints(*user, w);
+    EXPECT_GT(windowPaints, before) << "a field hidden";
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+// A window destroyed inside its paint: EndPaint after it is TRUE, as
+// Win32's EndPaint always is.
+LRESULT CALLBACK DestroyedInPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    ++paintLog.paints;
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    paintLog.endPaint = EndPaint(hwnd, &ps);
+    return 0;
+}
+
+TEST_F(PaintingContract, EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint)
+{
+    paintLog = PaintLog();
+    HWND w = MakePainted("Ends", WS_CAPTION | WS_SYSMENU, true, DestroyedInPaintProc);
+    ASSERT_NE(w, (HWND)NULL);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    user->Pump();
+    ASSERT_EQ(paintLog.paints, 1);
+    EXPECT_TRUE(paintLog.endPaint);
+}
+
 } // namespace
 } // namespace contract

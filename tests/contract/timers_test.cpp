@@ -61,6 +61,10 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
     user->Pump();
 }
 
+// On a window that is gone, SetTimer and KillTimer fail with
+// ERROR_INVALID_HANDLE, not the ERROR_INVALID_WINDOW_HANDLE of the other
+// window calls; KillTimer of no such timer on a live window fails with
+// ERROR_INVALID_PARAMETER; calls that succeed leave the last error.
 TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
 {
     // Every timer of the window goes, not only the first: none ticks
@@ -71,8 +75,15 @@ TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
     ASSERT_EQ(SetTimer(w, 3, 10, NULL), (UINT_PTR)3);
     SendMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_FALSE(KillTimer(w, 2));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE_);
     EXPECT_FALSE(KillTimer(w, 3));
-    EXPECT_EQ(SetTimer(w, 4, 50, NULL), (UINT_PTR)0);
+    EXPECT_FALSE(KillTimer(host, 2)); // a live window without that timer
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_);
+    EXPECT_EQ(SetTimer(host, 4, 50, NULL), (UINT_PTR)4);
+    EXPECT_TRUE(KillTimer(host, 4));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_) << "success leaves it";
+    EXPECT_EQ(SetTimer(w, 5, 50, NULL), (UINT_PTR)0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE_);
     ASSERT_NE(SetTimer(host, 1, 30, NULL), (UINT_PTR)0);
     int guard = 0, gone = 0;
     MSG m;
@@ -163,6 +174,57 @@ TEST_F(TimersContract, SetTimerOnATimerThatRunsGivesItTheNewPeriod)
     KillTimer(host, 1);
     KillTimer(host, 2);
     EXPECT_EQ(first, (UINT_PTR)1);
+}
+
+// Every tick of two timers, counted, each written to a field: the
+// written text keeps the Qt layer's idle rule from stopping the timers.
+int shortTicks, longTicks;
+HWND tickField;
+LRESULT CALLBACK TwoTimersProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER) {
+        ++(wParam == 1 ? shortTicks : longTicks);
+        SetWindowTextA(tickField, std::to_string(shortTicks + longTicks).c_str());
+        return 0;
+    }
+    return PaintProc(hwnd, message, wParam, lParam);
+}
+
+// Runs the loop until the short timer (id 1) has ticked that often more.
+void RunShortTicks(User &user, int more)
+{
+    int until = shortTicks + more;
+    Watchdog watchdog("ticks of the short timer", WAIT_SECONDS);
+    MSG m;
+    for (int n = 0; n < 100000 && shortTicks < until; ++n) {
+        user.Tick();
+        if (!GetMessageA(&m, NULL, 0, 0))
+            break;
+        DispatchMessageA(&m);
+    }
+    ASSERT_EQ(shortTicks, until) << "the short timer stopped ticking";
+}
+
+// A period above USER_TIMER_MAXIMUM (0x7FFFFFFF ms, about 24.8 days) is
+// that maximum: 0xFFFFFFFF and 0x80000000 wait as long as it, also once
+// the clock has moved on from 0, where a period that wrapped around the
+// clock would be due at once.
+TEST_F(TimersContract, APeriodAboveTheMaximumWaitsTheMaximum)
+{
+    shortTicks = longTicks = 0;
+    tickField = plain;
+    HWND w = MakePainted("Longest", WS_CAPTION | WS_SYSMENU, true, TwoTimersProc);
+    ASSERT_NE(w, (HWND)NULL);
+    ASSERT_EQ(SetTimer(w, 1, 20, NULL), (UINT_PTR)1);
+    RunShortTicks(*user, 3); // the clock moves
+    EXPECT_EQ(SetTimer(w, 2, 0xFFFFFFFFu, NULL), (UINT_PTR)2);
+    EXPECT_EQ(SetTimer(w, 3, 0x80000000u, NULL), (UINT_PTR)3);
+    RunShortTicks(*user, 20);
+    EXPECT_EQ(longTicks, 0);
+    EXPECT_TRUE(KillTimer(w, 2));
+    EXPECT_TRUE(KillTimer(w, 3));
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
 }
 
 } // namespace

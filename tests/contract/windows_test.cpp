@@ -5,6 +5,7 @@
 #include <ctype.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace contract {
 namespace {
@@ -195,6 +196,106 @@ TEST_F(WindowsContract, ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField)
     Key(VK_RIGHT);
     EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
     EXPECT_EQ(Text(edit[0]), "1");
+}
+
+TEST_F(WindowsContract, ShowingAWindowAlreadyShownLeavesTheFocusInItsField)
+{
+    TypeInto(edit[0], "1");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    EXPECT_TRUE(ShowWindow(host, SW_SHOWNORMAL)); // it was visible
+    EXPECT_TRUE(ShowWindow(edit[1], SW_SHOWNORMAL));
+    user->Pump();
+    EXPECT_EQ(user->Focus(), edit[0]);
+    TypeInto(edit[0], "2");
+    EXPECT_EQ(Text(edit[0]), "12");
+}
+
+TEST_F(WindowsContract, AFieldThatGoesWithTheFocusGivesItToItsWindow)
+{
+    // Hidden or destroyed with the focus, a field gives it to its parent
+    // window, and keys go to the window; another field's going does not
+    // move the focus.
+    struct Case {
+        const char *name;
+        std::function<void(HWND)> away;
+    };
+    const Case cases[] = {
+        {"hidden", [](HWND w) { EXPECT_TRUE(ShowWindow(w, SW_HIDE_)); }},
+        {"sent WM_CLOSE", [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND focused = MakeEdit(host, 10, 130, 50), other = MakeEdit(host, 70, 130, 50);
+        ASSERT_NE(focused, (HWND)NULL);
+        ASSERT_NE(other, (HWND)NULL);
+        TypeInto(focused, "1");
+        ASSERT_EQ(user->Focus(), focused);
+        c.away(other);
+        user->Pump();
+        EXPECT_EQ(user->Focus(), focused);
+        c.away(focused);
+        user->Pump();
+        EXPECT_EQ(user->Focus(), host);
+        hostLog.keysDown.clear();
+        Key(VK_RIGHT);
+        EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
+        SendMessageA(focused, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(WindowsContract, AClickWhereAHiddenFieldIsLeavesTheFocus)
+{
+    // A hidden field takes no click: the focus stays in the field that had
+    // it, and what is typed goes there.
+    TypeInto(edit[0], "1");
+    EXPECT_TRUE(ShowWindow(edit[1], SW_HIDE_));
+    user->Pump();
+    user->Click(edit[1]);
+    user->Pump();
+    EXPECT_EQ(user->Focus(), edit[0]);
+    user->Type("2");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "12");
+    EXPECT_EQ(Text(edit[1]), "");
+}
+
+TEST_F(WindowsContract, WhenTheActiveWindowGoesTheWindowActiveBeforeItTakesTheFocusItself)
+{
+    // A second top-level window shown takes the focus; closed or hidden
+    // it gives the focus back to the window active before it, to the
+    // window itself even where one of its fields had it.
+    struct Case {
+        const char *name;
+        bool fromField;
+        bool close;
+    };
+    const Case cases[] = {
+        {"closed, the host had the focus", false, true},
+        {"closed, a field had the focus", true, true},
+        {"hidden, the host had the focus", false, false},
+        {"hidden, a field had the focus", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromField)
+            TypeInto(edit[0], "1");
+        ASSERT_EQ(user->Focus(), c.fromField ? edit[0] : host);
+        HWND second = MakePainted("Second", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true);
+        ASSERT_NE(second, (HWND)NULL);
+        user->Pump();
+        ASSERT_EQ(user->Focus(), second);
+        if (c.close)
+            SendMessageA(second, WM_CLOSE, 0, 0);
+        else
+            EXPECT_TRUE(ShowWindow(second, SW_HIDE_));
+        user->Pump();
+        EXPECT_EQ(user->Focus(), host);
+        hostLog.keysDown.clear();
+        Key(VK_RIGHT);
+        EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
+        SendMessageA(second, WM_CLOSE, 0, 0);
+        user->Pump();
+    }
 }
 
 TEST_F(WindowsContract, UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt)

@@ -333,10 +333,24 @@ bool KeysToAField()
     return false;
 }
 
+int Flags()
+{
+    int n = 0;
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        n += SendMessageA(hwndField[i], EM_GETMODIFY, 0, 0) != 0;
+    return n;
+}
+
 /* Input the program's loop must take (a key to the main window or a box,
- * an answer, the window itself) waits for the tick of any flag set. */
+ * an answer, the window itself) waits for the tick of any flag set.
+ * Failures wait while two flags are set: the tick of the first would stop
+ * in the error notice, and the timer, going on in the notice's loop,
+ * would handle the second before the program settles, two ticks where
+ * the rules check one. */
 bool WaitFirst(QtRun &r, Kind kind)
 {
+    if (kind == Kind::FAIL)
+        return Flags() > 1;
     bool forLoop = kind == Kind::ANSWER || kind == Kind::WINDOW ||
                    ((kind == Kind::KEY || kind == Kind::TYPE) && !KeysToAField());
     if (!forLoop)

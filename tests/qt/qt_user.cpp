@@ -38,7 +38,8 @@ const KeyName keyNames[] = {
     {VK_END, Qt::Key_End},        {VK_HOME, Qt::Key_Home},
     {VK_LEFT, Qt::Key_Left},      {VK_RIGHT, Qt::Key_Right},
     {VK_DELETE, Qt::Key_Delete},  {VK_F4, Qt::Key_F4},
-    {0x2D, Qt::Key_Insert},
+    {0x2D, Qt::Key_Insert}, // VK_INSERT; win32.h leaves out these three
+    {0x26, Qt::Key_Up}, {0x28, Qt::Key_Down}, // VK_UP, VK_DOWN
 };
 
 bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
