@@ -88,6 +88,11 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.edit); }},
         {"a class named by an atom", "CreateWindowExA: a class named by an atom",
          [](Refused &t) { t.Create(0, MAKEINTRESOURCEA(0xC001), 0, NULL); }},
+        {"a size of the system's choosing", "CreateWindowExA: a size of CW_USEDEFAULT",
+         [](Refused &t) {
+             CreateWindowExA(0, "RefusedHost", "", WS_CAPTION, 0, 0, CW_USEDEFAULT, 0, NULL,
+                             NULL, t.user->Instance(), NULL);
+         }},
         {"maximising", "ShowWindow: a show command",
          [](Refused &t) { ShowWindow(t.host, SW_MAXIMIZE_); }},
         {"minimising", "ShowWindow: a show command",
@@ -188,6 +193,18 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%.1f", 1.5);
+         }},
+        // Win32 writes a flag out of its order as text, and garbage for
+        // '#' on a decimal.
+        {"flags out of order", "wsprintfA: a conversion other than",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%#-5x", 255);
+         }},
+        {"'#' on a decimal", "wsprintfA: a conversion other than",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%#d", 5);
          }},
         {"a long", "wsprintfA: a conversion other than",
          [](Refused &) {

@@ -2,8 +2,10 @@
  *
  * RegisterClassExA gives 0 with ERROR_INVALID_PARAMETER for a record of
  * the wrong size or without a name; 0 for an empty name, the last error
- * untouched; 0 with ERROR_CLASS_ALREADY_EXISTS for a name already taken,
- * in any case of its letters; otherwise an atom from 0xC001 up.  A class
+ * untouched; 0 with ERROR_INSUFFICIENT_BUFFER for a name of more than 255
+ * characters; 0 with ERROR_CLASS_ALREADY_EXISTS for a name already taken,
+ * in any case of its letters (full-width, Greek and Cyrillic ones too);
+ * otherwise an atom from 0xC001 up.  A class
  * without a window procedure is registered, and CreateWindowExA makes no
  * window of it (ERROR_INVALID_WINDOW_HANDLE, user.cpp).  These are
  * Win32's rules as Wine shows them (platform/contract.md, Classes and
@@ -24,12 +26,18 @@
 #include "kernel.h"
 #include "unsupported.h"
 
+#include "codepage.h"
+
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <deque>
 #include <string>
 
+
+/* The longest class name, in characters. */
+enum { MAX_CLASS_NAME = 255 };
 
 struct Class {
     std::string name;
@@ -40,17 +48,24 @@ struct Class {
  * to stay put as classes are added. */
 static std::deque<Class> classes;
 
+/* A class name as Win32 keeps it: its characters, in code page 932 in
+ * UTF-16, each in upper case; in another code page its bytes. */
+static std::u16string NameKey(const char *name)
+{
+    std::u16string key;
+    if (GetACP() == TV_ANSI_CODE_PAGE)
+        TvCp932ToUtf16(name, strlen(name), &key);
+    else
+        for (const char *p = name; *p != '\0'; ++p)
+            key += (char16_t)(unsigned char)*p;
+    for (char16_t &u : key)
+        u = TvCp932Upper(u);
+    return key;
+}
+
 bool TvSameClassName(const char *a, const char *b)
 {
-    for (;; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'a' && x <= 'z') x = (char)(x - 32);
-        if (y >= 'a' && y <= 'z') y = (char)(y - 32);
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
+    return NameKey(a) == NameKey(b);
 }
 
 bool TvIsEditClass(const char *name)
@@ -85,6 +100,10 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
         TvUnsupported("common", "RegisterClassExA", unsupported);
     if (wc->lpszClassName[0] == '\0')
         return 0;
+    if (NameKey(wc->lpszClassName).size() > MAX_CLASS_NAME) {
+        TvSetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
     if (TvFindClass(wc->lpszClassName) != NULL ||
         TvIsEditClass(wc->lpszClassName)) {
         TvSetLastError(ERROR_CLASS_ALREADY_EXISTS);

@@ -148,3 +148,15 @@ std::string TvCp932RoundTrip(const char *bytes, size_t count)
     TvCp932ToUtf16(bytes, count, &wide);
     return TvUtf16ToCp932(wide.data(), wide.size());
 }
+
+char16_t TvCp932Upper(char16_t u)
+{
+    if ((u >= 'a' && u <= 'z') || (u >= 0xFF41 && u <= 0xFF5A) ||
+        (u >= 0x03B1 && u <= 0x03C9 && u != 0x03C2) || (u >= 0x0430 && u <= 0x044F))
+        return (char16_t)(u - 0x20);
+    if (u == 0x0451)
+        return 0x0401;
+    if (u >= 0x2170 && u <= 0x217F)
+        return (char16_t)(u - 0x10);
+    return u;
+}

@@ -43,6 +43,11 @@ bool TvCp932ToUtf16(const char *bytes, size_t count, std::u16string *out);
  * becomes '?'. */
 std::string TvUtf16ToCp932(const char16_t *text, size_t count);
 
+/* The upper case of a letter code page 932 holds in both cases (ASCII,
+ * full-width Latin, Greek, Cyrillic with yo, small Roman numerals);
+ * anything else unchanged. */
+char16_t TvCp932Upper(char16_t u);
+
 /* What a field holds once count bytes are written into it: the bytes
  * through UTF-16 and back, as Win32's edit control keeps its text in
  * UTF-16.  Defined characters with one code are unchanged; the rest as

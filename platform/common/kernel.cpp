@@ -12,9 +12,11 @@
  * "Win32:" what it does instead; the case whose skip marks it, or
  * "no case" and why.
  *  - wsprintfA stops the process with one line (unsupported.h) at any
- *    conversion but %c, %d, %i, %u, %x, %X, %s and %% (flags, width and
- *    precision allowed).  Win32 (seen under Wine): writes "f" for %f, the
- *    letter of an unknown conversion, and reads a 32-bit long for %ld.
+ *    conversion but %c, %d, %i, %u, %x, %X, %s and %% (a width, a
+ *    precision but on %c, and the flags in the order -, #, 0, # on %x and
+ *    %X only, allowed).  Win32 (seen under Wine): writes "f" for %f, the
+ *    letter of an unknown conversion, a flag out of order as text, and
+ *    reads a 32-bit long for %ld.
  *    no case: the program uses only %s; the refusal is checked by
  *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike.
  *  - wsprintfA cut at its limit of 1024 bytes returns 1023, the bytes it
@@ -36,6 +38,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 static DWORD lastError;
 static UINT reportedCodePage = TV_ANSI_CODE_PAGE;
@@ -60,43 +64,117 @@ DWORD WINAPI GetLastError(void)
     return lastError;
 }
 
-/* Stops the process at a conversion of format that the C library would
- * not write as wsprintfA does: the flags "-#0", a width and a precision
- * in digits, and the types c, d, i, u, x, X and s (and %%) are the same in
- * both; a size prefix (long is 64 bits here), a '*', %p, the wide and the
- * floating-point conversions (Win32 has none) are not. */
-static void CheckWsprintfFormat(LPCSTR format)
+/* One conversion of wsprintfA's format, as Win32 writes it (seen under
+ * Wine): the flags in the order '-', '#', '0'; a precision is the least
+ * number of characters of a number, its sign among them, and the most
+ * bytes of a string, 0 meaning no limit; '#' puts 0x or 0X before the
+ * digits of %x and %X, zero too, outside the width; the width pads with
+ * spaces, or with '0' before a number's digits. */
+struct WsprintfSpec {
+    bool left = false, prefix = false, zeros = false;
+    int width = 0, precision = -1;
+    char type = 0;
+};
+
+[[noreturn]] static void RefuseWsprintf(void)
 {
-    for (const char *p = format; *p != '\0'; ++p) {
-        if (*p != '%')
-            continue;
-        ++p;
-        while (*p == '-' || *p == '#' || *p == '0')
-            ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        if (*p == '.')
-            for (++p; *p >= '0' && *p <= '9'; ++p) {
-            }
-        if (*p == '\0' || strchr("cdiuxXs%", *p) == NULL)
-            TvUnsupported("common", "wsprintfA",
-                          "a conversion other than %c, %d, %i, %u, %x, %X and %s");
+    TvUnsupported("common", "wsprintfA",
+                  "a conversion other than %c, %d, %i, %u, %x, %X and %s (with the flags "
+                  "-, # and 0 in that order, # on %x and %X only, and a precision on "
+                  "numbers and strings)");
+}
+
+/* Reads the conversion after a '%' at *p; the process stops at one that
+ * Win32 writes otherwise than below, or the program has no use for. */
+static WsprintfSpec ReadWsprintfSpec(const char **p)
+{
+    WsprintfSpec spec;
+    const char *q = *p;
+    if (*q == '-') spec.left = true, ++q;
+    if (*q == '#') spec.prefix = true, ++q;
+    if (*q == '0') spec.zeros = true, ++q;
+    for (; *q >= '0' && *q <= '9'; ++q)
+        spec.width = spec.width * 10 + (*q - '0');
+    if (*q == '.')
+        for (spec.precision = 0, ++q; *q >= '0' && *q <= '9'; ++q)
+            spec.precision = spec.precision * 10 + (*q - '0');
+    spec.type = *q;
+    if (*q == '\0' || strchr("cdiuxXs%", *q) == NULL ||
+        (spec.prefix && *q != 'x' && *q != 'X') ||
+        (*q == '%' && q != *p) || (*q == 'c' && spec.precision >= 0))
+        RefuseWsprintf();
+    *p = q + 1;
+    return spec;
+}
+
+/* The text of one conversion, its argument taken from args. */
+static std::string WsprintfConversion(const WsprintfSpec &spec, va_list *args)
+{
+    std::string body, prefix;
+    bool number = false;
+    switch (spec.type) {
+    case '%':
+        return "%";
+    case 'c':
+        body = std::string(1, (char)va_arg(*args, int));
+        break;
+    case 's': {
+        const char *s = va_arg(*args, const char *);
+        body = s != NULL ? s : "(null)";
+        if (spec.precision > 0 && body.size() > (size_t)spec.precision)
+            body.resize((size_t)spec.precision);
+        break;
     }
+    default: {
+        number = true;
+        char digits[16];
+        if (spec.type == 'd' || spec.type == 'i') {
+            int v = va_arg(*args, int);
+            snprintf(digits, sizeof digits, "%u", v < 0 ? 0u - (unsigned)v : (unsigned)v);
+            prefix = v < 0 ? "-" : "";
+        } else {
+            unsigned v = va_arg(*args, unsigned);
+            snprintf(digits, sizeof digits, spec.type == 'u' ? "%u" : spec.type == 'x' ? "%x" : "%X", v);
+        }
+        body = digits;
+        if (spec.precision > 0 && prefix.size() + body.size() < (size_t)spec.precision)
+            body.insert(0, (size_t)spec.precision - prefix.size() - body.size(), '0');
+    }
+    }
+    size_t length = prefix.size() + body.size();
+    if (length < (size_t)spec.width) {
+        size_t pad = (size_t)spec.width - length;
+        if (spec.left)
+            body.append(pad, ' ');
+        else if (spec.zeros && number)
+            body.insert(0, pad, '0');
+        else
+            prefix.insert(0, pad, ' ');
+    }
+    if (spec.prefix)
+        prefix += spec.type == 'x' ? "0x" : "0X";
+    return prefix + body;
 }
 
 int WINAPIV wsprintfA(LPSTR out, LPCSTR format, ...)
 {
     enum { WSPRINTF_LIMIT = 1024 };
-    CheckWsprintfFormat(format);
+    std::string text;
     va_list args;
     va_start(args, format);
-    int n = vsnprintf(out, WSPRINTF_LIMIT, format, args);
-    va_end(args);
-    if (n < 0) {
-        out[0] = '\0';
-        return 0;
+    for (const char *p = format; *p != '\0';) {
+        if (*p != '%') {
+            text += *p++;
+            continue;
+        }
+        ++p;
+        text += WsprintfConversion(ReadWsprintfSpec(&p), &args);
     }
-    return n < WSPRINTF_LIMIT ? n : WSPRINTF_LIMIT - 1;
+    va_end(args);
+    size_t n = text.size() < WSPRINTF_LIMIT ? text.size() : WSPRINTF_LIMIT - 1;
+    memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return (int)n;
 }
 
 BYTE TvCharsetOfCodePage(UINT codePage)

@@ -18,8 +18,8 @@
  *  - Only what the program uses: top-level windows of registered classes
  *    (no class named by an atom, no class menu) with edit controls as
  *    their children, no extended styles, no menus, no owned top-level
- *    windows; ShowWindow with SW_HIDE, SW_SHOWNORMAL, SW_SHOW and
- *    SW_SHOWDEFAULT; to an edit control only the edit messages of win32.h,
+ *    windows, no size of CW_USEDEFAULT; ShowWindow with SW_HIDE,
+ *    SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an edit control only the edit messages of win32.h,
  *    WM_CLOSE and WM_DESTROY, and from a loop's DispatchMessageA also
  *    WM_KEYDOWN, WM_KEYUP and WM_CHAR; MB_OK boxes and beeps; the stock icon, icon
  *    101 and the arrow; CreateFontA of the DC font only (SHIFTJIS_CHARSET,

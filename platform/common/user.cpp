@@ -30,7 +30,11 @@ bool TvCheckLive(bool live)
 
 bool TvCheckCreationClass(const char *backend, LPCSTR className, TvCreation *made)
 {
-    if (className == NULL || (uintptr_t)className >> 16 == 0)
+    if (className == NULL) { /* no class is no class registered */
+        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return false;
+    }
+    if ((uintptr_t)className >> 16 == 0)
         TvUnsupported(backend, "CreateWindowExA", "a class named by an atom");
     made->isEdit = TvIsEditClass(className);
     made->wc = made->isEdit ? NULL : TvFindClass(className);
@@ -56,6 +60,15 @@ bool TvCheckCreationStyle(const char *backend, const TvCreation &made, DWORD exS
                                                 parentIsEdit, menu))
         TvUnsupported(backend, "CreateWindowExA", problem);
     return true;
+}
+
+void TvTopLevelSize(const char *backend, int *width, int *height)
+{
+    enum { MIN_WIDTH = 112, MIN_HEIGHT = 27 };
+    if (*width == CW_USEDEFAULT || *height == CW_USEDEFAULT)
+        TvUnsupported(backend, "CreateWindowExA", "a size of CW_USEDEFAULT");
+    *width = *width < MIN_WIDTH ? MIN_WIDTH : *width;
+    *height = *height < MIN_HEIGHT ? MIN_HEIGHT : *height;
 }
 
 bool TvFailedWrites::Take()
@@ -236,6 +249,20 @@ int TvCopyText(const std::string &text, LPSTR buffer, int size)
 {
     size_t n = text.size() < (size_t)size - 1 ? text.size() : (size_t)size - 1;
     memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return (int)n;
+}
+
+int TvCopyTitle(const std::string &title, LPSTR buffer, int size)
+{
+    size_t room = (size_t)size - 1, n = 0;
+    while (n < title.size()) {
+        size_t next = n + (TvIsLeadByte(title[n]) && n + 1 < title.size() ? 2 : 1);
+        if (next > room)
+            break;
+        n = next;
+    }
+    memcpy(buffer, title.data(), n);
     buffer[n] = '\0';
     return (int)n;
 }

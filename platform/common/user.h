@@ -100,6 +100,12 @@ Window *TvNewWindow(const char *backend, Windows &windows, LPCSTR className,
     return w;
 }
 
+/* CreateWindowExA's size of a top-level window, as Win32 makes it (seen
+ * under Wine): a negative width or height counts as 0, and the window is
+ * at least 112 x 27, the least its caption takes.  CW_USEDEFAULT, a size
+ * of the system's choosing, stops the process. */
+void TvTopLevelSize(const char *backend, int *width, int *height);
+
 /* The first live top-level window of the class (TvTestFindWindow). */
 template <class Windows, class Live>
 HWND TvFindTopLevel(const Windows &windows, const char *className, Live live)
@@ -163,11 +169,12 @@ bool TvDispatchTimerProc(const MSG *msg, DWORD time);
 void TvCheckDispatchedEditMessage(const char *backend, UINT message);
 
 /* DispatchMessageA: the TIMERPROC, or the window's procedure (call) if
- * the window is live. */
+ * the window is live; 0 for a message of no window, and 0 with
+ * ERROR_INVALID_WINDOW_HANDLE for one of a window that is not live. */
 template <class Live, class Call>
 LRESULT TvDispatch(const char *backend, const MSG *msg, DWORD time, Live live, Call call)
 {
-    if (TvDispatchTimerProc(msg, time) || !live(msg->hwnd))
+    if (TvDispatchTimerProc(msg, time) || msg->hwnd == NULL || !TvCheckLive(live(msg->hwnd)))
         return 0;
     if (msg->hwnd->isEdit)
         TvCheckDispatchedEditMessage(backend, msg->message);
@@ -188,11 +195,12 @@ LRESULT TvSend(const char *backend, Window *hwnd, UINT message, WPARAM wParam,
 }
 
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
- * it (destroy); false for a window that is not live. */
+ * it (destroy); false for no window, the last error untouched, and for
+ * a window that is not live. */
 template <class Window, class Live, class Destroy>
 bool TvDefault(Window *hwnd, UINT message, Live live, Destroy destroy)
 {
-    if (!TvCheckLive(live(hwnd)))
+    if (hwnd == NULL || !TvCheckLive(live(hwnd)))
         return false;
     if (message == WM_CLOSE)
         destroy(hwnd);
@@ -452,6 +460,9 @@ BOOL TvDeleteObject(HGDIOBJ object, const Windows &windows, Fonts &fonts)
 bool TvClearBuffer(LPSTR buffer, int size);
 /* As much of text as the buffer holds, with its zero; the bytes copied. */
 int TvCopyText(const std::string &text, LPSTR buffer, int size);
+/* The same for a window's title: a double-byte character the buffer has
+ * no room for is left out whole, as Win32 copies a title. */
+int TvCopyTitle(const std::string &title, LPSTR buffer, int size);
 /* The bytes a field holds once bytes are written or typed into it: in
  * code page 932 their round trip through UTF-16 (codepage.h), as Win32's
  * edit control keeps its text (EditContract.AFieldKeepsItsTextInUtf16);

@@ -311,6 +311,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     if (w == NULL)
         return NULL;
     w->exStyle = exStyle;
+    if (w->parent == NULL)
+        TvTopLevelSize(BACKEND, &width, &height);
     if (x == CW_USEDEFAULT)
         x = y = 0;
     w->rect.left = x;
@@ -325,7 +327,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
         w->edit.upper = (style & ES_UPPERCASE) != 0;
         w->edit.text = w->edit.upper ? Fold(text) : text;
     } else {
-        w->title = text;
+        w->title = TvFieldBytes(text);
     }
     if (CallProc(w, WM_CREATE, 0, 0) == -1) {
         DestroyTree(w);
@@ -832,14 +834,7 @@ static std::string Fold(const std::string &s)
         }
         std::u16string wide;
         TvCp932ToUtf16(ch.data(), ch.size(), &wide);
-        char16_t u = wide.size() == 1 ? wide[0] : 0, upper = u;
-        if ((u >= 0xFF41 && u <= 0xFF5A) || (u >= 0x03B1 && u <= 0x03C9 && u != 0x03C2) ||
-            (u >= 0x0430 && u <= 0x044F))
-            upper = (char16_t)(u - 0x20);
-        else if (u == 0x0451)
-            upper = 0x0401;
-        else if (u >= 0x2170 && u <= 0x217F)
-            upper = (char16_t)(u - 0x10);
+        char16_t u = wide.size() == 1 ? wide[0] : 0, upper = TvCp932Upper(u);
         std::string folded = upper != u ? TvUtf16ToCp932(&upper, 1) : ch;
         out += folded.size() == 2 ? folded : ch;
     }
@@ -1105,7 +1100,9 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
     bool room = TvClearBuffer(buffer, size);
     if (!CheckWindow(hwnd) || !room)
         return 0;
-    return TvCopyText(hwnd->isEdit ? hwnd->edit.text : hwnd->title, buffer, size);
+    if (!hwnd->isEdit)
+        return TvCopyTitle(hwnd->title, buffer, size);
+    return TvCopyText(hwnd->edit.text, buffer, size);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
@@ -1114,7 +1111,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
         return FALSE;
     std::string s = text != NULL ? text : "";
     if (!hwnd->isEdit) {
-        hwnd->title = s;
+        hwnd->title = TvFieldBytes(s);
         return TRUE;
     }
     EditState &e = hwnd->edit;

@@ -27,6 +27,11 @@
  *    or not it needs a paint: right after ShowWindow the first paint comes
  *    from the loop.  Win32: at once, and only when it needs one.
  *    WindowsContract.UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt
+ *  - main gives WinMain SW_SHOWDEFAULT and, as its command line, the
+ *    arguments Qt leaves, joined by spaces.  Win32: the show command the
+ *    starter asked for, and the command line as typed, quotes and all.
+ *    no case: the program hands the show command to ShowWindow, which
+ *    shows the window for either, and reads no command line.
  *  - WM_CREATE's lParam is 0; MSG.time counts ms since the application
  *    started.  Win32: a CREATESTRUCT; ms since the system started.  no
  *    case: the program reads neither, and a case would hold only that
@@ -554,7 +559,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     if (w->isEdit) {
         MakeEdit(w, x, y, width, height, title);
     } else {
-        w->title = title != NULL ? title : "";
+        TvTopLevelSize(BACKEND, &width, &height);
+        w->title = TvFieldBytes(title != NULL ? title : "");
         MakeFrame(w, *wc, x, y, width, height, title);
     }
     liveWindows.insert(w);
@@ -1707,8 +1713,9 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
     bool room = TvClearBuffer(buffer, size);
     if (!CheckWindow(hwnd) || !room)
         return 0;
-    return TvCopyText(hwnd->isEdit ? QtToAnsi(EditOf(hwnd)->text()) : hwnd->title, buffer,
-                      size);
+    if (!hwnd->isEdit)
+        return TvCopyTitle(hwnd->title, buffer, size);
+    return TvCopyText(QtToAnsi(EditOf(hwnd)->text()), buffer, size);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
@@ -1716,7 +1723,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     if (!CheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
     if (!hwnd->isEdit) {
-        hwnd->title = text != NULL ? text : "";
+        hwnd->title = TvFieldBytes(text != NULL ? text : "");
         hwnd->widget->setWindowTitle(FromAnsi(text));
         return TRUE;
     }

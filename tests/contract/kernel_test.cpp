@@ -15,7 +15,7 @@ TEST_F(KernelContract, LstrlenCountsBytesBeforeTheZero)
     EXPECT_EQ(lstrlenA(NULL), 0);
 }
 
-// The conversions wsprintfA shares with the C library's printf, with
+// The conversions wsprintfA writes as the C library's printf does, with
 // flags, width and precision; the Linux layers refuse the others.
 TEST_F(KernelContract, WsprintfWritesTheTextAndCountsItsBytes)
 {
@@ -32,6 +32,45 @@ TEST_F(KernelContract, WsprintfWritesTheTextAndCountsItsBytes)
     EXPECT_STREQ(out, "  a|b  |x");
     EXPECT_EQ(wsprintfA(out, "%s", ""), 0);
     EXPECT_STREQ(out, "");
+}
+
+// Where Win32's wsprintfA writes otherwise than printf: a precision is
+// the least length of a number with its sign and the most bytes of a
+// string (0: no limit); '0' pads a number to its width also with a
+// precision; '#' puts 0x before the digits of any value, outside the
+// width; a NULL string is "(null)".
+TEST_F(KernelContract, WsprintfWritesFlagsWidthAndPrecisionAsWin32Does)
+{
+    struct Case {
+        const char *format;
+        int number;
+        const char *string; // the argument when format is of a string
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"[%.0d]", 0, nullptr, "[0]"},
+        {"[%.3d]", -5, nullptr, "[-05]"},
+        {"[%.2u]", 0, nullptr, "[00]"},
+        {"[%08.3d]", 5, nullptr, "[00000005]"},
+        {"[%#x]", 0, nullptr, "[0x0]"},
+        {"[%#5x]", 255, nullptr, "[   0xff]"},
+        {"[%-#8x]", 255, nullptr, "[0xff      ]"},
+        {"[%#08X]", 255, nullptr, "[0X000000FF]"},
+        {"[%.0s]", 0, "ab", "[ab]"},
+        {"[%.3s]", 0, "", nullptr},   // NULL, cut to "(nu"
+        {"[%05s]", 0, "ab", "[   ab]"},
+        {"[%05c]", 'a', nullptr, "[    a]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        char out[64];
+        int n = strchr(c.format, 's') != nullptr
+                    ? wsprintfA(out, c.format, c.expected != nullptr ? c.string : nullptr)
+                    : wsprintfA(out, c.format, c.number);
+        const char *expected = c.expected != nullptr ? c.expected : "[(nu]";
+        EXPECT_STREQ(out, expected);
+        EXPECT_EQ(n, (int)strlen(expected));
+    }
 }
 
 // wsprintfA writes at most 1024 bytes, its terminating zero among them:

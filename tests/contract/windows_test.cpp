@@ -65,15 +65,23 @@ TEST_F(WindowsContract, WmCreateReturningMinusOneFailsTheCreation)
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
+// No class at all (NULL) is a class never registered too.
 TEST_F(WindowsContract, AWindowOfAClassNeverRegisteredIsNotMade)
 {
-    EXPECT_EQ(CreateWindowExA(0, "NeverRegistered", "", WS_CAPTION, 0, 0, 100, 100, NULL,
-                              NULL, NULL, NULL),
-              (HWND)NULL);
+    const LPCSTR classes[] = {"NeverRegistered", NULL};
+    std::vector<DWORD> errors;
+    for (LPCSTR name : classes) {
+        SCOPED_TRACE(name != NULL ? name : "NULL");
+        EXPECT_EQ(CreateWindowExA(0, name, "", WS_CAPTION, 0, 0, 100, 100, NULL, NULL, NULL,
+                                  NULL),
+                  (HWND)NULL);
+        errors.push_back(GetLastError());
+    }
     // Windows answers ERROR_CANNOT_FIND_WND_CLASS; Wine 8 the code of
     // UnregisterClass for a class that does not exist.
     WINE_DIFFERS("Wine's CreateWindowExA fails with ERROR_CLASS_DOES_NOT_EXIST (1411)");
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANNOT_FIND_WND_CLASS_);
+    for (DWORD error : errors)
+        EXPECT_EQ(error, (DWORD)ERROR_CANNOT_FIND_WND_CLASS_);
 }
 
 TEST_F(WindowsContract, AWindowIsNotMadeInADestroyedParent)
@@ -126,6 +134,52 @@ TEST_F(WindowsContract, RegisterClassRefusesANameTakenAndABadRecord)
     EXPECT_EQ(RegisterClassExA(&empty.wc), 0);
 }
 
+// A class name is its characters, compared whatever their case: a
+// full-width, Greek or Cyrillic letter's other case is the same name.
+// It holds at most 255 characters, not bytes: more gives 0 with
+// ERROR_INSUFFICIENT_BUFFER.
+TEST_F(WindowsContract, AClassNameIsItsCharactersInAnyCaseAndAtMost255OfThem)
+{
+    NEEDS_CODE_PAGE_932();
+    const DWORD ERROR_INSUFFICIENT_BUFFER_ = 122, ERROR_CLASS_ALREADY_EXISTS_ = 1410;
+    const std::pair<const char *, const char *> cases[] = {
+        {"\x82\x60", "\x82\x81"}, // full-width A, a
+        {"\x83\x9f", "\x83\xbf"}, // Greek alpha
+        {"\x84\x40", "\x84\x70"}, // Cyrillic a
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        ClassRecord first(c.first);
+        ASSERT_NE(RegisterClassExA(&first.wc), 0);
+        std::string other = c.second + first.name.substr(strlen(c.first));
+        ClassRecord second("Unused");
+        second.wc.lpszClassName = other.c_str();
+        EXPECT_EQ(RegisterClassExA(&second.wc), 0);
+        EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS_);
+    }
+    struct Length {
+        size_t characters;
+        const char *character;
+        bool registered;
+    };
+    const Length lengths[] = {
+        {255, "q", true}, {256, "r", false}, {200, "\x82\xa0", true}, // 400 bytes
+    };
+    for (const Length &l : lengths) {
+        SCOPED_TRACE(l.characters);
+        ClassRecord record("L");
+        std::string name = record.name; // its own ASCII first, then the character
+        for (size_t n = record.name.size(); n < l.characters; ++n)
+            name += l.character;
+        record.wc.lpszClassName = name.c_str();
+        ATOM atom = RegisterClassExA(&record.wc);
+        EXPECT_EQ(atom != 0, l.registered);
+        if (!l.registered) {
+            EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER_);
+        }
+    }
+}
+
 // A class without a window procedure is registered, but no window of it
 // is made: CreateWindowExA fails with ERROR_INVALID_WINDOW_HANDLE.
 TEST_F(WindowsContract, AClassWithoutAProcedureIsRegisteredButMakesNoWindow)
@@ -166,6 +220,100 @@ TEST_F(WindowsContract, AnEditControlIsAChildOfItsWindow)
     EXPECT_EQ(Text(field), "12");
     SendMessageA(host, WM_CLOSE, 0, 0);
     EXPECT_FALSE(SetWindowTextA(field, "3"));
+}
+
+// A top-level window's title, made with it or written, is kept as text
+// of UTF-16, as a field's is: it reads back as MultiByteToWideChar and
+// back make it.  A buffer without room for a double-byte character
+// leaves the character out whole.
+TEST_F(WindowsContract, ATitleReadsBackThroughUtf16AndIsCutBetweenCharacters)
+{
+    NEEDS_CODE_PAGE_932();
+    const std::pair<const char *, const char *> titles[] = {
+        {"\x87\x90", "\x81\xE0"}, // a character with two codes
+        {"\xED\x40", "\xFA\x5C"},
+        {"\x82\x20", "\x81\x45"}, // a lead byte and the space it took
+        {"\x80\xA0\xFD", "\x80\xA0\xFD"},
+        {"A\x82\xa0", "A\x82\xa0"},
+    };
+    ClassRecord record("Titled");
+    ASSERT_NE(RegisterClassExA(&record.wc), 0);
+    for (const auto &t : titles) {
+        SCOPED_TRACE(t.first);
+        HWND made = CreateWindowExA(0, record.name.c_str(), t.first, WS_CAPTION, 0, 0, 200,
+                                    100, NULL, NULL, NULL, NULL);
+        ASSERT_NE(made, (HWND)NULL);
+        EXPECT_EQ(Text(made), t.second) << "made with the title";
+        SendMessageA(made, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(SetWindowTextA(host, t.first));
+        EXPECT_EQ(Text(host), t.second) << "written";
+    }
+    struct Cut {
+        const char *title;
+        int size;
+        const char *expected;
+    };
+    const Cut cuts[] = {
+        {"A\x82\xa0", 2, "A"}, {"A\x82\xa0", 3, "A"}, {"A\x82\xa0", 4, "A\x82\xa0"},
+        {"\x82\xa0\x82\xa2", 2, ""}, {"\x82\xa0\x82\xa2", 4, "\x82\xa0"},
+    };
+    for (const Cut &c : cuts) {
+        SCOPED_TRACE(std::string(c.title) + " in " + std::to_string(c.size));
+        SetWindowTextA(host, c.title);
+        char buffer[8];
+        memset(buffer, 'z', sizeof buffer);
+        EXPECT_EQ(GetWindowTextA(host, buffer, c.size), (int)strlen(c.expected));
+        EXPECT_STREQ(buffer, c.expected);
+        EXPECT_EQ(buffer[c.size], 'z') << "written past the buffer";
+    }
+}
+
+// The client area a window paints, as BeginPaint gives it for the whole
+// window.
+RECT paintedArea;
+LRESULT CALLBACK AreaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    paintedArea = ps.rcPaint;
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// A top-level window with a caption is at least 112 x 27, the least its
+// caption takes, a negative size counting as 0; its client area is that
+// less the frame (3 px a side) and the caption (19 px).
+TEST_F(WindowsContract, ATopLevelWindowIsAtLeastTheSizeItsCaptionTakes)
+{
+    struct Case {
+        int width, height;
+        LONG clientWidth, clientHeight;
+    };
+    const Case cases[] = {
+        {400, 185, 394, 160}, {50, 30, 106, 5}, {20, 20, 106, 2}, {0, 0, 106, 2},
+        {-50, -20, 106, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ClassRecord record("Sized", AreaProc);
+        record.wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        ASSERT_NE(RegisterClassExA(&record.wc), 0);
+        HWND w = CreateWindowExA(0, record.name.c_str(), "", WS_CAPTION | WS_SYSMENU, 10, 10,
+                                 c.width, c.height, NULL, NULL, NULL, NULL);
+        ASSERT_NE(w, (HWND)NULL);
+        paintedArea = RECT{-1, -1, -1, -1};
+        ShowWindow(w, SW_SHOWNORMAL);
+        UpdateWindow(w);
+        user->Pump();
+        EXPECT_EQ(paintedArea.left, 0);
+        EXPECT_EQ(paintedArea.top, 0);
+        EXPECT_EQ(paintedArea.right, c.clientWidth);
+        EXPECT_EQ(paintedArea.bottom, c.clientHeight);
+        SendMessageA(w, WM_CLOSE, 0, 0);
+        user->Pump();
+    }
 }
 
 TEST_F(WindowsContract, ATopLevelWindowCreatedVisibleIsShownActivatedAndPainted)
