@@ -56,6 +56,7 @@ enum { RESCUE_TIMER = 100, RESCUE_MS = 250, RESCUE_KEYS = 4 };
  * not use it. */
 enum {
     SW_HIDE_ = 0,
+    VK_SPACE_ = 0x20,
     ERROR_INVALID_HANDLE_ = 6,
     ERROR_INVALID_PARAMETER_ = 87,
     ERROR_CANNOT_FIND_WND_CLASS_ = 1407,
