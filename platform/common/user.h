@@ -336,12 +336,13 @@ Timer *TvTimerFor(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_P
 }
 
 /* KillTimer: FALSE with ERROR_INVALID_HANDLE for a window that is not
- * live, ERROR_INVALID_PARAMETER for no such timer of a live one. */
+ * live, ERROR_INVALID_PARAMETER for no such timer of a live one and for
+ * no window (the backends make no timer without one). */
 template <class Timer, class Live>
 BOOL TvKillTimer(std::vector<std::unique_ptr<Timer>> &timers, HWND hwnd, UINT_PTR id,
                  Live live)
 {
-    if (!live(hwnd)) {
+    if (hwnd != NULL && !live(hwnd)) {
         TvSetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -374,13 +375,15 @@ void TvNeedPaintingDc(const char *backend, const char *call, const Dc *dc, const
         TvUnsupported(backend, call, what);
 }
 
-/* TextOutA's and TextOutW's checks: false for no text or a negative count. */
+/* TextOutA's and TextOutW's checks: false for a negative count, or for
+ * no text with a count above 0; no text with a count of 0 draws nothing
+ * and succeeds, as on Win32. */
 template <class Dc>
 bool TvCheckTextOut(const char *backend, const char *call, const Dc *dc, const void *text,
                     int count)
 {
     TvNeedPaintingDc(backend, call, dc, "drawing outside BeginPaint and EndPaint");
-    return text != NULL && count >= 0;
+    return count == 0 || (text != NULL && count > 0);
 }
 
 /* GetStockObject: the white brush, the one stock object the program uses. */

@@ -97,6 +97,7 @@ struct TvWindow {
     EditState edit;
     bool visible = false, enabled = true, destroyed = false;
     bool needsPaint = false;
+    RECT update = {0, 0, 0, 0}; /* what needs it, in client coordinates */
     int erases = 0;
     TvFailedWrites failWrites;
     TvDc dc = {NULL, false, NULL};
@@ -167,6 +168,7 @@ static std::vector<HWND> activations;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
+static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
 static TvFontTable<TvFont> fonts(&systemFont);
@@ -273,12 +275,37 @@ static void FocusLeaves(HWND hwnd)
     }
 }
 
+/* The size of a window's client area: a top-level window with a caption
+ * has the classic frame around it. */
+static RECT ClientRect(HWND hwnd)
+{
+    RECT r = {0, 0, hwnd->rect.right - hwnd->rect.left, hwnd->rect.bottom - hwnd->rect.top};
+    if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
+        r.right -= 2 * FRAME_BORDER_HL;
+        r.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
+    }
+    return r;
+}
+
+/* Part of a window (its whole client area for NULL) needs a paint: the
+ * update rectangle grows to hold it, as Win32's update region's bounds. */
+static void NeedPaint(HWND hwnd, const RECT *part)
+{
+    RECT r = part != NULL ? *part : ClientRect(hwnd);
+    RECT &u = hwnd->update;
+    if (hwnd->needsPaint)
+        r = RECT{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                 std::max(u.bottom, r.bottom)};
+    u = r;
+    hwnd->needsPaint = true;
+}
+
 /* A visible child destroyed or hidden uncovers its place in its window,
  * which needs a paint there, as on Win32. */
 static void UncoverParent(HWND child)
 {
     if (child->parent != NULL && child->visible && !child->parent->destroyed)
-        child->parent->needsPaint = true;
+        NeedPaint(child->parent, &child->rect);
 }
 
 static void DestroyTree(HWND hwnd)
@@ -352,7 +379,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     hwnd->visible = cmdShow != 0;
     if (hwnd->visible && !was && hwnd->parent == NULL) {
         /* Activated, the window takes the focus itself, not its field. */
-        hwnd->needsPaint = true;
+        NeedPaint(hwnd, NULL);
         Activate(hwnd);
     }
     if (!hwnd->visible && was)
@@ -664,18 +691,14 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (!TvCheckBeginPaint(BACKEND, hwnd, Live(hwnd), ps))
         return NULL;
     ps->hdc = &hwnd->dc;
-    /* A window that needs a paint is painted whole: its client area,
-     * the class brush erasing it, or without one the program asked to.
-     * With nothing to paint (a second BeginPaint, or one outside
-     * WM_PAINT) the rectangle is empty and nothing is to be erased. */
+    /* A window that needs a paint is painted where it needs it: its
+     * update rectangle, the class brush erasing it, or without one the
+     * program asked to.  With nothing to paint (a second BeginPaint, or
+     * one outside WM_PAINT) the rectangle is empty and nothing is to be
+     * erased. */
     if (hwnd->needsPaint) {
         ps->fErase = hwnd->brush == NULL;
-        ps->rcPaint.right = hwnd->rect.right - hwnd->rect.left;
-        ps->rcPaint.bottom = hwnd->rect.bottom - hwnd->rect.top;
-        if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
-            ps->rcPaint.right -= 2 * FRAME_BORDER_HL;
-            ps->rcPaint.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
-        }
+        ps->rcPaint = hwnd->update;
         if (hwnd->brush != NULL)
             hwnd->erases++;
     }
@@ -714,6 +737,8 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
     if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
         return FALSE;
+    if (text == NULL) /* nothing to draw */
+        return TRUE;
     paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(text, (size_t)count),
                                  std::u16string(), false, FontRecord(dc->font)});
     return TRUE;
@@ -723,6 +748,8 @@ BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 {
     if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
         return FALSE;
+    if (text == NULL) /* nothing to draw */
+        return TRUE;
     paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(),
                                  std::u16string(text, (size_t)count), true,
                                  FontRecord(dc->font)});
@@ -1138,18 +1165,23 @@ static void CloseBox(size_t index)
         if (openBoxes[i] != index)
             continue;
         HWND before = boxFocusBefore[i];
+        bool ownerShown = boxOwnerShown[i];
         openBoxes.erase(openBoxes.begin() + (long)i);
         boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
+        boxOwnerShown.erase(boxOwnerShown.begin() + (long)i);
         bool ownerStillBlocked = false;
         for (size_t k : openBoxes)
             if (TvTestBoxes()[k].owner == box.owner)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
             box.owner->enabled = true;
-        /* The owner is activated, or for a box without one the window
-         * that was active before; while another box still disables it,
-         * that box keeps the focus. */
-        HWND next = box.owner != NULL ? box.owner : Live(before) ? TopLevel(before) : NULL;
+        /* The owner is activated, hidden since the box opened too; for a
+         * box without one, or one whose owner was hidden when it opened,
+         * the window that was active before; while another box still
+         * disables it, that box keeps the focus. */
+        HWND next = box.owner != NULL && ownerShown ? box.owner
+                    : Live(before)                  ? TopLevel(before)
+                                                    : NULL;
         focus = NULL;
         if (Live(next))
             Activate(next);
@@ -1168,6 +1200,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
+    boxOwnerShown.push_back(owner != NULL && owner->visible);
     if (owner != NULL)
         owner->enabled = false;
     focusInBox = true;
@@ -1205,6 +1238,7 @@ void TvTestReset(void)
     clipboard.clear();
     openBoxes.clear();
     boxFocusBefore.clear();
+    boxOwnerShown.clear();
     keyState = 0;
     paintLog.clear();
     fonts.Forget();
@@ -1351,7 +1385,7 @@ bool HlClose(HWND hwnd)
 void HlInvalidate(HWND hwnd)
 {
     if (Live(hwnd)) {
-        hwnd->needsPaint = true;
+        NeedPaint(hwnd, NULL);
         Acted();
     }
 }

@@ -257,6 +257,7 @@ struct Box {
     HWND owner;
     bool closed;
     QPointer<QWidget> focusBefore;
+    bool ownerShown; /* when the box opened */
     bool Open() const;
 };
 
@@ -1232,6 +1233,8 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
     if (!TvCheckTextOut(BACKEND, "TextOutA", dc, text, count))
         return FALSE;
+    if (text == NULL) /* nothing to draw */
+        return TRUE;
     return DrawTextAt(dc, x, y, AnsiToQt(text, (size_t)count));
 }
 
@@ -1239,6 +1242,8 @@ BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
 {
     if (!TvCheckTextOut(BACKEND, "TextOutW", dc, text, count))
         return FALSE;
+    if (text == NULL) /* nothing to draw */
+        return TRUE;
     return DrawTextAt(dc, x, y, QString::fromUtf16(text, count));
 }
 
@@ -1788,12 +1793,13 @@ static void CloseBox(Box *box)
         owner->widget->setEnabled(true);
 }
 
-/* After a box the owner is activated, or for a box without one the
- * window that was active before it, the focus on the window itself; a
- * window still disabled by another box passes the focus to that box. */
+/* After a box the owner is activated, or for a box without one, or one
+ * whose owner was hidden when it opened, the window that was active
+ * before it, the focus on the window itself; a window still disabled by
+ * another box passes the focus to that box. */
 static void RestoreFocus(const Box &box)
 {
-    HWND next = box.owner;
+    HWND next = box.ownerShown ? box.owner : NULL;
     if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
         next = TqWindowOf(box.focusBefore->window());
     if (next != NULL && Live(next))
@@ -1860,7 +1866,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return IDOK;
     }
     openBoxes.push_back(std::unique_ptr<Box>(
-        new Box{record, NULL, owner, false, QApplication::focusWidget()}));
+        new Box{record, NULL, owner, false, QApplication::focusWidget(),
+                owner != NULL && owner->widget->isVisible()}));
     Box *box = openBoxes.back().get();
     box->widget = MakeBox(owner, text, caption);
     if (owner != NULL) {

@@ -29,6 +29,40 @@ TEST_F(BoxesContract, ABoxOwnedByAFieldDisablesTheFieldsWindow)
     EXPECT_EQ(Text(edit[1]), "1");
 }
 
+// Each key opens the host's notice and presses vk in it; what the notice
+// returned, with how many rescues it needed.
+void AnswerWith(User &user, UINT vk)
+{
+    hostLog.noticeResult = -2;
+    hostLog.rescues = 0;
+    hostLog.inNotice = [&user, vk] { user.Key(vk); };
+    user.Key(VK_NUMPAD5);
+    user.Pump();
+}
+
+TEST_F(BoxesContract, ReturnAndSpaceAnswerABoxWithIdok)
+{
+    // Return is the box's default button, Space presses the OK button
+    // that has the focus.
+    for (UINT vk : {(UINT)VK_RETURN, (UINT)VK_SPACE_}) {
+        SCOPED_TRACE(vk);
+        AnswerWith(*user, vk);
+        EXPECT_EQ(hostLog.rescues, 0) << "the key did not answer the box";
+        EXPECT_EQ(hostLog.noticeResult, IDOK);
+        EXPECT_EQ(user->Focus(), host);
+    }
+}
+
+TEST_F(BoxesContract, EscapeAnswersAnOkBoxWithIdok)
+{
+    // Documented: a box whose only button is OK answers Escape with IDOK.
+    WINE_DIFFERS("Wine's box answers Escape with IDCANCEL, also where OK is its only button");
+    AnswerWith(*user, VK_ESCAPE);
+    EXPECT_EQ(hostLog.rescues, 0) << "Escape did not answer the box";
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+    EXPECT_EQ(user->Focus(), host);
+}
+
 TEST_F(BoxesContract, DestroyingTheOwnerEndsItsBox)
 {
     hostLog.inNotice = [&] { SendMessageA(host, WM_CLOSE, 0, 0); };
@@ -145,6 +179,123 @@ TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusIts
     EXPECT_EQ(user->Focus(), host);
 }
 
+// Opens a box owned by owner, answers it with Return at the first tick
+// of the fixture's timer and gives what it returned.
+int AnswerABoxOwnedBy(User &user, HWND host, HWND owner)
+{
+    hostLog.inNotice = [&user] { user.Key(VK_RETURN); };
+    ++hostLog.noticesOpen;
+    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
+    int result = MessageBoxA(owner, "Notice", "Contract", MB_OK);
+    KillTimer(host, RESCUE_TIMER + 1);
+    --hostLog.noticesOpen;
+    user.Pump();
+    return result;
+}
+
+TEST_F(BoxesContract, AfterABoxOwnedByAHiddenWindowTheWindowActiveBeforeHasTheFocus)
+{
+    // The owner is not shown, so it cannot take the focus back: the window
+    // that was active before the box is activated again, as after a box
+    // without an owner; the owner stays hidden.
+    HWND hidden = MakeHost("HiddenOwner");
+    HWND other = MakeHost("Other");
+    ASSERT_NE(hidden, (HWND)NULL);
+    ASSERT_NE(other, (HWND)NULL);
+    ASSERT_EQ(user->Focus(), host);
+    EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
+    EXPECT_EQ(hostLog.rescues, 0) << "Return did not answer the box";
+    EXPECT_EQ(user->Focus(), host);
+    ShowWindow(other, SW_SHOWNORMAL);
+    user->Pump();
+    ASSERT_EQ(user->Focus(), other);
+    EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
+    EXPECT_EQ(user->Focus(), other) << "not the window active before the box";
+    EXPECT_FALSE(ShowWindow(hidden, SW_HIDE_)) << "the owner was shown";
+    SendMessageA(hidden, WM_CLOSE, 0, 0);
+    SendMessageA(other, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+// A timer whose tick opens a box, as the program's poll opens its error
+// notice: the box's loop goes on handing the same timer's ticks to the
+// window, each a new call of the procedure inside the one that opened
+// the box; the fourth answers it.  Each tick writes to a field, which
+// keeps the Qt layer's idle rule from stopping the timer.  A guard timer
+// answers the box where the ticks stop, and the case fails on that.
+enum { BOX_TICK_TIMER = 1, BOX_GUARD_TIMER = 2, BOX_GUARD_MS = 250, BOX_GUARD_TICKS = 8 };
+int boxTicks, boxGuardTicks, boxTickResult;
+HWND boxTickField;
+User *boxTickUser;
+LRESULT CALLBACK BoxInTickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_TIMER)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (wParam == BOX_GUARD_TIMER) {
+        if (++boxGuardTicks == BOX_GUARD_TICKS)
+            boxTickUser->AnswerBox();
+        return 0;
+    }
+    int tick = ++boxTicks;
+    SetWindowTextA(boxTickField, std::to_string(tick).c_str());
+    if (tick == 1)
+        boxTickResult = MessageBoxA(NULL, "Notice", "Contract", MB_OK);
+    else if (tick == 4)
+        boxTickUser->AnswerBox();
+    return 0;
+}
+
+TEST_F(BoxesContract, ATimerGoesOnTickingInTheBoxItsTickOpened)
+{
+    boxTicks = boxGuardTicks = 0;
+    boxTickResult = -2;
+    boxTickField = plain;
+    boxTickUser = user.get();
+    HWND w = MakeTopLevel("BoxInTick", BoxInTickProc, WS_CAPTION | WS_SYSMENU, 300, 120);
+    ASSERT_NE(w, (HWND)NULL);
+    ASSERT_EQ(SetTimer(w, BOX_TICK_TIMER, 20, NULL), (UINT_PTR)BOX_TICK_TIMER);
+    SetTimer(w, BOX_GUARD_TIMER, BOX_GUARD_MS, NULL);
+    MSG m;
+    while (boxTickResult == -2 && boxGuardTicks < 2 * BOX_GUARD_TICKS &&
+           GetMessageA(&m, NULL, 0, 0)) {
+        user->Tick();
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    KillTimer(w, BOX_GUARD_TIMER);
+    KillTimer(w, BOX_TICK_TIMER);
+    EXPECT_EQ(boxTickResult, IDOK);
+    EXPECT_LT(boxGuardTicks, BOX_GUARD_TICKS) << "the timer stopped ticking in the box";
+    EXPECT_GE(boxTicks, 4);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+TEST_F(BoxesContract, AWindowShownWhileABoxIsOpenIsPaintedByItsLoop)
+{
+    // Shown at one tick of the notice's timer, without UpdateWindow: by
+    // the next tick the box's loop has painted it.  Shown, it is active,
+    // so the box is answered by its OK button, not by a key.
+    paintLog = PaintLog();
+    HWND w = NULL;
+    int paintsInBox = -1;
+    hostLog.inNotice = [&] {
+        w = MakePainted("InBox", WS_CAPTION | WS_SYSMENU, true);
+        ShowWindow(w, SW_SHOWNORMAL);
+        hostLog.inNotice = [&] {
+            paintsInBox = paintLog.paints;
+            user->AnswerBox();
+        };
+    };
+    Key(VK_NUMPAD5);
+    ASSERT_NE(w, (HWND)NULL);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
+    EXPECT_GE(paintsInBox, 1) << "not painted while the box was open";
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
 {
     // The program's own loop, not the user's Pump, which would take the
@@ -158,6 +309,21 @@ TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.noticesOpen, 0);
     EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on WM_QUIT";
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+
+    // A box opened while WM_QUIT waits ends at once, and the WM_QUIT
+    // still reaches the loop outside.
+    PostQuitMessage(5);
+    hostLog.inNotice = [&] { user->AnswerBox(); };
+    ++hostLog.noticesOpen;
+    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
+    int result = MessageBoxA(host, "Notice", "Contract", MB_OK);
+    KillTimer(host, RESCUE_TIMER + 1);
+    --hostLog.noticesOpen;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on the waiting WM_QUIT";
+    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE) << "the waiting WM_QUIT was lost";
+    EXPECT_EQ(m.wParam, (WPARAM)5);
 }
 
 } // namespace

@@ -28,10 +28,14 @@
 
 #include <string.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#ifndef _WIN32
+#include <thread>
+#endif
 #include <vector>
 
 namespace contract {
@@ -56,6 +60,7 @@ enum { RESCUE_TIMER = 100, RESCUE_MS = 250, RESCUE_KEYS = 4 };
  * not use it. */
 enum {
     SW_HIDE_ = 0,
+    VK_SPACE_ = 0x20,
     ERROR_INVALID_HANDLE_ = 6,
     ERROR_INVALID_PARAMETER_ = 87,
     ERROR_CANNOT_FIND_WND_CLASS_ = 1407,
@@ -179,6 +184,26 @@ protected:
     {
         user->Key(vk, modifiers);
         user->Pump();
+    }
+
+    /* Pumps until the focus is on expected, for up to two seconds, and
+     * returns where it is.  A window shown or closed under a real X
+     * server is activated when the window manager's answer arrives,
+     * which may be after the first pump; the backends in memory answer
+     * at once. */
+    HWND FocusAfterPump(HWND expected)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        user->Pump();
+        while (user->Focus() != expected && std::chrono::steady_clock::now() < deadline) {
+#ifdef _WIN32
+            ::Sleep(20);
+#else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+#endif
+            user->Pump();
+        }
+        return user->Focus();
     }
 
     std::unique_ptr<Watchdog> watchdog;

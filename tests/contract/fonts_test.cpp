@@ -64,7 +64,7 @@ TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
         SCOPED_TRACE(weight);
         HFONT font = NULL;
         HGDIOBJ before = NULL, back = NULL;
-        TEXTMETRICA tm = {};
+        TEXTMETRICA tm = {}, dcFont = {}, selectedBack = {};
         BOOL metrics = FALSE;
         InPaint([&](HDC dc) {
             font = CreateFontA(0, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
@@ -72,13 +72,19 @@ TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
                                DEFAULT_PITCH | FF_DONTCARE, NULL);
             if (font == NULL)
                 return;
+            GetTextMetricsA(dc, &dcFont);
             before = SelectObject(dc, font);
             metrics = GetTextMetricsA(dc, &tm);
             back = SelectObject(dc, before); // the created font comes back
+            GetTextMetricsA(dc, &selectedBack);
         });
         ASSERT_NE(font, (HFONT)NULL);
         EXPECT_NE(before, (HGDIOBJ)NULL);
+        EXPECT_NE(before, (HGDIOBJ)font) << "not the font selected before";
         EXPECT_EQ(back, (HGDIOBJ)font);
+        // Selected back, the DC's own font draws again.
+        EXPECT_EQ(selectedBack.tmHeight, dcFont.tmHeight);
+        EXPECT_EQ(selectedBack.tmWeight, dcFont.tmWeight);
         ASSERT_TRUE(metrics);
         EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
         EXPECT_EQ(tm.tmWeight, FW_NORMAL);

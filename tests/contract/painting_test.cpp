@@ -40,21 +40,47 @@ TEST_F(PaintingContract, BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
 TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
 {
     EXPECT_NE(GetStockObject(WHITE_BRUSH), (HGDIOBJ)NULL);
+    EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
+    // Each text drawn, and whether TextOutA or TextOutW succeeds: a
+    // double-byte label, whole or cut, bytes code page 932 lacks, an empty
+    // text (no text at all among them), and a negative count, which fails.
+    static const WCHAR label[] = {0x3042, 'A'};
+    struct Case {
+        const char *what;
+        bool wide; // TextOutW of text16, else TextOutA of text
+        const char *text;
+        const WCHAR *text16;
+        int count;
+        BOOL drawn;
+    };
+    const Case cases[] = {
+        {"digits", false, "12", NULL, 2, TRUE},
+        {"a double-byte label", false, "\x93\xfa\x96\x7b", NULL, 4, TRUE},
+        {"a label cut inside a double-byte character", false, "\x93\xfa\x96", NULL, 3, TRUE},
+        {"bytes the code page lacks", false, "\x80\xa0\xfd", NULL, 3, TRUE},
+        {"a wide label", true, NULL, label, 2, TRUE},
+        {"empty", false, "", NULL, 0, TRUE},
+        {"no text, count 0", false, NULL, NULL, 0, TRUE},
+        {"no wide text, count 0", true, NULL, NULL, 0, TRUE},
+        {"count -1", false, "12", NULL, -1, FALSE},
+        {"wide count -1", true, NULL, label, -1, FALSE},
+    };
+    const size_t n = sizeof cases / sizeof cases[0];
+    std::vector<BOOL> drawn(n, -1);
     paintLog = PaintLog();
-    BOOL narrow = FALSE, wide = FALSE, empty = FALSE;
     paintLog.inPaint = [&](HDC dc) {
-        const WCHAR label[] = {0x3042, 'A'};
-        narrow = TextOutA(dc, 4, 4, "12", 2);
-        wide = TextOutW(dc, 4, 24, label, 2);
-        empty = TextOutA(dc, 4, 44, "", 0);
+        for (size_t i = 0; i < n; ++i) {
+            const Case &c = cases[i];
+            drawn[i] = c.wide ? TextOutW(dc, 4, 4 + 20 * (int)i, c.text16, c.count)
+                              : TextOutA(dc, 4, 4 + 20 * (int)i, c.text, c.count);
+        }
     };
     HWND w = ShowPainted("Text", true);
     ASSERT_NE(w, (HWND)NULL);
     user->Pump();
     ASSERT_GE(paintLog.paints, 1);
-    EXPECT_TRUE(narrow);
-    EXPECT_TRUE(wide);
-    EXPECT_TRUE(empty);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(drawn[i] != FALSE, cases[i].drawn != FALSE) << cases[i].what;
     EXPECT_TRUE(paintLog.endPaint);
     SendMessageA(w, WM_CLOSE, 0, 0);
     user->Pump();
@@ -117,8 +143,9 @@ TEST_F(PaintingContract, ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
     }
 }
 
-// A window's paints, counted.
+// A window's paints, counted, and the update rectangle of the last.
 int windowPaints;
+RECT lastPainted;
 LRESULT CALLBACK CountedPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_PAINT)
@@ -126,6 +153,7 @@ LRESULT CALLBACK CountedPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     ++windowPaints;
     PAINTSTRUCT ps;
     BeginPaint(hwnd, &ps);
+    lastPainted = ps.rcPaint;
     EndPaint(hwnd, &ps);
     return 0;
 }
@@ -187,9 +215,12 @@ void RunPendingPaints(User &user, HWND w)
 }
 
 // A field made in a shown window paints itself alone; destroyed or
-// hidden, it uncovers its place in the window, which is painted again.
+// hidden, it uncovers its place in the window, which is painted again
+// there: the update rectangle is the field's (10, 10 or 10, 50 and
+// 200 x 25, a frame of its own or none).
 TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
 {
+    const RECT firstPlace = {10, 10, 210, 35}, secondPlace = {10, 50, 210, 75};
     HWND w = MakeHost("Uncovered", CountedPaintProc);
     ASSERT_NE(w, (HWND)NULL);
     ShowWindow(w, SW_SHOWNORMAL);
@@ -205,8 +236,11 @@ TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
     user->Pump();
     RunPendingPaints(*user, w);
     EXPECT_GE(windowPaints, 1) << "a field destroyed";
+    EXPECT_TRUE(lastPainted == firstPlace) << lastPainted.left << ", " << lastPainted.top
+                                           << " to " << lastPainted.right << ", "
+                                           << lastPainted.bottom;
     int before = windowPaints;
-    HWND second = MakeEdit(w, 10, 50, 200);
+    HWND second = MakeEdit(w, 10, 50, 200, WS_DLGFRAME);
     ASSERT_NE(second, (HWND)NULL);
     user->Pump();
     RunPendingPaints(*user, w);
@@ -215,6 +249,9 @@ TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
     user->Pump();
     RunPendingPaints(*user, w);
     EXPECT_GT(windowPaints, before) << "a field hidden";
+    EXPECT_TRUE(lastPainted == secondPlace) << lastPainted.left << ", " << lastPainted.top
+                                            << " to " << lastPainted.right << ", "
+                                            << lastPainted.bottom;
     SendMessageA(w, WM_CLOSE, 0, 0);
     user->Pump();
 }

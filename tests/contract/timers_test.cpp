@@ -79,6 +79,9 @@ TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
     EXPECT_FALSE(KillTimer(w, 3));
     EXPECT_FALSE(KillTimer(host, 2)); // a live window without that timer
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_);
+    EXPECT_FALSE(KillTimer(w, 2));
+    EXPECT_FALSE(KillTimer(NULL, 2)); // no window: no timer of the thread has that id
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_);
     EXPECT_EQ(SetTimer(host, 4, 50, NULL), (UINT_PTR)4);
     EXPECT_TRUE(KillTimer(host, 4));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_) << "success leaves it";

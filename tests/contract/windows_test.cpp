@@ -430,14 +430,12 @@ TEST_F(WindowsContract, WhenTheActiveWindowGoesTheWindowActiveBeforeItTakesTheFo
         ASSERT_EQ(user->Focus(), c.fromField ? edit[0] : host);
         HWND second = MakePainted("Second", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true);
         ASSERT_NE(second, (HWND)NULL);
-        user->Pump();
-        ASSERT_EQ(user->Focus(), second);
+        ASSERT_EQ(FocusAfterPump(second), second);
         if (c.close)
             SendMessageA(second, WM_CLOSE, 0, 0);
         else
             EXPECT_TRUE(ShowWindow(second, SW_HIDE_));
-        user->Pump();
-        EXPECT_EQ(user->Focus(), host);
+        EXPECT_EQ(FocusAfterPump(host), host);
         hostLog.keysDown.clear();
         Key(VK_RIGHT);
         EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});

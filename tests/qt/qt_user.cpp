@@ -27,6 +27,8 @@ namespace {
 
 enum { ACTIVATE_DEADLINE_MS = 10000 };
 
+enum { VK_SPACE_ = 0x20 }; // not in win32.h: the program presses no Space
+
 struct KeyName {
     UINT vk;
     Qt::Key key;
@@ -40,6 +42,7 @@ const KeyName keyNames[] = {
     {VK_DELETE, Qt::Key_Delete},  {VK_F4, Qt::Key_F4},
     {0x2D, Qt::Key_Insert}, // VK_INSERT; win32.h leaves out these three
     {0x26, Qt::Key_Up}, {0x28, Qt::Key_Down}, // VK_UP, VK_DOWN
+    {VK_SPACE_, Qt::Key_Space},
 };
 
 bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
