@@ -1429,10 +1429,8 @@ protected:
             QLineEdit::inputMethodEvent(event);
             return;
         }
-        size_t freed = TqAnsiSize(selectedText());
-        if (event->replacementLength() > 0)
-            freed += TqAnsiSize(text().mid(cursorPosition() + event->replacementStart(),
-                                         event->replacementLength()));
+        size_t size = TqAnsiSize(text()), kept = TqAnsiSize(KeptByCommit(*event));
+        size_t freed = size > kept ? size - kept : 0;
         QInputMethodEvent fitted(event->preeditString(), event->attributes());
         fitted.setCommitString(FilterInput(hwnd, event->commitString(), freed),
                                event->replacementStart(),
@@ -1472,6 +1470,28 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    /* The text a commit leaves before its string goes in, as QLineEdit
+     * applies it: the selection goes first, the caret at its start; the
+     * replacement range runs from the caret, its start held at 0, and goes
+     * only when it ends inside the text (one that runs past the end
+     * removes nothing).  A range before the caret may so take characters
+     * after it, or none. */
+    QString KeptByCommit(const QInputMethodEvent &event) const
+    {
+        QString t = text();
+        qsizetype caret = cursorPosition();
+        if (hasSelectedText()) {
+            caret = selectionStart();
+            t.remove(caret, selectionLength());
+        }
+        if (event.replacementLength() > 0) {
+            qsizetype start = qMax<qsizetype>(0, caret + event.replacementStart());
+            if (start + event.replacementLength() <= t.size())
+                t.remove(start, event.replacementLength());
+        }
+        return t;
+    }
+
     static bool Blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
 
     /* The caret keys where Qt's rules are not Win32's: on a single line

@@ -109,6 +109,53 @@ TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
     EXPECT_EQ(user->Beeps(), before + 1);
 }
 
+// An input method's commit may replace characters before the caret (a
+// reconversion).  QLineEdit takes the selection first, the caret at its
+// start; the range's start is held at 0, so a range longer than the text
+// before the caret takes characters after it, or, when it would run past
+// the end, nothing at all.  The room the limit leaves is what remains.
+TEST_F(Field, AnInputMethodsReplacementGetsOnlyTheRoomTheLimitLeaves)
+{
+    struct Case {
+        const char *name;
+        int limit;
+        const char *text;
+        int selStart, selEnd; // bytes, for EM_SETSEL: the caret at selEnd
+        const char16_t *commit;
+        int replace; // characters before the caret
+        std::string expected;
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"before the caret", 4, "1234", 4, 4, u"ab", 2, "12AB", false},
+        {"a range past the start and the end removes nothing", 8, "4", 1, 1, u"にほんご", 2,
+         "\x82\xc9\x82\xd9\x82\xf1" "4", true},
+        {"a range past the start takes what follows the caret", 3, "123", 1, 1, u"あ", 2,
+         "\x82\xa0" "3", false},
+        {"over a selection, the range before it", 7, "12\x82\xa0\x82\xa2" "5", 2, 6,
+         u"abcdefg", 1, "1ABCDE5", true},
+        {"a commit longer than the room keeps a double-byte character whole", 6, "12345", 5,
+         5, u"あいう", 2, "123\x82\xa0", true},
+        {"a folded full-width letter is two bytes too", 4, "12", 2, 2, u"ａｂ", 1,
+         "1\x82\x60", true},
+    };
+    for (const auto &c : cases) {
+        for (bool preedit : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (preedit ? ", composed first" : ""));
+            SendMessageA(edit, EM_LIMITTEXT, (WPARAM)c.limit, 0);
+            SetWindowTextA(edit, c.text);
+            user->Click(edit);
+            SendMessageA(edit, EM_SETSEL, (WPARAM)c.selStart, (LPARAM)c.selEnd);
+            int before = user->Beeps();
+            ASSERT_TRUE(CommitInputMethod(QString::fromUtf16(c.commit), preedit, c.replace));
+            user->Pump();
+            EXPECT_EQ(Text(), c.expected);
+            EXPECT_LE(Text().size(), (size_t)c.limit);
+            EXPECT_EQ(user->Beeps(), before + (c.beeps ? 1 : 0));
+        }
+    }
+}
+
 // The editing keys Linux users expect, which Win32's edit control lacks
 // (the Qt layer's departures): each leaves the field to the limit and the
 // folding as a typed key does.
