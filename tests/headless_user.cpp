@@ -14,7 +14,8 @@ public:
     void Key(UINT vk, int modifiers) override
     {
         HlKey(vk, (modifiers & USER_SHIFT ? HL_SHIFT : 0) |
-                      (modifiers & USER_CTRL ? HL_CTRL : 0));
+                      (modifiers & USER_CTRL ? HL_CTRL : 0) |
+                      (modifiers & USER_ALT ? HL_ALT : 0));
     }
     void SetClipboard(const std::string &text) override { HlSetClipboard(text); }
     std::string Clipboard() override { return HlClipboard(); }

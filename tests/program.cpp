@@ -1,9 +1,12 @@
 // The step runner of the whole-program tests, for every backend.
 #include "program.h"
+#include "watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 
 int RunProgram(std::vector<Step> steps)
 {
@@ -14,6 +17,16 @@ int RunProgram(std::vector<Step> steps)
     long waits = 0;
     bool gaveUp = false;
     Clock::time_point deadline = Clock::now() + patience;
+    /* The deadline is looked at only when the program waits and the hook
+     * runs; where a wait blocks (the Qt layer's timer asleep, nothing
+     * happening), the watchdog ends it a little after, naming the step. */
+    const int watchdogSeconds = 75;
+    auto awaited = [&] {
+        return next < steps.size() ? "the program to get ready for step '" +
+                                         std::string(steps[next].name) + "'"
+                                   : std::string("the program's end");
+    };
+    std::unique_ptr<Watchdog> watchdog(new Watchdog(awaited(), watchdogSeconds));
     int code = RunWinMain([&] {
         if (gaveUp) {
             PostQuitMessage(99); // again at each wait, until every loop has ended
@@ -25,6 +38,8 @@ int RunProgram(std::vector<Step> steps)
             s.act();
             waits = 0;
             deadline = Clock::now() + patience;
+            watchdog.reset();
+            watchdog.reset(new Watchdog(awaited(), watchdogSeconds));
             return;
         }
         if (++waits < mostWaits && Clock::now() < deadline)

@@ -198,6 +198,30 @@ TEST_F(Sync, DeletingTheLastCharacterLeavesZeroElsewhere)
     EXPECT_EQ(TvTestBeeps(), 0);
 }
 
+// The field emptied by the user is written empty by the tick, which
+// empties its undo buffer too: neither undo key brings the old text back
+// for a later tick to convert, as on Win32.
+TEST_F(Sync, AFieldEmptiedByTheUserHasNothingLeftToUndo)
+{
+    const struct {
+        const char *name;
+        UINT vk;
+        int mods;
+    } undoKeys[] = {{"Ctrl+Z", 'Z', HL_CTRL}, {"Alt+Backspace", VK_BACK, HL_ALT}};
+    for (const auto &undo : undoKeys) {
+        SCOPED_TRACE(undo.name);
+        Type(2, "7");
+        OnTimerTick();
+        Key(VK_BACK);
+        OnTimerTick();
+        Key(undo.vk, undo.mods);
+        EXPECT_EQ(HlText(hwndField[2]), "");
+        EXPECT_FALSE(AnyModified());
+        OnTimerTick();
+        EXPECT_EQ(Read(), (Fields{"0", "0", "", "0"}));
+    }
+}
+
 TEST_F(Sync, ANegativeDecimalLosesItsSignOnTheNextEdit)
 {
     Type(0, "11111111111111111111111111111111");

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-enum { USER_SHIFT = 1, USER_CTRL = 2 };
+enum { USER_SHIFT = 1, USER_CTRL = 2, USER_ALT = 4 };
 
 class User {
 public:
@@ -33,7 +33,8 @@ public:
     /* One key pressed and released: VK_BACK, VK_DELETE, VK_HOME, VK_END,
      * VK_LEFT, VK_RIGHT, VK_TAB, VK_RETURN, VK_ESCAPE, VK_NUMPAD5, Up, Down
      * and Insert (0x26, 0x28, 0x2D, which win32.h leaves out), or
-     * 'A'..'Z' with USER_CTRL (Ctrl+V pastes, Ctrl+X cuts, Ctrl+Z undoes).
+     * 'A'..'Z' with USER_CTRL (Ctrl+V pastes, Ctrl+X cuts, Ctrl+Z undoes);
+     * USER_ALT holds Alt around the key (Alt+Backspace undoes).
      * Keys, typed text and clicks are queued as a real user's are: each
      * goes where the focus is when the program's loop takes it. */
     virtual void Key(UINT vk, int modifiers = 0) = 0;

@@ -2,12 +2,12 @@
  * lParam bits of a key message.
  *
  * win32.h names only the keys the program reads; the backends make and
- * read a few more (Shift and Ctrl around a key, VK_PACKET for a
+ * read a few more (Shift, Ctrl and Alt around a key, VK_PACKET for a
  * character no key types, the keys Qt reports), and they are named here
  * once, with Win32's numbers.  TvKeyBits gives a key message's lParam:
  * the set 1 scan code of the 101-key keyboard, as MapVirtualKey gives it
  * for the US layout, and whether the key is one of the extended keys
- * (bit 24), which Shift and Ctrl are not; TvPacketBits a VK_PACKET's;
+ * (bit 24), which Shift, Ctrl and Alt are not; TvPacketBits a VK_PACKET's;
  * TvKeyCharacters the characters TranslateMessage makes of a WM_KEYDOWN. */
 #ifndef TARNVELL_KEYCODES_H
 #define TARNVELL_KEYCODES_H
@@ -44,6 +44,14 @@ enum {
                           * lParam's high word (TvPacketBits) */
 };
 
+/* The messages of a key pressed while Alt is held, which the program
+ * never answers. */
+enum {
+    WM_SYSKEYDOWN = 0x0104,
+    WM_SYSKEYUP = 0x0105,
+    WM_SYSCHAR = 0x0106
+};
+
 /* The key-message bits of vk pressed (down) or released: repeat count 1,
  * the scan code, the extended bit; bits 30 and 31 set on the release. */
 inline LPARAM TvKeyBits(UINT vk, bool down)
@@ -54,10 +62,11 @@ inline LPARAM TvKeyBits(UINT vk, bool down)
     static const BYTE keypad[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
     static const struct { UINT vk; BYTE scan; bool extended; } named[] = {
         {VK_BACK, 0x0E, false},    {VK_TAB, 0x0F, false},     {VK_RETURN, 0x1C, false},
-        {VK_SHIFT, 0x2A, false},   {VK_CONTROL, 0x1D, false}, {VK_ESCAPE, 0x01, false},
-        {VK_SPACE, 0x39, false},   {VK_END, 0x4F, true},      {VK_HOME, 0x47, true},
-        {VK_LEFT, 0x4B, true},     {VK_UP, 0x48, true},       {VK_RIGHT, 0x4D, true},
-        {VK_DOWN, 0x50, true},     {VK_INSERT, 0x52, true},   {VK_DELETE, 0x53, true},
+        {VK_SHIFT, 0x2A, false},   {VK_CONTROL, 0x1D, false}, {VK_MENU, 0x38, false},
+        {VK_ESCAPE, 0x01, false},  {VK_SPACE, 0x39, false},   {VK_END, 0x4F, true},
+        {VK_HOME, 0x47, true},     {VK_LEFT, 0x4B, true},     {VK_UP, 0x48, true},
+        {VK_RIGHT, 0x4D, true},    {VK_DOWN, 0x50, true},     {VK_INSERT, 0x52, true},
+        {VK_DELETE, 0x53, true},
     };
     unsigned scan = 0;
     bool extended = false;

@@ -9,6 +9,7 @@
 #include "user.h"
 
 #include "codepage.h"
+#include "keycodes.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -307,6 +308,9 @@ void TvCheckDispatchedEditMessage(UINT message)
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
+    case WM_SYSKEYDOWN: /* keys held with Alt */
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
     case WM_PAINT:
         return;
     }

@@ -26,7 +26,7 @@ void HlAdvance(DWORD ms);
 
 // --- keyboard, mouse and clipboard ---------------------------------------
 
-enum { HL_SHIFT = 1, HL_CTRL = 2 };
+enum { HL_SHIFT = 1, HL_CTRL = 2, HL_ALT = 4 };
 
 /* A mouse click: the window takes the keyboard focus, an edit control
  * with its caret at the end of its text.  Ignored (false) when the window

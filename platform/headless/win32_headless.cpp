@@ -149,7 +149,7 @@ static std::string clipboard;
 static std::vector<size_t> openBoxes;
 static std::vector<HWND> boxFocusBefore;
 static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
-static int keyState; /* HL_SHIFT, HL_CTRL: held as of the last key taken */
+static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
 static std::vector<HlTextOut> paintLog;
 static int endPaintsWithFont;
 
@@ -397,10 +397,13 @@ static bool TakeKey(const HeldKey &key, MSG *m)
 {
     *m = key.msg;
     /* The key state follows the keys as a loop takes them. */
-    int held = m->wParam == VK_SHIFT ? HL_SHIFT : m->wParam == VK_CONTROL ? HL_CTRL : 0;
-    if (m->message == WM_KEYDOWN)
+    int held = m->wParam == VK_SHIFT     ? HL_SHIFT
+               : m->wParam == VK_CONTROL ? HL_CTRL
+               : m->wParam == VK_MENU    ? HL_ALT
+                                         : 0;
+    if (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN)
         keyState |= held;
-    else if (m->message == WM_KEYUP)
+    else if (m->message == WM_KEYUP || m->message == WM_SYSKEYUP)
         keyState &= ~held;
     if (focusInBox && !openBoxes.empty()) {
         UINT vk = (UINT)m->wParam;
@@ -532,9 +535,10 @@ static void Next(MSG *msg)
 
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
-    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
+    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP &&
+                        msg->message != WM_SYSKEYDOWN && msg->message != WM_SYSKEYUP))
         return FALSE;
-    if (msg->message == WM_KEYUP)
+    if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
         return TRUE;
     std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
                                         (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0);
@@ -545,7 +549,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
      * as in an ANSI window; an edit control takes it as one character.
      * A VK_PACKET's characters keep only the repeat count of its lParam. */
     MSG c = *msg;
-    c.message = WM_CHAR;
+    c.message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
     if (msg->wParam == VK_PACKET)
         c.lParam = msg->lParam & 0xFFFF;
     if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit) {
@@ -947,6 +951,13 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         EditKey(hwnd, (UINT)wParam, keyState);
         return 0;
+    case WM_SYSKEYDOWN:
+        /* Alt+Backspace is the control's undo key, Ctrl+Z's twin. */
+        if ((UINT)wParam == VK_BACK && ((DWORD)lParam & 1u << 29))
+            EditChar(hwnd, 0x1A);
+        return 0;
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
     case WM_KEYUP:
     case WM_CREATE:
     case WM_DESTROY:
@@ -1127,29 +1138,46 @@ bool HlSelect(HWND hwnd, int start, int end)
     return hwnd->isEdit;
 }
 
-/* A key pressed and released with Shift and Ctrl held around it, as a
- * keyboard sends them; a VK_PACKET carries the UTF-16 unit of its
- * character in the high word instead of the scan code. */
 static void PostKeyMessage(UINT message, UINT vk, LPARAM lParam)
 {
     Hold(HeldKey{TvMessage(NULL, message, vk, lParam, now)});
 }
 
+/* A key pressed and released with Shift, Ctrl and Alt held around it, as
+ * a keyboard sends them; a VK_PACKET carries the UTF-16 unit of its
+ * character in the high word instead of the scan code.  While Alt is
+ * held a key comes as WM_SYSKEYDOWN and WM_SYSKEYUP with the context bit
+ * (29) set; the release of Alt after it is a plain WM_KEYUP, as on
+ * Win32. */
 static void PostKey(UINT vk, int mods, char16_t packet = 0)
 {
+    const LPARAM altBit = (LPARAM)1 << 29;
+    bool alt = (mods & HL_ALT) != 0;
+    UINT down = alt ? (UINT)WM_SYSKEYDOWN : (UINT)WM_KEYDOWN;
+    UINT up = alt ? (UINT)WM_SYSKEYUP : (UINT)WM_KEYUP;
+    LPARAM context = alt ? altBit : 0;
+    if (alt)
+        PostKeyMessage(WM_SYSKEYDOWN, VK_MENU, TvKeyBits(VK_MENU, true) | altBit);
     if (mods & HL_SHIFT)
-        PostKeyMessage(WM_KEYDOWN, VK_SHIFT, TvKeyBits(VK_SHIFT, true));
+        PostKeyMessage(down, VK_SHIFT, TvKeyBits(VK_SHIFT, true) | context);
     if (mods & HL_CTRL)
         PostKeyMessage(WM_KEYDOWN, VK_CONTROL, TvKeyBits(VK_CONTROL, true));
-    LPARAM down = TvKeyBits(vk, true), up = TvKeyBits(vk, false);
+    LPARAM downBits = TvKeyBits(vk, true) | context, upBits = TvKeyBits(vk, false) | context;
     if (vk == VK_PACKET)
-        down = up = TvPacketBits(packet);
-    PostKeyMessage(WM_KEYDOWN, vk, down);
-    PostKeyMessage(WM_KEYUP, vk, up);
+        downBits = upBits = TvPacketBits(packet);
+    /* With Ctrl held as well, Alt's keys are plain key messages. */
+    if (mods & HL_CTRL) {
+        down = WM_KEYDOWN;
+        up = WM_KEYUP;
+    }
+    PostKeyMessage(down, vk, downBits);
+    PostKeyMessage(up, vk, upBits);
     if (mods & HL_CTRL)
         PostKeyMessage(WM_KEYUP, VK_CONTROL, TvKeyBits(VK_CONTROL, false));
     if (mods & HL_SHIFT)
-        PostKeyMessage(WM_KEYUP, VK_SHIFT, TvKeyBits(VK_SHIFT, false));
+        PostKeyMessage(up, VK_SHIFT, TvKeyBits(VK_SHIFT, false) | context);
+    if (alt)
+        PostKeyMessage(WM_KEYUP, VK_MENU, TvKeyBits(VK_MENU, false));
 }
 
 void HlKey(UINT vk, int modifiers)

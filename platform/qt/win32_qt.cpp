@@ -48,8 +48,9 @@
  *    for top-level windows only.  Win32: every key is a queued message to
  *    the focused window, an edit control too, and GetMessageA gives it.
  *    MessagesContract.AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage
- *  - Keys held with Alt are not delivered.  Win32: WM_SYSKEYDOWN and
- *    WM_SYSKEYUP.  no case: the suite's users press no Alt.
+ *  - Keys held with Alt reach no window procedure.  Win32: WM_SYSKEYDOWN,
+ *    WM_SYSCHAR and WM_SYSKEYUP, Alt's release WM_KEYUP.
+ *    MessagesContract.AKeyHeldWithAltComesAsSystemKeys
  *  - The close box, the window menu and Alt+F4 post WM_CLOSE to the
  *    layer's queue.  Win32: DefWindowProcA sends it from its own handling.
  *    no case: the suite's user has no close box.
@@ -65,8 +66,9 @@
  *    timer polls the fields' flags.  Win32: the timer goes on ticking.  no
  *    case: a contract case would wait for ticks that never come
  *    (QtProgram.ASleepingTimerWakesForInputAndWritesOnly).
- *  - Ctrl+Z undoes many steps and Ctrl+Shift+Z redoes, as Linux users
- *    expect.  Win32: one level, a second Ctrl+Z undoes the undo, no redo.
+ *  - Ctrl+Z (and Alt+Backspace, its twin) undoes many steps and
+ *    Ctrl+Shift+Z redoes, as Linux users expect.  Win32: one level, a
+ *    second Ctrl+Z undoes the undo, no redo.
  *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
  *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
  *    word after it, with the selection if there is one.  Win32:
@@ -963,6 +965,15 @@ protected:
             lastDeletedBefore = backspace;
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
             event->accept(); /* no dialog navigation, nothing inserted */
+            return;
+        }
+        /* Alt+Backspace is Win32's undo key, whatever Qt's key scheme
+         * makes of it (on X11 a Backspace). */
+        if (event->key() == Qt::Key_Backspace &&
+            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                   Qt::MetaModifier)) == Qt::AltModifier) {
+            event->accept();
+            undo();
             return;
         }
         QString text = event->text();

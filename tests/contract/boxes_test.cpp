@@ -303,7 +303,8 @@ TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
     hostLog.inNotice = [&] { PostQuitMessage(4); };
     user->Key(VK_NUMPAD5);
     MSG m;
-    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE) << "no WM_QUIT reached the loop";
+    EXPECT_EQ(LoopUntilQuit(host, &m, "the WM_QUIT the box posts again"), FALSE)
+        << "no WM_QUIT reached the loop";
     EXPECT_EQ(m.wParam, (WPARAM)4);
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.noticesOpen, 0);

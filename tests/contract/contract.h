@@ -12,13 +12,17 @@
  * host answers keypad 5 with a notice it owns.  While a notice is open a
  * timer presses Escape now and then, and after a few Escapes its OK
  * button, so a notice that the keys under test leave open still closes
- * and the test fails on what it counted instead of waiting for ever. */
+ * and the test fails on what it counted instead of waiting for ever.
+ * Every case runs under a watchdog (watchdog.h) of a minute, and each
+ * wait for a message under one of its own that names what it waits for:
+ * a wait that never ends fails in seconds. */
 #ifndef TARNVELL_TEST_CONTRACT_H
 #define TARNVELL_TEST_CONTRACT_H
 
 #include "../departure.h"
 #include "../host.h"
 #include "../user.h"
+#include "../watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +43,7 @@ namespace contract {
 /* What the host window received. */
 struct HostLog {
     std::vector<WPARAM> keysDown;
-    std::vector<MSG> keys;          // WM_KEYDOWN, WM_KEYUP and WM_CHAR, in order
+    std::vector<MSG> keys;          // the key and character messages, WM_SYS* too, in order
     int noticesOpened = 0;
     int noticesOpen = 0;
     int rescues = 0;
@@ -60,10 +64,17 @@ enum {
     ERROR_INVALID_HANDLE_ = 6,
     ERROR_INVALID_PARAMETER_ = 87,
     ERROR_CANNOT_FIND_WND_CLASS_ = 1407,
+    WM_SYSKEYDOWN_ = 0x0104,
+    WM_SYSKEYUP_ = 0x0105,
+    WM_SYSCHAR_ = 0x0106,
+    VK_MENU_ = 0x12,
     VK_UP_ = 0x26,
     VK_DOWN_ = 0x28,
     VK_INSERT_ = 0x2D
 };
+
+/* How long a case waits for one message it needs, and for its own end. */
+enum { WAIT_SECONDS = 15, CASE_SECONDS = 60 };
 
 inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -87,6 +98,9 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         break;
     case WM_KEYUP:
     case WM_CHAR:
+    case WM_SYSKEYDOWN_:
+    case WM_SYSKEYUP_:
+    case WM_SYSCHAR_:
         hostLog.keys.push_back(m);
         break;
     case WM_TIMER:
@@ -115,6 +129,7 @@ class Contract : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        watchdog.reset(new Watchdog("the end of the case", CASE_SECONDS));
         user = MakeUser();
         hostLog = HostLog();
         hostLog.user = user.get();
@@ -135,6 +150,7 @@ protected:
         SendMessageA(host, WM_CLOSE, 0, 0);
         user->Pump();
         hostLog.user = nullptr;
+        watchdog.reset();
     }
 
     static std::string Text(HWND hwnd)
@@ -190,6 +206,7 @@ protected:
         return user->Focus();
     }
 
+    std::unique_ptr<Watchdog> watchdog;
     std::unique_ptr<User> user;
     HWND host = NULL;
     HWND edit[2] = {NULL, NULL};
@@ -198,10 +215,13 @@ protected:
 
 /* Runs GetMessageA's loop until it returns FALSE (WM_QUIT) or, when it
  * would not, until a guard timer on guardWindow has ticked a few times;
- * the last message taken is left in m. */
-inline BOOL LoopUntilQuit(HWND guardWindow, MSG *m)
+ * the last message taken is left in m.  Where the guard cannot tick (the
+ * Qt layer's idle rule stops it when nothing happens), the watchdog ends
+ * the wait, naming what, the message that never came. */
+inline BOOL LoopUntilQuit(HWND guardWindow, MSG *m, const char *what = "WM_QUIT")
 {
     enum { GUARD_TIMER = 99, GUARD_MS = 250, GUARD_TICKS = 20 };
+    Watchdog watchdog(what, WAIT_SECONDS);
     SetTimer(guardWindow, GUARD_TIMER, GUARD_MS, NULL);
     int guardTicks = 0;
     BOOL got;

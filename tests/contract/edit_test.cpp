@@ -10,7 +10,54 @@
 namespace contract {
 namespace {
 
-class EditContract : public Contract {};
+// The states of a field an undo key meets, and what an undo leaves: what
+// the user typed since the last other edit goes as one step, a write by
+// the program leaves nothing to undo.
+struct UndoCase {
+    const char *name;
+    const char *written;    // by SetWindowTextA, before the click
+    const char *typed;      // then typed
+    const char *rewritten;  // then written again, or NULL
+    const char *typedAfter; // then typed, or NULL
+    const char *undone;     // after an undo
+    bool modified;          // after an undo
+};
+const UndoCase undoCases[] = {
+    {"after typing: the typing goes", "", "56", NULL, NULL, "", true},
+    {"after typing behind a write: back to the write", "12", "56", NULL, NULL, "12", true},
+    {"after a write: nothing to undo", "", "56", "56", NULL, "56", false},
+    {"typing after a write: back to the write", "", "56", "56", "7", "56", true},
+    {"nothing ever done: nothing to undo", "", "", NULL, NULL, "", false},
+};
+
+class EditContract : public Contract {
+protected:
+    /* Brings plain into the case's state; its text before the undo key. */
+    std::string Prepare(const UndoCase &c)
+    {
+        SetWindowTextA(plain, c.written);
+        TypeInto(plain, c.typed);
+        if (c.rewritten != NULL) {
+            SetWindowTextA(plain, c.rewritten);
+            Key(VK_END);
+        }
+        if (c.typedAfter != NULL)
+            TypeInto(plain, c.typedAfter);
+        SendMessageA(plain, EM_SETMODIFY, 0, 0);
+        return Text(plain);
+    }
+
+    void ExpectUndone(UINT vk, int modifiers)
+    {
+        for (const UndoCase &c : undoCases) {
+            SCOPED_TRACE(c.name);
+            Prepare(c);
+            Key(vk, modifiers);
+            EXPECT_EQ(Text(plain), c.undone);
+            EXPECT_EQ(Modified(plain), c.modified);
+        }
+    }
+};
 
 TEST_F(EditContract, TheModifiedFlagFollowsUserEditsOnly)
 {
@@ -430,6 +477,32 @@ TEST_F(EditContract, TheSelectionIsReadAndSetInBytes)
     }
 }
 
+TEST_F(EditContract, EmGetSelAnswersMinusOneForAPlaceBeyondSixteenBits)
+{
+    // Documented: -1 when a place exceeds 65535.  The places still come
+    // through the pointers; the packed answer cannot hold them.
+    WINE_DIFFERS("Wine's EM_GETSEL packs the places cut to 16 bits instead of answering -1");
+    std::string text(70000, '1');
+    ASSERT_TRUE(SetWindowTextA(plain, text.c_str()));
+    struct Case {
+        DWORD start, end;
+        DWORD answer; // the answer's low 32 bits
+    };
+    const Case cases[] = {
+        {2, 65535, 2 | 65535u << 16},
+        {2, 65536, (DWORD)-1},
+        {65536, 70000, (DWORD)-1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.end);
+        SendMessageA(plain, EM_SETSEL, c.start, c.end);
+        DWORD start = 0, end = 0;
+        LRESULT answer = SendMessageA(plain, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        EXPECT_EQ((DWORD)answer, c.answer);
+        EXPECT_EQ(Sel(start, end), Sel(c.start, c.end));
+    }
+}
+
 TEST_F(EditContract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
 {
     NEEDS_CODE_PAGE_932();
@@ -550,26 +623,31 @@ TEST_F(EditContract, AFieldKeepsItsTextInUtf16)
 
 TEST_F(EditContract, LimitZeroIsTheLargestLimit)
 {
+    // As long a paste as the field shows: no small limit hides in 0.
+    const char *paste = "12345678901234567890";
     SendMessageA(plain, EM_LIMITTEXT, 3, 0);
     SendMessageA(plain, EM_LIMITTEXT, 0, 0);
-    user->SetClipboard("123456");
+    user->SetClipboard(paste);
     user->Click(plain);
     Key('V', USER_CTRL);
-    EXPECT_EQ(Text(plain), "123456");
+    EXPECT_EQ(Text(plain), paste);
 }
 
 TEST_F(EditContract, TheLimitIs32767BytesUntilItIsSet)
 {
     DEPARTS_FROM_WIN32("text wider than the control is taken; Win32's edit control "
                        "without ES_AUTOHSCROLL refuses it long before its limit");
-    std::string full(32767, '1');
+    // One byte short of it a key is taken, at it the next is refused.
+    std::string full(32766, '1');
     SetWindowTextA(plain, full.c_str());
     user->Click(plain);
     user->Type("2");
     user->Pump();
+    user->Type("3");
+    user->Pump();
     char buffer[32800];
     EXPECT_EQ(GetWindowTextA(plain, buffer, sizeof buffer), 32767);
-    EXPECT_EQ(std::string(buffer), full);
+    EXPECT_EQ(std::string(buffer), full + "2");
 }
 
 TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
@@ -635,6 +713,36 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
         user->Pump();
         EXPECT_EQ(Text(plain), c.after);
         EXPECT_EQ(user->Clipboard(), c.clip != NULL ? c.clip : "none");
+    }
+}
+
+TEST_F(EditContract, CtrlZUndoesTheTypingSinceTheLastEditOrWrite)
+{
+    ExpectUndone('Z', USER_CTRL);
+}
+
+// Win32's edit control takes Alt+Backspace as its undo key, Ctrl+Z's twin.
+TEST_F(EditContract, AltBackspaceUndoesAsCtrlZDoes)
+{
+    WINE_DIFFERS("Wine's edit control does nothing on Alt+Backspace; Windows' undoes, "
+                 "as on Ctrl+Z");
+    ExpectUndone(VK_BACK, USER_ALT);
+}
+
+// What Wine shows of it: Alt+Backspace deletes no character.  The field
+// keeps its text, unmodified, or the key undoes.
+TEST_F(EditContract, AltBackspaceNeverDeletesACharacter)
+{
+    for (const UndoCase &c : undoCases) {
+        SCOPED_TRACE(c.name);
+        std::string before = Prepare(c);
+        Key(VK_BACK, USER_ALT);
+        if (Text(plain) == before) {
+            EXPECT_FALSE(Modified(plain));
+        } else {
+            EXPECT_EQ(Text(plain), c.undone);
+            EXPECT_EQ(Modified(plain), c.modified);
+        }
     }
 }
 

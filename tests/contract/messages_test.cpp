@@ -70,6 +70,41 @@ TEST_F(MessagesContract, GetMessageEndsOnWmQuitWithItsExitCode)
     EXPECT_EQ(m.wParam, (WPARAM)7);
 }
 
+TEST_F(MessagesContract, ASecondPostQuitMessageGivesItsOwnExitCode)
+{
+    // One WM_QUIT comes, with the code of the last call.
+    PostQuitMessage(7);
+    PostQuitMessage(8);
+    MSG m;
+    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE);
+    EXPECT_EQ(m.wParam, (WPARAM)8);
+}
+
+TEST_F(MessagesContract, ACharacterTranslateMessageMadeComesBeforeWmQuit)
+{
+    // The WM_CHAR that TranslateMessage posts is a posted message: the
+    // next GetMessageA takes it, though WM_QUIT was posted after it.
+    ASSERT_EQ(user->Focus(), host);
+    user->Key('A');
+    MSG m;
+    {
+        Watchdog watchdog("the WM_KEYDOWN of A", WAIT_SECONDS);
+        while (GetMessageA(&m, NULL, 0, 0) > 0 &&
+               !(m.message == WM_KEYDOWN && m.wParam == 'A'))
+            DispatchMessageA(&m);
+    }
+    ASSERT_EQ(m.message, (UINT)WM_KEYDOWN);
+    EXPECT_TRUE(TranslateMessage(&m));
+    DispatchMessageA(&m);
+    PostQuitMessage(5);
+    EXPECT_TRUE(GetMessageA(&m, NULL, 0, 0));
+    EXPECT_EQ(m.message, (UINT)WM_CHAR);
+    EXPECT_EQ(m.wParam, (WPARAM)'a');
+    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE);
+    EXPECT_EQ(m.wParam, (WPARAM)5);
+    user->Pump(); // the key's release, behind WM_QUIT
+}
+
 // What a window of its own got, as message numbers: keys, characters,
 // paints and ticks, and WM_QUIT.
 std::vector<UINT> order;
@@ -104,6 +139,8 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     user->Key('A'); // for the window with the focus when it is taken: w
     PostQuitMessage(3);
     ShowWindow(w, SW_SHOWNORMAL);
+    // The case's own watchdog guards this loop; a second one here, a thread
+    // started in this case, hung 32-bit Wine 8 in two runs of two.
     MSG m;
     for (int n = 0; n < 1000; ++n) {
         if (!GetMessageA(&m, NULL, 0, 0)) {
@@ -197,6 +234,10 @@ TEST_F(MessagesContract, AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBi
         {"a digit", '7', 0, 0x08, false},
         {"Return", VK_RETURN, 0, 0x1C, false},
         {"Delete, an extended key", VK_DELETE, 0, 0x53, true},
+        {"Home, an extended key", VK_HOME, 0, 0x47, true},
+        {"End, an extended key", VK_END, 0, 0x4F, true},
+        {"Insert, an extended key", VK_INSERT_, 0, 0x52, true},
+        {"Backspace", VK_BACK, 0, 0x0E, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +282,41 @@ TEST_F(MessagesContract, ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn)
             {WM_KEYUP, c.vk}, {WM_KEYUP, c.modifierKey},
         };
         EXPECT_EQ(got, expected);
+    }
+}
+
+// Keys held with Alt are the system's keys, not the window's: Alt and the
+// key come as WM_SYSKEYDOWN, its character as WM_SYSCHAR, the key's
+// release as WM_SYSKEYUP with the context bit (29), Alt's own as WM_KEYUP.
+// The host answers keypad 5 with its notice, as the program's window does;
+// Alt+keypad 5 is no WM_KEYDOWN and opens nothing.
+TEST_F(MessagesContract, AKeyHeldWithAltIsNoWmKeyDownAndOpensNothing)
+{
+    ASSERT_EQ(user->Focus(), host);
+    Key(VK_NUMPAD5, USER_ALT);
+    EXPECT_EQ(hostLog.noticesOpened, 0);
+    for (const MSG &m : hostLog.keys)
+        EXPECT_NE(m.message, (UINT)WM_KEYDOWN) << "key " << m.wParam;
+    for (const MSG &m : hostLog.keys)
+        EXPECT_NE(m.message, (UINT)WM_CHAR) << "character " << m.wParam;
+}
+
+TEST_F(MessagesContract, AKeyHeldWithAltComesAsSystemKeys)
+{
+    QT_DEPARTS("keys held with Alt reach no window procedure");
+    ASSERT_EQ(user->Focus(), host);
+    Key('B', USER_ALT);
+    std::vector<std::pair<UINT, WPARAM>> got;
+    for (const MSG &m : hostLog.keys)
+        got.push_back({m.message, m.wParam});
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSKEYDOWN_, VK_MENU_},
+                                                        {WM_SYSKEYDOWN_, 'B'},
+                                                        {WM_SYSCHAR_, 'b'},
+                                                        {WM_SYSKEYUP_, 'B'},
+                                                        {WM_KEYUP, VK_MENU_}}));
+    for (const MSG &m : hostLog.keys) {
+        SCOPED_TRACE(m.message);
+        EXPECT_EQ(Bits(m.lParam).context, m.message != WM_KEYUP);
     }
 }
 
@@ -416,6 +492,7 @@ TEST_F(MessagesContract, AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage)
     bool down = false, up = false;
     int guardTicks = 0;
     MSG m;
+    Watchdog watchdog("the field's WM_KEYDOWN and WM_KEYUP of 1", WAIT_SECONDS);
     while (!(down && up) && GetMessageA(&m, NULL, 0, 0) > 0) {
         if (m.message == WM_TIMER && m.wParam == GUARD_TIMER && ++guardTicks > GUARD_TICKS)
             break;

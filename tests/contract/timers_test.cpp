@@ -45,6 +45,7 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
     ASSERT_NE(w, (HWND)NULL);
     ASSERT_NE(SetTimer(w, 1, 1, NULL), (UINT_PTR)0);
     MSG m;
+    Watchdog watchdog("three ticks of timer 1", WAIT_SECONDS);
     for (int n = 0; n < 10000 && ticks < 3; ++n) {
         user->Tick();
         if (!GetMessageA(&m, NULL, 0, 0))
@@ -66,12 +67,16 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
 // ERROR_INVALID_PARAMETER; calls that succeed leave the last error.
 TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
 {
+    // Every timer of the window goes, not only the first: none ticks
+    // while a guard on the host ticks a few times after it.
     HWND w = MakePainted("Gone", WS_CAPTION | WS_SYSMENU, true);
     ASSERT_NE(w, (HWND)NULL);
-    ASSERT_EQ(SetTimer(w, 2, 50, NULL), (UINT_PTR)2);
+    ASSERT_EQ(SetTimer(w, 2, 10, NULL), (UINT_PTR)2);
+    ASSERT_EQ(SetTimer(w, 3, 10, NULL), (UINT_PTR)3);
     SendMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_FALSE(KillTimer(w, 2));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE_);
+    EXPECT_FALSE(KillTimer(w, 3));
     EXPECT_FALSE(KillTimer(host, 2)); // a live window without that timer
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_);
     EXPECT_FALSE(KillTimer(w, 2));
@@ -80,8 +85,98 @@ TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
     EXPECT_EQ(SetTimer(host, 4, 50, NULL), (UINT_PTR)4);
     EXPECT_TRUE(KillTimer(host, 4));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER_) << "success leaves it";
-    EXPECT_EQ(SetTimer(w, 3, 50, NULL), (UINT_PTR)0);
+    EXPECT_EQ(SetTimer(w, 5, 50, NULL), (UINT_PTR)0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE_);
+    ASSERT_NE(SetTimer(host, 1, 30, NULL), (UINT_PTR)0);
+    int guard = 0, gone = 0;
+    MSG m;
+    {
+        Watchdog watchdog("five ticks of the host's timer", WAIT_SECONDS);
+        while (guard < 5) {
+            user->Tick();
+            if (!GetMessageA(&m, NULL, 0, 0))
+                break;
+            if (m.message == WM_TIMER && m.hwnd == w)
+                ++gone;
+            if (m.message == WM_TIMER && m.hwnd == host && m.wParam == 1) {
+                ++guard; // work for the tick, so the Qt layer's idle rule keeps it
+                SetWindowTextA(plain, std::to_string(guard).c_str());
+                continue;
+            }
+            DispatchMessageA(&m);
+        }
+    }
+    KillTimer(host, 1);
+    EXPECT_EQ(guard, 5);
+    EXPECT_EQ(gone, 0) << "a timer of the destroyed window ticked";
+}
+
+// Ticks of timer 1 of TimerProcTarget's window: sent to the procedure,
+// or given to the TIMERPROC.
+int windowTicks, procTicks;
+LRESULT CALLBACK TimerProcTarget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER && wParam == 1) {
+        ++windowTicks;
+        return 0;
+    }
+    return PaintProc(hwnd, message, wParam, lParam);
+}
+void CALLBACK CountTick(HWND, UINT message, UINT_PTR id, DWORD)
+{
+    if (message == WM_TIMER && id == 1)
+        ++procTicks;
+}
+
+TEST_F(TimersContract, ATickOfATimerWithATimerProcGoesToItAlone)
+{
+    windowTicks = procTicks = 0;
+    HWND w = MakePainted("Proc", WS_CAPTION | WS_SYSMENU, true, TimerProcTarget);
+    ASSERT_NE(w, (HWND)NULL);
+    ASSERT_EQ(SetTimer(w, 1, 10, CountTick), (UINT_PTR)1);
+    MSG m;
+    {
+        Watchdog watchdog("two ticks of a timer with a TIMERPROC", WAIT_SECONDS);
+        while (procTicks + windowTicks < 2) {
+            user->Tick();
+            if (!GetMessageA(&m, NULL, 0, 0))
+                break;
+            bool tick = m.message == WM_TIMER && m.wParam == 1;
+            DispatchMessageA(&m);
+            if (tick) // work for the tick, so the Qt layer's idle rule keeps it
+                SetWindowTextA(plain, std::to_string(procTicks).c_str());
+        }
+    }
+    EXPECT_TRUE(KillTimer(w, 1));
+    EXPECT_EQ(procTicks, 2);
+    EXPECT_EQ(windowTicks, 0);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+TEST_F(TimersContract, SetTimerOnATimerThatRunsGivesItTheNewPeriod)
+{
+    // Timer 1, set again from 100 s to 10 ms, ticks before timer 2 of 2 s.
+    ASSERT_EQ(SetTimer(host, 1, 100000, NULL), (UINT_PTR)1);
+    ASSERT_EQ(SetTimer(host, 2, 2000, NULL), (UINT_PTR)2);
+    ASSERT_EQ(SetTimer(host, 1, 10, NULL), (UINT_PTR)1);
+    MSG m;
+    UINT_PTR first = 0;
+    {
+        Watchdog watchdog("a tick of timer 1 or 2", WAIT_SECONDS);
+        while (first == 0) {
+            user->Tick();
+            if (!GetMessageA(&m, NULL, 0, 0))
+                break;
+            if (m.message == WM_TIMER && m.hwnd == host && (m.wParam == 1 || m.wParam == 2))
+                first = m.wParam;
+            else
+                DispatchMessageA(&m);
+        }
+    }
+    KillTimer(host, 1);
+    KillTimer(host, 2);
+    EXPECT_EQ(first, (UINT_PTR)1);
 }
 
 // Every tick of two timers, counted, each written to a field: the
@@ -102,6 +197,7 @@ LRESULT CALLBACK TwoTimersProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void RunShortTicks(User &user, int more)
 {
     int until = shortTicks + more;
+    Watchdog watchdog("ticks of the short timer", WAIT_SECONDS);
     MSG m;
     for (int n = 0; n < 100000 && shortTicks < until; ++n) {
         user.Tick();

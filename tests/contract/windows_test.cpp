@@ -84,6 +84,15 @@ TEST_F(WindowsContract, AWindowOfAClassNeverRegisteredIsNotMade)
         EXPECT_EQ(error, (DWORD)ERROR_CANNOT_FIND_WND_CLASS_);
 }
 
+TEST_F(WindowsContract, AWindowIsNotMadeInADestroyedParent)
+{
+    HWND w = MakeHost("Parent");
+    ASSERT_NE(w, (HWND)NULL);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(MakeEdit(w, 10, 10, 100), (HWND)NULL);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
 // A class record of its own name ("<name><n>", new each call).
 struct ClassRecord {
     explicit ClassRecord(const char *name, WNDPROC proc = TestHostProc)

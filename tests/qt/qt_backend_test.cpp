@@ -13,6 +13,7 @@
 #include "shell/main_window.h"
 #include "qt_input.h"
 #include "user.h"
+#include "watchdog.h"
 #include "window_layout.h"
 
 #include <gtest/gtest.h>
@@ -404,6 +405,54 @@ protected:
     HWND host = NULL, upper = NULL, plain = NULL;
 };
 
+// A tick that leaves a flag set has work left for the next one: the
+// timer does not sleep while any flag is set, though nothing happens.
+int idleTicks;
+LRESULT CALLBACK IgnoringTicks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER) {
+        ++idleTicks; // and the flag stays set
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
+{
+    idleTicks = 0;
+    HWND w = MakeHost("Flagged", IgnoringTicks);
+    ASSERT_NE(w, (HWND)NULL);
+    HWND field = MakeEdit(w, 110, 10, 270);
+    ShowWindow(w, SW_SHOWNORMAL);
+    user->Click(field);
+    user->Type("1");
+    user->Pump();
+    ASSERT_TRUE(SendMessageA(field, EM_GETMODIFY, 0, 0));
+    ASSERT_NE(SetTimer(w, 1, 10, NULL), (UINT_PTR)0);
+    // Writes to another window's field from a second on wake a sleeping
+    // timer, so a wrong sleep fails here instead of waiting for ever.
+    bool woken = false;
+    QTimer wake;
+    QObject::connect(&wake, &QTimer::timeout, [&] {
+        woken = true;
+        wake.start(100);
+        SetWindowTextA(plain, "wake");
+    });
+    wake.start(1000);
+    MSG m;
+    {
+        Watchdog watchdog("ten ticks of a timer while a flag is set", 15);
+        while (idleTicks < 10 && GetMessageA(&m, NULL, 0, 0))
+            DispatchMessageA(&m);
+    }
+    EXPECT_FALSE(woken) << "the timer slept with a flag set: " << idleTicks
+                        << " ticks before the second was up";
+    EXPECT_FALSE(TqTimerState(w, 1).asleep);
+    KillTimer(w, 1);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 TEST_F(Layer, PastesAreCutAtALineBreakOrZeroAndToTheLimitInBytes)
 {
     struct Case {
@@ -500,9 +549,12 @@ TEST_F(Layer, KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
     PostQuitMessage(3);
     std::vector<std::pair<UINT, WPARAM>> got;
     MSG m;
-    while (GetMessageA(&m, NULL, 0, 0)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+    {
+        Watchdog watchdog("WM_QUIT behind the keys", 15);
+        while (GetMessageA(&m, NULL, 0, 0)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
     }
     EXPECT_EQ(m.wParam, 3u);
     for (const MSG &r : received)

@@ -69,6 +69,10 @@ TEST_F(Field, EveryKeyWithTextGoesThroughTheLimitAndTheFolding)
         {"another private-use character", QString(QChar(0xF780)), "?"},
         {"a format character", QString(QChar(0x200C)), "?"},
         {"a lower-case letter, folded", QStringLiteral("a"), "A"},
+        // Folded character by character: letters whose upper case is two
+        // letters (SS, FI) stay one character, one byte here.
+        {"sharp s, no single upper case", QString(QChar(0x00DF)), "?"},
+        {"the ligature fi, no single upper case", QString(QChar(0xFB01)), "?"},
     };
     SendMessageA(edit, EM_LIMITTEXT, 3, 0);
     for (const auto &c : cases) {

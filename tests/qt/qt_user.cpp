@@ -178,6 +178,8 @@ public:
             mods |= Qt::ShiftModifier;
         if (modifiers & USER_CTRL)
             mods |= Qt::ControlModifier;
+        if (modifiers & USER_ALT)
+            mods |= Qt::AltModifier;
         if (!QtKey(vk, &key, &mods))
             NoQtKey(vk);
         QWindow *window = KeyWindow();

@@ -174,8 +174,10 @@ void Send(INPUT *in, int n)
 /* vk pressed and released with the modifiers held around it. */
 void Press(UINT vk, int modifiers)
 {
-    INPUT in[8];
+    INPUT in[10];
     int n = 0;
+    if (modifiers & USER_ALT)
+        AddKey(in, &n, VK_MENU, false);
     if (modifiers & USER_SHIFT)
         AddKey(in, &n, VK_SHIFT, false);
     if (modifiers & USER_CTRL)
@@ -186,6 +188,8 @@ void Press(UINT vk, int modifiers)
         AddKey(in, &n, VK_CONTROL, true);
     if (modifiers & USER_SHIFT)
         AddKey(in, &n, VK_SHIFT, true);
+    if (modifiers & USER_ALT)
+        AddKey(in, &n, VK_MENU, true);
     AddMarker(in, &n);
     Send(in, n);
     keysQueued = true;
