@@ -147,6 +147,8 @@ static bool focusInBox;
 static std::vector<HWND> activations;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
+/* The box whose OK button Space holds down, plus one; 0 for none. */
+static size_t spaceOnBox;
 static std::vector<HWND> boxFocusBefore;
 static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
@@ -406,10 +408,18 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     else if (m->message == WM_KEYUP || m->message == WM_SYSKEYUP)
         keyState &= ~held;
     if (focusInBox && !openBoxes.empty()) {
+        /* Return and Escape answer the box on their press; Space pushes
+         * the OK button, which answers on the key's release. */
         UINT vk = (UINT)m->wParam;
-        if (m->message == WM_KEYDOWN &&
-            (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE))
-            CloseBox(openBoxes.back());
+        size_t box = openBoxes.back();
+        if (m->message == WM_KEYDOWN && (vk == VK_RETURN || vk == VK_ESCAPE))
+            CloseBox(box);
+        else if (m->message == WM_KEYDOWN && vk == VK_SPACE)
+            spaceOnBox = box + 1;
+        else if (m->message == WM_KEYUP && vk == VK_SPACE && spaceOnBox == box + 1) {
+            spaceOnBox = 0;
+            CloseBox(box);
+        }
         return false;
     }
     if (!Live(focus) || !TakesInput(focus))
@@ -1090,6 +1100,7 @@ void TvTestReset(void)
     activations.clear();
     clipboard.clear();
     openBoxes.clear();
+    spaceOnBox = 0;
     boxFocusBefore.clear();
     boxOwnerShown.clear();
     keyState = 0;

@@ -53,6 +53,33 @@ TEST_F(BoxesContract, ReturnAndSpaceAnswerABoxWithIdok)
     }
 }
 
+// The key that answers the box is queued behind the one that opens it,
+// as a user types them.  Return answers it on its press, so its release
+// is taken after the box has closed and comes to the owner, which has
+// the focus again; Space presses the OK button, which answers on the
+// key's release, so the owner sees nothing of Space.
+TEST_F(BoxesContract, ReturnAnswersABoxOnItsPressAndSpaceOnItsRelease)
+{
+    for (UINT vk : {(UINT)VK_RETURN, (UINT)VK_SPACE_}) {
+        SCOPED_TRACE(vk);
+        hostLog.keys.clear();
+        hostLog.noticeResult = -2;
+        hostLog.rescues = 0;
+        user->Key(VK_NUMPAD5);
+        user->Key(vk);
+        user->Pump();
+        EXPECT_EQ(hostLog.rescues, 0) << "the key did not answer the box";
+        EXPECT_EQ(hostLog.noticeResult, IDOK);
+        std::vector<WPARAM> releases;
+        for (const MSG &m : hostLog.keys)
+            if (m.message == WM_KEYUP)
+                releases.push_back(m.wParam);
+        EXPECT_EQ(releases, vk == VK_RETURN ? std::vector<WPARAM>{VK_RETURN}
+                                            : std::vector<WPARAM>{})
+            << "the owner's key releases";
+    }
+}
+
 TEST_F(BoxesContract, EscapeAnswersAnOkBoxWithIdok)
 {
     // Documented: a box whose only button is OK answers Escape with IDOK.
