@@ -77,6 +77,14 @@ TEST_F(EditContract, TheModifiedFlagFollowsUserEditsOnly)
     EXPECT_TRUE(Modified(edit[0]));
     SendMessageA(edit[0], EM_SETMODIFY, 0, 0);
     EXPECT_FALSE(Modified(edit[0]));
+    // Any value but 0 sets it, not only 1, and EM_GETMODIFY then answers
+    // TRUE.
+    for (WPARAM set : {(WPARAM)2, (WPARAM)0x100, (WPARAM)0x10000, ~(WPARAM)0}) {
+        SCOPED_TRACE(set);
+        SendMessageA(edit[0], EM_SETMODIFY, set, 0);
+        EXPECT_EQ(SendMessageA(edit[0], EM_GETMODIFY, 0, 0), (LRESULT)TRUE);
+        SendMessageA(edit[0], EM_SETMODIFY, 0, 0);
+    }
 
     struct Action {
         const char *name;

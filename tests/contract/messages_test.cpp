@@ -68,6 +68,21 @@ TEST_F(MessagesContract, GetMessageEndsOnWmQuitWithItsExitCode)
     EXPECT_EQ(LoopUntilQuit(host, &m), FALSE);
     EXPECT_EQ(m.message, (UINT)WM_QUIT);
     EXPECT_EQ(m.wParam, (WPARAM)7);
+
+    // Taken, it is gone: the next GetMessageA waits for a message and
+    // gives it, here a timer's first tick.
+    enum { AFTER_TIMER = 7 };
+    SetTimer(host, AFTER_TIMER, 10, NULL);
+    BOOL got;
+    {
+        Watchdog watchdog("a tick after WM_QUIT was taken", WAIT_SECONDS);
+        while ((got = GetMessageA(&m, NULL, 0, 0)) > 0 &&
+               !(m.message == WM_TIMER && m.wParam == AFTER_TIMER))
+            DispatchMessageA(&m);
+    }
+    KillTimer(host, AFTER_TIMER);
+    EXPECT_EQ(got, TRUE) << "WM_QUIT came again";
+    EXPECT_EQ(m.message, (UINT)WM_TIMER);
 }
 
 TEST_F(MessagesContract, ASecondPostQuitMessageGivesItsOwnExitCode)
