@@ -206,6 +206,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              char out[64];
              wsprintfA(out, "%#d", 5);
          }},
+        // Win32 writes "%5%" as five spaces, "%-5%" as nothing.
+        {"a width on %%", "wsprintfA: a conversion other than",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%5%");
+         }},
         {"a long", "wsprintfA: a conversion other than",
          [](Refused &) {
              char out[64];

@@ -12,11 +12,12 @@
  * "Win32:" what it does instead; the case whose skip marks it, or
  * "no case" and why.
  *  - wsprintfA stops the process with one line (unsupported.h) at any
- *    conversion but %c, %d, %i, %u, %x, %X, %s and %% (a width, a
- *    precision but on %c, and the flags in the order -, #, 0, # on %x and
- *    %X only, allowed).  Win32 (seen under Wine): writes "f" for %f, the
- *    letter of an unknown conversion, a flag out of order as text, and
- *    reads a 32-bit long for %ld.
+ *    conversion but %c, %d, %i, %u, %x, %X and %s (a width, a precision
+ *    but on %c, and the flags in the order -, #, 0, # on %x and %X only,
+ *    allowed) and %% with nothing between.  Win32 (seen under Wine):
+ *    writes "f" for %f, the letter of an unknown conversion, a flag out of
+ *    order as text, reads a 32-bit long for %ld, and writes %% with a
+ *    width as that many spaces, with "-" or a precision as nothing.
  *    no case: the program uses only %s; the refusal is checked by
  *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike.
  *  - wsprintfA cut at its limit of 1024 bytes returns 1023, the bytes it
