@@ -114,7 +114,10 @@ void TqStartInput(const TqInputLayer *inputLayer)
     if (layer != NULL)
         return;
     layer = inputLayer;
-    qApp->installEventFilter(new TqInputFilter);
+    /* The application owns the filter and deletes it when it goes. */
+    auto *filter = new TqInputFilter;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
 }
 
 // --- 1. a key to a top-level window ------------------------------------------
