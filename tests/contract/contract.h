@@ -235,10 +235,11 @@ inline BOOL LoopUntilQuit(HWND guardWindow, MSG *m, const char *what = "WM_QUIT"
     return got;
 }
 
-/* A window of its own class that records its paints and, in each, what
- * its DC says of its font. */
+/* A window of its own class that records its paints and, in each, its
+ * update rectangle and what its DC says of its font. */
 struct PaintLog {
     int paints = 0;
+    RECT rcPaint = {-1, -1, -1, -1}; // the last paint's
     BOOL fErase = -1;
     bool metrics = false;
     TEXTMETRICA tm = {};
@@ -254,6 +255,7 @@ inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     ++paintLog.paints;
+    paintLog.rcPaint = ps.rcPaint;
     paintLog.fErase = ps.fErase;
     paintLog.metrics = GetTextMetricsA(dc, &paintLog.tm) != FALSE;
     if (paintLog.inPaint)

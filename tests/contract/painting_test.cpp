@@ -143,27 +143,12 @@ TEST_F(PaintingContract, ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
     }
 }
 
-// A window's paints, counted, and the update rectangle of the last.
-int windowPaints;
-RECT lastPainted;
-LRESULT CALLBACK CountedPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    ++windowPaints;
-    PAINTSTRUCT ps;
-    BeginPaint(hwnd, &ps);
-    lastPainted = ps.rcPaint;
-    EndPaint(hwnd, &ps);
-    return 0;
-}
-
 // A field repaints itself alone: clicking into it, moving between
 // fields, typing, editing keys and writes by the program send its window
 // no WM_PAINT.
 TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
 {
-    HWND w = MakeHost("Fields", CountedPaintProc);
+    HWND w = MakeHost("Fields", PaintProc);
     ASSERT_NE(w, (HWND)NULL);
     HWND first = MakeEdit(w, 10, 10, 200, WS_DLGFRAME);
     HWND second = MakeEdit(w, 10, 50, 200);
@@ -172,24 +157,24 @@ TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
     ShowWindow(w, SW_SHOWNORMAL);
     UpdateWindow(w);
     user->Pump();
-    windowPaints = 0;
+    paintLog = PaintLog();
     user->Click(first);
     user->Type("1234");
     user->Pump();
-    EXPECT_EQ(windowPaints, 0) << "after a click and typing";
+    EXPECT_EQ(paintLog.paints, 0) << "after a click and typing";
     Key(VK_BACK);
     Key(VK_LEFT);
     Key(VK_HOME, USER_SHIFT);
     Key(VK_DELETE);
-    EXPECT_EQ(windowPaints, 0) << "after the editing keys";
+    EXPECT_EQ(paintLog.paints, 0) << "after the editing keys";
     user->Click(second);
     user->Type("5");
     user->Pump();
-    EXPECT_EQ(windowPaints, 0) << "after moving to another field";
+    EXPECT_EQ(paintLog.paints, 0) << "after moving to another field";
     SetWindowTextA(first, "99");
     SendMessageA(first, EM_SETSEL, 0, -1);
     user->Pump();
-    EXPECT_EQ(windowPaints, 0) << "after writes by the program";
+    EXPECT_EQ(paintLog.paints, 0) << "after writes by the program";
     EXPECT_EQ(Text(first), "99");
     EXPECT_EQ(Text(second), "5");
     SendMessageA(w, WM_CLOSE, 0, 0);
@@ -221,37 +206,37 @@ void RunPendingPaints(User &user, HWND w)
 TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
 {
     const RECT firstPlace = {10, 10, 210, 35}, secondPlace = {10, 50, 210, 75};
-    HWND w = MakeHost("Uncovered", CountedPaintProc);
+    HWND w = MakeHost("Uncovered", PaintProc);
     ASSERT_NE(w, (HWND)NULL);
     ShowWindow(w, SW_SHOWNORMAL);
     UpdateWindow(w);
     user->Pump();
-    windowPaints = 0;
+    paintLog = PaintLog();
     HWND first = MakeEdit(w, 10, 10, 200);
     ASSERT_NE(first, (HWND)NULL);
     user->Pump();
     RunPendingPaints(*user, w);
-    EXPECT_EQ(windowPaints, 0) << "a field made";
+    EXPECT_EQ(paintLog.paints, 0) << "a field made";
     SendMessageA(first, WM_CLOSE, 0, 0);
     user->Pump();
     RunPendingPaints(*user, w);
-    EXPECT_GE(windowPaints, 1) << "a field destroyed";
-    EXPECT_TRUE(lastPainted == firstPlace) << lastPainted.left << ", " << lastPainted.top
-                                           << " to " << lastPainted.right << ", "
-                                           << lastPainted.bottom;
-    int before = windowPaints;
+    EXPECT_GE(paintLog.paints, 1) << "a field destroyed";
+    EXPECT_TRUE(paintLog.rcPaint == firstPlace) << paintLog.rcPaint.left << ", " << paintLog.rcPaint.top
+                                           << " to " << paintLog.rcPaint.right << ", "
+                                           << paintLog.rcPaint.bottom;
+    int before = paintLog.paints;
     HWND second = MakeEdit(w, 10, 50, 200, WS_DLGFRAME);
     ASSERT_NE(second, (HWND)NULL);
     user->Pump();
     RunPendingPaints(*user, w);
-    EXPECT_EQ(windowPaints, before) << "a field made";
+    EXPECT_EQ(paintLog.paints, before) << "a field made";
     ShowWindow(second, SW_HIDE_);
     user->Pump();
     RunPendingPaints(*user, w);
-    EXPECT_GT(windowPaints, before) << "a field hidden";
-    EXPECT_TRUE(lastPainted == secondPlace) << lastPainted.left << ", " << lastPainted.top
-                                            << " to " << lastPainted.right << ", "
-                                            << lastPainted.bottom;
+    EXPECT_GT(paintLog.paints, before) << "a field hidden";
+    EXPECT_TRUE(paintLog.rcPaint == secondPlace) << paintLog.rcPaint.left << ", " << paintLog.rcPaint.top
+                                            << " to " << paintLog.rcPaint.right << ", "
+                                            << paintLog.rcPaint.bottom;
     SendMessageA(w, WM_CLOSE, 0, 0);
     user->Pump();
 }

@@ -268,20 +268,6 @@ TEST_F(WindowsContract, ATitleReadsBackThroughUtf16AndIsCutBetweenCharacters)
     }
 }
 
-// The client area a window paints, as BeginPaint gives it for the whole
-// window.
-RECT paintedArea;
-LRESULT CALLBACK AreaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    BeginPaint(hwnd, &ps);
-    paintedArea = ps.rcPaint;
-    EndPaint(hwnd, &ps);
-    return 0;
-}
-
 // A top-level window with a caption is at least 112 x 27, the least its
 // caption takes, a negative size counting as 0; its client area is that
 // less the frame (3 px a side) and the caption (19 px).
@@ -297,20 +283,20 @@ TEST_F(WindowsContract, ATopLevelWindowIsAtLeastTheSizeItsCaptionTakes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        ClassRecord record("Sized", AreaProc);
+        ClassRecord record("Sized", PaintProc);
         record.wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
         ASSERT_NE(RegisterClassExA(&record.wc), 0);
         HWND w = CreateWindowExA(0, record.name.c_str(), "", WS_CAPTION | WS_SYSMENU, 10, 10,
                                  c.width, c.height, NULL, NULL, NULL, NULL);
         ASSERT_NE(w, (HWND)NULL);
-        paintedArea = RECT{-1, -1, -1, -1};
+        paintLog = PaintLog();
         ShowWindow(w, SW_SHOWNORMAL);
         UpdateWindow(w);
         user->Pump();
-        EXPECT_EQ(paintedArea.left, 0);
-        EXPECT_EQ(paintedArea.top, 0);
-        EXPECT_EQ(paintedArea.right, c.clientWidth);
-        EXPECT_EQ(paintedArea.bottom, c.clientHeight);
+        EXPECT_EQ(paintLog.rcPaint.left, 0);
+        EXPECT_EQ(paintLog.rcPaint.top, 0);
+        EXPECT_EQ(paintLog.rcPaint.right, c.clientWidth);
+        EXPECT_EQ(paintLog.rcPaint.bottom, c.clientHeight);
         SendMessageA(w, WM_CLOSE, 0, 0);
         user->Pump();
     }
