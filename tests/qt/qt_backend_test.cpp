@@ -453,6 +453,38 @@ TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
     user->Pump();
 }
 
+// The first WM_TIMER after a key that wakes a sleeping timer comes at
+// once, before its period has ended again: the conversion after the
+// first key of a pause does not wait a whole period.
+TEST_F(Layer, TheFirstTickAfterAKeyThatWakesASleepingTimerComesAtOnce)
+{
+    ASSERT_NE(SetTimer(host, 1, 20, NULL), (UINT_PTR)0);
+    // The first period ends in a WM_TIMER; with nothing after it the next
+    // one puts the timer to sleep.  Then a key is typed into a field.
+    bool typed = false;
+    TqTimerStats slept = {};
+    TvTestOnIdle([&] {
+        if (typed || !TqTimerState(host, 1).asleep)
+            return;
+        slept = TqTimerState(host, 1);
+        typed = true;
+        user->Click(plain);
+        user->Type("1");
+    });
+    MSG m;
+    {
+        Watchdog watchdog("the timer to fall asleep and the WM_TIMER after a key", 15);
+        while (GetMessageA(&m, NULL, 0, 0) && !(typed && m.message == WM_TIMER))
+            DispatchMessageA(&m);
+    }
+    TvTestOnIdle(nullptr);
+    TqTimerStats woken = TqTimerState(host, 1);
+    EXPECT_EQ(woken.ticks, slept.ticks + 1);
+    EXPECT_EQ(woken.wakeups, slept.wakeups)
+        << "the tick waited for the timer's period to end";
+    KillTimer(host, 1);
+}
+
 TEST_F(Layer, PastesAreCutAtALineBreakOrZeroAndToTheLimitInBytes)
 {
     struct Case {
