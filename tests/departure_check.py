@@ -203,6 +203,17 @@ def named_cases(text, cases, suites, where):
     return found
 
 
+def says_what_win32_does(text):
+    """The line has "Win32:" (or "Win32 (seen under Wine):") followed by
+    words of its own: a case name, an ellipsis or "no case:" says
+    nothing of what Win32 does."""
+    m = re.search(r"\bWin32( \([^)]*\))?:(.*)", text)
+    if not m:
+        return False
+    what = CASE.sub(" ", m.group(2)).split("no case:")[0]
+    return re.search(r"[A-Za-z]{2,}", what) is not None
+
+
 def main(root):
     cases = test_cases(root)
     suites = {s for s, _ in cases}
@@ -214,7 +225,7 @@ def main(root):
     caseless = []
     for rel, n, backends, text in departure_lines(root):
         where = "%s: comment line %d" % (rel, n)
-        if not re.search(r"\bWin32( \([^)]*\))?:", text):
+        if not says_what_win32_does(text):
             problem(where, "a departure line that does not say what Win32 does "
                            "instead (\"Win32: ...\"): " + text)
         marked = [k for k in named_cases(text, cases, suites, where)

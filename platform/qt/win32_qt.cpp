@@ -99,7 +99,7 @@
  *    opens and closes at once.  no case: whether a box was shown is not
  *    seen through win32.h.
  *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
- *    "\r\n".  no case: Wine's box has no Ctrl+C
+ *    its lines end in "\r\n".  no case: Wine's box has no Ctrl+C
  *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC).
  *  - The DC font is the desktop's Japanese font, GetTextMetricsA giving its
  *    own metrics and weight (QtLabelFont.TheMetricsAreThoseOfTheFontDrawn).
