@@ -32,24 +32,8 @@ void TvSetLastError(DWORD code);
 /* The ANSI code page both backends work in. */
 enum { TV_ANSI_CODE_PAGE = 932 };
 
-/* Makes GetACP report another code page, so tests can run the program as
- * it runs on a Windows system with another ANSI code page.  The backends
- * keep working in code page 932 whatever it reports. */
-void TvSetReportedCodePage(UINT codePage);
-
-/* IsDBCSLeadByte in the code page GetACP reports: the first byte of a
- * double-byte character, 0x81-0x9F and 0xE0-0xFC in code page 932
- * (codepage.h), 0x81-0xFE in 936, 949 and 950 (their tables' ranges; only
- * 932 and 1252 are checked against Wine); none in a single-byte code page
- * such as 1252 (EditContract.InASingleByteCodePageEveryByteIsACharacter). */
+/* IsDBCSLeadByte of code page 932: the first byte of a double-byte
+ * character, 0x81-0x9F and 0xE0-0xFC (codepage.h). */
 bool TvIsLeadByte(char c);
-
-/* The character set of a code page's System font, as Win32 pairs them:
- * 932 SHIFTJIS_CHARSET (128), 936 GB2312 (134), 949 HANGUL (129), 950
- * CHINESEBIG5 (136), 874 THAI (222), 1250 EASTEUROPE (238), 1251 RUSSIAN
- * (204), 1252 ANSI (0), 1253 GREEK (161), 1254 TURKISH (162), 1255
- * HEBREW (177), 1256 ARABIC (178), 1257 BALTIC (186), 1258 VIETNAMESE
- * (163); any other code page ANSI (0). */
-BYTE TvCharsetOfCodePage(UINT codePage);
 
 #endif
