@@ -6,17 +6,23 @@
 
 #include "../win32.h"
 
-/* Last-error codes the backends set, with Win32's numbers, and the other
- * numbers both backends share. */
-#define ERROR_INVALID_HANDLE 6L
-#define ERROR_INVALID_PARAMETER 87L
-#define ERROR_TLW_WITH_WSCHILD 1406L
-#define ERROR_CANNOT_FIND_WND_CLASS 1407L
-#define ERROR_CLASS_ALREADY_EXISTS 1410L
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
-/* The show commands the backends take besides win32.h's. */
+/* The numbers of Win32 that the backends and their tests use and the
+ * program does not (win32.h declares only what core/ and shell/ use),
+ * with Win32's values.  The virtual keys and key messages are in
+ * keycodes.h. */
+/* The last-error code the backends set. */
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+/* Messages. */
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+/* The show commands: the backends' main passes SW_SHOWDEFAULT as the
+ * program's nCmdShow. */
 #define SW_HIDE 0
+#define SW_SHOWNORMAL 1
 #define SW_SHOW 5
+#define SW_SHOWDEFAULT 10
+/* What MessageBoxA returns for OK. */
+#define IDOK 1
 enum {
     TV_TIMER_MINIMUM = 10,   /* ms: shorter periods run at this, as on Win32 */
     TV_TIMER_MAXIMUM = 0x7FFFFFFF, /* ms: longer periods run at this, as on Win32 */

@@ -47,7 +47,7 @@ TEST_F(KernelContract, MultiByteToWideCharConvertsTheCodePage)
     EXPECT_EQ(wide[3], (WCHAR)0);
     // Too small a buffer: nothing, and the reason.
     EXPECT_EQ(MultiByteToWideChar(932, 0, bytes, -1, wide, 2), 0);
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER_);
 }
 
 // The bytes code page 932 lacks, as Wine 8 reads them: 0x80 is U+0080,
@@ -92,7 +92,7 @@ TEST_F(KernelContract, MultiByteToWideCharReadsBytesTheCodePageLacks)
             EXPECT_EQ(n, (int)c.wide.size());
         } else {
             EXPECT_EQ(n, 0);
-            EXPECT_EQ(GetLastError(), (DWORD)ERROR_NO_UNICODE_TRANSLATION);
+            EXPECT_EQ(GetLastError(), (DWORD)ERROR_NO_UNICODE_TRANSLATION_);
         }
     }
 }
