@@ -224,6 +224,13 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              MSG m = {t.edit, EM_SETREADONLY_, 1, 0, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
+        // The program translates what its loop took; a key it built
+        // itself is no user's.
+        {"translating a key press no key sent", "TranslateMessage: a key press that no key",
+         [](Refused &t) {
+             MSG m = {t.host, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
         {"a message of no window dispatched", "DispatchMessageA: a message of no window",
          [](Refused &) {
              MSG m = {NULL, WM_TIMER, 1, 0, 0, {0, 0}};

@@ -129,6 +129,7 @@ static size_t spaceOnBox;
 static std::vector<HWND> boxFocusBefore;
 static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
+static MSG lastKeyDown; /* the last key press a loop took */
 static std::vector<HlTextOut> paintLog;
 
 // --- helpers ---------------------------------------------------------------
@@ -401,6 +402,8 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     if (!Live(focus) || !TakesInput(focus))
         return false;
     m->hwnd = focus;
+    if (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN)
+        lastKeyDown = *m;
     return true;
 }
 
@@ -526,6 +529,11 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
         return TRUE;
+    /* The program translates the keys its loop took; a key press no key
+     * sent (one a caller made) is refused, as on the Qt layer. */
+    if (msg->hwnd != lastKeyDown.hwnd || msg->message != lastKeyDown.message ||
+        msg->wParam != lastKeyDown.wParam || msg->lParam != lastKeyDown.lParam)
+        TvUnsupported("TranslateMessage", "a key press that no key sent");
     std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
                                         (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0);
     if (chars.empty())
@@ -1030,6 +1038,7 @@ void TvTestReset(void)
     boxFocusBefore.clear();
     boxOwnerShown.clear();
     keyState = 0;
+    lastKeyDown = MSG();
     paintLog.clear();
 }
 
@@ -1138,10 +1147,7 @@ void HlType(const char *bytes)
         else { /* any other character as one no key types */
             size_t size = TvIsLeadByte(c) && p[1] != '\0' ? 2 : 1;
             std::u16string wide;
-            if (GetACP() == 932)
-                TvCp932ToUtf16(p, size, &wide);
-            else /* a single-byte code page: the byte as U+00xx */
-                wide = std::u16string(1, (char16_t)(unsigned char)c);
+            TvCp932ToUtf16(p, size, &wide);
             PostKey(VK_PACKET, 0, wide.empty() ? u'?' : wide[0]);
             p += size - 1;
         }
