@@ -39,7 +39,7 @@ void MakeWindow()
         fprintf(stderr, "qt_bench: CreateWindowExA failed\n");
         exit(1);
     }
-    ShowWindow(benchWindow, SW_SHOWNORMAL);
+    ShowWindow(benchWindow, SW_SHOWDEFAULT);
 }
 
 void BM_QtIdleTick(benchmark::State &state)

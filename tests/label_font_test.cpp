@@ -107,7 +107,7 @@ TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)
         ASSERT_NE(RegisterClassExA(&wc), (ATOM)0);
         HWND hwnd = CreateWindowExA(0, "Erased", "", WS_CAPTION, 0, 0, 100, 100, NULL, NULL,
                                     TvTestInstance(), NULL);
-        ShowWindow(hwnd, SW_SHOWNORMAL);
+        ShowWindow(hwnd, SW_SHOWDEFAULT);
         UpdateWindow(hwnd);
         HlInvalidate(hwnd);
         UpdateWindow(hwnd);

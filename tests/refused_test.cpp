@@ -39,6 +39,7 @@ WNDCLASSEXA Record(const char *name)
 // Numbers Win32 gives these; win32.h leaves out what the program does not use.
 enum {
     WS_EX_CLIENTEDGE_ = 0x00000200,
+    SW_SHOWNORMAL_ = 1,
     SW_MAXIMIZE_ = 3,
     SW_MINIMIZE_ = 6,
     MB_OKCANCEL_ = 0x00000001,
@@ -145,6 +146,8 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"writing a window's title", "SetWindowTextA: writing the title of a top-level window",
          [](Refused &t) { SetWindowTextA(t.host, "\x82\xa0"); }},
+        {"showing normally", "ShowWindow: a show command",
+         [](Refused &t) { ShowWindow(t.host, SW_SHOWNORMAL_); }},
         {"maximising", "ShowWindow: a show command",
          [](Refused &t) { ShowWindow(t.host, SW_MAXIMIZE_); }},
         {"minimising", "ShowWindow: a show command",

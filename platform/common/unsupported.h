@@ -22,8 +22,8 @@
  *    EDIT); top-level windows of registered classes with edit controls as
  *    their children, in a live parent, no extended styles, no menus, no
  *    owned top-level windows, no size of CW_USEDEFAULT, no WM_CREATE
- *    answered with -1; ShowWindow (SW_HIDE, SW_SHOWNORMAL, SW_SHOW,
- *    SW_SHOWDEFAULT) and UpdateWindow of a live window; no title read or
+ *    answered with -1; ShowWindow (SW_SHOWDEFAULT, SW_HIDE) and
+ *    UpdateWindow of a live window; no title read or
  *    written by GetWindowTextA or SetWindowTextA; to an edit control only
  *    the edit messages of win32.h, WM_CLOSE and WM_DESTROY, and from a
  *    loop's DispatchMessageA also WM_KEYDOWN, WM_KEYUP and WM_CHAR;

@@ -142,7 +142,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
         TvUnsupported("CreateWindowExA", "a WM_CREATE answered with -1");
     /* A top-level window created visible is shown as ShowWindow shows it. */
     if (w->parent == NULL && (style & WS_VISIBLE))
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
     return w;
 }
 
@@ -152,9 +152,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
     if (!TvLive(hwnd))
         TvUnsupported("ShowWindow", "a window that is gone");
-    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW &&
-        cmdShow != SW_SHOWDEFAULT)
-        TvUnsupported("ShowWindow", "a show command other than hide or show");
+    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWDEFAULT)
+        TvUnsupported("ShowWindow", "a show command other than SW_SHOWDEFAULT and SW_HIDE");
     return backend->show(hwnd, cmdShow);
 }
 

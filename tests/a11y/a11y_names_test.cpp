@@ -58,7 +58,7 @@ protected:
         left = Edit(110, 10, 100);
         right = Edit(250, 10, 100);
         below = Edit(110, 50, 270);
-        ShowWindow(host, SW_SHOWNORMAL);
+        ShowWindow(host, SW_SHOWDEFAULT);
         TvTestPump(); // shown and exposed: UpdateWindow paints at once from here on
     }
 

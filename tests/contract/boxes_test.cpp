@@ -233,7 +233,7 @@ TEST_F(BoxesContract, AfterABoxOwnedByAHiddenWindowTheWindowActiveBeforeHasTheFo
     EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
     EXPECT_EQ(hostLog.rescues, 0) << "Return did not answer the box";
     EXPECT_EQ(user->Focus(), host);
-    ShowWindow(other, SW_SHOWNORMAL);
+    ShowWindow(other, SW_SHOWDEFAULT);
     user->Pump();
     ASSERT_EQ(user->Focus(), other);
     EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
@@ -308,7 +308,7 @@ TEST_F(BoxesContract, AWindowShownWhileABoxIsOpenIsPaintedByItsLoop)
     int paintsInBox = -1;
     hostLog.inNotice = [&] {
         w = MakePainted("InBox", WS_CAPTION | WS_SYSMENU, true);
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         hostLog.inNotice = [&] {
             paintsInBox = paintLog.paints;
             user->AnswerBox();

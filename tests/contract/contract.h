@@ -160,7 +160,7 @@ protected:
             ASSERT_NE(edit[i], (HWND)NULL);
         }
         plain = MakeEdit(host, 110, 90, 270);
-        ShowWindow(host, SW_SHOWNORMAL);
+        ShowWindow(host, SW_SHOWDEFAULT);
         UpdateWindow(host);
         user->Pump();
     }

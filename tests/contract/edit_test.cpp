@@ -949,7 +949,7 @@ TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
     DEPARTS_FROM_WIN32("the Linux backends send an edit control's parent no notification");
     HWND w = MakeHost("Told", LoggedProc);
     ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     UpdateWindow(w);
     user->Pump();
     windowMessages.clear();

@@ -24,7 +24,7 @@ protected:
         paintLog.inPaint = std::move(inPaint);
         HWND w = MakePainted("Fonts", WS_CAPTION | WS_SYSMENU, true);
         ASSERT_NE(w, (HWND)NULL);
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         UpdateWindow(w);
         user->Pump();
         SendMessageA(w, WM_CLOSE, 0, 0);

@@ -126,7 +126,7 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     user->Tick();
     user->Key('A'); // for the window with the focus when it is taken: w
     PostQuitMessage(3);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     // The case's own watchdog guards this loop; a second one here, a thread
     // started in this case, hung 32-bit Wine 8 in two runs of two.
     MSG m;

@@ -12,7 +12,7 @@ HWND ShowPainted(const char *name, bool brush)
 {
     HWND w = MakePainted(name, WS_CAPTION | WS_SYSMENU, brush);
     if (w != NULL) {
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         UpdateWindow(w);
     }
     return w;
@@ -141,7 +141,7 @@ TEST_F(PaintingContract, ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
         begun.clear();
         HWND w = MakePainted("Begun", WS_CAPTION | WS_SYSMENU, brush, TwoBeginPaintsProc);
         ASSERT_NE(w, (HWND)NULL);
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         UpdateWindow(w);
         user->Pump();
         ASSERT_EQ(begun.size(), 2u) << "one paint";
@@ -172,7 +172,7 @@ TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
     HWND second = MakeEdit(w, 10, 50, 200);
     ASSERT_NE(first, (HWND)NULL);
     ASSERT_NE(second, (HWND)NULL);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     UpdateWindow(w);
     user->Pump();
     paintLog = PaintLog();
@@ -226,7 +226,7 @@ TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
     const RECT firstPlace = {10, 10, 210, 35}, secondPlace = {10, 50, 210, 75};
     HWND w = MakeHost("Uncovered", PaintProc);
     ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     UpdateWindow(w);
     user->Pump();
     paintLog = PaintLog();
@@ -278,7 +278,7 @@ TEST_F(PaintingContract, EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint)
     paintLog = PaintLog();
     HWND w = MakePainted("Ends", WS_CAPTION | WS_SYSMENU, true, DestroyedInPaintProc);
     ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     UpdateWindow(w);
     user->Pump();
     ASSERT_EQ(paintLog.paints, 1);

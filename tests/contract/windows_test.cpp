@@ -93,7 +93,7 @@ TEST_F(WindowsContract, ATopLevelWindowIsAtLeastTheSizeItsCaptionTakes)
                                  c.width, c.height, NULL, NULL, NULL, NULL);
         ASSERT_NE(w, (HWND)NULL);
         paintLog = PaintLog();
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         UpdateWindow(w);
         user->Pump();
         EXPECT_EQ(paintLog.rcPaint.left, 0);
@@ -125,7 +125,7 @@ TEST_F(WindowsContract, ATopLevelWindowShownTakesTheFocusItselfEvenFromItsField)
     ASSERT_EQ(user->Focus(), edit[0]);
     EXPECT_TRUE(ShowWindow(host, SW_HIDE_));
     user->Pump();
-    EXPECT_FALSE(ShowWindow(host, SW_SHOWNORMAL));
+    EXPECT_FALSE(ShowWindow(host, SW_SHOWDEFAULT));
     user->Pump();
     EXPECT_EQ(user->Focus(), host);
     // The keys go to the window, not the field.
@@ -139,8 +139,8 @@ TEST_F(WindowsContract, ShowingAWindowAlreadyShownLeavesTheFocusInItsField)
 {
     TypeInto(edit[0], "1");
     ASSERT_EQ(user->Focus(), edit[0]);
-    EXPECT_TRUE(ShowWindow(host, SW_SHOWNORMAL)); // it was visible
-    EXPECT_TRUE(ShowWindow(edit[1], SW_SHOWNORMAL));
+    EXPECT_TRUE(ShowWindow(host, SW_SHOWDEFAULT)); // it was visible
+    EXPECT_TRUE(ShowWindow(edit[1], SW_SHOWDEFAULT));
     user->Pump();
     EXPECT_EQ(user->Focus(), edit[0]);
     TypeInto(edit[0], "2");
@@ -241,7 +241,7 @@ TEST_F(WindowsContract, UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt)
     ASSERT_NE(w, (HWND)NULL);
     EXPECT_TRUE(UpdateWindow(w)); // hidden: nothing to paint
     EXPECT_EQ(paintLog.paints, 0);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     EXPECT_TRUE(UpdateWindow(w)); // shown, it needs a paint: now, not from the loop
     EXPECT_EQ(paintLog.paints, 1);
     EXPECT_TRUE(UpdateWindow(w)); // painted: nothing to do
