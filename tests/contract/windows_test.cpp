@@ -233,6 +233,28 @@ TEST_F(WindowsContract, WhenTheActiveWindowGoesTheWindowActiveBeforeItTakesTheFo
     }
 }
 
+// The window active before the one that goes is passed over when it is
+// hidden: the focus goes to the shown window active before that.
+TEST_F(WindowsContract, WhenTheActiveWindowGoesAHiddenWindowActiveBeforeItIsPassedOver)
+{
+    ASSERT_EQ(user->Focus(), host);
+    HWND hidden = MakePainted("Hidden", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true);
+    ASSERT_NE(hidden, (HWND)NULL);
+    ASSERT_EQ(FocusAfterPump(hidden), hidden);
+    HWND last = MakePainted("Last", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true);
+    ASSERT_NE(last, (HWND)NULL);
+    ASSERT_EQ(FocusAfterPump(last), last);
+    ShowWindow(hidden, SW_HIDE_);
+    ASSERT_EQ(FocusAfterPump(last), last) << "hiding another window moved the focus";
+    SendMessageA(last, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FocusAfterPump(host), host);
+    hostLog.keysDown.clear();
+    Key(VK_RIGHT);
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
+    SendMessageA(hidden, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
 TEST_F(WindowsContract, UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt)
 {
     QT_DEPARTS("a window just shown is painted when Qt exposes it, from the loop");
