@@ -212,6 +212,8 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"another stock object", "GetStockObject: a stock object other than",
          [](Refused &) { GetStockObject(BLACK_BRUSH_); }},
         // Messages and timers
+        {"no MSG", "GetMessageA: no MSG to fill",
+         [](Refused &) { GetMessageA(NULL, NULL, 0, 0); }},
         {"a message filter", "GetMessageA: a window or message filter",
          [](Refused &) {
              MSG m;
@@ -325,6 +327,14 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         // Boxes, beeps, code pages
         {"a box with Cancel", "MessageBoxA: a box type other than MB_OK",
          [](Refused &t) { MessageBoxA(t.host, "text", "caption", MB_OKCANCEL_); }},
+        {"a box without a caption", "MessageBoxA: a box without a text or a caption",
+         [](Refused &t) { MessageBoxA(t.host, "text", NULL, MB_OK); }},
+        {"a box without a text", "MessageBoxA: a box without a text or a caption",
+         [](Refused &t) { MessageBoxA(t.host, NULL, "caption", MB_OK); }},
+        {"a box owned by a field", "MessageBoxA: an owner that is not a top-level window",
+         [](Refused &t) { MessageBoxA(t.edit, "text", "caption", MB_OK); }},
+        {"a box owned by a window that is gone", "MessageBoxA: an owner that is gone",
+         [](Refused &t) { MessageBoxA(t.Gone(), "text", "caption", MB_OK); }},
         {"another sound", "MessageBeep: a sound other than MB_OK",
          [](Refused &) { MessageBeep(MB_ICONHAND_); }},
         // Win32 writes "f" for %f, "q" for %q; the C library a number.

@@ -194,7 +194,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (msg == NULL)
-        return -1;
+        TvUnsupported("GetMessageA", "no MSG to fill");
     if (hwnd != NULL || first != 0 || last != 0)
         TvUnsupported("GetMessageA", "a window or message filter");
     backend->next(msg);
@@ -559,15 +559,21 @@ LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end)
 
 // --- message boxes and beep ------------------------------------------------
 
-void TvCheckBoxType(UINT type)
+void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (type != MB_OK)
         TvUnsupported("MessageBoxA", "a box type other than MB_OK");
+    if (text == NULL || caption == NULL)
+        TvUnsupported("MessageBoxA", "a box without a text or a caption");
+    if (owner != NULL && !TvLive(owner))
+        TvUnsupported("MessageBoxA", "an owner that is gone");
+    if (owner != NULL && owner->parent != NULL)
+        TvUnsupported("MessageBoxA", "an owner that is not a top-level window");
 }
 
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption)
 {
-    boxes.push_back(TvTestBox{owner, caption != NULL ? caption : "Error",
+    boxes.push_back(TvTestBox{owner, caption,
                               text != NULL ? text : "", true});
     return boxes.size() - 1;
 }

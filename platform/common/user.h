@@ -245,8 +245,9 @@ std::string TvFieldBytes(const std::string &bytes);
 
 // --- message boxes and beep ---------------------------------------------------
 
-/* MessageBoxA's checks: only MB_OK. */
-void TvCheckBoxType(UINT type);
+/* MessageBoxA's checks: an MB_OK box with a text and a caption, owned
+ * by a live top-level window or by none, as the program opens its two. */
+void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 /* A box opened, kept in TvTestBoxes(); its index there. */
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption);
 void TvRecordBoxClosed(size_t index);

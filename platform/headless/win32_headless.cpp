@@ -983,10 +983,7 @@ static void CloseBox(size_t index)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBoxType(type);
-    if (owner != NULL && !TvCheckWindow(owner))
-        return 0;
-    owner = TvTopLevel(owner); /* a field's box disables its whole window */
+    TvCheckBox(owner, text, caption, type);
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);

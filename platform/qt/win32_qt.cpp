@@ -1384,7 +1384,7 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box->setIcon(QMessageBox::NoIcon);
     box->setTextFormat(Qt::PlainText);
-    QString title = caption != NULL ? FromAnsi(caption) : QStringLiteral("Error");
+    QString title = FromAnsi(caption);
     box->setWindowTitle(title);
     box->setText(FromAnsi(text));
     box->setStandardButtons(QMessageBox::Ok);
@@ -1404,11 +1404,8 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBoxType(type);
+    TvCheckBox(owner, text, caption, type);
     NeedApplication("MessageBoxA");
-    if (owner != NULL && !TvCheckWindow(owner))
-        return 0;
-    owner = TvTopLevel(owner);
     size_t record = TvRecordBox(owner, text, caption);
     if (TvQuitPosted()) {
         /* The box's loop would end at once on WM_QUIT. */

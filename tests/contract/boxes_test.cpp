@@ -6,11 +6,10 @@ namespace {
 
 class BoxesContract : public Contract {};
 
-TEST_F(BoxesContract, ABoxOwnedByAFieldDisablesTheFieldsWindow)
+TEST_F(BoxesContract, ABoxDisablesItsOwnersWindow)
 {
-    // While the box is open a click on the other field does not take the
-    // focus: the whole window is disabled, not only the owner field.
-    hostLog.noticeOwner = edit[0];
+    // While the box is open a click on a field does not take the focus:
+    // the whole window is disabled.
     HWND focusInNotice = host;
     hostLog.inNotice = [&] {
         user->Click(edit[1]);

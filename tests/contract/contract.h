@@ -52,7 +52,6 @@ struct HostLog {
     int noticesOpen = 0;
     int rescues = 0;
     int noticeResult = -2;          // what the last MessageBoxA returned
-    HWND noticeOwner = NULL;        // the owner given to the notice; NULL: the host
     bool noticeUnowned = false;     // the notice has no owner at all
     bool hostGone = false;          // a window of HostProc was destroyed
     std::function<void()> inNotice; // run once, at the first tick of an open notice
@@ -105,8 +104,7 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             UINT_PTR timer = RESCUE_TIMER + (UINT_PTR)++hostLog.noticesOpened;
             ++hostLog.noticesOpen;
             SetTimer(hwnd, timer, RESCUE_MS, NULL);
-            HWND owner = hostLog.noticeUnowned ? NULL
-                         : hostLog.noticeOwner != NULL ? hostLog.noticeOwner : hwnd;
+            HWND owner = hostLog.noticeUnowned ? NULL : hwnd;
             hostLog.noticeResult = MessageBoxA(owner, "Notice", "Contract", MB_OK);
             if (!hostLog.hostGone) // its timers went with it
                 KillTimer(hwnd, timer);
