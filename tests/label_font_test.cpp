@@ -105,7 +105,7 @@ TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)
         wc.lpszClassName = "Erased";
         wc.hbrBackground = brush ? (HBRUSH)GetStockObject(WHITE_BRUSH) : NULL;
         ASSERT_NE(RegisterClassExA(&wc), (ATOM)0);
-        HWND hwnd = CreateWindowExA(0, "Erased", "", WS_CAPTION, 0, 0, 100, 100, NULL, NULL,
+        HWND hwnd = CreateWindowExA(0, "Erased", "", WS_CAPTION, 0, 0, 300, 120, NULL, NULL,
                                     TvTestInstance(), NULL);
         ShowWindow(hwnd, SW_SHOWDEFAULT);
         UpdateWindow(hwnd);

@@ -74,7 +74,7 @@ public:
     HWND Create(DWORD exStyle, const char *className, DWORD style, HWND parent,
                 HMENU menu = NULL)
     {
-        return CreateWindowExA(exStyle, className, "", style, 0, 0, 100, 20, parent, menu,
+        return CreateWindowExA(exStyle, className, "", style, 0, 0, 400, 185, parent, menu,
                                user->Instance(), NULL);
     }
 
@@ -115,6 +115,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.edit); }},
         {"a class named by an atom", "CreateWindowExA: a class named by an atom",
          [](Refused &t) { t.Create(0, MAKEINTRESOURCEA(0xC001), 0, NULL); }},
+        {"a window smaller than its caption",
+         "CreateWindowExA: a top-level window smaller than its caption",
+         [](Refused &t) {
+             CreateWindowExA(0, "RefusedHost", "", WS_CAPTION, 0, 0, 50, 30, NULL, NULL,
+                             t.user->Instance(), NULL);
+         }},
         {"a size of the system's choosing", "CreateWindowExA: a size of CW_USEDEFAULT",
          [](Refused &t) {
              CreateWindowExA(0, "RefusedHost", "", WS_CAPTION, 0, 0, CW_USEDEFAULT, 0, NULL,
@@ -236,6 +242,8 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              MSG m = {t.host, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
              TranslateMessage(&m);
          }},
+        {"the length of no text", "lstrlenA: no text",
+         [](Refused &) { lstrlenA(NULL); }},
         {"a message of no window dispatched", "DispatchMessageA: a message of no window",
          [](Refused &) {
              MSG m = {NULL, WM_TIMER, 1, 0, 0, {0, 0}};
@@ -281,6 +289,23 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) {
              PAINTSTRUCT ps;
              BeginPaint(t.edit, &ps);
+         }},
+        {"drawing no text", "TextOutA: drawing no text",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             HDC dc = BeginPaint(t.host, &ps);
+             TextOutA(dc, 0, 0, NULL, 0);
+         }},
+        {"drawing a negative count", "TextOutA: drawing no text",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             HDC dc = BeginPaint(t.host, &ps);
+             TextOutA(dc, 0, 0, "12", -1);
+         }},
+        {"ending the paint of a window that is gone", "EndPaint: a window that is gone",
+         [](Refused &t) {
+             PAINTSTRUCT ps = {};
+             EndPaint(t.Gone(), &ps);
          }},
         {"drawing outside a paint", "TextOutA: drawing outside BeginPaint",
          [](Refused &t) {

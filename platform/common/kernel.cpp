@@ -29,7 +29,7 @@ void TvSetLastError(DWORD code)
 int WINAPI lstrlenA(LPCSTR text)
 {
     if (text == NULL)
-        return 0;
+        TvUnsupported("lstrlenA", "no text");
     int n = 0;
     while (text[n] != '\0')
         ++n;

@@ -79,8 +79,8 @@ static void TopLevelSize(int *width, int *height)
     enum { MIN_WIDTH = 112, MIN_HEIGHT = 27 };
     if (*width == CW_USEDEFAULT || *height == CW_USEDEFAULT)
         TvUnsupported("CreateWindowExA", "a size of CW_USEDEFAULT");
-    *width = *width < MIN_WIDTH ? MIN_WIDTH : *width;
-    *height = *height < MIN_HEIGHT ? MIN_HEIGHT : *height;
+    if (*width < MIN_WIDTH || *height < MIN_HEIGHT)
+        TvUnsupported("CreateWindowExA", "a top-level window smaller than its caption");
 }
 
 bool TvFailedWrites::Take()
@@ -441,16 +441,13 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
         TvUnsupported(call, what);
 }
 
-/* TextOutA: FALSE for a negative count, or for no text with a count
- * above 0; no text with a count of 0 draws nothing and succeeds, as on
- * Win32.  Drawing outside BeginPaint and EndPaint stops the process. */
+/* TextOutA of a label: some text, between BeginPaint and EndPaint, as
+ * the program draws; no text or a count below 1 stops the process. */
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
     NeedPaintingDc("TextOutA", dc, "drawing outside BeginPaint and EndPaint");
-    if (count < 0 || (text == NULL && count > 0))
-        return FALSE;
-    if (text == NULL)
-        return TRUE;
+    if (text == NULL || count <= 0)
+        TvUnsupported("TextOutA", "drawing no text");
     backend->textOut(dc, x, y, text, count);
     return TRUE;
 }
@@ -465,14 +462,13 @@ bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     return true;
 }
 
-/* A window destroyed in its paint has no painting left to end, and
- * EndPaint is TRUE there, as on Win32. */
+/* The end of the program's paint of its live window. */
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
     if (!TvLive(hwnd))
-        return TRUE;
+        TvUnsupported("EndPaint", "a window that is gone");
     if (ps == NULL || ps->hdc != &hwnd->dc)
-        return FALSE;
+        TvUnsupported("EndPaint", "a PAINTSTRUCT of another BeginPaint");
     if (backend->endPaint != NULL)
         backend->endPaint(hwnd);
     hwnd->dc.painting = false;

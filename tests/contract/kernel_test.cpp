@@ -12,7 +12,6 @@ TEST_F(KernelContract, LstrlenCountsBytesBeforeTheZero)
 {
     EXPECT_EQ(lstrlenA(""), 0);
     EXPECT_EQ(lstrlenA("12\x82\xa0"), 4);
-    EXPECT_EQ(lstrlenA(NULL), 0);
 }
 
 // wsprintfA as the program calls it, "%s%s": the text with the strings

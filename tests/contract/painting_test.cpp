@@ -42,8 +42,7 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     EXPECT_NE(GetStockObject(WHITE_BRUSH), (HGDIOBJ)NULL);
     EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
     // Each text drawn, and whether TextOutA succeeds: a double-byte label,
-    // whole or cut, bytes code page 932 lacks, an empty text (no text at
-    // all among them), and a negative count, which fails.
+    // whole or cut, and bytes code page 932 lacks.
     struct Case {
         const char *what;
         const char *text;
@@ -55,9 +54,6 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
         {"a double-byte label", "\x93\xfa\x96\x7b", 4, TRUE},
         {"a label cut inside a double-byte character", "\x93\xfa\x96", 3, TRUE},
         {"bytes the code page lacks", "\x80\xa0\xfd", 3, TRUE},
-        {"empty", "", 0, TRUE},
-        {"no text, count 0", NULL, 0, TRUE},
-        {"count -1", "12", -1, FALSE},
     };
     const size_t n = sizeof cases / sizeof cases[0];
     std::vector<BOOL> drawn(n, -1);
@@ -257,32 +253,6 @@ TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
                                             << paintLog.rcPaint.bottom;
     SendMessageA(w, WM_CLOSE, 0, 0);
     user->Pump();
-}
-
-// A window destroyed inside its paint: EndPaint after it is TRUE, as
-// Win32's EndPaint always is.
-LRESULT CALLBACK DestroyedInPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    BeginPaint(hwnd, &ps);
-    ++paintLog.paints;
-    SendMessageA(hwnd, WM_CLOSE, 0, 0);
-    paintLog.endPaint = EndPaint(hwnd, &ps);
-    return 0;
-}
-
-TEST_F(PaintingContract, EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint)
-{
-    paintLog = PaintLog();
-    HWND w = MakePainted("Ends", WS_CAPTION | WS_SYSMENU, true, DestroyedInPaintProc);
-    ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWDEFAULT);
-    UpdateWindow(w);
-    user->Pump();
-    ASSERT_EQ(paintLog.paints, 1);
-    EXPECT_TRUE(paintLog.endPaint);
 }
 
 } // namespace
