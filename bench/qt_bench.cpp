@@ -3,6 +3,7 @@
 // tick is what every period costs while the timer runs; the busy tick
 // is one edit filtered and converted, with three QLineEdit rewrites.
 #include "core/sync.h"
+#include "platform/common/kernel.h"
 #include "platform/qt/win32_qt.h"
 #include "shell/main_window.h"
 
@@ -39,7 +40,7 @@ void MakeWindow()
         fprintf(stderr, "qt_bench: CreateWindowExA failed\n");
         exit(1);
     }
-    ShowWindow(benchWindow, SW_SHOWNORMAL);
+    ShowWindow(benchWindow, SW_SHOWDEFAULT);
 }
 
 void BM_QtIdleTick(benchmark::State &state)

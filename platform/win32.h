@@ -3,8 +3,10 @@
  * On Windows this is the system header and nothing else.  Elsewhere it is
  * our own short list of the types, constants and calls the program uses,
  * with the numeric values Win32 documents for them; platform/qt/ and
- * platform/headless/ implement the calls.  Nothing that the program does
- * not call is declared here.
+ * platform/headless/ implement the calls.  Nothing that core/ and shell/
+ * do not use is declared here: a number only the layer or the tests use
+ * lives beside the layer (platform/common/kernel.h, keycodes.h), or in
+ * the tests (tests/contract/contract.h).
  *
  * Both backends implement the calls in the order of the sections below:
  * kernel, classes and windows, message loop, timer, painting, edit
@@ -147,11 +149,7 @@ typedef struct tagWNDCLASSEXA {
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_PAINT 0x000F
-#define WM_CLOSE 0x0010
-#define WM_QUIT 0x0012
 #define WM_KEYDOWN 0x0100
-#define WM_KEYUP 0x0101
-#define WM_CHAR 0x0102
 #define WM_TIMER 0x0113
 /* EM_GETSEL: the selection [start, end) into the DWORDs wParam and
  * lParam point to (either may be NULL); the result packs start in its low
@@ -164,25 +162,11 @@ typedef struct tagWNDCLASSEXA {
 #define EM_SETMODIFY 0x00B9
 #define EM_LIMITTEXT 0x00C5
 
-/* Virtual keys the backends deliver by name */
-#define VK_BACK 0x08
-#define VK_TAB 0x09
-#define VK_RETURN 0x0D
-#define VK_ESCAPE 0x1B
-#define VK_END 0x23
-#define VK_HOME 0x24
-#define VK_LEFT 0x25
-#define VK_RIGHT 0x27
-#define VK_DELETE 0x2E
-#define VK_NUMPAD0 0x60
+/* The one virtual key the program reads */
 #define VK_NUMPAD5 0x65
-#define VK_F4 0x73
 
-/* Show commands, message boxes, stock objects */
-#define SW_SHOWNORMAL 1
-#define SW_SHOWDEFAULT 10
+/* Message boxes, stock objects */
 #define MB_OK 0x00000000L
-#define IDOK 1
 #define WHITE_BRUSH 0
 
 /* Fonts: what CreateFontA is asked for */
@@ -193,11 +177,6 @@ typedef struct tagWNDCLASSEXA {
 #define DEFAULT_QUALITY 0
 #define DEFAULT_PITCH 0
 #define FF_DONTCARE 0x00
-
-/* Last-error codes the backends report */
-#define ERROR_INSUFFICIENT_BUFFER 122L
-#define ERROR_NO_UNICODE_TRANSLATION 1113L
-#define ERROR_INVALID_WINDOW_HANDLE 1400L
 
 /* --- kernel ------------------------------------------------------------ */
 int WINAPI lstrlenA(LPCSTR text);

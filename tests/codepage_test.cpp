@@ -1,8 +1,7 @@
-// Code page 932 to and from UTF-16: the one converter both backends and
-// MultiByteToWideChar use, its reading of the bytes the code page lacks
+// Code page 932 to and from UTF-16: the one converter both backends use
+// for their fields' text, its reading of the bytes the code page lacks
 // and the round trip a field's text makes through it.
 #include "platform/common/codepage.h"
-#include "platform/common/kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -78,18 +77,6 @@ TEST(Codepage, EverySingleByteButALeadByteReadsBackUnchanged)
         else
             EXPECT_EQ(back, byte) << "byte " << b;
     }
-}
-
-TEST(Codepage, MultiByteToWideCharSizesAndRefusesAShortBuffer)
-{
-    const char label[] = "\x82\x51\x90\x69\x90\x94\x81\x46"; // 4 characters
-    EXPECT_EQ(MultiByteToWideChar(932, 0, label, 8, NULL, 0), 4);
-    EXPECT_EQ(MultiByteToWideChar(932, 0, label, -1, NULL, 0), 5);
-    WCHAR wide[4];
-    EXPECT_EQ(MultiByteToWideChar(932, 0, label, 8, wide, 4), 4);
-    EXPECT_EQ(std::u16string(wide, 4), u"\uFF12\u9032\u6570\uFF1A");
-    EXPECT_EQ(MultiByteToWideChar(932, 0, label, 8, wide, 3), 0);
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
 }
 
 } // namespace

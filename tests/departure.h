@@ -33,6 +33,12 @@
  *         Win32's rule.  A line of platform/contract.md's "Unseen from
  *         inside a Win32 process" names the case.
  *
+ *     WINDOWS_ALONE("the labels' path where GetACP is not 932");
+ *         the program makes these calls on Windows alone (GetACP is 932
+ *         on both Linux backends, which refuse them); skipped on Linux,
+ *         checked on Win32 under Wine.  A line of platform/contract.md's
+ *         "Relied on from Windows alone" names the case.
+ *
  * No case skips in any other way, but for contract.h's
  * NEEDS_CODE_PAGE_932, which is no rule of any platform. */
 #ifndef TARNVELL_TEST_DEPARTURE_H
@@ -59,7 +65,10 @@ inline bool TvUnderWine()
         ; \
     else \
         GTEST_SKIP() << "Wine differs from Windows here: " << (reason)
+#define WINDOWS_ALONE(reason) ((void)(reason))
 #else
+#define WINDOWS_ALONE(reason) \
+    GTEST_SKIP() << "the program makes these calls on Windows alone: " << (reason)
 #define DEPARTS_FROM_WIN32(reason) ((void)(reason))
 #define UNSEEN_ON_WIN32(reason) ((void)(reason))
 #define WINE_DIFFERS(reason) ((void)(reason))

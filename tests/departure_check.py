@@ -14,6 +14,8 @@ each mark is written down once where a maintainer looks for it:
                                    "Where Wine differs from Windows"
   UNSEEN_ON_WIN32                  a line of platform/contract.md's section
                                    "Unseen from inside a Win32 process"
+  WINDOWS_ALONE                    a line of platform/contract.md's section
+                                   "Relied on from Windows alone"
 
 The check fails, naming file and line, when a case has a mark that no such
 line names, when a line names a case that has no such mark (or a mark of
@@ -39,6 +41,7 @@ MARKS = {
     "WINE_DIFFERS": ("wine", set()),
     "WINE_SPLITS_TYPED_DOUBLE_BYTES": ("wine", set()),
     "UNSEEN_ON_WIN32": ("unseen", set()),
+    "WINDOWS_ALONE": ("windows", set()),
     # The suite needs the ANSI code page the program is written for; not a
     # rule of any platform.
     "NEEDS_CODE_PAGE_932": ("environment", set()),
@@ -48,6 +51,7 @@ BACKEND_DIRS = {"platform/qt": {"qt"}, "platform/headless": {"headless"},
                 "platform/common": {"qt", "headless"}}
 WINE_SECTION = "Where Wine differs from Windows"
 UNSEEN_SECTION = "Unseen from inside a Win32 process"
+WINDOWS_SECTION = "Relied on from Windows alone"
 UNCHECKED_SECTION = "Not yet checked"
 OUTSIDE_SECTION = "Checked outside the contract suite"
 UNCHECKED_SECTIONS = {UNCHECKED_SECTION, OUTSIDE_SECTION}
@@ -261,7 +265,8 @@ def main(root):
     # platform/contract.md: the rules, the Wine section and the unseen one.
     sections = contract_sections(root)
     in_contract = set()
-    for kind, title in (("wine", WINE_SECTION), ("unseen", UNSEEN_SECTION)):
+    for kind, title in (("wine", WINE_SECTION), ("unseen", UNSEEN_SECTION),
+                        ("windows", WINDOWS_SECTION)):
         if title not in sections:
             problem("platform/contract.md", "no section \"%s\"" % title)
         listed = set()

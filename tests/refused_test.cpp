@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,9 +18,28 @@ LRESULT CALLBACK RefusedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+// A procedure that fails its window's creation.
+LRESULT CALLBACK FailingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return message == WM_CREATE ? -1 : DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD) {}
+
+// A class record of RefusedProc, of its own name.
+WNDCLASSEXA Record(const char *name)
+{
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = RefusedProc;
+    wc.lpszClassName = name;
+    return wc;
+}
+
 // Numbers Win32 gives these; win32.h leaves out what the program does not use.
 enum {
     WS_EX_CLIENTEDGE_ = 0x00000200,
+    SW_SHOWNORMAL_ = 1,
     SW_MAXIMIZE_ = 3,
     SW_MINIMIZE_ = 6,
     MB_OKCANCEL_ = 0x00000001,
@@ -28,8 +48,7 @@ enum {
     BLACK_BRUSH_ = 4,
     IDI_HAND_ = 32513,
     IDC_IBEAM_ = 32513,
-    CP_1252_ = 1252,
-    MB_USEGLYPHCHARS_ = 4,
+    USER_TIMER_MAXIMUM_ = 0x7FFFFFFF,
 };
 
 // Public: the rows act on it from outside.
@@ -55,8 +74,16 @@ public:
     HWND Create(DWORD exStyle, const char *className, DWORD style, HWND parent,
                 HMENU menu = NULL)
     {
-        return CreateWindowExA(exStyle, className, "", style, 0, 0, 100, 20, parent, menu,
+        return CreateWindowExA(exStyle, className, "", style, 0, 0, 400, 185, parent, menu,
                                user->Instance(), NULL);
+    }
+
+    // A top-level window made and closed: a handle that is gone.
+    HWND Gone()
+    {
+        HWND w = Create(0, "RefusedHost", WS_CAPTION, NULL);
+        SendMessageA(w, WM_CLOSE, 0, 0);
+        return w;
     }
 
     std::unique_ptr<User> user;
@@ -88,11 +115,45 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.edit); }},
         {"a class named by an atom", "CreateWindowExA: a class named by an atom",
          [](Refused &t) { t.Create(0, MAKEINTRESOURCEA(0xC001), 0, NULL); }},
+        {"a window smaller than its caption",
+         "CreateWindowExA: a top-level window smaller than its caption",
+         [](Refused &t) {
+             CreateWindowExA(0, "RefusedHost", "", WS_CAPTION, 0, 0, 50, 30, NULL, NULL,
+                             t.user->Instance(), NULL);
+         }},
         {"a size of the system's choosing", "CreateWindowExA: a size of CW_USEDEFAULT",
          [](Refused &t) {
              CreateWindowExA(0, "RefusedHost", "", WS_CAPTION, 0, 0, CW_USEDEFAULT, 0, NULL,
                              NULL, t.user->Instance(), NULL);
          }},
+        {"a window of a class never registered", "CreateWindowExA: a class never registered",
+         [](Refused &t) { t.Create(0, "NeverRegistered", 0, NULL); }},
+        {"a window of no class", "CreateWindowExA: a window of no class",
+         [](Refused &t) { t.Create(0, NULL, 0, NULL); }},
+        {"a field in a window that is gone", "CreateWindowExA: a parent window that is gone",
+         [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.Gone()); }},
+        {"a child window without a parent", "CreateWindowExA: a child window without a parent",
+         [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, NULL); }},
+        {"a window whose WM_CREATE fails", "CreateWindowExA: a WM_CREATE answered with -1",
+         [](Refused &t) {
+             WNDCLASSEXA wc = Record("Failing");
+             wc.lpfnWndProc = FailingProc;
+             RegisterClassExA(&wc);
+             t.Create(0, "Failing", WS_CAPTION, NULL);
+         }},
+        {"showing a window that is gone", "ShowWindow: a window that is gone",
+         [](Refused &t) { ShowWindow(t.Gone(), SW_SHOWDEFAULT); }},
+        {"updating a window that is gone", "UpdateWindow: a window that is gone",
+         [](Refused &t) { UpdateWindow(t.Gone()); }},
+        {"reading a window's title", "GetWindowTextA: reading the title of a top-level window",
+         [](Refused &t) {
+             char title[16];
+             GetWindowTextA(t.host, title, sizeof title);
+         }},
+        {"writing a window's title", "SetWindowTextA: writing the title of a top-level window",
+         [](Refused &t) { SetWindowTextA(t.host, "\x82\xa0"); }},
+        {"showing normally", "ShowWindow: a show command",
+         [](Refused &t) { ShowWindow(t.host, SW_SHOWNORMAL_); }},
         {"maximising", "ShowWindow: a show command",
          [](Refused &t) { ShowWindow(t.host, SW_MAXIMIZE_); }},
         {"minimising", "ShowWindow: a show command",
@@ -107,6 +168,45 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              wc.lpszMenuName = "Menu";
              RegisterClassExA(&wc);
          }},
+        {"a record of another size", "RegisterClassExA: a record other than a WNDCLASSEXA",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("Small");
+             wc.cbSize -= 4;
+             RegisterClassExA(&wc);
+         }},
+        {"a class without a name", "RegisterClassExA: a class without a name",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("");
+             RegisterClassExA(&wc);
+         }},
+        {"a class of no name at all", "RegisterClassExA: a class without a name",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record(NULL);
+             RegisterClassExA(&wc);
+         }},
+        {"a class name of double-byte letters",
+         "RegisterClassExA: a class name of other than printable ASCII",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("\x83\x9f");
+             RegisterClassExA(&wc);
+         }},
+        {"a class name taken, in another case", "RegisterClassExA: a class name registered",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("REFUSEDHOST");
+             RegisterClassExA(&wc);
+         }},
+        {"a class without a window procedure",
+         "RegisterClassExA: a class without a window procedure",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("NoProcedure");
+             wc.lpfnWndProc = NULL;
+             RegisterClassExA(&wc);
+         }},
+        {"a class of the program's own named EDIT", "RegisterClassExA: a class named EDIT",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("edit");
+             RegisterClassExA(&wc);
+         }},
         {"an icon of the program other than 101", "LoadIconA: an icon other than",
          [](Refused &t) { LoadIconA(t.user->Instance(), MAKEINTRESOURCEA(102)); }},
         {"an icon named by a string", "LoadIconA: an icon named by a string",
@@ -118,6 +218,8 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"another stock object", "GetStockObject: a stock object other than",
          [](Refused &) { GetStockObject(BLACK_BRUSH_); }},
         // Messages and timers
+        {"no MSG", "GetMessageA: no MSG to fill",
+         [](Refused &) { GetMessageA(NULL, NULL, 0, 0); }},
         {"a message filter", "GetMessageA: a window or message filter",
          [](Refused &) {
              MSG m;
@@ -133,13 +235,77 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              MSG m = {t.edit, EM_SETREADONLY_, 1, 0, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
+        // The program translates what its loop took; a key it built
+        // itself is no user's.
+        {"translating a key press no key sent", "TranslateMessage: a key press that no key",
+         [](Refused &t) {
+             MSG m = {t.host, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"the length of no text", "lstrlenA: no text",
+         [](Refused &) { lstrlenA(NULL); }},
+        {"a message of no window dispatched", "DispatchMessageA: a message of no window",
+         [](Refused &) {
+             MSG m = {NULL, WM_TIMER, 1, 0, 0, {0, 0}};
+             DispatchMessageA(&m);
+         }},
+        {"a message of a window that is gone dispatched",
+         "DispatchMessageA: a message of a window that is gone",
+         [](Refused &t) {
+             MSG m = {t.Gone(), WM_TIMER, 1, 0, 0, {0, 0}};
+             DispatchMessageA(&m);
+         }},
+        {"the default of no window", "DefWindowProcA: a message of no window",
+         [](Refused &) { DefWindowProcA(NULL, WM_CLOSE, 0, 0); }},
         {"a timer without a window", "SetTimer: a timer without a window",
          [](Refused &) { SetTimer(NULL, 1, 10, NULL); }},
+        {"a timer of a window that is gone", "SetTimer: a timer of a window that is gone",
+         [](Refused &t) { SetTimer(t.Gone(), 1, 10, NULL); }},
+        {"a timer of id 0", "SetTimer: a timer of id 0",
+         [](Refused &t) { SetTimer(t.host, 0, 10, NULL); }},
+        {"a timer procedure", "SetTimer: a timer procedure",
+         [](Refused &t) { SetTimer(t.host, 1, 10, TimerProc); }},
+        {"a period above the maximum", "SetTimer: a period above USER_TIMER_MAXIMUM",
+         [](Refused &t) { SetTimer(t.host, 1, (UINT)USER_TIMER_MAXIMUM_ + 1, NULL); }},
+        {"killing a timer never set", "KillTimer: a timer that is not set",
+         [](Refused &t) { KillTimer(t.host, 6); }},
+        {"killing a timer twice", "KillTimer: a timer that is not set",
+         [](Refused &t) {
+             SetTimer(t.host, 5, 50, NULL);
+             KillTimer(t.host, 5);
+             KillTimer(t.host, 5);
+         }},
+        {"killing a timer of no window", "KillTimer: a timer of no window",
+         [](Refused &) { KillTimer(NULL, 2); }},
+        {"killing a timer of a window that is gone", "KillTimer: a timer of no window",
+         [](Refused &t) {
+             HWND w = t.Create(0, "RefusedHost", WS_CAPTION, NULL);
+             SetTimer(w, 2, 10, NULL);
+             SendMessageA(w, WM_CLOSE, 0, 0);
+             KillTimer(w, 2);
+         }},
         // Painting
         {"painting an edit control", "BeginPaint: painting an edit control",
          [](Refused &t) {
              PAINTSTRUCT ps;
              BeginPaint(t.edit, &ps);
+         }},
+        {"drawing no text", "TextOutA: drawing no text",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             HDC dc = BeginPaint(t.host, &ps);
+             TextOutA(dc, 0, 0, NULL, 0);
+         }},
+        {"drawing a negative count", "TextOutA: drawing no text",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             HDC dc = BeginPaint(t.host, &ps);
+             TextOutA(dc, 0, 0, "12", -1);
+         }},
+        {"ending the paint of a window that is gone", "EndPaint: a window that is gone",
+         [](Refused &t) {
+             PAINTSTRUCT ps = {};
+             EndPaint(t.Gone(), &ps);
          }},
         {"drawing outside a paint", "TextOutA: drawing outside BeginPaint",
          [](Refused &t) {
@@ -148,46 +314,54 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              EndPaint(t.host, &ps);
              TextOutA(dc, 0, 0, "x", 1);
          }},
-        // Fonts: only the DC font, as both backends draw every text in it
-        {"a font with a face name", "CreateFontA: a font other than the DC font",
-         [](Refused &) {
-             CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, "MS Gothic");
+        // The labels' path of a code page other than 932: GetACP is 932
+        // on both backends, so the program makes none of these calls.
+        {"the DC font's metrics", "GetTextMetricsA: a call of the labels' path",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             HDC dc = BeginPaint(t.host, &ps);
+             TEXTMETRICA tm;
+             GetTextMetricsA(dc, &tm);
          }},
-        {"a font of another character set", "CreateFontA: a font other than the DC font",
+        {"the label font", "CreateFontA: a call of the labels' path",
          [](Refused &) {
-             CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                         NULL);
-         }},
-        {"a bold font", "CreateFontA: a font other than the DC font",
-         [](Refused &) {
-             CreateFontA(0, 0, 0, 0, 700, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+             CreateFontA(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                          DEFAULT_PITCH | FF_DONTCARE, NULL);
          }},
-        {"a font of another height", "CreateFontA: a font other than the DC font",
+        {"selecting a font", "SelectObject: a call of the labels' path",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             HDC dc = BeginPaint(t.host, &ps);
+             SelectObject(dc, GetStockObject(WHITE_BRUSH));
+         }},
+        {"deleting a font", "DeleteObject: a call of the labels' path",
+         [](Refused &) { DeleteObject(GetStockObject(WHITE_BRUSH)); }},
+        {"a label in UTF-16", "TextOutW: a call of the labels' path",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             HDC dc = BeginPaint(t.host, &ps);
+             const WCHAR label[] = {0xFF12, 0x9032};
+             TextOutW(dc, 0, 14, label, 2);
+         }},
+        {"converting a label", "MultiByteToWideChar: a call of the labels' path",
          [](Refused &) {
-             CreateFontA(40, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, NULL);
+             WCHAR wide[16];
+             MultiByteToWideChar(932, 0, "\x82\x51\x90\x69", 4, wide, 16);
          }},
         // Boxes, beeps, code pages
         {"a box with Cancel", "MessageBoxA: a box type other than MB_OK",
          [](Refused &t) { MessageBoxA(t.host, "text", "caption", MB_OKCANCEL_); }},
+        {"a box without a caption", "MessageBoxA: a box without a text or a caption",
+         [](Refused &t) { MessageBoxA(t.host, "text", NULL, MB_OK); }},
+        {"a box without a text", "MessageBoxA: a box without a text or a caption",
+         [](Refused &t) { MessageBoxA(t.host, NULL, "caption", MB_OK); }},
+        {"a box owned by a field", "MessageBoxA: an owner that is not a top-level window",
+         [](Refused &t) { MessageBoxA(t.edit, "text", "caption", MB_OK); }},
+        {"a box owned by a window that is gone", "MessageBoxA: an owner that is gone",
+         [](Refused &t) { MessageBoxA(t.Gone(), "text", "caption", MB_OK); }},
         {"another sound", "MessageBeep: a sound other than MB_OK",
          [](Refused &) { MessageBeep(MB_ICONHAND_); }},
-        {"another code page", "MultiByteToWideChar: a code page other than 932",
-         [](Refused &) {
-             WCHAR wide[4];
-             MultiByteToWideChar(CP_1252_, 0, "a", 1, wide, 4);
-         }},
-        {"a flag of MultiByteToWideChar", "MultiByteToWideChar: a flag other than",
-         [](Refused &) {
-             WCHAR wide[4];
-             MultiByteToWideChar(932, MB_USEGLYPHCHARS_, "a", 1, wide, 4);
-         }},
         // Win32 writes "f" for %f, "q" for %q; the C library a number.
         {"a floating-point conversion", "wsprintfA: a conversion other than",
          [](Refused &) {
@@ -216,6 +390,48 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%ld", (LONG)-3);
+         }},
+        {"a number", "wsprintfA: a conversion other than %s",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%d|%i|%u", -5, 7, 3u);
+         }},
+        {"a hexadecimal number", "wsprintfA: a conversion other than %s",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%x", 255);
+         }},
+        {"a character", "wsprintfA: a conversion other than %s",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%c", 'a');
+         }},
+        {"%% itself", "wsprintfA: a conversion other than %s",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "100%%");
+         }},
+        {"a string with a width", "wsprintfA: a conversion other than %s",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%5s", "a");
+         }},
+        {"a string with a precision", "wsprintfA: a conversion other than %s",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%.1s", "xyz");
+         }},
+        {"a NULL string", "wsprintfA: a NULL string",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%s", (const char *)NULL);
+         }},
+        {"a result that reaches the 1024-byte limit",
+         "wsprintfA: a result longer than 1023 bytes",
+         [](Refused &) {
+             std::string text(1024, 'a');
+             std::vector<char> out(4096);
+             wsprintfA(out.data(), "%s%s", "Error Code:", text.c_str());
          }},
     };
     for (const Row &row : rows) {

@@ -24,7 +24,7 @@ protected:
             hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, ES_UPPERCASE);
             SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);
         }
-        ShowWindow(host, SW_SHOWNORMAL); // a hidden window takes no click
+        ShowWindow(host, SW_SHOWDEFAULT); // a hidden window takes no click
         // Boxes are answered as soon as they leave the user nothing else.
         TvTestOnIdle([] { HlAnswerBox(); });
     }

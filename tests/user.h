@@ -13,6 +13,12 @@
 #define TARNVELL_TEST_USER_H
 
 #include "../platform/win32.h"
+#ifndef _WIN32
+/* The numbers of Win32 the tests use beyond the program's, as the layer
+ * names them; on Windows the system header has them all. */
+#include "../platform/common/kernel.h"
+#include "../platform/common/keycodes.h"
+#endif
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,43 +1,27 @@
 /* classes.cpp - RegisterClassExA for the non-Windows backends.
  *
- * RegisterClassExA gives 0 with ERROR_INVALID_PARAMETER for a record of
- * the wrong size or without a name; 0 for an empty name, the last error
- * untouched; 0 with ERROR_INSUFFICIENT_BUFFER for a name of more than 255
- * characters; 0 with ERROR_CLASS_ALREADY_EXISTS for a name already taken,
- * in any case of its letters (full-width, Greek and Cyrillic ones too);
- * otherwise an atom from 0xC001 up.  A class
- * without a window procedure is registered, and CreateWindowExA makes no
- * window of it (ERROR_INVALID_WINDOW_HANDLE, user.cpp).  These are
- * Win32's rules as Wine shows them (platform/contract.md, Classes and
- * windows).
+ * The program registers one class, of an ASCII name, with a window
+ * procedure, before it makes its window; that is what is kept.  A class
+ * is registered once, its name compared without regard to ASCII case, and
+ * given an atom from 0xC001 up.  Any other use (a record of another size,
+ * no name or an empty one, a name of other than printable ASCII, a name
+ * taken, "EDIT", no window procedure, a class named by an atom or with a
+ * menu) stops the process with one line (unsupported.h).
  *
  * Departures from Win32 of both backends, one a line: what they do;
  * "Win32:" what it does instead; the case whose skip marks it, or
  * "no case" and why.
- *  - "EDIT" cannot be registered: 0, ERROR_CLASS_ALREADY_EXISTS, in any
- *    case; the backends have only their own edit control.  Win32 (seen
- *    under Wine): registers a class of the program's own by that name.
- *    WindowsContract.EditCannotBeRegistered
  *  - Classes are process-wide: the instance is not part of a class's
  *    name.  Win32: a class belongs to the module that registered it.  no
  *    case: the program registers one class, for its own instance. */
 #include "classes.h"
 
-#include "kernel.h"
 #include "unsupported.h"
 
-#include "codepage.h"
-
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <deque>
 #include <string>
-
-
-/* The longest class name, in characters. */
-enum { MAX_CLASS_NAME = 255 };
 
 struct Class {
     std::string name;
@@ -48,24 +32,16 @@ struct Class {
  * to stay put as classes are added. */
 static std::deque<Class> classes;
 
-/* A class name as Win32 keeps it: its characters, in code page 932 in
- * UTF-16, each in upper case; in another code page its bytes. */
-static std::u16string NameKey(const char *name)
-{
-    std::u16string key;
-    if (GetACP() == TV_ANSI_CODE_PAGE)
-        TvCp932ToUtf16(name, strlen(name), &key);
-    else
-        for (const char *p = name; *p != '\0'; ++p)
-            key += (char16_t)(unsigned char)*p;
-    for (char16_t &u : key)
-        u = TvCp932Upper(u);
-    return key;
-}
-
 bool TvSameClassName(const char *a, const char *b)
 {
-    return NameKey(a) == NameKey(b);
+    for (;; ++a, ++b) {
+        char x = *a >= 'a' && *a <= 'z' ? (char)(*a - 'a' + 'A') : *a;
+        char y = *b >= 'a' && *b <= 'z' ? (char)(*b - 'a' + 'A') : *b;
+        if (x != y)
+            return false;
+        if (x == '\0')
+            return true;
+    }
 }
 
 bool TvIsEditClass(const char *name)
@@ -86,29 +62,33 @@ void TvForgetClasses(void)
     classes.clear();
 }
 
+/* What RegisterClassExA refuses of a record, or NULL. */
+static const char *RegistrationProblem(const WNDCLASSEXA *wc)
+{
+    if (wc == NULL || wc->cbSize != sizeof *wc)
+        return "a record other than a WNDCLASSEXA of its size";
+    if (wc->lpszClassName == NULL || wc->lpszClassName[0] == '\0')
+        return "a class without a name";
+    if ((uintptr_t)wc->lpszClassName >> 16 == 0)
+        return "a class named by an atom";
+    for (const char *p = wc->lpszClassName; *p != '\0'; ++p)
+        if (*p < ' ' || *p > '~')
+            return "a class name of other than printable ASCII";
+    if (wc->lpszMenuName != NULL)
+        return "a class menu";
+    if (wc->lpfnWndProc == NULL)
+        return "a class without a window procedure";
+    if (TvIsEditClass(wc->lpszClassName))
+        return "a class named EDIT";
+    if (TvFindClass(wc->lpszClassName) != NULL)
+        return "a class name registered already";
+    return NULL;
+}
+
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
 {
-    if (wc == NULL || wc->cbSize != sizeof *wc || wc->lpszClassName == NULL) {
-        TvSetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const char *unsupported = (uintptr_t)wc->lpszClassName >> 16 == 0
-                                  ? "a class named by an atom"
-                              : wc->lpszMenuName != NULL ? "a class menu"
-                                                         : NULL;
-    if (unsupported != NULL)
-        TvUnsupported("RegisterClassExA", unsupported);
-    if (wc->lpszClassName[0] == '\0')
-        return 0;
-    if (NameKey(wc->lpszClassName).size() > MAX_CLASS_NAME) {
-        TvSetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    if (TvFindClass(wc->lpszClassName) != NULL ||
-        TvIsEditClass(wc->lpszClassName)) {
-        TvSetLastError(ERROR_CLASS_ALREADY_EXISTS);
-        return 0;
-    }
+    if (const char *problem = RegistrationProblem(wc))
+        TvUnsupported("RegisterClassExA", problem);
     classes.push_back(Class{wc->lpszClassName, *wc});
     classes.back().wc.lpszClassName = classes.back().name.c_str();
     return (ATOM)(0xC000 + classes.size());

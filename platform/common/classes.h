@@ -1,10 +1,9 @@
 /* classes.h - the window class table both non-Windows backends share.
  *
  * RegisterClassExA is implemented here, once; a backend's CreateWindowExA
- * looks the class up with TvFindClass.  Class names compare without regard
- * to ASCII case, as on Win32; "EDIT" is the built-in edit control and
- * cannot be registered (Win32 would register a class of the program's
- * own by that name: a departure, classes.cpp).  Knows nothing of windows.
+ * looks the class up with TvFindClass.  Class names are ASCII and compare
+ * without regard to its case, as on Win32; "EDIT" is the built-in edit
+ * control and cannot be registered.  Knows nothing of windows.
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
 #ifndef TARNVELL_CLASSES_H

@@ -1,8 +1,8 @@
 /* keycodes.h - the virtual keys both non-Windows backends name, and the
  * lParam bits of a key message.
  *
- * win32.h names only the keys the program reads; the backends make and
- * read a few more (Shift, Ctrl and Alt around a key, VK_PACKET for a
+ * win32.h names only the key the program reads, VK_NUMPAD5, and the key
+ * message it reads, WM_KEYDOWN; the backends make and read the others (Shift, Ctrl and Alt around a key, VK_PACKET for a
  * character no key types, the keys Qt reports), and they are named here
  * once, with Win32's numbers.  TvKeyBits gives a key message's lParam:
  * the set 1 scan code of the 101-key keyboard, as MapVirtualKey gives it
@@ -19,25 +19,36 @@
 #include <string>
 
 enum {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
     VK_CLEAR = 0x0C,
+    VK_RETURN = 0x0D,
     VK_SHIFT = 0x10,
     VK_CONTROL = 0x11,
     VK_MENU = 0x12,      /* Alt */
     VK_PAUSE = 0x13,
     VK_CAPITAL = 0x14,   /* Caps Lock */
+    VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
     VK_PRIOR = 0x21,     /* Page Up */
     VK_NEXT = 0x22,      /* Page Down */
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
     VK_UP = 0x26,
+    VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
     VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
     VK_LWIN = 0x5B,
+    VK_NUMPAD0 = 0x60,
     VK_MULTIPLY = 0x6A,  /* the keypad's operators */
     VK_ADD = 0x6B,
     VK_SUBTRACT = 0x6D,
     VK_DECIMAL = 0x6E,
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,        /* F1..F24 follow in order */
+    VK_F4 = 0x73,
     VK_NUMLOCK = 0x90,
     VK_SCROLL = 0x91,
     VK_PACKET = 0xE7     /* a character no key types; its UTF-16 unit in
@@ -47,6 +58,8 @@ enum {
 /* The messages of a key pressed while Alt is held, which the program
  * never answers. */
 enum {
+    WM_KEYUP = 0x0101,
+    WM_CHAR = 0x0102,
     WM_SYSKEYDOWN = 0x0104,
     WM_SYSKEYUP = 0x0105,
     WM_SYSCHAR = 0x0106

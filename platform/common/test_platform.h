@@ -13,6 +13,9 @@
 #define TARNVELL_TEST_PLATFORM_H
 
 #include "../win32.h"
+/* The numbers of Win32 the tests use beyond the program's. */
+#include "kernel.h"
+#include "keycodes.h"
 
 #include <functional>
 #include <string>

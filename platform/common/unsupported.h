@@ -9,25 +9,36 @@
  *   Tarnvell platform (headless): MessageBeep: a sound other than MB_OK
  *   is not supported
  *
+ * What the backends serve is the scope table of platform/contract.md:
+ * the calls the program makes, in its forms, and what its user can do.
  * The rules for window creation are the same in both, so they live here
  * too.
  *
  * Departures from Win32 of both backends, one a line: what they do;
  * "Win32:" what it does instead; the case whose skip marks it, or
  * "no case" and why.
- *  - Only what the program uses: top-level windows of registered classes
- *    (no class named by an atom, no class menu) with edit controls as
- *    their children, no extended styles, no menus, no owned top-level
- *    windows, no size of CW_USEDEFAULT; ShowWindow with SW_HIDE,
- *    SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an edit control only the edit messages of win32.h,
- *    WM_CLOSE and WM_DESTROY, and from a loop's DispatchMessageA also
- *    WM_KEYDOWN, WM_KEYUP and WM_CHAR; MB_OK boxes and beeps; the stock icon, icon
- *    101 and the arrow; CreateFontA of the DC font only (SHIFTJIS_CHARSET,
- *    no face, its cell height or 0, FW_NORMAL or no weight); no painting
- *    of an edit control.  Any other use stops the process with one line
- *    naming the call.  Win32: serves it.  no case: Win32 has nothing to
- *    skip; Refused.EveryUseOutsideTheContractStopsBothBackendsAlike checks
- *    the stop on both backends. */
+ *  - Only what the program uses: one class of a printable ASCII name
+ *    with a window procedure, registered once (no atom, no menu, not
+ *    EDIT); top-level windows of registered classes with edit controls as
+ *    their children, in a live parent, no extended styles, no menus, no
+ *    owned top-level windows, no size of CW_USEDEFAULT, no WM_CREATE
+ *    answered with -1; ShowWindow (SW_SHOWDEFAULT, SW_HIDE) and
+ *    UpdateWindow of a live window; no title read or
+ *    written by GetWindowTextA or SetWindowTextA; to an edit control only
+ *    the edit messages of win32.h, WM_CLOSE and WM_DESTROY, and from a
+ *    loop's DispatchMessageA also WM_KEYDOWN, WM_KEYUP and WM_CHAR;
+ *    DispatchMessageA of a live window's message, DefWindowProcA of a
+ *    window; SetTimer of a live window, an id but 0, no TIMERPROC, a
+ *    period up to USER_TIMER_MAXIMUM, KillTimer of a timer that is set;
+ *    wsprintfA of literal text and %s, NULL strings and results of 1024
+ *    bytes or more aside; MB_OK boxes and beeps; the stock icon, icon 101
+ *    and the arrow; no painting of an edit control; none of the labels'
+ *    path of a code page other than 932 (GetTextMetricsA, CreateFontA,
+ *    SelectObject, DeleteObject, TextOutW, MultiByteToWideChar), as
+ *    GetACP is 932.  Any other use stops the process with one line naming
+ *    the call.  Win32: serves it.  no case: Win32 has nothing to skip;
+ *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike checks the
+ *    stop on both backends. */
 #ifndef TARNVELL_UNSUPPORTED_H
 #define TARNVELL_UNSUPPORTED_H
 

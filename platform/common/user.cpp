@@ -1,7 +1,9 @@
 /* user.cpp - the USER32 and GDI logic both non-Windows backends share
  * (user.h), and the calls whose work is all shared: PostQuitMessage,
- * SendMessageA, KillTimer, GetStockObject, CreateFontA, SelectObject,
- * DeleteObject, and the shared test calls.
+ * SendMessageA, KillTimer, GetStockObject, and the shared test calls,
+ * and the refusals of the labels' other code page path (GetTextMetricsA,
+ * CreateFontA, SelectObject, DeleteObject, TextOutW): the program calls
+ * them only where GetACP is not 932, which on Linux it always is.
  *
  * PostQuitMessage's WM_QUIT comes once, after the queued messages, with
  * the exit code of the last call.  The rules these keep are
@@ -17,12 +19,6 @@
 
 // --- data ------------------------------------------------------------------
 
-enum {
-    SYSTEM_FONT_HEIGHT = 16,  /* the System font's cell at 96 dpi */
-    FW_BOLD_TV = 700,
-    ANSI_CHARSET_TV = 0
-};
-
 static const TvBackend *backend;
 static TvInstance instance;
 static std::vector<std::unique_ptr<TvWindow>> windows;
@@ -30,11 +26,6 @@ static std::vector<std::unique_ptr<TvTimer>> timers;
 static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON}; /* IDC_ARROW's number is IDI_APPLICATION's */
-/* The DC's stock font as Win32 describes the System font; the headless
- * backend draws in it, the Qt layer only tells it apart. */
-static TvFont systemFont = {SYSTEM_FONT_HEIGHT, FW_BOLD_TV, ANSI_CHARSET_TV, "System"};
-static TvFontTable fonts(&systemFont);
-static int fontsCreated;
 static bool quitPosted;
 static int quitCode;
 static std::vector<TvTestBox> boxes;
@@ -88,8 +79,8 @@ static void TopLevelSize(int *width, int *height)
     enum { MIN_WIDTH = 112, MIN_HEIGHT = 27 };
     if (*width == CW_USEDEFAULT || *height == CW_USEDEFAULT)
         TvUnsupported("CreateWindowExA", "a size of CW_USEDEFAULT");
-    *width = *width < MIN_WIDTH ? MIN_WIDTH : *width;
-    *height = *height < MIN_HEIGHT ? MIN_HEIGHT : *height;
+    if (*width < MIN_WIDTH || *height < MIN_HEIGHT)
+        TvUnsupported("CreateWindowExA", "a top-level window smaller than its caption");
 }
 
 bool TvFailedWrites::Take()
@@ -101,35 +92,24 @@ bool TvFailedWrites::Take()
     return true;
 }
 
-/* CreateWindowExA's checks, in Win32's order: the class, then the parent,
- * then the style.  False with the last error set when the call fails; a
- * use the backends do not support stops the process.  *wc is the class,
- * NULL for an edit control. */
+/* CreateWindowExA's checks: a registered class (or "EDIT") and a live
+ * parent; a use the backends do not support stops the process.  *wc is
+ * the class, NULL for an edit control. */
 static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND parent,
                           HMENU menu, const WNDCLASSEXA **wc)
 {
-    if (className == NULL) { /* no class is no class registered */
-        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-        return false;
-    }
+    if (className == NULL)
+        TvUnsupported("CreateWindowExA", "a window of no class");
     if ((uintptr_t)className >> 16 == 0)
         TvUnsupported("CreateWindowExA", "a class named by an atom");
     bool isEdit = TvIsEditClass(className);
     *wc = isEdit ? NULL : TvFindClass(className);
-    if (!isEdit && *wc == NULL) {
-        TvSetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-        return false;
-    }
-    if (!isEdit && (*wc)->lpfnWndProc == NULL) { /* registered, yet no window */
-        TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
-    if (parent != NULL && !TvCheckWindow(parent))
-        return false;
-    if ((style & WS_CHILD) && parent == NULL) {
-        TvSetLastError(ERROR_TLW_WITH_WSCHILD);
-        return false;
-    }
+    if (!isEdit && *wc == NULL)
+        TvUnsupported("CreateWindowExA", "a class never registered");
+    if (parent != NULL && !TvLive(parent))
+        TvUnsupported("CreateWindowExA", "a parent window that is gone");
+    if ((style & WS_CHILD) && parent == NULL)
+        TvUnsupported("CreateWindowExA", "a child window without a parent");
     if (const char *problem = TvCreationProblem(isEdit, exStyle, style, parent,
                                                 parent != NULL && parent->isEdit, menu))
         TvUnsupported("CreateWindowExA", problem);
@@ -152,36 +132,35 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->proc = w->isEdit ? NULL : wc->lpfnWndProc;
     w->style = style;
     w->parent = (style & WS_CHILD) ? parent : NULL;
-    w->title = TvFieldBytes(title != NULL && !w->isEdit ? title : "");
+    w->title = title != NULL && !w->isEdit ? title : "";
     w->brush = w->isEdit ? NULL : wc->hbrBackground;
     w->dc.hwnd = w;
     if (w->parent == NULL)
         TopLevelSize(&width, &height);
     backend->made(w, wc, TvCreation{exStyle, title, x, y, width, height, menu, inst});
-    if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1) {
-        backend->destroy(w);
-        return NULL;
-    }
+    if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1)
+        TvUnsupported("CreateWindowExA", "a WM_CREATE answered with -1");
     /* A top-level window created visible is shown as ShowWindow shows it. */
     if (w->parent == NULL && (style & WS_VISIBLE))
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
     return w;
 }
 
+/* The program shows and paints its live window; a window that is gone
+ * stops the process, as its error the program would not read. */
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
-    if (!TvCheckWindow(hwnd))
-        return FALSE;
-    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWNORMAL && cmdShow != SW_SHOW &&
-        cmdShow != SW_SHOWDEFAULT)
-        TvUnsupported("ShowWindow", "a show command other than hide or show");
+    if (!TvLive(hwnd))
+        TvUnsupported("ShowWindow", "a window that is gone");
+    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWDEFAULT)
+        TvUnsupported("ShowWindow", "a show command other than SW_SHOWDEFAULT and SW_HIDE");
     return backend->show(hwnd, cmdShow);
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd)
 {
-    if (!TvCheckWindow(hwnd))
-        return FALSE;
+    if (!TvLive(hwnd))
+        TvUnsupported("UpdateWindow", "a window that is gone");
     backend->update(hwnd);
     return TRUE;
 }
@@ -215,7 +194,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (msg == NULL)
-        return -1;
+        TvUnsupported("GetMessageA", "no MSG to fill");
     if (hwnd != NULL || first != 0 || last != 0)
         TvUnsupported("GetMessageA", "a window or message filter");
     backend->next(msg);
@@ -259,12 +238,11 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
 {
     if (msg == NULL)
         return 0;
-    if (msg->message == WM_TIMER && msg->lParam != 0) {
-        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, time);
-        return 0;
-    }
-    if (msg->hwnd == NULL || !TvCheckWindow(msg->hwnd))
-        return 0;
+    (void)time;
+    if (msg->hwnd == NULL)
+        TvUnsupported("DispatchMessageA", "a message of no window");
+    if (!TvLive(msg->hwnd))
+        TvUnsupported("DispatchMessageA", "a message of a window that is gone");
     if (msg->hwnd->isEdit)
         TvCheckDispatchedEditMessage(msg->message);
     return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
@@ -272,7 +250,9 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
 
 bool TvDefault(HWND hwnd, UINT message)
 {
-    if (hwnd == NULL || !TvCheckWindow(hwnd))
+    if (hwnd == NULL)
+        TvUnsupported("DefWindowProcA", "a message of no window");
+    if (!TvCheckWindow(hwnd))
         return false;
     if (message == WM_CLOSE)
         backend->destroy(hwnd);
@@ -394,19 +374,23 @@ TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
     return NULL;
 }
 
-/* A timer needs a live window: for one that is not, SetTimer and
- * KillTimer fail with ERROR_INVALID_HANDLE, as on Win32 (not
- * ERROR_INVALID_WINDOW_HANDLE, the other window calls' error).  The
- * window's timer of that id, or a new one, takes the period and the
- * procedure asked for, the period kept between the floor and the ceiling.  Success is the id, 1 for id 0, as on Win32. */
+/* A timer of a live window, of an id other than 0 and no procedure,
+ * with a period of at most USER_TIMER_MAXIMUM, as the program sets its
+ * one; any other stops the process.  The window's timer of that id, or a
+ * new one, takes the period asked for, raised to the floor.  Success is
+ * the id. */
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
     if (hwnd == NULL)
         TvUnsupported("SetTimer", "a timer without a window");
-    if (!TvLive(hwnd)) {
-        TvSetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
+    if (!TvLive(hwnd))
+        TvUnsupported("SetTimer", "a timer of a window that is gone");
+    if (id == 0)
+        TvUnsupported("SetTimer", "a timer of id 0");
+    if (proc != NULL)
+        TvUnsupported("SetTimer", "a timer procedure");
+    if (elapse > TV_TIMER_MAXIMUM)
+        TvUnsupported("SetTimer", "a period above USER_TIMER_MAXIMUM");
     TvTimer *t = TvFindTimer(hwnd, id);
     bool made = t == NULL;
     if (made) {
@@ -417,33 +401,28 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     }
     t->requested = elapse;
     t->period = TvTimerPeriod(elapse);
-    t->proc = proc;
     backend->timerSet(t, made);
-    return id != 0 ? id : 1;
+    return id;
 }
 
-/* FALSE with ERROR_INVALID_HANDLE for a window that is not live,
- * ERROR_INVALID_PARAMETER for no such timer of a live one and for no
- * window (the backends make no timer without one). */
+/* Ends a live window's timer; any other use stops the process, as the
+ * program kills only its own timer, in WM_DESTROY. */
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    if (hwnd != NULL && !TvLive(hwnd)) {
-        TvSetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    if (hwnd == NULL || !TvLive(hwnd))
+        TvUnsupported("KillTimer", "a timer of no window or of one that is gone");
     for (auto t = timers.begin(); t != timers.end(); ++t) {
         if ((*t)->hwnd == hwnd && (*t)->id == id) {
             timers.erase(t);
             return TRUE;
         }
     }
-    TvSetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    TvUnsupported("KillTimer", "a timer that is not set");
 }
 
 void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time)
 {
-    *m = TvMessage(t->hwnd, WM_TIMER, t->id, (LPARAM)t->proc, time);
+    *m = TvMessage(t->hwnd, WM_TIMER, t->id, 0, time);
 }
 
 void TvForgetTimersOf(HWND hwnd)
@@ -455,8 +434,6 @@ void TvForgetTimersOf(HWND hwnd)
 
 // --- painting --------------------------------------------------------------
 
-TvFont *TvSystemFont(void) { return &systemFont; }
-
 /* A DC call outside BeginPaint and EndPaint stops the process. */
 static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
 {
@@ -464,30 +441,15 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
         TvUnsupported(call, what);
 }
 
-/* TextOutA and TextOutW: FALSE for a negative count, or for no text with
- * a count above 0; no text with a count of 0 draws nothing and succeeds,
- * as on Win32.  Drawing outside BeginPaint and EndPaint stops the
- * process. */
-static BOOL TextOutOf(const char *call, HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide,
-                      int count)
-{
-    NeedPaintingDc(call, dc, "drawing outside BeginPaint and EndPaint");
-    if (count < 0 || (bytes == NULL && wide == NULL && count > 0))
-        return FALSE;
-    if (bytes == NULL && wide == NULL)
-        return TRUE;
-    backend->textOut(dc, x, y, bytes, wide, count);
-    return TRUE;
-}
-
+/* TextOutA of a label: some text, between BeginPaint and EndPaint, as
+ * the program draws; no text or a count below 1 stops the process. */
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
-    return TextOutOf("TextOutA", dc, x, y, text, NULL, count);
-}
-
-BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
-{
-    return TextOutOf("TextOutW", dc, x, y, NULL, text, count);
+    NeedPaintingDc("TextOutA", dc, "drawing outside BeginPaint and EndPaint");
+    if (text == NULL || count <= 0)
+        TvUnsupported("TextOutA", "drawing no text");
+    backend->textOut(dc, x, y, text, count);
+    return TRUE;
 }
 
 bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
@@ -500,37 +462,16 @@ bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     return true;
 }
 
-/* A window destroyed in its paint has no painting left to end, and
- * EndPaint is TRUE there, as on Win32. */
+/* The end of the program's paint of its live window. */
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
     if (!TvLive(hwnd))
-        return TRUE;
+        TvUnsupported("EndPaint", "a window that is gone");
     if (ps == NULL || ps->hdc != &hwnd->dc)
-        return FALSE;
-    backend->endPaint(hwnd);
+        TvUnsupported("EndPaint", "a PAINTSTRUCT of another BeginPaint");
+    if (backend->endPaint != NULL)
+        backend->endPaint(hwnd);
     hwnd->dc.painting = false;
-    hwnd->dc.font = NULL;
-    return TRUE;
-}
-
-bool TvCheckTextMetrics(const TvDc *dc, LPTEXTMETRICA metrics)
-{
-    NeedPaintingDc("GetTextMetricsA", dc, "a DC outside BeginPaint and EndPaint");
-    return metrics != NULL;
-}
-
-BOOL TvPutTextMetrics(LPTEXTMETRICA metrics, const TvCell &cell)
-{
-    memset(metrics, 0, sizeof *metrics);
-    metrics->tmHeight = cell.height;
-    metrics->tmAscent = cell.ascent;
-    metrics->tmDescent = cell.descent;
-    metrics->tmExternalLeading = cell.leading;
-    metrics->tmAveCharWidth = cell.averageWidth;
-    metrics->tmMaxCharWidth = cell.maxWidth;
-    metrics->tmWeight = cell.weight;
-    metrics->tmCharSet = cell.charset;
     return TRUE;
 }
 
@@ -542,59 +483,37 @@ HGDIOBJ WINAPI GetStockObject(int object)
     return &whiteBrush;
 }
 
-/* TextOut draws every text in the DC font, so only a font that is the DC
- * font is made: SHIFTJIS_CHARSET, no face name, a height of 0 or the DC
- * font's cell, FW_NORMAL or no weight (which asks for FW_NORMAL), and the
- * default width, angles, style, precisions, quality and pitch. */
-HFONT WINAPI CreateFontA(int height, int width, int escapement,
-                         int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet,
-                         DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCSTR face)
+/* The labels' path where the ANSI code page is not 932 (the label font
+ * and the labels in UTF-16).  GetACP is 932 on both backends, so the
+ * program never calls these here; on Windows they are the system's
+ * (platform/contract.md, "Relied on from Windows alone"). */
+static const char OTHER_CODE_PAGE[] = "a call of the labels' path for a code page other than 932";
+
+BOOL WINAPI GetTextMetricsA(HDC, LPTEXTMETRICA)
 {
-    bool dcFont = charSet == SHIFTJIS_CHARSET && (face == NULL || face[0] == '\0') &&
-                  (height == 0 || height == backend->cellHeight()) &&
-                  (weight == 0 || weight == FW_NORMAL) && width == 0 && escapement == 0 &&
-                  orientation == 0 && !italic && !underline && !strikeOut &&
-                  outPrecision == OUT_DEFAULT_PRECIS && clipPrecision == CLIP_DEFAULT_PRECIS &&
-                  quality == DEFAULT_QUALITY && pitchAndFamily == (DEFAULT_PITCH | FF_DONTCARE);
-    if (!dcFont)
-        TvUnsupported("CreateFontA", "a font other than the DC font at its own height");
-    ++fontsCreated;
-    return fonts.Make(TvFont{height, weight != 0 ? weight : FW_NORMAL, (BYTE)charSet,
-                             face != NULL ? face : ""});
+    TvUnsupported("GetTextMetricsA", OTHER_CODE_PAGE);
 }
 
-/* Of a font into a painting DC: the one before, or NULL for an object
- * that is not a live font (Win32 fails the same way); the brush cannot
- * be selected. */
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+HFONT WINAPI CreateFontA(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                         DWORD, DWORD, LPCSTR)
 {
-    NeedPaintingDc("SelectObject", dc, "a DC outside BeginPaint and EndPaint");
-    if (object == &whiteBrush)
-        TvUnsupported("SelectObject", "selecting a brush");
-    TvFont *font = fonts.Find(object);
-    if (font == NULL)
-        return NULL;
-    TvFont *old = dc->font;
-    dc->font = font;
-    return old;
+    TvUnsupported("CreateFontA", OTHER_CODE_PAGE);
 }
 
-/* The brush is stock (TRUE); a font selected into any window's painting
- * DC stays (FALSE). */
-BOOL WINAPI DeleteObject(HGDIOBJ object)
+HGDIOBJ WINAPI SelectObject(HDC, HGDIOBJ)
 {
-    if (object == &whiteBrush)
-        return TRUE;
-    bool selected = false;
-    for (const auto &w : windows)
-        selected = selected || (w->dc.painting && w->dc.font == object);
-    return fonts.Delete(object, selected);
+    TvUnsupported("SelectObject", OTHER_CODE_PAGE);
 }
 
-int TvFontsCreated(void) { return fontsCreated; }
-size_t TvFontsLive(void) { return fonts.Count(); }
+BOOL WINAPI DeleteObject(HGDIOBJ)
+{
+    TvUnsupported("DeleteObject", OTHER_CODE_PAGE);
+}
+
+BOOL WINAPI TextOutW(HDC, int, int, LPCWSTR, int)
+{
+    TvUnsupported("TextOutW", OTHER_CODE_PAGE);
+}
 
 // --- edit control ----------------------------------------------------------
 
@@ -607,21 +526,12 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
         buffer[0] = '\0';
     if (!TvCheckWindow(hwnd) || !room)
         return 0;
-    /* A window's title leaves out whole a double-byte character the
-     * buffer has no room for, as Win32 copies a title; a field's text is
-     * cut at the buffer's end. */
-    std::string text = hwnd->isEdit ? backend->editText(hwnd) : hwnd->title;
-    size_t most = (size_t)size - 1, n = 0;
-    if (hwnd->isEdit) {
-        n = text.size() < most ? text.size() : most;
-    } else {
-        while (n < text.size()) {
-            size_t next = n + (TvIsLeadByte(text[n]) && n + 1 < text.size() ? 2 : 1);
-            if (next > most)
-                break;
-            n = next;
-        }
-    }
+    if (!hwnd->isEdit)
+        TvUnsupported("GetWindowTextA", "reading the title of a top-level window");
+    /* A field's text is cut at the buffer's end. */
+    std::string text = backend->editText(hwnd);
+    size_t most = (size_t)size - 1;
+    size_t n = text.size() < most ? text.size() : most;
     memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return (int)n;
@@ -629,8 +539,6 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 
 std::string TvFieldBytes(const std::string &bytes)
 {
-    if (GetACP() != TV_ANSI_CODE_PAGE)
-        return bytes;
     return TvCp932RoundTrip(bytes.data(), bytes.size());
 }
 
@@ -647,15 +555,21 @@ LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end)
 
 // --- message boxes and beep ------------------------------------------------
 
-void TvCheckBoxType(UINT type)
+void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (type != MB_OK)
         TvUnsupported("MessageBoxA", "a box type other than MB_OK");
+    if (text == NULL || caption == NULL)
+        TvUnsupported("MessageBoxA", "a box without a text or a caption");
+    if (owner != NULL && !TvLive(owner))
+        TvUnsupported("MessageBoxA", "an owner that is gone");
+    if (owner != NULL && owner->parent != NULL)
+        TvUnsupported("MessageBoxA", "an owner that is not a top-level window");
 }
 
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption)
 {
-    boxes.push_back(TvTestBox{owner, caption != NULL ? caption : "Error",
+    boxes.push_back(TvTestBox{owner, caption,
                               text != NULL ? text : "", true});
     return boxes.size() - 1;
 }
@@ -707,13 +621,10 @@ void TvForgetShared(bool forgetWindows)
     timers.clear();
     if (forgetWindows)
         windows.clear();
-    fonts.Forget();
-    fontsCreated = 0;
     TvForgetClasses();
     quitPosted = false;
     quitCode = 0;
     boxes.clear();
     beeps = 0;
     TvSetLastError(0);
-    TvSetReportedCodePage(TV_ANSI_CODE_PAGE);
 }

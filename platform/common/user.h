@@ -6,7 +6,7 @@
  * both keep (each backend's own record starts with TvWindow or TvTimer),
  * the list of windows and of timers, the checks of CreateWindowExA,
  * LoadIconA and LoadCursorA, the quit message, the failed writes a test
- * asks for, the edit messages the program may send, the fonts, the
+ * asks for, the edit messages the program may send, the
  * record of beeps and boxes, and the loops that hand a message on.
  *
  * It calls nothing a backend defines by name: what it needs of the
@@ -18,7 +18,6 @@
 #include "../win32.h"
 
 #include "classes.h"
-#include "fonts.h"
 #include "kernel.h"
 #include "test_platform.h"
 #include "unsupported.h"
@@ -43,7 +42,6 @@ struct TvMenu { int unused; };
 struct TvDc {
     HWND hwnd;
     bool painting;   /* between BeginPaint and EndPaint */
-    TvFont *font;    /* selected; the System font at BeginPaint */
 };
 
 /* The failed writes TvTestFailWrites asks for, kept with each window. */
@@ -67,7 +65,7 @@ struct TvWindow {
     bool isEdit = false;
     bool destroyed = false;
     HBRUSH brush = NULL;             /* the class brush */
-    TvDc dc = {NULL, false, NULL};
+    TvDc dc = {NULL, false};
     TvFailedWrites failWrites;
 };
 
@@ -77,7 +75,6 @@ struct TvTimer {
     HWND hwnd = NULL;
     UINT_PTR id = 0;
     UINT requested = 0, period = 0;  /* as asked for, and as it runs */
-    TIMERPROC proc = NULL;
 };
 
 /* What CreateWindowExA was asked for besides the shared record. */
@@ -114,10 +111,11 @@ struct TvBackend {
     /* SetTimer's part of the backend, after the shared record of timer t
      * is set (made: it is new). */
     void (*timerSet)(TvTimer *t, bool made);
-    /* TextOutA's and TextOutW's drawing, after the checks: count bytes of
-     * code page 932 text, or count UTF-16 units of wide (one is NULL). */
-    void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count);
-    /* EndPaint's part of the backend, before the DC is let go. */
+    /* TextOutA's drawing, after the checks: count bytes of code page 932
+     * text. */
+    void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, int count);
+    /* EndPaint's part of the backend, before the DC is let go; NULL when
+     * it has none. */
     void (*endPaint)(HWND hwnd);
     /* An edit control's text, in code page 932. */
     std::string (*editText)(HWND hwnd);
@@ -128,8 +126,6 @@ struct TvBackend {
     /* TranslateMessage and DispatchMessageA: how a loop hands a message on. */
     BOOL (*translate)(const MSG *msg);
     LRESULT (*dispatch)(const MSG *msg);
-    /* The DC font's cell height in pixels, for CreateFontA's rule. */
-    int (*cellHeight)(void);
     /* A test acted through the shared test calls (TvTestFailWrites);
      * NULL when the backend does not need to know. */
     void (*acted)(void);
@@ -177,16 +173,15 @@ bool TvQuitPosted(void);
  * the process. */
 void TvCheckDispatchedEditMessage(UINT message);
 
-/* DispatchMessageA: a WM_TIMER with a TIMERPROC calls it (time is its
- * last argument); any other message goes to its window's procedure if
- * the window is live, one to an edit control checked as above; 0 for a
- * message of no window, and 0 with ERROR_INVALID_WINDOW_HANDLE for one of
- * a window that is not live. */
+/* DispatchMessageA: a message goes to its live window's procedure, one
+ * to an edit control checked as above; a message of no window or of one
+ * that is gone stops the process. */
 LRESULT TvDispatch(const MSG *msg, DWORD time);
 
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
- * it; false for no window, the last error untouched, and for a window
- * that is not live. */
+ * it; false, with ERROR_INVALID_WINDOW_HANDLE, for a window that is gone
+ * (the program's procedure passes on the tick whose box outlived the
+ * window); no window at all stops the process. */
 bool TvDefault(HWND hwnd, UINT message);
 
 /* What a loop's look at the queue found. */
@@ -219,13 +214,10 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next);
 /* Every timer, in creation order. */
 const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void);
 
-/* The period a timer runs at: a shorter one is raised to the floor, a
- * longer one (0xFFFFFFFF among them) lowered to the ceiling. */
+/* The period a timer runs at: a shorter one is raised to the floor. */
 inline UINT TvTimerPeriod(UINT elapse)
 {
-    if (elapse < TV_TIMER_MINIMUM)
-        return TV_TIMER_MINIMUM;
-    return elapse > TV_TIMER_MAXIMUM ? (UINT)TV_TIMER_MAXIMUM : elapse;
+    return elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
 }
 
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
@@ -236,27 +228,9 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
-/* The DC's stock font, the System font. */
-TvFont *TvSystemFont(void);
-
 /* BeginPaint's checks: a live window that is no edit control; the
  * record is zeroed.  False when the call fails. */
 bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
-
-/* GetTextMetricsA's checks: false for no record. */
-bool TvCheckTextMetrics(const TvDc *dc, LPTEXTMETRICA metrics);
-
-/* What GetTextMetricsA tells of a font; the members it leaves out are 0. */
-struct TvCell {
-    int height, ascent, descent, leading, averageWidth, maxWidth, weight;
-    BYTE charset;
-};
-BOOL TvPutTextMetrics(LPTEXTMETRICA metrics, const TvCell &cell);
-
-/* CreateFontA's fonts: how many it has made and how many DeleteObject
- * has not deleted yet. */
-int TvFontsCreated(void);
-size_t TvFontsLive(void);
 
 // --- edit control -------------------------------------------------------------
 
@@ -266,14 +240,14 @@ size_t TvFontsLive(void);
 LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end);
 /* The bytes a field holds once bytes are written or typed into it: in
  * code page 932 their round trip through UTF-16 (codepage.h), as Win32's
- * edit control keeps its text (EditContract.AFieldKeepsItsTextInUtf16);
- * in a single-byte code page the bytes themselves. */
+ * edit control keeps its text (EditContract.AFieldKeepsItsTextInUtf16). */
 std::string TvFieldBytes(const std::string &bytes);
 
 // --- message boxes and beep ---------------------------------------------------
 
-/* MessageBoxA's checks: only MB_OK. */
-void TvCheckBoxType(UINT type);
+/* MessageBoxA's checks: an MB_OK box with a text and a caption, owned
+ * by a live top-level window or by none, as the program opens its two. */
+void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 /* A box opened, kept in TvTestBoxes(); its index there. */
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption);
 void TvRecordBoxClosed(size_t index);
@@ -282,9 +256,8 @@ void TvCountBeep(UINT type);
 
 // --- tests --------------------------------------------------------------------
 
-/* What TvTestReset forgets that lives here: timers, fonts, classes, the
- * quit message, beeps and boxes, the last error and the reported code
- * page.  Windows stay unless windows is true: a backend whose handles
+/* What TvTestReset forgets that lives here: timers, classes, the quit
+ * message, beeps and boxes and the last error.  Windows stay unless windows is true: a backend whose handles
  * must stay distinct addresses keeps them. */
 void TvForgetShared(bool windows);
 

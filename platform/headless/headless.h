@@ -59,36 +59,18 @@ bool HlAnswerBox(void);
 
 // --- records ----------------------------------------------------------------
 
-/* The font a text was drawn in. */
-struct HlFont {
-    bool system;         /* the DC's default, the System font */
-    int height;          /* as asked for: 0 is the default */
-    int weight;
-    BYTE charset;
-    std::string face;    /* "" when none was asked for */
-};
-
 struct HlTextOut {
     HWND hwnd;
     int x, y;
-    std::string bytes;   /* TextOutA */
-    std::u16string wide; /* TextOutW */
-    bool isWide;
-    HlFont font;
+    std::string bytes;
 };
-/* Every TextOutA and TextOutW call since the last reset. */
+/* Every TextOutA call since the last reset. */
 const std::vector<HlTextOut> &HlPaintLog(void);
 /* How many times BeginPaint erased the window's background with its
  * class brush: once for each BeginPaint of a window that needed a paint
  * and has a brush; never without a class brush, where the program is
  * asked to erase (fErase), nor for a BeginPaint with nothing to paint. */
 int HlErases(HWND hwnd);
-/* How many fonts CreateFontA has made, how many of them DeleteObject has
- * not deleted yet, and how many EndPaint calls found a font other than
- * the System font still selected into the DC. */
-int HlFontsCreated(void);
-int HlFontsLive(void);
-int HlEndPaintsWithFont(void);
 
 struct HlTimer {
     HWND hwnd;

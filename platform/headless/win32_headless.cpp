@@ -4,12 +4,9 @@
  * with no display and no wall clock.  Time moves only when the test (the
  * scripted user of headless.h) moves it or when the program waits for a
  * timer.  The rules it keeps are Win32's, written once in
- * platform/contract.md; what it draws is recorded with the font selected
- * (HlPaintLog), its DC font is the System font with Win32's metrics (an
- * 18 px cell in code page 932, 16 px in 1252; other code pages take
- * 1252's, not checked against Win32), and the program's icon 101 loads
- * for its own instance (tests/label_font_test.cpp,
- * tests/headless_program_test.cpp).
+ * platform/contract.md; what it draws is recorded (HlPaintLog), and the
+ * program's icon 101 loads for its own instance
+ * (tests/label_font_test.cpp, tests/headless_program_test.cpp).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Hl is this backend's own, Tq the Qt layer's.
  *
@@ -35,10 +32,6 @@
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
  *    EditContract.TheLimitIs32767BytesUntilItIsSet
- *  - In a code page other than 932 (a test's TvSetReportedCodePage), a
- *    VK_PACKET carries a typed byte as the UTF-16 unit U+0000 + byte.
- *    Win32: the code page's character (1252's 0x80 is U+20AC).  no case:
- *    the suite checks VK_PACKET's lParam in code page 932 only.
  *  - An edit control's window is sent no notification of it.  Win32 (seen
  *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
  *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
@@ -116,25 +109,9 @@ typedef std::variant<PostedMessage, HeldKey, HeldClick, HeldSelect> Queued;
 
 enum {
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    CREATED_FONT_HEIGHT = 16,     /* the cell of a font made at height 0 */
-    CREATED_FONT_ASCENT = 13,
     FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
     CAPTION_HEIGHT_HL = 19        /* and its caption, below the top border */
 };
-
-/* The System font's metrics at 96 dpi, in pixels, as Windows has them
- * and Wine shows them: the Japanese bitmap font where the ANSI code page
- * is 932, the Western one elsewhere. */
-struct SystemCell {
-    int height, ascent, descent, internalLeading, externalLeading, averageWidth, maxWidth;
-};
-static SystemCell SystemFontCell(void)
-{
-    if (GetACP() == 932)
-        return SystemCell{18, 16, 2, 0, 2, 8, 16};
-    return SystemCell{16, 13, 3, 3, 0, 7, 15};
-}
-
 
 static std::deque<Queued> queue;
 static size_t heldInput; /* entries of the queue that are not messages */
@@ -152,8 +129,8 @@ static size_t spaceOnBox;
 static std::vector<HWND> boxFocusBefore;
 static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
+static MSG lastKeyDown; /* the last key press a loop took */
 static std::vector<HlTextOut> paintLog;
-static int endPaintsWithFont;
 
 // --- helpers ---------------------------------------------------------------
 
@@ -425,6 +402,8 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     if (!Live(focus) || !TakesInput(focus))
         return false;
     m->hwnd = focus;
+    if (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN)
+        lastKeyDown = *m;
     return true;
 }
 
@@ -550,6 +529,11 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
         return TRUE;
+    /* The program translates the keys its loop took; a key press no key
+     * sent (one a caller made) is refused, as on the Qt layer. */
+    if (msg->hwnd != lastKeyDown.hwnd || msg->message != lastKeyDown.message ||
+        msg->wParam != lastKeyDown.wParam || msg->lParam != lastKeyDown.lParam)
+        TvUnsupported("TranslateMessage", "a key press that no key sent");
     std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
                                         (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0);
     if (chars.empty())
@@ -619,61 +603,14 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     }
     w->needsPaint = false;
     hwnd->dc.painting = true;
-    hwnd->dc.font = TvSystemFont();
     return &hwnd->dc;
 }
 
-/* EndPaint's part here: a font still selected is counted. */
-static void EndingPaint(HWND hwnd)
+/* TextOutA's part here (platform/common/user.cpp checks): the text is
+ * recorded. */
+static void RecordText(HDC dc, int x, int y, LPCSTR bytes, int count)
 {
-    if (hwnd->dc.font != TvSystemFont())
-        ++endPaintsWithFont;
-}
-
-/* What a record says of the font a text was drawn in. */
-static HlFont FontRecord(const TvFont *font)
-{
-    /* The System font is of the system's character set. */
-    bool system = font == TvSystemFont();
-    BYTE charset = system ? TvCharsetOfCodePage(GetACP()) : font->charset;
-    int height = system ? SystemFontCell().height : font->height;
-    return HlFont{system, height, font->weight, charset, font->face};
-}
-
-/* TextOutA's and TextOutW's part here (platform/common/user.cpp checks):
- * the text is recorded with its font. */
-static void RecordText(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count)
-{
-    HlTextOut out{dc->hwnd, x, y, std::string(), std::u16string(), wide != NULL,
-                  FontRecord(dc->font)};
-    if (wide != NULL)
-        out.wide.assign(wide, (size_t)count);
-    else
-        out.bytes.assign(bytes, (size_t)count);
-    paintLog.push_back(out);
-}
-
-/* The DC font's cell, for CreateFontA's rule (platform/common/user.cpp). */
-static int CellHeight(void) { return SystemFontCell().height; }
-
-BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
-{
-    if (!TvCheckTextMetrics(dc, metrics))
-        return FALSE;
-    HlFont f = FontRecord(dc->font);
-    if (f.system) {
-        SystemCell c = SystemFontCell();
-        TvPutTextMetrics(metrics, TvCell{c.height, c.ascent, c.descent, c.externalLeading,
-                                         c.averageWidth, c.maxWidth, f.weight, f.charset});
-        metrics->tmInternalLeading = c.internalLeading;
-        return TRUE;
-    }
-    /* A created font: its cell, the ascent in the Western System font's
-     * proportion; no widths. */
-    int height = f.height != 0 ? f.height : CREATED_FONT_HEIGHT;
-    int ascent = height * CREATED_FONT_ASCENT / CREATED_FONT_HEIGHT;
-    return TvPutTextMetrics(metrics, TvCell{height, ascent, height - ascent, 0, 0, 0,
-                                            f.weight, f.charset});
+    paintLog.push_back(HlTextOut{dc->hwnd, x, y, std::string(bytes, (size_t)count)});
 }
 
 // --- edit control ----------------------------------------------------------
@@ -991,11 +928,9 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
     if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
+    if (!hwnd->isEdit)
+        TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
     std::string s = text != NULL ? text : "";
-    if (!hwnd->isEdit) {
-        hwnd->title = TvFieldBytes(s);
-        return TRUE;
-    }
     EditState &e = Own(hwnd)->edit;
     s = TvFieldBytes(s);
     if (e.upper)
@@ -1048,10 +983,7 @@ static void CloseBox(size_t index)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBoxType(type);
-    if (owner != NULL && !TvCheckWindow(owner))
-        return 0;
-    owner = TvTopLevel(owner); /* a field's box disables its whole window */
+    TvCheckBox(owner, text, caption, type);
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
@@ -1080,8 +1012,7 @@ BOOL WINAPI MessageBeep(UINT type)
 
 static const TvBackend headless = {
     "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, RecordText,
-    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA,
-    CellHeight, Acted,
+    NULL, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 
@@ -1104,8 +1035,8 @@ void TvTestReset(void)
     boxFocusBefore.clear();
     boxOwnerShown.clear();
     keyState = 0;
+    lastKeyDown = MSG();
     paintLog.clear();
-    endPaintsWithFont = 0;
 }
 
 void TvTestOnIdle(std::function<void()> hook) { idleHook = hook; }
@@ -1213,10 +1144,7 @@ void HlType(const char *bytes)
         else { /* any other character as one no key types */
             size_t size = TvIsLeadByte(c) && p[1] != '\0' ? 2 : 1;
             std::u16string wide;
-            if (GetACP() == 932)
-                TvCp932ToUtf16(p, size, &wide);
-            else /* a single-byte code page: the byte as U+00xx */
-                wide = std::u16string(1, (char16_t)(unsigned char)c);
+            TvCp932ToUtf16(p, size, &wide);
             PostKey(VK_PACKET, 0, wide.empty() ? u'?' : wide[0]);
             p += size - 1;
         }
@@ -1257,9 +1185,6 @@ bool HlAnswerBox(void)
 
 const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
 int HlErases(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->erases : 0; }
-int HlFontsCreated(void) { return TvFontsCreated(); }
-int HlFontsLive(void) { return (int)TvFontsLive(); }
-int HlEndPaintsWithFont(void) { return endPaintsWithFont; }
 
 std::vector<HlTimer> HlTimers(void)
 {

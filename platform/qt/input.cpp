@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "keys.h"
 #include "../common/keycodes.h"
+#include "../common/unsupported.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -254,11 +255,9 @@ std::string TqTakeChars(const MSG *msg)
         chars.swap(lastChars);
         return chars;
     }
-    /* A key the program made itself: what it types with the modifiers
-     * held now, as the US keyboard layout gives it. */
-    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-    return TvKeyCharacters((UINT)msg->wParam, msg->lParam, (held & Qt::ShiftModifier) != 0,
-                           (held & Qt::ControlModifier) != 0);
+    /* The program translates the keys its loop took; a key press no key
+     * sent (one a caller made) is refused, as on the headless backend. */
+    TvUnsupported("TranslateMessage", "a key press that no key sent");
 }
 
 void TqForgetLastKey(void)

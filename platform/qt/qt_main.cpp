@@ -10,6 +10,7 @@
  * later; the same 1 when --help or --version cannot write its text. */
 #include "start.h"
 #include "win32_qt.h"
+#include "../common/kernel.h"
 
 #include <QApplication>
 #include <QByteArray>

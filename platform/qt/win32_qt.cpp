@@ -86,11 +86,6 @@
  *  - The limit beeps when it cuts or refuses a paste or an input method's
  *    text too.  Win32: the edit control is known to beep only for a key it
  *    refuses.  EditContract.TheLimitBeepsWhenItCutsAPaste
- *  - Text crosses the seam in code page 932 whatever GetACP reports (a
- *    test's TvSetReportedCodePage): a byte at or above 0x80 of a
- *    single-byte code page may be a lead byte.  Win32: the text is in the
- *    code page GetACP reports, 1252's bytes each a character.
- *    EditContract.InASingleByteCodePageEveryByteIsACharacter
  *  - Text wider than the control is taken; the program's limits keep its
  *    fields narrower.  Win32: a single-line edit control without
  *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
@@ -101,13 +96,6 @@
  *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
  *    its lines end in "\r\n".  no case: Wine's box has no Ctrl+C
  *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC).
- *  - The DC font is the desktop's Japanese font, GetTextMetricsA giving its
- *    own metrics and weight (QtLabelFont.TheMetricsAreThoseOfTheFontDrawn).
- *    Win32: the System font, a bitmap font of Windows that Linux lacks, in
- *    code page 932 an 18 px cell, ascent 16, descent 2, external leading
- *    2, widths 8 and 16, bold; the program reads only tmHeight, for a
- *    label font of that height, and here every font is the DC font.
- *    FontsContract.TheSystemFontHasWin32sMetricsInCodePage932
  *  - An edit control's window is sent no notification of it.  Win32 (seen
  *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
  *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
@@ -133,7 +121,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -792,7 +779,6 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     bool first = Own(hwnd)->painter != NULL && !Own(hwnd)->paintBegun;
     Own(hwnd)->dcPainter = first ? Own(hwnd)->painter : NULL;
     hwnd->dc.painting = true;
-    hwnd->dc.font = TvSystemFont();
     ps->hdc = &hwnd->dc;
     /* The class brush has erased already; without one the program is
      * asked to. */
@@ -824,7 +810,7 @@ static std::vector<QWidget *> FieldsOf(HWND hwnd)
     return fields;
 }
 
-/* Draws and records one text for TextOutA and TextOutW. */
+/* Draws and records one text for TextOutA. */
 static void DrawTextAt(HDC dc, int x, int y, const QString &s)
 {
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
@@ -842,28 +828,10 @@ static void DrawTextAt(HDC dc, int x, int y, const QString &s)
     p.drawText(x, y + metrics.ascent(), s);
 }
 
-/* TextOutA's and TextOutW's part here (platform/common/user.cpp checks). */
-static void TextOut(HDC dc, int x, int y, LPCSTR bytes, LPCWSTR wide, int count)
+/* TextOutA's part here (platform/common/user.cpp checks). */
+static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
 {
-    DrawTextAt(dc, x, y, wide != NULL ? QString::fromUtf16(wide, count)
-                                      : AnsiToQt(bytes, (size_t)count));
-}
-
-/* The DC font's cell, for CreateFontA's rule (platform/common/user.cpp). */
-static int CellHeight(void) { return QFontMetrics(TqGdiFont()).height(); }
-
-BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
-{
-    if (!TvCheckTextMetrics(dc, metrics))
-        return FALSE;
-    /* Every font of the layer is the DC font: its metrics, and the weight
-     * of the font Qt matched (Qt's weights are GDI's numbers). */
-    QFontMetrics m(TqGdiFont());
-    BYTE charset = dc->font == TvSystemFont() ? TvCharsetOfCodePage(GetACP())
-                                           : (BYTE)SHIFTJIS_CHARSET;
-    return TvPutTextMetrics(metrics, TvCell{m.height(), m.ascent(), m.descent(), m.leading(),
-                                            m.averageCharWidth(), m.maxWidth(),
-                                            QFontInfo(TqGdiFont()).weight(), charset});
+    DrawTextAt(dc, x, y, AnsiToQt(bytes, (size_t)count));
 }
 
 // --- edit control ----------------------------------------------------------
@@ -1311,11 +1279,8 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
     if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
         return FALSE;
-    if (!hwnd->isEdit) {
-        hwnd->title = TvFieldBytes(text != NULL ? text : "");
-        Own(hwnd)->widget->setWindowTitle(FromAnsi(text));
-        return TRUE;
-    }
+    if (!hwnd->isEdit)
+        TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
     QLineEdit *edit = EditOf(hwnd);
     QString s = FromAnsi(text);
     if (Own(hwnd)->upper)
@@ -1419,7 +1384,7 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box->setIcon(QMessageBox::NoIcon);
     box->setTextFormat(Qt::PlainText);
-    QString title = caption != NULL ? FromAnsi(caption) : QStringLiteral("Error");
+    QString title = FromAnsi(caption);
     box->setWindowTitle(title);
     box->setText(FromAnsi(text));
     box->setStandardButtons(QMessageBox::Ok);
@@ -1439,11 +1404,8 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBoxType(type);
+    TvCheckBox(owner, text, caption, type);
     NeedApplication("MessageBoxA");
-    if (owner != NULL && !TvCheckWindow(owner))
-        return 0;
-    owner = TvTopLevel(owner);
     size_t record = TvRecordBox(owner, text, caption);
     if (TvQuitPosted()) {
         /* The box's loop would end at once on WM_QUIT. */
@@ -1503,8 +1465,7 @@ HINSTANCE TqInstance(void) { return TvProgramInstance(); }
 
 static const TvBackend qtLayer = {
     "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
-    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA,
-    CellHeight, NULL,
+    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 

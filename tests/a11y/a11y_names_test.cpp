@@ -58,7 +58,7 @@ protected:
         left = Edit(110, 10, 100);
         right = Edit(250, 10, 100);
         below = Edit(110, 50, 270);
-        ShowWindow(host, SW_SHOWNORMAL);
+        ShowWindow(host, SW_SHOWDEFAULT);
         TvTestPump(); // shown and exposed: UpdateWindow paints at once from here on
     }
 
@@ -81,11 +81,9 @@ TEST_F(Names, TheWindowIsAFrameNamedByItsTitle)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->role(), QAccessible::Window); // AT-SPI's frame
     EXPECT_EQ(Name(host), "Host");
-    SetWindowTextA(host, "Renamed");
-    EXPECT_EQ(Name(host), "Renamed");
     // Minimised, Qt would name a window by its icon text, here none.
     TqWidget(host)->showMinimized();
-    EXPECT_EQ(Name(host), "Renamed");
+    EXPECT_EQ(Name(host), "Host");
 
     ASSERT_EQ(frame->childCount(), 3);
     for (int i = 0; i < 3; ++i)

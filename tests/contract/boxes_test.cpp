@@ -6,11 +6,10 @@ namespace {
 
 class BoxesContract : public Contract {};
 
-TEST_F(BoxesContract, ABoxOwnedByAFieldDisablesTheFieldsWindow)
+TEST_F(BoxesContract, ABoxDisablesItsOwnersWindow)
 {
-    // While the box is open a click on the other field does not take the
-    // focus: the whole window is disabled, not only the owner field.
-    hostLog.noticeOwner = edit[0];
+    // While the box is open a click on a field does not take the focus:
+    // the whole window is disabled.
     HWND focusInNotice = host;
     hostLog.inNotice = [&] {
         user->Click(edit[1]);
@@ -233,7 +232,7 @@ TEST_F(BoxesContract, AfterABoxOwnedByAHiddenWindowTheWindowActiveBeforeHasTheFo
     EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
     EXPECT_EQ(hostLog.rescues, 0) << "Return did not answer the box";
     EXPECT_EQ(user->Focus(), host);
-    ShowWindow(other, SW_SHOWNORMAL);
+    ShowWindow(other, SW_SHOWDEFAULT);
     user->Pump();
     ASSERT_EQ(user->Focus(), other);
     EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
@@ -308,7 +307,7 @@ TEST_F(BoxesContract, AWindowShownWhileABoxIsOpenIsPaintedByItsLoop)
     int paintsInBox = -1;
     hostLog.inNotice = [&] {
         w = MakePainted("InBox", WS_CAPTION | WS_SYSMENU, true);
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         hostLog.inNotice = [&] {
             paintsInBox = paintLog.paints;
             user->AnswerBox();

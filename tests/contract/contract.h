@@ -26,6 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include "../../platform/common/kernel.h"
+#endif
+
 #include <string.h>
 
 #include <chrono>
@@ -48,8 +52,8 @@ struct HostLog {
     int noticesOpen = 0;
     int rescues = 0;
     int noticeResult = -2;          // what the last MessageBoxA returned
-    HWND noticeOwner = NULL;        // the owner given to the notice; NULL: the host
     bool noticeUnowned = false;     // the notice has no owner at all
+    bool hostGone = false;          // a window of HostProc was destroyed
     std::function<void()> inNotice; // run once, at the first tick of an open notice
     User *user = nullptr;
 };
@@ -61,9 +65,8 @@ enum { RESCUE_TIMER = 100, RESCUE_MS = 250, RESCUE_KEYS = 4 };
 enum {
     SW_HIDE_ = 0,
     VK_SPACE_ = 0x20,
-    ERROR_INVALID_HANDLE_ = 6,
-    ERROR_INVALID_PARAMETER_ = 87,
-    ERROR_CANNOT_FIND_WND_CLASS_ = 1407,
+    ERROR_INSUFFICIENT_BUFFER_ = 122,
+    ERROR_NO_UNICODE_TRANSLATION_ = 1113,
     WM_SYSKEYDOWN_ = 0x0104,
     WM_SYSKEYUP_ = 0x0105,
     WM_SYSCHAR_ = 0x0106,
@@ -72,6 +75,18 @@ enum {
     VK_DOWN_ = 0x28,
     VK_INSERT_ = 0x2D
 };
+
+/* Sets the last error, so that a case sees a call set its own: Win32's
+ * SetLastError, which win32.h leaves out as the program does not call
+ * it, or the Linux layer's. */
+inline void SetErrorForTest(DWORD code)
+{
+#ifdef _WIN32
+    SetLastError(code);
+#else
+    TvSetLastError(code);
+#endif
+}
 
 /* How long a case waits for one message it needs, and for its own end. */
 enum { WAIT_SECONDS = 15, CASE_SECONDS = 60 };
@@ -89,12 +104,15 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             UINT_PTR timer = RESCUE_TIMER + (UINT_PTR)++hostLog.noticesOpened;
             ++hostLog.noticesOpen;
             SetTimer(hwnd, timer, RESCUE_MS, NULL);
-            HWND owner = hostLog.noticeUnowned ? NULL
-                         : hostLog.noticeOwner != NULL ? hostLog.noticeOwner : hwnd;
+            HWND owner = hostLog.noticeUnowned ? NULL : hwnd;
             hostLog.noticeResult = MessageBoxA(owner, "Notice", "Contract", MB_OK);
-            KillTimer(hwnd, timer);
+            if (!hostLog.hostGone) // its timers went with it
+                KillTimer(hwnd, timer);
             --hostLog.noticesOpen;
         }
+        break;
+    case WM_DESTROY:
+        hostLog.hostGone = true;
         break;
     case WM_KEYUP:
     case WM_CHAR:
@@ -140,7 +158,7 @@ protected:
             ASSERT_NE(edit[i], (HWND)NULL);
         }
         plain = MakeEdit(host, 110, 90, 270);
-        ShowWindow(host, SW_SHOWNORMAL);
+        ShowWindow(host, SW_SHOWDEFAULT);
         UpdateWindow(host);
         user->Pump();
     }
@@ -241,8 +259,6 @@ struct PaintLog {
     int paints = 0;
     RECT rcPaint = {-1, -1, -1, -1}; // the last paint's
     BOOL fErase = -1;
-    bool metrics = false;
-    TEXTMETRICA tm = {};
     std::function<void(HDC)> inPaint; // run in every paint, between BeginPaint and EndPaint
     BOOL endPaint = -1;
 };
@@ -257,7 +273,6 @@ inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     ++paintLog.paints;
     paintLog.rcPaint = ps.rcPaint;
     paintLog.fErase = ps.fErase;
-    paintLog.metrics = GetTextMetricsA(dc, &paintLog.tm) != FALSE;
     if (paintLog.inPaint)
         paintLog.inPaint(dc);
     paintLog.endPaint = EndPaint(hwnd, &ps);
@@ -277,8 +292,8 @@ inline HWND MakePainted(const char *name, DWORD style, bool brush, WNDPROC proc 
     if (GetACP() != 932) \
         GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932"
 
-/* Skips a case that needs a single-byte ANSI code page, 1252; the Linux
- * backends are made to report it (TvSetReportedCodePage) before. */
+/* Skips a case that needs a single-byte ANSI code page, 1252 (on Windows
+ * alone). */
 #define NEEDS_CODE_PAGE_1252() \
     if (GetACP() != 1252) \
         GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 1252"

@@ -573,15 +573,12 @@ TEST_F(EditContract, ReadingCutsADoubleByteCharacterAtTheBuffersEnd)
 }
 
 // In a single-byte code page such as 1252 there are no lead bytes: each
-// byte typed, written or read is a character of its own.  The Linux
-// backends are made to report 1252; on Win32 the case runs where the
-// system's code page is 1252.
+// byte typed, written or read is a character of its own.  GetACP is 932
+// on the Linux backends; on Win32 the case runs where the system's code
+// page is 1252.
 TEST_F(EditContract, InASingleByteCodePageEveryByteIsACharacter)
 {
-    QT_DEPARTS("the Qt layer keeps its text in code page 932 whatever GetACP reports");
-#ifndef _WIN32
-    TvSetReportedCodePage(1252);
-#endif
+    WINDOWS_ALONE("GetACP is 1252 on Windows alone");
     NEEDS_CODE_PAGE_1252();
     TypeInto(plain, "\xE9" "5\xE0");
     EXPECT_EQ(Text(plain), "\xE9" "5\xE0");
@@ -915,11 +912,7 @@ TEST_F(EditContract, CallsOnAWindowThatIsGoneFailWithInvalidWindowHandle)
     for (HWND gone : {edit[0], never}) {
         SCOPED_TRACE(gone == never ? "never a window" : "destroyed");
         // Each call sets the code itself: a failure with another code first.
-        auto otherError = [] {
-            CreateWindowExA(0, "NeverRegistered", "", WS_CAPTION, 0, 0, 10, 10, NULL, NULL,
-                            NULL, NULL);
-            ASSERT_NE(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
-        };
+        auto otherError = [] { SetErrorForTest(87); };
         otherError();
         EXPECT_FALSE(SetWindowTextA(gone, "1"));
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
@@ -956,7 +949,7 @@ TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
     DEPARTS_FROM_WIN32("the Linux backends send an edit control's parent no notification");
     HWND w = MakeHost("Told", LoggedProc);
     ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     UpdateWindow(w);
     user->Pump();
     windowMessages.clear();

@@ -1,6 +1,7 @@
 // The contract's fonts: a painting DC's font, GetTextMetricsA,
-// CreateFontA, SelectObject and DeleteObject.  What each backend's font
-// looks like is its own (tests/label_font_test.cpp, tests/qt/qt_label_font_test.cpp).
+// CreateFontA, SelectObject and DeleteObject, which the program calls
+// only where GetACP is not 932, on Windows alone: the Linux backends
+// refuse them (tests/refused_test.cpp), and these cases run under Wine.
 #include "contract.h"
 
 namespace contract {
@@ -8,6 +9,14 @@ namespace {
 
 class FontsContract : public Contract {
 protected:
+    // The DC font's metrics, read in the paint.
+    void DcMetrics()
+    {
+        InPaint([this](HDC dc) { read = GetTextMetricsA(dc, &cell) != FALSE; });
+    }
+    bool read = false;
+    TEXTMETRICA cell = {};
+
     // Shows a window of its own, runs inPaint in its paint and closes it.
     void InPaint(std::function<void(HDC)> inPaint)
     {
@@ -15,7 +24,7 @@ protected:
         paintLog.inPaint = std::move(inPaint);
         HWND w = MakePainted("Fonts", WS_CAPTION | WS_SYSMENU, true);
         ASSERT_NE(w, (HWND)NULL);
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         UpdateWindow(w);
         user->Pump();
         SendMessageA(w, WM_CLOSE, 0, 0);
@@ -26,13 +35,14 @@ protected:
 
 TEST_F(FontsContract, TheDcFontIsOfTheCodePagesCharacterSet)
 {
+    WINDOWS_ALONE("GetTextMetricsA");
     NEEDS_CODE_PAGE_932();
-    InPaint(nullptr);
-    ASSERT_TRUE(paintLog.metrics);
-    EXPECT_EQ(paintLog.tm.tmCharSet, SHIFTJIS_CHARSET);
+    DcMetrics();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(cell.tmCharSet, SHIFTJIS_CHARSET);
     // A cell: ascent over descent.
-    EXPECT_GT(paintLog.tm.tmHeight, 0);
-    EXPECT_EQ(paintLog.tm.tmAscent + paintLog.tm.tmDescent, paintLog.tm.tmHeight);
+    EXPECT_GT(cell.tmHeight, 0);
+    EXPECT_EQ(cell.tmAscent + cell.tmDescent, cell.tmHeight);
 }
 
 // The stock System font of a code page 932 Windows, Japanese and bold
@@ -40,26 +50,25 @@ TEST_F(FontsContract, TheDcFontIsOfTheCodePagesCharacterSet)
 // where it draws its labels in a font of its own.
 TEST_F(FontsContract, TheSystemFontHasWin32sMetricsInCodePage932)
 {
+    WINDOWS_ALONE("GetTextMetricsA");
     NEEDS_CODE_PAGE_932();
-    QT_DEPARTS("the DC font is the desktop's Japanese font, not Windows' System font");
-    InPaint(nullptr);
-    ASSERT_TRUE(paintLog.metrics);
-    const TEXTMETRICA &tm = paintLog.tm;
-    EXPECT_EQ(tm.tmHeight, 18);
-    EXPECT_EQ(tm.tmAscent, 16);
-    EXPECT_EQ(tm.tmDescent, 2);
-    EXPECT_EQ(tm.tmInternalLeading, 0);
-    EXPECT_EQ(tm.tmExternalLeading, 2);
-    EXPECT_EQ(tm.tmAveCharWidth, 8);
-    EXPECT_EQ(tm.tmMaxCharWidth, 16);
-    EXPECT_EQ(tm.tmWeight, 700);
+    DcMetrics();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(cell.tmHeight, 18);
+    EXPECT_EQ(cell.tmAscent, 16);
+    EXPECT_EQ(cell.tmDescent, 2);
+    EXPECT_EQ(cell.tmInternalLeading, 0);
+    EXPECT_EQ(cell.tmExternalLeading, 2);
+    EXPECT_EQ(cell.tmAveCharWidth, 8);
+    EXPECT_EQ(cell.tmMaxCharWidth, 16);
+    EXPECT_EQ(cell.tmWeight, 700);
 }
 
 // Asked for with FW_NORMAL or with no weight (0), the font is of
 // FW_NORMAL weight.
 TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
 {
-    NEEDS_CODE_PAGE_932();
+    WINDOWS_ALONE("CreateFontA, SelectObject and DeleteObject");
     for (int weight : {FW_NORMAL, 0}) {
         SCOPED_TRACE(weight);
         HFONT font = NULL;
@@ -96,7 +105,7 @@ TEST_F(FontsContract, ACreatedFontIsSelectedAndDeletedOnceDeselected)
 // deselected it is deleted, and a deleted font cannot be selected.
 TEST_F(FontsContract, ASelectedFontIsNotDeleted)
 {
-    NEEDS_CODE_PAGE_932();
+    WINDOWS_ALONE("CreateFontA, SelectObject and DeleteObject");
     WINE_DIFFERS("Wine's DeleteObject of a selected font is TRUE and deletes it when "
                  "it is deselected");
     HFONT font = NULL;
@@ -119,13 +128,6 @@ TEST_F(FontsContract, ASelectedFontIsNotDeleted)
     EXPECT_EQ(back, (HGDIOBJ)font);
     EXPECT_TRUE(deselected);
     EXPECT_EQ(afterDelete, (HGDIOBJ)NULL);
-}
-
-TEST_F(FontsContract, DeletingAStockObjectDeletesNothing)
-{
-    HGDIOBJ brush = GetStockObject(WHITE_BRUSH);
-    EXPECT_TRUE(DeleteObject(brush));
-    EXPECT_EQ(GetStockObject(WHITE_BRUSH), brush);
 }
 
 } // namespace

@@ -21,44 +21,17 @@ TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
     }
 }
 
-// A message of no window is dispatched and defaulted to nothing: 0, the
-// last error left as it was; one of a window that is gone or never was
-// fails with ERROR_INVALID_WINDOW_HANDLE.
-TEST_F(MessagesContract, NoWindowIsNothingAndAGoneOneAnInvalidHandle)
+// The program's procedure passes on to DefWindowProcA the tick whose
+// error notice outlived the window: for a window that is gone it returns
+// 0 and sets ERROR_INVALID_WINDOW_HANDLE itself.
+TEST_F(MessagesContract, DefWindowProcOfAWindowThatIsGoneIsAnInvalidHandle)
 {
     HWND gone = MakePainted("Gone", WS_CAPTION, true);
     ASSERT_NE(gone, (HWND)NULL);
     SendMessageA(gone, WM_CLOSE, 0, 0);
-    const DWORD UNTOUCHED = 0;
-    struct Case {
-        const char *name;
-        HWND hwnd;
-        DWORD error; // UNTOUCHED: the one before the call
-    };
-    const Case cases[] = {
-        {"no window", NULL, UNTOUCHED},
-        {"destroyed", gone, ERROR_INVALID_WINDOW_HANDLE},
-        {"never a window", (HWND)(uintptr_t)0x7654, ERROR_INVALID_WINDOW_HANDLE},
-    };
-    const DWORD ERROR_INVALID_PARAMETER_ = 87;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        auto before = [=] { // a failure of another code first
-            MultiByteToWideChar(932, 0, "a", 0, NULL, 0);
-            ASSERT_EQ(GetLastError(), ERROR_INVALID_PARAMETER_);
-        };
-        const DWORD expected = c.error == UNTOUCHED ? ERROR_INVALID_PARAMETER_ : c.error;
-        MSG m = {c.hwnd, WM_TIMER, 1, 0, 0, {0, 0}};
-        before();
-        EXPECT_EQ(DispatchMessageA(&m), 0);
-        EXPECT_EQ(GetLastError(), expected) << "DispatchMessageA";
-        before();
-        EXPECT_EQ(DefWindowProcA(c.hwnd, WM_CLOSE, 0, 0), 0);
-        EXPECT_EQ(GetLastError(), expected) << "DefWindowProcA";
-        before();
-        EXPECT_EQ(SendMessageA(c.hwnd, WM_CLOSE, 0, 0), 0);
-        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE) << "SendMessageA";
-    }
+    SetErrorForTest(87);
+    EXPECT_EQ(DefWindowProcA(gone, WM_TIMER, 1, 0), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
 TEST_F(MessagesContract, GetMessageEndsOnWmQuitWithItsExitCode)
@@ -153,7 +126,7 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     user->Tick();
     user->Key('A'); // for the window with the focus when it is taken: w
     PostQuitMessage(3);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     // The case's own watchdog guards this loop; a second one here, a thread
     // started in this case, hung 32-bit Wine 8 in two runs of two.
     MSG m;
@@ -178,26 +151,36 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
 
 TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
 {
-    struct Case {
-        UINT message;
-        WPARAM wParam;
-        BOOL expected;
-    };
-    // Keys that make no character: nothing is posted either way.
-    const Case cases[] = {
-        {WM_KEYDOWN, VK_LEFT, TRUE},
-        {WM_KEYUP, VK_LEFT, TRUE},
-        {WM_KEYUP, 'A', TRUE},
-        {WM_TIMER, 1, FALSE},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.message);
-        MSG m = {host, c.message, c.wParam, 1 | (LPARAM)0xC0000000 * (c.message == WM_KEYUP),
-                 0, {0, 0}};
-        EXPECT_EQ(TranslateMessage(&m) != FALSE, c.expected != FALSE);
+    // Left, pressed and released, makes no character: TranslateMessage is
+    // TRUE for both its messages and posts nothing; a tick is no key.
+    ASSERT_EQ(user->Focus(), host);
+    user->Key(VK_LEFT);
+    std::vector<UINT> translated, chars;
+    MSG m;
+    {
+        Watchdog watchdog("the WM_KEYUP of Left", WAIT_SECONDS);
+        while (GetMessageA(&m, NULL, 0, 0) > 0) {
+            if (m.message == WM_CHAR)
+                chars.push_back((UINT)m.wParam);
+            bool key = m.hwnd == host && (m.message == WM_KEYDOWN || m.message == WM_KEYUP) &&
+                       m.wParam == VK_LEFT;
+            if (key) {
+                EXPECT_TRUE(TranslateMessage(&m)) << m.message;
+            }
+            DispatchMessageA(&m);
+            if (key)
+                translated.push_back(m.message);
+            if (key && m.message == WM_KEYUP)
+                break;
+        }
     }
+    EXPECT_EQ(translated, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+    MSG tick = {host, WM_TIMER, 1, 0, 0, {0, 0}};
+    EXPECT_FALSE(TranslateMessage(&tick));
     user->Pump();
-    EXPECT_TRUE(hostLog.keys.empty());
+    EXPECT_TRUE(chars.empty());
+    for (const MSG &k : hostLog.keys)
+        EXPECT_NE(k.message, (UINT)WM_CHAR);
 }
 
 TEST_F(MessagesContract, TranslateMessageIsFalseForACharacter)
@@ -374,49 +357,6 @@ TEST_F(MessagesContract, AVkPacketCarriesItsCharactersUtf16UnitPressedAndRelease
     ASSERT_EQ(hostLog.keys.size(), (size_t)4);
     EXPECT_EQ(hostLog.keys[0].wParam, (WPARAM)VK_PACKET_);
     EXPECT_EQ(hostLog.keys[3].wParam, (WPARAM)VK_PACKET_);
-}
-
-TEST_F(MessagesContract, TranslateMessageTypesAKeyTheProgramMadeItself)
-{
-    // A WM_KEYDOWN that no key sent: its character comes from the virtual
-    // key and the keys held (none), with the key's lParam; a VK_PACKET's
-    // from the UTF-16 unit in its high word, with only the repeat count.
-    NEEDS_CODE_PAGE_932();
-    const WPARAM VK_SPACE_ = 0x20, VK_PACKET_ = 0xE7;
-    struct Case {
-        WPARAM vk;
-        LPARAM lParam;
-        std::vector<WPARAM> chars;
-        LPARAM charParam;
-    };
-    const Case cases[] = {
-        {'A', 0x001E0001, {'a'}, 0x001E0001},
-        {'A', 1, {'a'}, 1},
-        {'7', 0x00080001, {'7'}, 0x00080001},
-        {VK_RETURN, 0x001C0001, {0x0D}, 0x001C0001},
-        {VK_BACK, 0x000E0001, {0x08}, 0x000E0001},
-        {VK_ESCAPE, 0x00010001, {0x1B}, 0x00010001},
-        {VK_TAB, 0x000F0001, {0x09}, 0x000F0001},
-        {VK_SPACE_, 0x00390001, {' '}, 0x00390001},
-        {VK_LEFT, 0x014B0001, {}, 0},
-        {VK_PACKET_, 0x30420001, {0x82, 0xA0}, 1},
-        {VK_PACKET_, 0x00250001, {'%'}, 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "vk 0x" << std::hex << c.vk << ", lParam 0x"
-                                          << c.lParam);
-        hostLog.keys.clear();
-        MSG m = {host, WM_KEYDOWN, c.vk, c.lParam, 0, {0, 0}};
-        EXPECT_TRUE(TranslateMessage(&m));
-        user->Pump();
-        std::vector<WPARAM> chars;
-        for (const MSG &k : hostLog.keys) {
-            EXPECT_EQ(k.message, (UINT)WM_CHAR);
-            EXPECT_EQ((DWORD)k.lParam, (DWORD)c.charParam);
-            chars.push_back(k.wParam);
-        }
-        EXPECT_EQ(chars, c.chars);
-    }
 }
 
 TEST_F(MessagesContract, ACharacterDispatchedToAFieldIsTyped)

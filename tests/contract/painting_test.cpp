@@ -1,5 +1,5 @@
-// The contract's painting: BeginPaint, EndPaint, TextOutA, TextOutW and
-// GetStockObject.  The fonts of a painting DC are fonts_test.cpp.
+// The contract's painting: BeginPaint, EndPaint, TextOutA, TextOutW (on
+// Windows alone) and GetStockObject.  The fonts of a painting DC are fonts_test.cpp.
 #include "contract.h"
 
 namespace contract {
@@ -12,7 +12,7 @@ HWND ShowPainted(const char *name, bool brush)
 {
     HWND w = MakePainted(name, WS_CAPTION | WS_SYSMENU, brush);
     if (w != NULL) {
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         UpdateWindow(w);
     }
     return w;
@@ -41,29 +41,19 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
 {
     EXPECT_NE(GetStockObject(WHITE_BRUSH), (HGDIOBJ)NULL);
     EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
-    // Each text drawn, and whether TextOutA or TextOutW succeeds: a
-    // double-byte label, whole or cut, bytes code page 932 lacks, an empty
-    // text (no text at all among them), and a negative count, which fails.
-    static const WCHAR label[] = {0x3042, 'A'};
+    // Each text drawn, and whether TextOutA succeeds: a double-byte label,
+    // whole or cut, and bytes code page 932 lacks.
     struct Case {
         const char *what;
-        bool wide; // TextOutW of text16, else TextOutA of text
         const char *text;
-        const WCHAR *text16;
         int count;
         BOOL drawn;
     };
     const Case cases[] = {
-        {"digits", false, "12", NULL, 2, TRUE},
-        {"a double-byte label", false, "\x93\xfa\x96\x7b", NULL, 4, TRUE},
-        {"a label cut inside a double-byte character", false, "\x93\xfa\x96", NULL, 3, TRUE},
-        {"bytes the code page lacks", false, "\x80\xa0\xfd", NULL, 3, TRUE},
-        {"a wide label", true, NULL, label, 2, TRUE},
-        {"empty", false, "", NULL, 0, TRUE},
-        {"no text, count 0", false, NULL, NULL, 0, TRUE},
-        {"no wide text, count 0", true, NULL, NULL, 0, TRUE},
-        {"count -1", false, "12", NULL, -1, FALSE},
-        {"wide count -1", true, NULL, label, -1, FALSE},
+        {"digits", "12", 2, TRUE},
+        {"a double-byte label", "\x93\xfa\x96\x7b", 4, TRUE},
+        {"a label cut inside a double-byte character", "\x93\xfa\x96", 3, TRUE},
+        {"bytes the code page lacks", "\x80\xa0\xfd", 3, TRUE},
     };
     const size_t n = sizeof cases / sizeof cases[0];
     std::vector<BOOL> drawn(n, -1);
@@ -71,8 +61,7 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     paintLog.inPaint = [&](HDC dc) {
         for (size_t i = 0; i < n; ++i) {
             const Case &c = cases[i];
-            drawn[i] = c.wide ? TextOutW(dc, 4, 4 + 20 * (int)i, c.text16, c.count)
-                              : TextOutA(dc, 4, 4 + 20 * (int)i, c.text, c.count);
+            drawn[i] = TextOutA(dc, 4, 4 + 20 * (int)i, c.text, c.count);
         }
     };
     HWND w = ShowPainted("Text", true);
@@ -82,6 +71,31 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(drawn[i] != FALSE, cases[i].drawn != FALSE) << cases[i].what;
     EXPECT_TRUE(paintLog.endPaint);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    user->Pump();
+}
+
+// TextOutW, which the program calls only where GetACP is not 932, on
+// Windows alone: a label succeeds, no text with a count of 0 too, a
+// negative count fails.
+TEST_F(PaintingContract, TextOutWDrawsTheLabelsBetweenBeginPaintAndEndPaint)
+{
+    WINDOWS_ALONE("TextOutW");
+    static const WCHAR label[] = {0x3042, 'A'};
+    BOOL drawn = -1, nothing = -1, negative = -1;
+    paintLog = PaintLog();
+    paintLog.inPaint = [&](HDC dc) {
+        drawn = TextOutW(dc, 4, 4, label, 2);
+        nothing = TextOutW(dc, 4, 24, NULL, 0);
+        negative = TextOutW(dc, 4, 44, label, -1);
+    };
+    HWND w = ShowPainted("Wide", true);
+    ASSERT_NE(w, (HWND)NULL);
+    user->Pump();
+    ASSERT_GE(paintLog.paints, 1);
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(nothing);
+    EXPECT_FALSE(negative);
     SendMessageA(w, WM_CLOSE, 0, 0);
     user->Pump();
 }
@@ -123,7 +137,7 @@ TEST_F(PaintingContract, ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
         begun.clear();
         HWND w = MakePainted("Begun", WS_CAPTION | WS_SYSMENU, brush, TwoBeginPaintsProc);
         ASSERT_NE(w, (HWND)NULL);
-        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWDEFAULT);
         UpdateWindow(w);
         user->Pump();
         ASSERT_EQ(begun.size(), 2u) << "one paint";
@@ -154,7 +168,7 @@ TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
     HWND second = MakeEdit(w, 10, 50, 200);
     ASSERT_NE(first, (HWND)NULL);
     ASSERT_NE(second, (HWND)NULL);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     UpdateWindow(w);
     user->Pump();
     paintLog = PaintLog();
@@ -208,7 +222,7 @@ TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
     const RECT firstPlace = {10, 10, 210, 35}, secondPlace = {10, 50, 210, 75};
     HWND w = MakeHost("Uncovered", PaintProc);
     ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     UpdateWindow(w);
     user->Pump();
     paintLog = PaintLog();
@@ -239,32 +253,6 @@ TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
                                             << paintLog.rcPaint.bottom;
     SendMessageA(w, WM_CLOSE, 0, 0);
     user->Pump();
-}
-
-// A window destroyed inside its paint: EndPaint after it is TRUE, as
-// Win32's EndPaint always is.
-LRESULT CALLBACK DestroyedInPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    BeginPaint(hwnd, &ps);
-    ++paintLog.paints;
-    SendMessageA(hwnd, WM_CLOSE, 0, 0);
-    paintLog.endPaint = EndPaint(hwnd, &ps);
-    return 0;
-}
-
-TEST_F(PaintingContract, EndPaintIsTrueAfterTheWindowWasDestroyedInItsPaint)
-{
-    paintLog = PaintLog();
-    HWND w = MakePainted("Ends", WS_CAPTION | WS_SYSMENU, true, DestroyedInPaintProc);
-    ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWNORMAL);
-    UpdateWindow(w);
-    user->Pump();
-    ASSERT_EQ(paintLog.paints, 1);
-    EXPECT_TRUE(paintLog.endPaint);
 }
 
 } // namespace

@@ -384,7 +384,7 @@ protected:
         ASSERT_NE(host, (HWND)NULL);
         upper = MakeEdit(host, 110, 10, 270, ES_UPPERCASE);
         plain = MakeEdit(host, 110, 50, 270);
-        ShowWindow(host, SW_SHOWNORMAL);
+        ShowWindow(host, SW_SHOWDEFAULT);
         user->Pump();
     }
 
@@ -423,7 +423,7 @@ TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
     HWND w = MakeHost("Flagged", IgnoringTicks);
     ASSERT_NE(w, (HWND)NULL);
     HWND field = MakeEdit(w, 110, 10, 270);
-    ShowWindow(w, SW_SHOWNORMAL);
+    ShowWindow(w, SW_SHOWDEFAULT);
     user->Click(field);
     user->Type("1");
     user->Pump();

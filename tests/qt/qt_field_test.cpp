@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(host, (HWND)NULL);
         edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME | ES_UPPERCASE);
         ASSERT_NE(edit, (HWND)NULL);
-        ShowWindow(host, SW_SHOWNORMAL);
+        ShowWindow(host, SW_SHOWDEFAULT);
         user->Pump();
     }
 
@@ -275,7 +275,7 @@ TEST(FieldLook, ADarkThemeLeavesTheFieldsBlackOnWhite)
     std::unique_ptr<User> user = MakeUser();
     HWND host = MakeHost("Dark");
     HWND edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME, "8");
-    ShowWindow(host, SW_SHOWNORMAL);
+    ShowWindow(host, SW_SHOWDEFAULT);
     user->Pump();
     QWidget *field = TqWidget(edit);
     ASSERT_NE(field, nullptr);
