@@ -49,6 +49,7 @@
 
 #include "../common/codepage.h"
 #include "../common/keycodes.h"
+#include "../common/undo.h"
 #include "../common/user.h"
 
 #include <stdio.h>
@@ -68,10 +69,7 @@ struct EditState {
     bool modified = false;
     size_t limit = TV_EDIT_LIMIT_DEFAULT;
     bool upper = false;
-    std::string undo;
-    size_t undoStart = 0; /* where the edit that undo takes back began */
-    bool canUndo = false;
-    bool typing = false; /* the last edit was a typed character */
+    TvUndo undo; /* Win32's one record (platform/common/undo.h) */
 };
 
 /* A window: the shared record and what only this backend keeps. */
@@ -374,10 +372,8 @@ static void ApplyClick(HWND hwnd)
     }
     Activate(TvTopLevel(hwnd));
     focus = hwnd;
-    if (hwnd->isEdit) {
+    if (hwnd->isEdit)
         Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
-        Own(hwnd)->edit.typing = false;
-    }
 }
 
 static void ApplySelect(HWND hwnd, int start, int end)
@@ -738,9 +734,21 @@ static std::string Fold(const std::string &s)
 static size_t SelStart(const EditState &e) { return e.caret < e.anchor ? e.caret : e.anchor; }
 static size_t SelEnd(const EditState &e) { return e.caret < e.anchor ? e.anchor : e.caret; }
 
-/* Every user edit ends here: the text changes, the undo buffer keeps the
- * old text, the modified flag is set. */
-static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
+/* Replaces the bytes [start, end) with insert, as every edit does, the
+ * undo record told of it; what was replaced is then behind the caret. */
+static void Replace(EditState &e, size_t start, size_t end, const std::string &insert)
+{
+    e.undo.Edit(start, e.text.substr(start, end - start), insert.size());
+    e.text = e.text.substr(0, start) + insert + e.text.substr(end);
+    e.caret = e.anchor = start + insert.size();
+    e.modified = true;
+}
+
+/* Every user edit that brings text ends here: the part before a line
+ * break, read as the field keeps it (in UTF-16, so a lone lead byte is
+ * two bytes) and folded before the limit cuts it, replaces the
+ * selection. */
+static void ReplaceSelection(HWND hwnd, std::string insert)
 {
     EditState &e = Own(hwnd)->edit;
     size_t lineBreak = insert.find_first_of("\r\n");
@@ -762,16 +770,24 @@ static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
             e.modified = true;
         return;
     }
-    std::string text = e.text.substr(0, start) + insert + e.text.substr(end);
-    if (!(typed && e.typing)) {
-        e.undo = e.text;
-        e.undoStart = start;
-        e.canUndo = true;
+    Replace(e, start, end, insert);
+}
+
+/* Ctrl+Z and Alt+Backspace: what the record took away comes back in
+ * place of what it put in, selected, the caret at its end; that is an
+ * edit too, so the next undo undoes it.  With nothing to undo the caret
+ * goes to where the last step began. */
+static void Undo(EditState &e)
+{
+    size_t place = e.undo.place < e.text.size() ? e.undo.place : e.text.size();
+    if (e.undo.Empty()) {
+        e.caret = e.anchor = place;
+        return;
     }
-    e.typing = typed;
-    e.text = text;
-    e.caret = e.anchor = start + insert.size();
-    e.modified = true;
+    TvUndo step = e.undo.Take();
+    Replace(e, step.place, step.place + step.inserted, step.deleted);
+    e.anchor = e.undo.place;
+    e.caret = e.undo.place + e.undo.inserted;
 }
 
 static void MoveCaret(EditState &e, size_t pos, bool extend)
@@ -779,14 +795,13 @@ static void MoveCaret(EditState &e, size_t pos, bool extend)
     e.caret = pos;
     if (!extend)
         e.anchor = pos;
-    e.typing = false;
 }
 
 static void EditChar(HWND hwnd, unsigned c)
 {
     EditState &e = Own(hwnd)->edit;
     if (c > 0xFF) { /* a typed character of two bytes */
-        ReplaceSelection(hwnd, std::string{(char)(c >> 8), (char)(c & 0xFF)}, true);
+        ReplaceSelection(hwnd, std::string{(char)(c >> 8), (char)(c & 0xFF)});
         return;
     }
     switch (c) {
@@ -795,9 +810,8 @@ static void EditChar(HWND hwnd, unsigned c)
             return;
         e.anchor = 0;
         e.caret = e.text.size();
-        e.typing = false;
         return;
-    case 0x03: /* Ctrl+C */
+    case 0x03: /* Ctrl+C, Ctrl+Insert */
         if (SelStart(e) != SelEnd(e))
             clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
         return;
@@ -809,40 +823,24 @@ static void EditChar(HWND hwnd, unsigned c)
                 return;
             e.anchor = CharStartBefore(e.text, e.caret);
         }
-        ReplaceSelection(hwnd, "", false);
+        Replace(e, SelStart(e), SelEnd(e), "");
         return;
-    case 0x16: /* Ctrl+V: the clipboard holds a C string */
-        ReplaceSelection(hwnd, clipboard.c_str(), false);
+    case 0x16: /* Ctrl+V, Shift+Insert: the clipboard holds a C string */
+        ReplaceSelection(hwnd, clipboard.c_str());
         return;
-    case 0x18: /* Ctrl+X */
+    case 0x18: /* Ctrl+X, Shift+Delete */
         if (SelStart(e) == SelEnd(e))
             return;
         clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
-        ReplaceSelection(hwnd, "", false);
+        Replace(e, SelStart(e), SelEnd(e), "");
         return;
-    case 0x1A: /* Ctrl+Z */
-        if (e.canUndo) {
-            /* What comes back is selected, the caret at its end: the
-             * texts differ only after undoStart and before the part they
-             * end with alike. */
-            std::string previous = e.text;
-            e.text = e.undo;
-            e.undo = previous;
-            size_t shorter = e.text.size() < previous.size() ? e.text.size() : previous.size();
-            size_t same = 0;
-            while (same < shorter - e.undoStart &&
-                   e.text[e.text.size() - 1 - same] == previous[previous.size() - 1 - same])
-                ++same;
-            e.anchor = e.undoStart;
-            e.caret = e.text.size() - same;
-            e.typing = false;
-            e.modified = true;
-        }
+    case 0x1A: /* Ctrl+Z, Alt+Backspace */
+        Undo(e);
         return;
     default:
         if (c < 0x20 || c == 0x7F) /* Tab, Return, Escape, Ctrl+Backspace... */
             return;
-        ReplaceSelection(hwnd, std::string(1, (char)c), true);
+        ReplaceSelection(hwnd, std::string(1, (char)c));
     }
 }
 
@@ -912,7 +910,7 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
             /* Ctrl+Delete clears to the end, Delete one character. */
             e.anchor = (mods & HL_CTRL) ? e.text.size() : CharEnd(e.text, e.caret);
         }
-        ReplaceSelection(hwnd, "", false);
+        Replace(e, SelStart(e), SelEnd(e), "");
         break;
     }
 }
@@ -936,7 +934,6 @@ static void SetSelection(EditState &e, DWORD start, DWORD end)
         e.anchor = CharStartAt(e.text, start);
         e.caret = CharStartAt(e.text, end);
     }
-    e.typing = false;
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -1003,8 +1000,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     e.text = s;
     e.caret = e.anchor = 0;
     e.modified = false;
-    e.canUndo = false;
-    e.typing = false;
+    e.undo.Forget();
     return TRUE;
 }
 

@@ -30,6 +30,61 @@ const UndoCase undoCases[] = {
     {"nothing ever done: nothing to undo", "", "", NULL, NULL, "", false},
 };
 
+// One step of a user, or of the program, on the plain field, for the
+// cases of where one undo step ends.
+struct Step {
+    enum Kind { TYPE, KEY, UNDO, PASTE, WRITE, SELECT } kind;
+    const char *text = "";  // typed, pasted, written
+    UINT vk = 0;            // KEY
+    int modifiers = 0;      // KEY
+    int start = 0, end = 0; // SELECT: EM_SETSEL, as the program puts the caret back
+};
+Step T(const char *text) { return {Step::TYPE, text}; }
+Step K(UINT vk, int modifiers = 0) { return {Step::KEY, "", vk, modifiers}; }
+const Step U = {Step::UNDO};
+Step P(const char *clip) { return {Step::PASTE, clip}; }
+Step W(const char *text) { return {Step::WRITE, text}; }
+Step S(int start, int end) { return {Step::SELECT, "", 0, 0, start, end}; }
+
+// Win32's one undo record: what a run of edits leaves for one undo to
+// take back, and where the caret is then.  From an empty field, clicked.
+struct UndoRun {
+    const char *name;
+    std::vector<Step> steps;
+    const char *text;  // at the end
+    DWORD start, end;  // the selection at the end, the caret at end
+};
+const UndoRun undoRuns[] = {
+    {"a run of Backspaces undoes together, brought back selected",
+     {T("1234"), K(VK_BACK), K(VK_BACK), U}, "1234", 2, 4},
+    {"a run of Deletes undoes together", {T("1234"), K(VK_HOME), K(VK_DELETE), K(VK_DELETE), U},
+     "1234", 0, 2},
+    {"a Delete then a Backspace at the same place undo together",
+     {T("1234"), K(VK_LEFT), K(VK_LEFT), K(VK_DELETE), K(VK_BACK), U}, "1234", 1, 3},
+    {"a Backspace then a Delete elsewhere: only the Delete",
+     {T("1234"), K(VK_BACK), K(VK_HOME), K(VK_DELETE), U}, "123", 0, 1},
+    {"typing where the last deletion was joins its step", {T("12"), K(VK_BACK), T("3"), U},
+     "12", 1, 2},
+    {"typing over a selection is one step", {T("1234"), K(VK_LEFT, USER_SHIFT),
+     K(VK_LEFT, USER_SHIFT), T("5"), U}, "1234", 2, 4},
+    {"typing after the caret moved begins a step", {T("12"), K(VK_LEFT), T("3"), U}, "12", 1, 1},
+    {"typing undone leaves the caret where it began", {W("12"), K(VK_END), T("34"), U}, "12", 2,
+     2},
+    {"a second paste right after the first undoes with it",
+     {W("12"), K(VK_END), P("5"), P("6"), U}, "12", 2, 2},
+    {"a paste over typing at its end joins the typing", {T("12"), P("5"), U}, "", 0, 0},
+    {"a cut undone comes back selected",
+     {T("1234"), K(VK_LEFT, USER_SHIFT), K(VK_LEFT, USER_SHIFT), K('X', USER_CTRL), U}, "1234",
+     2, 4},
+    // The program's filter: it writes the text without the byte it
+    // removed and puts the caret back; the write leaves nothing to undo,
+    // and the undo key then puts the caret where the last step began.
+    {"nothing to undo after a write: the caret goes to where the step began",
+     {T("125"), W("12"), S(2, 2), U, T("3")}, "312", 1, 1},
+    {"Ctrl+Alt+Backspace neither undoes nor deletes",
+     {T("1234"), K(VK_BACK), K(VK_BACK, USER_CTRL | USER_ALT)}, "123", 3, 3},
+};
+
 class EditContract : public Contract {
 protected:
     /* Brings plain into the case's state; its text before the undo key. */
@@ -55,6 +110,45 @@ protected:
             Key(vk, modifiers);
             EXPECT_EQ(Text(plain), c.undone);
             EXPECT_EQ(Modified(plain), c.modified);
+        }
+    }
+
+    /* Plays a run on plain, the undo key being vk with modifiers. */
+    void Play(const UndoRun &run, UINT undoKey, int undoModifiers)
+    {
+        SetWindowTextA(plain, "");
+        user->Click(plain);
+        for (const Step &step : run.steps) {
+            switch (step.kind) {
+            case Step::TYPE: user->Type(step.text); break;
+            case Step::KEY: user->Key(step.vk, step.modifiers); break;
+            case Step::UNDO: user->Key(undoKey, undoModifiers); break;
+            case Step::PASTE:
+                user->Pump();
+                user->SetClipboard(step.text);
+                user->Key('V', USER_CTRL);
+                break;
+            case Step::WRITE:
+                user->Pump();
+                SetWindowTextA(plain, step.text);
+                break;
+            case Step::SELECT:
+                user->Pump();
+                SendMessageA(plain, EM_SETSEL, (WPARAM)step.start, (LPARAM)step.end);
+                break;
+            }
+        }
+        user->Pump();
+    }
+
+    void ExpectRunsEndAsWin32s(UINT undoKey, int undoModifiers)
+    {
+        for (const UndoRun &run : undoRuns) {
+            SCOPED_TRACE(run.name);
+            Play(run, undoKey, undoModifiers);
+            EXPECT_EQ(Text(plain), run.text);
+            EXPECT_EQ(Selection(plain), Sel(run.start, run.end));
+            EXPECT_EQ(user->Caret(), (int)run.end);
         }
     }
 };
@@ -709,6 +803,12 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
          "", "12345", NULL},
         {"Ctrl+Shift+A selects nothing", {selectLeft, {'A', USER_CTRL | USER_SHIFT}}, "9",
          "12349", NULL},
+        {"a keypad digit with Ctrl types nothing", {{VK_NUMPAD0 + 1, USER_CTRL}}, "", "12345",
+         NULL},
+        {"Ctrl+Space types a space", {{VK_SPACE_, USER_CTRL}}, "", "12345 ", NULL},
+        {"Ctrl+Y redoes nothing",
+         {selectLeft, {'X', USER_CTRL}, {'Z', USER_CTRL}, {'Y', USER_CTRL}}, "9", "12349", "5"},
+        {"Ctrl+Alt+X cuts", {selectLeft, {'X', USER_CTRL | USER_ALT}}, "", "1234", "5"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -729,12 +829,20 @@ TEST_F(EditContract, CtrlZUndoesTheTypingSinceTheLastEditOrWrite)
     ExpectUndone('Z', USER_CTRL);
 }
 
+TEST_F(EditContract, OneUndoStepEndsWhereWin32sRecordEnds)
+{
+    ExpectRunsEndAsWin32s('Z', USER_CTRL);
+}
+
 // Win32's edit control takes Alt+Backspace as its undo key, Ctrl+Z's twin.
 TEST_F(EditContract, AltBackspaceUndoesAsCtrlZDoes)
 {
     WINE_DIFFERS("Wine's edit control does nothing on Alt+Backspace; Windows' undoes, "
                  "as on Ctrl+Z");
     ExpectUndone(VK_BACK, USER_ALT);
+    // Every run of Ctrl+Z's: after Backspace, Delete, typing, a paste, a
+    // cut, nothing, the same text comes back, selected the same way.
+    ExpectRunsEndAsWin32s(VK_BACK, USER_ALT);
 }
 
 // What Wine shows of it: Alt+Backspace deletes no character.  The field
