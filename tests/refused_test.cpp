@@ -4,6 +4,7 @@
 // both, so the program cannot come to rely on a use that one of them would
 // take and the other refuse.  (Win32 itself takes all of these.)
 #include "user.h"
+#include "../platform/common/kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,30 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) {
              MSG m = {t.edit, EM_SETREADONLY_, 1, 0, 0, {0, 0}};
              DispatchMessageA(&m);
+         }},
+        // Edit controls as the program has them: limits of 8 to 32 bytes,
+        // texts it reads with 255 bytes, code page 932.
+        {"a limit of 0", "SendMessageA: EM_LIMITTEXT other than 1 to 255 bytes",
+         [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 0, 0); }},
+        {"a limit above 255 bytes", "SendMessageA: EM_LIMITTEXT other than 1 to 255 bytes",
+         [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 256, 0); }},
+        {"a longer write", "SetWindowTextA: more than 255 bytes into an edit control",
+         [](Refused &t) { SetWindowTextA(t.edit, std::string(256, '1').c_str()); }},
+        {"a field written in another code page",
+         "SetWindowTextA: an edit control's text in a code page other than 932",
+         [](Refused &t) {
+             TvSetReportedCodePage(CP_1252_);
+             SetWindowTextA(t.edit, "1");
+         }},
+        {"a field typed into in another code page",
+         "typing or pasting: an edit control's text in a code page other than 932",
+         [](Refused &t) {
+             TvSetReportedCodePage(CP_1252_);
+             ShowWindow(t.host, SW_SHOWNORMAL);
+             t.user->Pump();
+             t.user->Click(t.edit);
+             t.user->Type("1");
+             t.user->Pump();
          }},
         {"a timer without a window", "SetTimer: a timer without a window",
          [](Refused &) { SetTimer(NULL, 1, 10, NULL); }},

@@ -21,7 +21,9 @@
  *    windows, no size of CW_USEDEFAULT; ShowWindow with SW_HIDE,
  *    SW_SHOWNORMAL, SW_SHOW and SW_SHOWDEFAULT; to an edit control only the edit messages of win32.h,
  *    WM_CLOSE and WM_DESTROY, and from a loop's DispatchMessageA also
- *    WM_KEYDOWN, WM_KEYUP and WM_CHAR; MB_OK boxes and beeps; the stock icon, icon
+ *    WM_KEYDOWN, WM_KEYUP and WM_CHAR; EM_LIMITTEXT of 1 to 255 bytes,
+ *    SetWindowTextA of at most 255 bytes into an edit control, and an edit
+ *    control's text only in code page 932; MB_OK boxes and beeps; the stock icon, icon
  *    101 and the arrow; CreateFontA of the DC font only (SHIFTJIS_CHARSET,
  *    no face, its cell height or 0, FW_NORMAL or no weight); no painting
  *    of an edit control.  Any other use stops the process with one line
@@ -32,6 +34,8 @@
 #define TARNVELL_UNSUPPORTED_H
 
 #include "../win32.h"
+
+#include <stddef.h>
 
 /* The line names the backend in use, which TvSetBackend (user.h) gives
  * here. */
@@ -58,6 +62,27 @@ inline const char *TvCreationProblem(bool isEdit, DWORD exStyle, DWORD style,
     if (parent != NULL && parentIsEdit)
         return "a child of an edit control";
     return NULL;
+}
+
+/* The edit control as the program uses it: limits of 8 to 32 bytes and
+ * texts it reads with a buffer of 255 bytes, in code page 932, GetACP's
+ * answer on Linux.  A limit of 0 or above 255 bytes, a longer write, or a
+ * field's text in another code page (a test's TvSetReportedCodePage) stop
+ * the process. */
+enum { TV_EDIT_TEXT_MOST = 255 };
+
+inline void TvCheckEditLimit(WPARAM limit)
+{
+    if (limit == 0 || limit > TV_EDIT_TEXT_MOST)
+        TvUnsupported("SendMessageA", "EM_LIMITTEXT other than 1 to 255 bytes");
+}
+
+inline void TvCheckFieldText(const char *call, size_t bytes)
+{
+    if (GetACP() != 932)
+        TvUnsupported(call, "an edit control's text in a code page other than 932");
+    if (bytes > TV_EDIT_TEXT_MOST)
+        TvUnsupported(call, "more than 255 bytes into an edit control");
 }
 
 #endif

@@ -31,10 +31,6 @@
  *  - The limit beeps when it cuts or refuses a paste too.  Win32: the edit
  *    control is known to beep only for a key it refuses.
  *    EditContract.TheLimitBeepsWhenItCutsAPaste
- *  - Text wider than the control is taken; the program's limits keep its
- *    fields narrower.  Win32: a single-line edit control without
- *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
- *    EditContract.TheLimitIs32767BytesUntilItIsSet
  *  - In a code page other than 932 (a test's TvSetReportedCodePage), a
  *    VK_PACKET carries a typed byte as the UTF-16 unit U+0000 + byte.
  *    Win32: the code page's character (1252's 0x80 is U+20AC).  no case:
@@ -50,6 +46,7 @@
 #include "../common/codepage.h"
 #include "../common/keycodes.h"
 #include "../common/undo.h"
+#include "../common/unsupported.h"
 #include "../common/user.h"
 
 #include <stdio.h>
@@ -547,7 +544,8 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
         return TRUE;
     std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
-                                        (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0);
+                                        (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0,
+                                        (keyState & HL_ALT) != 0);
     if (chars.empty())
         return TRUE; /* a key message, translated or not */
     /* The character is read by the next GetMessageA, before later input.
@@ -751,6 +749,7 @@ static void Replace(EditState &e, size_t start, size_t end, const std::string &i
 static void ReplaceSelection(HWND hwnd, std::string insert)
 {
     EditState &e = Own(hwnd)->edit;
+    TvCheckFieldText("typing or pasting", 0);
     size_t lineBreak = insert.find_first_of("\r\n");
     if (lineBreak != std::string::npos)
         insert.erase(lineBreak);
@@ -945,7 +944,8 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Own(hwnd)->edit.modified = wParam != 0;
         return 0;
     case EM_LIMITTEXT:
-        Own(hwnd)->edit.limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
+        TvCheckEditLimit(wParam);
+        Own(hwnd)->edit.limit = (size_t)wParam;
         return 0;
     case EM_GETSEL:
         return GetSelection(Own(hwnd)->edit, (DWORD *)wParam, (DWORD *)lParam);
@@ -994,6 +994,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
         return TRUE;
     }
     EditState &e = Own(hwnd)->edit;
+    TvCheckFieldText("SetWindowTextA", s.size());
     s = TvFieldBytes(s);
     if (e.upper)
         s = Fold(s);

@@ -230,11 +230,11 @@ TEST_F(EditContract, TheModifiedFlagIsSetByAnEditTheLimitRefuses)
         {"a key at the limit", "123", 3, "4", 0, 0, "", true},
         {"a key with the limit below the length", "12345", 3, "6", 0, 0, "", true},
         {"a paste at the limit", "123", 3, NULL, 'V', USER_CTRL, "45", true},
-        {"a paste of an empty clipboard", "123", 0, NULL, 'V', USER_CTRL, "", false},
-        {"a paste whose first line is empty", "123", 0, NULL, 'V', USER_CTRL, "\n45", false},
-        {"Backspace at the start", "123", 0, NULL, VK_BACK, 0, "", false},
-        {"Delete at the end", "123", 0, NULL, VK_DELETE, 0, "", false},
-        {"Ctrl+X with nothing selected", "123", 0, NULL, 'X', USER_CTRL, "", false},
+        {"a paste of an empty clipboard", "123", 10, NULL, 'V', USER_CTRL, "", false},
+        {"a paste whose first line is empty", "123", 10, NULL, 'V', USER_CTRL, "\n45", false},
+        {"Backspace at the start", "123", 10, NULL, VK_BACK, 0, "", false},
+        {"Delete at the end", "123", 10, NULL, VK_DELETE, 0, "", false},
+        {"Ctrl+X with nothing selected", "123", 10, NULL, 'X', USER_CTRL, "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,6 +396,13 @@ TEST_F(EditContract, TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole)
     user->Click(plain);
     Key('V', USER_CTRL);
     EXPECT_EQ(Text(plain), "\x82\xa0");
+    // A lone lead byte is read as the field keeps it, 0x8145 of two bytes,
+    // before the limit counts it: into the last free byte it does not fit.
+    SetWindowTextA(plain, "12");
+    user->SetClipboard("\x82");
+    user->Click(plain);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(plain), "12");
 }
 
 TEST_F(EditContract, ATypedDoubleByteCharacterIsOneCharacterToTheLimit)
@@ -579,32 +586,6 @@ TEST_F(EditContract, TheSelectionIsReadAndSetInBytes)
     }
 }
 
-TEST_F(EditContract, EmGetSelAnswersMinusOneForAPlaceBeyondSixteenBits)
-{
-    // Documented: -1 when a place exceeds 65535.  The places still come
-    // through the pointers; the packed answer cannot hold them.
-    WINE_DIFFERS("Wine's EM_GETSEL packs the places cut to 16 bits instead of answering -1");
-    std::string text(70000, '1');
-    ASSERT_TRUE(SetWindowTextA(plain, text.c_str()));
-    struct Case {
-        DWORD start, end;
-        DWORD answer; // the answer's low 32 bits
-    };
-    const Case cases[] = {
-        {2, 65535, 2 | 65535u << 16},
-        {2, 65536, (DWORD)-1},
-        {65536, 70000, (DWORD)-1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.end);
-        SendMessageA(plain, EM_SETSEL, c.start, c.end);
-        DWORD start = 0, end = 0;
-        LRESULT answer = SendMessageA(plain, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
-        EXPECT_EQ((DWORD)answer, c.answer);
-        EXPECT_EQ(Sel(start, end), Sel(c.start, c.end));
-    }
-}
-
 TEST_F(EditContract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
 {
     NEEDS_CODE_PAGE_932();
@@ -620,9 +601,31 @@ TEST_F(EditContract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
     EXPECT_EQ(user->Caret(), 3);
 }
 
+// The program's filter after a full-width paste: it reads the caret
+// (EM_GETSEL), writes the text without the first byte that is no digit
+// and puts the caret back one byte to the left (EM_SETSEL).  In bytes the
+// caret stays behind what was pasted, and the next key goes there.
+TEST_F(EditContract, AfterAFullWidthPasteAndOneRemovedByteTheCaretStaysAtTheEnd)
+{
+    NEEDS_CODE_PAGE_932();
+    WINE_DIFFERS("Wine counts an ANSI edit control's selection in characters, not bytes");
+    user->SetClipboard("\x82\x50\x82\x51"); // full-width 1 and 2
+    user->Click(plain);
+    Key('V', USER_CTRL);
+    DWORD start = 0, end = 0;
+    SendMessageA(plain, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(Sel(start, end), Sel(4, 4));
+    SetWindowTextA(plain, "\x50\x82\x51"); // the lead byte 0x82 removed: "P" and a 2
+    SendMessageA(plain, EM_SETSEL, start - 1, end - 1);
+    EXPECT_EQ(user->Caret(), 3);
+    user->Type("9");
+    user->Pump();
+    EXPECT_EQ(Text(plain), "\x50\x82\x51" "9");
+}
+
 TEST_F(EditContract, ReadingIsBoundedByTheBuffer)
 {
-    std::string longText(300, '7');
+    std::string longText(255, '7'); // as long as the program writes
     SetWindowTextA(edit[0], longText.c_str());
     char buffer[256];
     memset(buffer, 'x', sizeof buffer);
@@ -672,10 +675,8 @@ TEST_F(EditContract, ReadingCutsADoubleByteCharacterAtTheBuffersEnd)
 // system's code page is 1252.
 TEST_F(EditContract, InASingleByteCodePageEveryByteIsACharacter)
 {
-    QT_DEPARTS("the Qt layer keeps its text in code page 932 whatever GetACP reports");
-#ifndef _WIN32
-    TvSetReportedCodePage(1252);
-#endif
+    // Windows' alone: on Linux GetACP is 932, and a field's text in
+    // another code page is refused.
     NEEDS_CODE_PAGE_1252();
     TypeInto(plain, "\xE9" "5\xE0");
     EXPECT_EQ(Text(plain), "\xE9" "5\xE0");
@@ -722,35 +723,6 @@ TEST_F(EditContract, AFieldKeepsItsTextInUtf16)
     }
 }
 
-
-TEST_F(EditContract, LimitZeroIsTheLargestLimit)
-{
-    // As long a paste as the field shows: no small limit hides in 0.
-    const char *paste = "12345678901234567890";
-    SendMessageA(plain, EM_LIMITTEXT, 3, 0);
-    SendMessageA(plain, EM_LIMITTEXT, 0, 0);
-    user->SetClipboard(paste);
-    user->Click(plain);
-    Key('V', USER_CTRL);
-    EXPECT_EQ(Text(plain), paste);
-}
-
-TEST_F(EditContract, TheLimitIs32767BytesUntilItIsSet)
-{
-    DEPARTS_FROM_WIN32("text wider than the control is taken; Win32's edit control "
-                       "without ES_AUTOHSCROLL refuses it long before its limit");
-    // One byte short of it a key is taken, at it the next is refused.
-    std::string full(32766, '1');
-    SetWindowTextA(plain, full.c_str());
-    user->Click(plain);
-    user->Type("2");
-    user->Pump();
-    user->Type("3");
-    user->Pump();
-    char buffer[32800];
-    EXPECT_EQ(GetWindowTextA(plain, buffer, sizeof buffer), 32767);
-    EXPECT_EQ(std::string(buffer), full + "2");
-}
 
 TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
 {
@@ -808,7 +780,8 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
         {"Ctrl+Space types a space", {{VK_SPACE_, USER_CTRL}}, "", "12345 ", NULL},
         {"Ctrl+Y redoes nothing",
          {selectLeft, {'X', USER_CTRL}, {'Z', USER_CTRL}, {'Y', USER_CTRL}}, "9", "12349", "5"},
-        {"Ctrl+Alt+X cuts", {selectLeft, {'X', USER_CTRL | USER_ALT}}, "", "1234", "5"},
+        {"Ctrl+Alt+X cuts nothing", {selectLeft, {'X', USER_CTRL | USER_ALT}}, "9", "12349",
+         NULL},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -189,16 +189,24 @@ TEST_F(Field, CtrlBackspaceAndCtrlDeleteRemoveAWordAndUndoAndRedoKeepTheFolding)
     user->Pump();
     EXPECT_EQ(Text(), "");
     SendMessageA(edit, EM_SETMODIFY, 0, 0);
-    user->Key('Z', USER_CTRL); // two levels back: both words
+    // The second deletion ended where the first began: one step, as
+    // Win32's record joins them; the next undo goes further back, over
+    // the typing, and each redo comes forward a step again.
     user->Key('Z', USER_CTRL);
     user->Pump();
     EXPECT_EQ(Text(), "AB CD");
     EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
-    SendMessageA(edit, EM_SETMODIFY, 0, 0);
-    user->Key('Z', USER_CTRL | USER_SHIFT); // redo: the first word goes again
+    user->Key('Z', USER_CTRL);
     user->Pump();
-    EXPECT_EQ(Text(), "AB ");
+    EXPECT_EQ(Text(), "");
+    SendMessageA(edit, EM_SETMODIFY, 0, 0);
+    user->Key('Z', USER_CTRL | USER_SHIFT); // redo: the typing comes back
+    user->Pump();
+    EXPECT_EQ(Text(), "AB CD");
     EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+    user->Key('Z', USER_CTRL | USER_SHIFT); // and both words go again
+    user->Pump();
+    EXPECT_EQ(Text(), "");
 }
 
 TEST_F(Field, ARedoPutsBackOnlyWhatTheLimitAndTheFoldingLetIn)
