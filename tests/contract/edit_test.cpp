@@ -779,7 +779,7 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
          NULL},
         {"Ctrl+Space types a space", {{VK_SPACE_, USER_CTRL}}, "", "12345 ", NULL},
         {"Ctrl+Y redoes nothing",
-         {selectLeft, {'X', USER_CTRL}, {'Z', USER_CTRL}, {'Y', USER_CTRL}}, "9", "12349", "5"},
+         {selectLeft, {'X', USER_CTRL}, {'Z', USER_CTRL}, {'Y', USER_CTRL}}, "", "12345", "5"},
         {"Ctrl+Alt+X cuts nothing", {selectLeft, {'X', USER_CTRL | USER_ALT}}, "9", "12349",
          NULL},
     };
