@@ -694,4 +694,8 @@ void TqWriteEdit(HWND hwnd, const char *text)
     layer->stirred();
 }
 
-bool TqEditModified(HWND hwnd) { return EditOf(hwnd)->modified; }
+bool TqEditModified(HWND hwnd)
+{
+    TqEdit *edit = EditOf(hwnd);
+    return edit != nullptr && edit->modified;
+}
