@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QLineEdit>
+#include <QMenu>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -207,6 +208,38 @@ TEST_F(Field, CtrlBackspaceAndCtrlDeleteRemoveAWordAndUndoAndRedoKeepTheFolding)
     user->Key('Z', USER_CTRL | USER_SHIFT); // and both words go again
     user->Pump();
     EXPECT_EQ(Text(), "");
+}
+
+// The context menu's Undo and Redo are the undo keys' own: its Undo
+// brings back what Ctrl+Z brings back, selected the same way, never a
+// step of QLineEdit's own history.
+TEST_F(Field, TheMenusUndoAndRedoAreTheKeys)
+{
+    auto trigger = [&](const char *text) {
+        OpenContextMenu(TqWidget(edit));
+        QMenu *menu = OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction *found = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr(text)))
+                found = a;
+        ASSERT_NE(found, nullptr) << text;
+        EXPECT_TRUE(found->isEnabled()) << text;
+        found->trigger();
+        menu->close();
+        user->Pump();
+    };
+    user->Click(edit);
+    user->Type("1234");
+    user->Key(VK_BACK);
+    user->Key(VK_BACK);
+    user->Pump();
+    ASSERT_EQ(Text(), "12");
+    trigger("&Undo");
+    EXPECT_EQ(Text(), "1234");
+    EXPECT_EQ(TqWidget(edit)->property("selectedText").toString(), QStringLiteral("34"));
+    trigger("&Redo");
+    EXPECT_EQ(Text(), "12");
 }
 
 TEST_F(Field, ARedoPutsBackOnlyWhatTheLimitAndTheFoldingLetIn)
