@@ -924,7 +924,8 @@ TEST_F(EditContract, TheCaretKeysStepOverWordsAndUpAndDownAreLeftAndRight)
 
 TEST_F(EditContract, UndoIsOneLevelAndASecondUndoUndoesIt)
 {
-    QT_DEPARTS("Ctrl+Z undoes many steps and Ctrl+Shift+Z redoes, as Linux users expect");
+    QT_DEPARTS("a second undo goes a step further back instead of undoing the first, "
+               "and Ctrl+Shift+Z redoes, as Linux users expect");
     TypeInto(plain, "12"); // consecutive typed characters undo together
     Key(VK_BACK);
     Key('Z', USER_CTRL);
