@@ -33,6 +33,8 @@ CONTRACT = """# The platform contract
 ## Where Wine differs from Windows
 
 ## Unseen from inside a Win32 process
+
+## Relied on from Windows alone
 """
 
 BACKEND = """/* %s - a backend.

@@ -4,6 +4,7 @@
 // both, so the program cannot come to rely on a use that one of them would
 // take and the other refuse.  (Win32 itself takes all of these.)
 #include "user.h"
+#include "../platform/common/kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,14 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"the default of no window", "DefWindowProcA: a message of no window",
          [](Refused &) { DefWindowProcA(NULL, WM_CLOSE, 0, 0); }},
+        // Edit controls as the program has them: limits of 8 to 32 bytes,
+        // texts it reads with 255 bytes.
+        {"a limit of 0", "SendMessageA: EM_LIMITTEXT other than 1 to 255 bytes",
+         [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 0, 0); }},
+        {"a limit above 255 bytes", "SendMessageA: EM_LIMITTEXT other than 1 to 255 bytes",
+         [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 256, 0); }},
+        {"a longer write", "SetWindowTextA: more than 255 bytes into an edit control",
+         [](Refused &t) { SetWindowTextA(t.edit, std::string(256, '1').c_str()); }},
         {"a timer without a window", "SetTimer: a timer without a window",
          [](Refused &) { SetTimer(NULL, 1, 10, NULL); }},
         {"a timer of a window that is gone", "SetTimer: a timer of a window that is gone",

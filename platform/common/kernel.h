@@ -25,7 +25,6 @@ enum {
     TV_TIMER_MINIMUM = 10,   /* ms: shorter periods run at this, as on Win32 */
     TV_TIMER_MAXIMUM = 0x7FFFFFFF, /* ms: longer periods run at this, as on Win32 */
     TV_EDIT_LIMIT_DEFAULT = 32767,     /* an edit control's limit before EM_LIMITTEXT */
-    TV_EDIT_LIMIT_MAX = 0x7FFFFFFE,    /* EM_LIMITTEXT 0 */
     TV_STOCK_ICON = 32512,   /* IDI_APPLICATION's number */
     TV_PROGRAM_ICON = 101    /* the program's icon resource */
 };

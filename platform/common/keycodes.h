@@ -113,19 +113,21 @@ inline LPARAM TvPacketBits(char16_t unit)
 }
 
 /* The code page bytes TranslateMessage makes of a WM_KEYDOWN of vk with
- * lParam, Shift and Ctrl held or not, as the US keyboard layout gives
- * them; empty for a key that types nothing.  A VK_PACKET's character is
- * the UTF-16 unit in lParam's high word, in code page 932; in another
- * (a test's reported code page, single-byte) the unit is U+0000 + byte. */
-inline std::string TvKeyCharacters(UINT vk, LPARAM lParam, bool shift, bool ctrl)
+ * lParam, Shift, Ctrl and Alt held or not, as the US keyboard layout
+ * gives them; empty for a key that types nothing, as every key held with
+ * both Ctrl and Alt (the layout has no AltGr characters: Ctrl+Alt+X
+ * cuts nothing, under Wine too).  A VK_PACKET's character is the UTF-16
+ * unit in lParam's high word, in code page 932. */
+inline std::string TvKeyCharacters(UINT vk, LPARAM lParam, bool shift, bool ctrl,
+                                   bool alt = false)
 {
     int ch = -1;
     if (vk == VK_PACKET) {
         char16_t unit = (char16_t)(((DWORD)lParam >> 16) & 0xFFFF);
-        if (GetACP() != 932) /* a single-byte code page: its byte as U+00xx */
-            return std::string(1, unit <= 0xFF ? (char)unit : '?');
         return TvUtf16ToCp932(&unit, 1);
     }
+    if (ctrl && alt)
+        return std::string();
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9 && !ctrl) /* with Ctrl a digit types nothing */
         ch = '0' + (int)(vk - VK_NUMPAD0);
     else if (vk >= 'A' && vk <= 'Z')

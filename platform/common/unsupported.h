@@ -27,6 +27,8 @@
  *    written by GetWindowTextA or SetWindowTextA; to an edit control only
  *    the edit messages of win32.h, WM_CLOSE and WM_DESTROY, and from a
  *    loop's DispatchMessageA also WM_KEYDOWN, WM_KEYUP and WM_CHAR;
+ *    EM_LIMITTEXT of 1 to 255 bytes and SetWindowTextA of at most 255
+ *    bytes into an edit control;
  *    DispatchMessageA of a live window's message, DefWindowProcA of a
  *    window; SetTimer of a live window, an id but 0, no TIMERPROC, a
  *    period up to USER_TIMER_MAXIMUM, KillTimer of a timer that is set;
@@ -43,6 +45,8 @@
 #define TARNVELL_UNSUPPORTED_H
 
 #include "../win32.h"
+
+#include <stddef.h>
 
 /* The line names the backend in use, which TvSetBackend (user.h) gives
  * here. */
@@ -69,6 +73,23 @@ inline const char *TvCreationProblem(bool isEdit, DWORD exStyle, DWORD style,
     if (parent != NULL && parentIsEdit)
         return "a child of an edit control";
     return NULL;
+}
+
+/* The edit control as the program uses it: limits of 8 to 32 bytes and
+ * texts it reads with a buffer of 255 bytes.  A limit of 0 or above 255
+ * bytes, or a longer write, stops the process. */
+enum { TV_EDIT_TEXT_MOST = 255 };
+
+inline void TvCheckEditLimit(WPARAM limit)
+{
+    if (limit == 0 || limit > TV_EDIT_TEXT_MOST)
+        TvUnsupported("SendMessageA", "EM_LIMITTEXT other than 1 to 255 bytes");
+}
+
+inline void TvCheckFieldText(const char *call, size_t bytes)
+{
+    if (bytes > TV_EDIT_TEXT_MOST)
+        TvUnsupported(call, "more than 255 bytes into an edit control");
 }
 
 #endif

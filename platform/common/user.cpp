@@ -548,8 +548,6 @@ LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end)
         *start = s;
     if (end != NULL)
         *end = t;
-    if (s > 0xFFFF || t > 0xFFFF)
-        return -1;
     return (LRESULT)(s | (t << 16));
 }
 

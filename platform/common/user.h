@@ -235,8 +235,8 @@ bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 // --- edit control -------------------------------------------------------------
 
 /* EM_GETSEL's answer for a selection from byte s to byte t: both in
- * the DWORDs asked for, and packed in the result while they fit in 16
- * bits (-1 when not). */
+ * the DWORDs asked for, and packed in the result (a field holds at most
+ * 32767 bytes, so they fit in 16 bits). */
 LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end);
 /* The bytes a field holds once bytes are written or typed into it: in
  * code page 932 their round trip through UTF-16 (codepage.h), as Win32's

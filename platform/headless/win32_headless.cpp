@@ -28,10 +28,6 @@
  *  - The limit beeps when it cuts or refuses a paste too.  Win32: the edit
  *    control is known to beep only for a key it refuses.
  *    EditContract.TheLimitBeepsWhenItCutsAPaste
- *  - Text wider than the control is taken; the program's limits keep its
- *    fields narrower.  Win32: a single-line edit control without
- *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
- *    EditContract.TheLimitIs32767BytesUntilItIsSet
  *  - An edit control's window is sent no notification of it.  Win32 (seen
  *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
  *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
@@ -42,6 +38,8 @@
 
 #include "../common/codepage.h"
 #include "../common/keycodes.h"
+#include "../common/undo.h"
+#include "../common/unsupported.h"
 #include "../common/user.h"
 
 #include <stdio.h>
@@ -61,10 +59,7 @@ struct EditState {
     bool modified = false;
     size_t limit = TV_EDIT_LIMIT_DEFAULT;
     bool upper = false;
-    std::string undo;
-    size_t undoStart = 0; /* where the edit that undo takes back began */
-    bool canUndo = false;
-    bool typing = false; /* the last edit was a typed character */
+    TvUndo undo; /* Win32's one record (platform/common/undo.h) */
 };
 
 /* A window: the shared record and what only this backend keeps. */
@@ -351,10 +346,8 @@ static void ApplyClick(HWND hwnd)
     }
     Activate(TvTopLevel(hwnd));
     focus = hwnd;
-    if (hwnd->isEdit) {
+    if (hwnd->isEdit)
         Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
-        Own(hwnd)->edit.typing = false;
-    }
 }
 
 static void ApplySelect(HWND hwnd, int start, int end)
@@ -535,7 +528,8 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         msg->wParam != lastKeyDown.wParam || msg->lParam != lastKeyDown.lParam)
         TvUnsupported("TranslateMessage", "a key press that no key sent");
     std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
-                                        (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0);
+                                        (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0,
+                                        (keyState & HL_ALT) != 0);
     if (chars.empty())
         return TRUE; /* a key message, translated or not */
     /* The character is read by the next GetMessageA, before later input.
@@ -675,11 +669,24 @@ static std::string Fold(const std::string &s)
 static size_t SelStart(const EditState &e) { return e.caret < e.anchor ? e.caret : e.anchor; }
 static size_t SelEnd(const EditState &e) { return e.caret < e.anchor ? e.anchor : e.caret; }
 
-/* Every user edit ends here: the text changes, the undo buffer keeps the
- * old text, the modified flag is set. */
-static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
+/* Replaces the bytes [start, end) with insert, as every edit does, the
+ * undo record told of it; what was replaced is then behind the caret. */
+static void Replace(EditState &e, size_t start, size_t end, const std::string &insert)
+{
+    e.undo.Edit(start, e.text.substr(start, end - start), insert.size());
+    e.text = e.text.substr(0, start) + insert + e.text.substr(end);
+    e.caret = e.anchor = start + insert.size();
+    e.modified = true;
+}
+
+/* Every user edit that brings text ends here: the part before a line
+ * break, read as the field keeps it (in UTF-16, so a lone lead byte is
+ * two bytes) and folded before the limit cuts it, replaces the
+ * selection. */
+static void ReplaceSelection(HWND hwnd, std::string insert)
 {
     EditState &e = Own(hwnd)->edit;
+    TvCheckFieldText("typing or pasting", 0);
     size_t lineBreak = insert.find_first_of("\r\n");
     if (lineBreak != std::string::npos)
         insert.erase(lineBreak);
@@ -699,16 +706,24 @@ static void ReplaceSelection(HWND hwnd, std::string insert, bool typed)
             e.modified = true;
         return;
     }
-    std::string text = e.text.substr(0, start) + insert + e.text.substr(end);
-    if (!(typed && e.typing)) {
-        e.undo = e.text;
-        e.undoStart = start;
-        e.canUndo = true;
+    Replace(e, start, end, insert);
+}
+
+/* Ctrl+Z and Alt+Backspace: what the record took away comes back in
+ * place of what it put in, selected, the caret at its end; that is an
+ * edit too, so the next undo undoes it.  With nothing to undo the caret
+ * goes to where the last step began. */
+static void Undo(EditState &e)
+{
+    size_t place = e.undo.place < e.text.size() ? e.undo.place : e.text.size();
+    if (e.undo.Empty()) {
+        e.caret = e.anchor = place;
+        return;
     }
-    e.typing = typed;
-    e.text = text;
-    e.caret = e.anchor = start + insert.size();
-    e.modified = true;
+    TvUndo step = e.undo.Take();
+    Replace(e, step.place, step.place + step.inserted, step.deleted);
+    e.anchor = e.undo.place;
+    e.caret = e.undo.place + e.undo.inserted;
 }
 
 static void MoveCaret(EditState &e, size_t pos, bool extend)
@@ -716,14 +731,13 @@ static void MoveCaret(EditState &e, size_t pos, bool extend)
     e.caret = pos;
     if (!extend)
         e.anchor = pos;
-    e.typing = false;
 }
 
 static void EditChar(HWND hwnd, unsigned c)
 {
     EditState &e = Own(hwnd)->edit;
     if (c > 0xFF) { /* a typed character of two bytes */
-        ReplaceSelection(hwnd, std::string{(char)(c >> 8), (char)(c & 0xFF)}, true);
+        ReplaceSelection(hwnd, std::string{(char)(c >> 8), (char)(c & 0xFF)});
         return;
     }
     switch (c) {
@@ -732,9 +746,8 @@ static void EditChar(HWND hwnd, unsigned c)
             return;
         e.anchor = 0;
         e.caret = e.text.size();
-        e.typing = false;
         return;
-    case 0x03: /* Ctrl+C */
+    case 0x03: /* Ctrl+C, Ctrl+Insert */
         if (SelStart(e) != SelEnd(e))
             clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
         return;
@@ -746,40 +759,24 @@ static void EditChar(HWND hwnd, unsigned c)
                 return;
             e.anchor = CharStartBefore(e.text, e.caret);
         }
-        ReplaceSelection(hwnd, "", false);
+        Replace(e, SelStart(e), SelEnd(e), "");
         return;
-    case 0x16: /* Ctrl+V: the clipboard holds a C string */
-        ReplaceSelection(hwnd, clipboard.c_str(), false);
+    case 0x16: /* Ctrl+V, Shift+Insert: the clipboard holds a C string */
+        ReplaceSelection(hwnd, clipboard.c_str());
         return;
-    case 0x18: /* Ctrl+X */
+    case 0x18: /* Ctrl+X, Shift+Delete */
         if (SelStart(e) == SelEnd(e))
             return;
         clipboard = e.text.substr(SelStart(e), SelEnd(e) - SelStart(e));
-        ReplaceSelection(hwnd, "", false);
+        Replace(e, SelStart(e), SelEnd(e), "");
         return;
-    case 0x1A: /* Ctrl+Z */
-        if (e.canUndo) {
-            /* What comes back is selected, the caret at its end: the
-             * texts differ only after undoStart and before the part they
-             * end with alike. */
-            std::string previous = e.text;
-            e.text = e.undo;
-            e.undo = previous;
-            size_t shorter = e.text.size() < previous.size() ? e.text.size() : previous.size();
-            size_t same = 0;
-            while (same < shorter - e.undoStart &&
-                   e.text[e.text.size() - 1 - same] == previous[previous.size() - 1 - same])
-                ++same;
-            e.anchor = e.undoStart;
-            e.caret = e.text.size() - same;
-            e.typing = false;
-            e.modified = true;
-        }
+    case 0x1A: /* Ctrl+Z, Alt+Backspace */
+        Undo(e);
         return;
     default:
         if (c < 0x20 || c == 0x7F) /* Tab, Return, Escape, Ctrl+Backspace... */
             return;
-        ReplaceSelection(hwnd, std::string(1, (char)c), true);
+        ReplaceSelection(hwnd, std::string(1, (char)c));
     }
 }
 
@@ -849,7 +846,7 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
             /* Ctrl+Delete clears to the end, Delete one character. */
             e.anchor = (mods & HL_CTRL) ? e.text.size() : CharEnd(e.text, e.caret);
         }
-        ReplaceSelection(hwnd, "", false);
+        Replace(e, SelStart(e), SelEnd(e), "");
         break;
     }
 }
@@ -873,7 +870,6 @@ static void SetSelection(EditState &e, DWORD start, DWORD end)
         e.anchor = CharStartAt(e.text, start);
         e.caret = CharStartAt(e.text, end);
     }
-    e.typing = false;
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -885,7 +881,8 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Own(hwnd)->edit.modified = wParam != 0;
         return 0;
     case EM_LIMITTEXT:
-        Own(hwnd)->edit.limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
+        TvCheckEditLimit(wParam);
+        Own(hwnd)->edit.limit = (size_t)wParam;
         return 0;
     case EM_GETSEL:
         return GetSelection(Own(hwnd)->edit, (DWORD *)wParam, (DWORD *)lParam);
@@ -932,14 +929,14 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
         TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
     std::string s = text != NULL ? text : "";
     EditState &e = Own(hwnd)->edit;
+    TvCheckFieldText("SetWindowTextA", s.size());
     s = TvFieldBytes(s);
     if (e.upper)
         s = Fold(s);
     e.text = s;
     e.caret = e.anchor = 0;
     e.modified = false;
-    e.canUndo = false;
-    e.typing = false;
+    e.undo.Forget();
     return TRUE;
 }
 

@@ -2,8 +2,6 @@
 
 #ifdef TARNVELL_TRACE
 
-#include "codepage.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -36,7 +34,7 @@ void TqStartTrace(void)
     signal(SIGPIPE, SIG_IGN);
 }
 
-void TqTraceWrite(int field, const QString &text)
+void TqTraceWrite(int field, const char *text)
 {
     if (traceFd < 0)
         return;
@@ -45,7 +43,7 @@ void TqTraceWrite(int field, const QString &text)
     char line[400];
     int n = snprintf(line, sizeof line, "SetWindowTextA %d %lld %s\n", field,
                      (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
-                     QtToAnsi(text).c_str());
+                     text);
     n = std::min(n, (int)sizeof line - 1);
     if (write(traceFd, line, (size_t)n) != n) {
         fprintf(stderr, "Tarnvell platform (qt): SetWindowTextA: cannot "

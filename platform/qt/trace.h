@@ -6,7 +6,7 @@
  * TARNVELL_TRACE_FD=N in the environment each write becomes the line
  * "SetWindowTextA <field> <ns> <text>\n", field being the control's place
  * among its parent's edit controls (0 first), ns CLOCK_MONOTONIC in
- * nanoseconds and text its code page 932 bytes:
+ * nanoseconds and text the code page 932 bytes the program wrote:
  *   SetWindowTextA 2 81234567890 255
  * It refuses a value that is not an open descriptor (the program stops
  * with a message); a write that fails ends the trace with a message and
@@ -14,16 +14,14 @@
 #ifndef TARNVELL_QT_TRACE_H
 #define TARNVELL_QT_TRACE_H
 
-#include <QString>
-
 #ifdef TARNVELL_TRACE
 /* Reads TARNVELL_TRACE_FD; call once at start-up. */
 void TqStartTrace(void);
 /* The line of one write, when the trace runs. */
-void TqTraceWrite(int field, const QString &text);
+void TqTraceWrite(int field, const char *text);
 #else
 inline void TqStartTrace(void) {}
-inline void TqTraceWrite(int, const QString &) {}
+inline void TqTraceWrite(int, const char *) {}
 #endif
 
 #endif

@@ -3,7 +3,7 @@
  * For the program on a Linux desktop (X11 or Wayland): a top-level window
  * is a QWidget whose events become messages to its window procedure; an
  * edit control is a QLineEdit that keeps the edit control's rules in the
- * layer.  The layer's own queue holds posted messages; GetMessageA runs
+ * layer (edit.h).  The layer's own queue holds posted messages; GetMessageA runs
  * Qt's event processing whenever it has to wait.  Texts cross the seam as
  * code page 932 bytes (codepage.h).  The rules it keeps are Win32's,
  * written once in platform/contract.md.  What Win32 leaves to the desktop
@@ -22,7 +22,7 @@
  * Departures from Win32, one a line: what this layer does; "Win32:" what
  * it does instead; the case whose skip marks it, or "no case" and why.
  * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
- * unsupported.h).
+ * unsupported.h), the edit control's in edit.cpp.
  *  - UpdateWindow paints at once only a window Qt has exposed, and whether
  *    or not it needs a paint: right after ShowWindow the first paint comes
  *    from the loop.  Win32: at once, and only when it needs one.
@@ -66,51 +66,21 @@
  *    timer polls the fields' flags.  Win32: the timer goes on ticking.  no
  *    case: a contract case would wait for ticks that never come
  *    (QtProgram.ASleepingTimerWakesForInputAndWritesOnly).
- *  - Ctrl+Z (and Alt+Backspace, its twin) undoes many steps and
- *    Ctrl+Shift+Z redoes, as Linux users expect.  Win32: one level, a
- *    second Ctrl+Z undoes the undo, no redo.
- *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
- *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
- *    word after it, with the selection if there is one.  Win32:
- *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
- *    deletes the selection.
- *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
- *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
- *    nothing, and what is typed next is appended.
- *    EditContract.CtrlASelectsEverything
- *  - The context menu is Qt's, with Redo and Select All, its Paste on the
- *    layer's road.  Win32: its own menu of Undo, Cut, Copy, Paste, Delete
- *    and Select All.  no case: the suite's user has no right click.
- *  - A middle click pastes the X11 selection.  Win32: nothing.  no case:
- *    the suite's user has no middle button.
- *  - The limit beeps when it cuts or refuses a paste or an input method's
- *    text too.  Win32: the edit control is known to beep only for a key it
- *    refuses.  EditContract.TheLimitBeepsWhenItCutsAPaste
- *  - Text wider than the control is taken; the program's limits keep its
- *    fields narrower.  Win32: a single-line edit control without
- *    ES_AUTOHSCROLL refuses it (EN_MAXTEXT), long before its limit.
- *    EditContract.TheLimitIs32767BytesUntilItIsSet
  *  - A box opened while WM_QUIT is pending is not shown at all.  Win32: it
  *    opens and closes at once.  no case: whether a box was shown is not
  *    seen through win32.h.
  *  - Ctrl+C in a box copies its text with lines ending in "\n".  Win32:
  *    its lines end in "\r\n".  no case: Wine's box has no Ctrl+C
- *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC).
- *  - An edit control's window is sent no notification of it.  Win32 (seen
- *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
- *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
- *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
- *    paints; win32.h has none of these and the program passes them to
- *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
+ *    (QtProgram.TheNoticeTurnsAwayKeysToItsOwnerAndCopiesItselfWithCtrlC). */
 #include "win32_qt_test.h"
 
 #include "beep.h"
 #include "codepage.h"
+#include "edit.h"
 #include "input.h"
 #include "keys.h"
 #include "look.h"
 #include "names.h"
-#include "places.h"
 #include "trace.h"
 #include "../common/keycodes.h"
 #include "../common/user.h"
@@ -118,18 +88,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -163,11 +128,6 @@ struct Window : TvWindow {
     QRect paintRect;
     QPainter *dcPainter = NULL;      /* its DC's, between BeginPaint and EndPaint */
     bool paintBegun = false;         /* BeginPaint has taken this paint */
-    bool modified = false;           /* the edit control's flag */
-    int field = 0;                   /* its place among the parent's edits */
-    size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
-    bool upper = false;              /* ES_UPPERCASE */
-    unsigned char leadByte = 0;      /* a WM_CHAR's lead byte, waiting */
 };
 
 /* A timer, and where it is in the idle rule (timer section): two facts
@@ -281,7 +241,6 @@ static void NeedApplication(const char *call)
 /* From the sections below: painting, message loop, edit control and
  * message boxes. */
 static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect);
-static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title);
 static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
 static QWidget *OwnedBoxFocus(HWND hwnd);
@@ -467,9 +426,14 @@ static void DestroyTree(HWND hwnd)
 static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
 {
     NeedApplication("CreateWindowExA");
-    if (w->isEdit)
-        MakeEdit(w, asked.x, asked.y, asked.width, asked.height, asked.title);
-    else
+    if (w->isEdit) {
+        int field = 0; /* its place among the parent's edit controls */
+        for (const auto &other : TvWindows())
+            if (other.get() != w && other->parent == w->parent && other->isEdit)
+                field++;
+        Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
+                                    asked.height, asked.title, field);
+    } else
         MakeFrame(w, *wc, asked.x, asked.y, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
 }
@@ -682,7 +646,7 @@ static int QtInterval(const Timer *t)
 static bool AnyFlagSet(void)
 {
     for (HWND hwnd : liveWindows)
-        if (hwnd->isEdit && Own(hwnd)->modified)
+        if (hwnd->isEdit && TqEditModified(hwnd))
             return true;
     return false;
 }
@@ -836,444 +800,8 @@ static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
 
 // --- edit control ----------------------------------------------------------
 
-/* What of text the user can put into the field, in place of freed bytes
- * of it: the part before a line break (or a zero), folded, cut to the
- * room the limit leaves; *cut says whether the limit cut it. */
-static QString FilterInput(HWND hwnd, QString text, size_t freed, bool *cut = nullptr)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n' || c == u'\0') {
-            text.truncate(i);
-            break;
-        }
-    }
-    if (Own(hwnd)->upper)
-        text = TqFold(text);
-    size_t size = TqAnsiSize(static_cast<QLineEdit *>(Own(hwnd)->widget.data())->text());
-    size_t kept = size > freed ? size - freed : 0;
-    size_t room = Own(hwnd)->limit > kept ? Own(hwnd)->limit - kept : 0;
-    QString fitted = TqFitToRoom(text, room);
-    if (cut != nullptr)
-        *cut = fitted.size() < text.size();
-    if (fitted.size() < text.size())
-        MessageBeep(MB_OK); /* the limit refuses or cuts it */
-    return fitted;
-}
-
-/* Typing and pasting: through QLineEdit::insert, so the edit joins Qt's
- * undo history and emits textEdited, which sets the modified flag.  A
- * key or paste the limit refuses whole sets the flag too, as Win32's
- * edit control does. */
-static void InsertUserText(HWND hwnd, const QString &text)
-{
-    QLineEdit *edit = static_cast<QLineEdit *>(Own(hwnd)->widget.data());
-    bool cut = false;
-    QString fitted = FilterInput(hwnd, text, TqAnsiSize(edit->selectedText()), &cut);
-    if (fitted.isEmpty() && !edit->hasSelectedText()) {
-        if (cut) {
-            Own(hwnd)->modified = true;
-            SomethingHappened();
-        }
-        return;
-    }
-    edit->insert(fitted);
-}
-
-/* A clipboard with text, even an empty one, replaces the selection. */
-static void PasteInto(HWND hwnd, QClipboard::Mode mode)
-{
-    if (!Live(hwnd))
-        return;
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
-    if (data == nullptr || !data->hasText())
-        return;
-    InsertUserText(hwnd, data->text());
-}
-
-class TqEdit : public QLineEdit {
-public:
-    TqEdit(HWND hwnd, QWidget *parent) : QLineEdit(parent), hwnd(hwnd) {}
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->matches(QKeySequence::Paste)) {
-            event->accept();
-            PasteInto(hwnd, QClipboard::Clipboard);
-            return;
-        }
-        if (event->matches(QKeySequence::Undo)) {
-            Undo(event);
-            return;
-        }
-        if (MoveKey(event))
-            return;
-        if ((event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier) &&
-            (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
-            /* Win32 takes Ctrl+C, Ctrl+X and Ctrl+V with Shift held too. */
-            QKeyEvent bare(event->type(), event->key(), Qt::ControlModifier,
-                           event->nativeScanCode(), event->nativeVirtualKey(),
-                           event->nativeModifiers(), event->text(),
-                           event->isAutoRepeat(), (quint16)event->count());
-            keyPressEvent(&bare);
-            event->setAccepted(bare.isAccepted());
-            return;
-        }
-        bool backspace = event->key() == Qt::Key_Backspace;
-        if (event->key() == Qt::Key_Delete &&
-            (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
-            !hasSelectedText()) {
-            event->accept(); /* Shift+Delete with nothing to cut: Backspace */
-            lastDeletedBefore = true;
-            QLineEdit::backspace();
-            return;
-        }
-        if ((backspace || event->key() == Qt::Key_Delete) && !hasSelectedText())
-            lastDeletedBefore = backspace;
-        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-            event->accept(); /* no dialog navigation, nothing inserted */
-            return;
-        }
-        /* Alt+Backspace is Win32's undo key, whatever Qt's key scheme
-         * makes of it (on X11 a Backspace). */
-        if (event->key() == Qt::Key_Backspace &&
-            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
-                                   Qt::MetaModifier)) == Qt::AltModifier) {
-            event->accept();
-            undo();
-            return;
-        }
-        QString text = event->text();
-        Qt::KeyboardModifiers chord = event->modifiers() &
-            (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (TqInsertable(text) && !chord) {
-            event->accept();
-            InsertUserText(hwnd, text);
-            return;
-        }
-        if (TqInsertable(text)) {
-            /* A chord: Qt's shortcuts (Ctrl+A, Ctrl+Z, ...) apply, but it
-             * must not insert the letter itself past the layer's rules. */
-            QKeyEvent bare(event->type(), event->key(), event->modifiers(),
-                           event->nativeScanCode(), event->nativeVirtualKey(),
-                           event->nativeModifiers(), QString(),
-                           event->isAutoRepeat(), (quint16)event->count());
-            QLineEdit::keyPressEvent(&bare);
-            event->setAccepted(bare.isAccepted());
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-
-    void inputMethodEvent(QInputMethodEvent *event) override
-    {
-        if (event->commitString().isEmpty()) {
-            QLineEdit::inputMethodEvent(event);
-            return;
-        }
-        size_t size = TqAnsiSize(text()), kept = TqAnsiSize(KeptByCommit(*event));
-        size_t freed = size > kept ? size - kept : 0;
-        QInputMethodEvent fitted(event->preeditString(), event->attributes());
-        fitted.setCommitString(FilterInput(hwnd, event->commitString(), freed),
-                               event->replacementStart(),
-                               event->replacementLength());
-        QLineEdit::inputMethodEvent(&fitted);
-    }
-
-    /* Qt's own menu, with Paste taking the layer's road. */
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        QMenu *menu = createStandardContextMenu();
-        const QString paste = QLineEdit::tr("&Paste");
-        HWND h = hwnd;
-        for (QAction *action : menu->actions()) {
-            if (action->text().section(u'\t', 0, 0) != paste)
-                continue;
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(action, &QAction::triggered, this,
-                             [h] { PasteInto(h, QClipboard::Clipboard); });
-        }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() != Qt::MiddleButton) {
-            QLineEdit::mouseReleaseEvent(event);
-            return;
-        }
-        if (QGuiApplication::clipboard()->supportsSelection()) {
-            deselect();
-            PasteInto(hwnd, QClipboard::Selection);
-        }
-    }
-
-    bool focusNextPrevChild(bool) override { return false; }
-
-private:
-    /* The text a commit leaves before its string goes in, as QLineEdit
-     * applies it: the selection goes first, the caret at its start; the
-     * replacement range runs from the caret, its start held at 0, and goes
-     * only when it ends inside the text (one that runs past the end
-     * removes nothing).  A range before the caret may so take characters
-     * after it, or none. */
-    QString KeptByCommit(const QInputMethodEvent &event) const
-    {
-        QString t = text();
-        qsizetype caret = cursorPosition();
-        if (hasSelectedText()) {
-            caret = selectionStart();
-            t.remove(caret, selectionLength());
-        }
-        if (event.replacementLength() > 0) {
-            qsizetype start = qMax<qsizetype>(0, caret + event.replacementStart());
-            if (start + event.replacementLength() <= t.size())
-                t.remove(start, event.replacementLength());
-        }
-        return t;
-    }
-
-    static bool Blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
-
-    /* The caret keys where Qt's rules are not Win32's: on a single line
-     * Up and Down are Left and Right; with Ctrl, Left and Right (and Up
-     * and Down) step over words that only blanks end (space, tab, the
-     * full-width space), not punctuation, and Home and End go to the
-     * ends.  Shift selects, as ever. */
-    bool MoveKey(QKeyEvent *event)
-    {
-        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-        if (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))
-            return false;
-        bool mark = (mods & Qt::ShiftModifier) != 0, ctrl = (mods & Qt::ControlModifier) != 0;
-        int key = event->key();
-        if (ctrl && (key == Qt::Key_Home || key == Qt::Key_End)) {
-            if (key == Qt::Key_Home)
-                home(mark);
-            else
-                end(mark);
-            event->accept();
-            return true;
-        }
-        bool back = key == Qt::Key_Left || key == Qt::Key_Up;
-        if (!back && key != Qt::Key_Right && key != Qt::Key_Down)
-            return false;
-        if (!ctrl && (key == Qt::Key_Left || key == Qt::Key_Right))
-            return false; /* Qt's own steps are Win32's */
-        const QString t = text();
-        qsizetype from = cursorPosition(), to = from;
-        if (!ctrl) {
-            to = back ? (from > 0 ? from - 1 : 0) : (from < t.size() ? from + 1 : from);
-        } else if (back) {
-            while (to > 0 && Blank(t.at(to - 1)))
-                --to;
-            while (to > 0 && !Blank(t.at(to - 1)))
-                --to;
-        } else {
-            while (to < t.size() && !Blank(t.at(to)))
-                ++to;
-            while (to < t.size() && Blank(t.at(to)))
-                ++to;
-        }
-        if (back)
-            cursorBackward(mark, (int)(from - to));
-        else
-            cursorForward(mark, (int)(to - from));
-        event->accept();
-        return true;
-    }
-
-    /* Qt's undo, which selects a selection it brings back but leaves a
-     * single deleted character it brings back unselected, the cursor
-     * after it for Backspace and before it for Delete; Win32 selects
-     * whatever comes back, the caret at its end. */
-    void Undo(QKeyEvent *event)
-    {
-        qsizetype before = text().size();
-        QLineEdit::keyPressEvent(event);
-        qsizetype grown = text().size() - before;
-        if (grown <= 0 || hasSelectedText())
-            return;
-        qsizetype caret = cursorPosition();
-        qsizetype start = lastDeletedBefore ? caret - grown : caret;
-        if (start >= 0 && start + grown <= text().size())
-            setSelection((int)start, (int)grown);
-    }
-
-    HWND hwnd;
-    bool lastDeletedBefore = false; /* the last character deleted was Backspace's */
-};
-
-static QLineEdit *EditOf(HWND hwnd)
-{
-    return static_cast<QLineEdit *>(Own(hwnd)->widget.data());
-}
-
-/* EM_GETSEL: the selection in bytes, start before end whichever end the
- * caret is at. */
-static LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
-{
-    const QString text = edit->text();
-    qsizetype from = edit->cursorPosition(), to = from;
-    if (edit->hasSelectedText()) {
-        from = edit->selectionStart();
-        to = edit->selectionEnd();
-    }
-    return TvSelectionReply(TqBytePlace(text, from), TqBytePlace(text, to), start, end);
-}
-
-/* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
- * the caret and drops the selection; a place past the text (an end of -1
- * among them) is the end of the text. */
-static void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
-{
-    if (start == (DWORD)-1) {
-        edit->deselect();
-        return;
-    }
-    const QString text = edit->text();
-    qsizetype anchor = TqQtPlace(text, start), caret = TqQtPlace(text, end);
-    if (anchor == caret) {
-        edit->deselect();
-        edit->setCursorPosition((int)caret);
-    } else {
-        edit->setSelection((int)anchor, (int)(caret - anchor));
-    }
-}
-
-/* A key the control gets as a Qt key event: the road of the user's own
- * keys, through the limit and the folding. */
-static void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers mods, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(Own(hwnd)->widget, &press);
-}
-
-/* WM_CHAR: a character typed at the caret; a lead byte waits for the
- * byte after it, the two are one character.  The control characters
- * Win32's edit control answers are its keys: Backspace and Ctrl+A, C, V,
- * X, Z; the others type nothing. */
-static void EditChar(HWND hwnd, unsigned char c)
-{
-    if (Own(hwnd)->leadByte != 0) {
-        char bytes[2] = {(char)Own(hwnd)->leadByte, (char)c};
-        Own(hwnd)->leadByte = 0;
-        SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(bytes, 2));
-        return;
-    }
-    static const struct { unsigned char c; int key; } controls[] = {
-        {0x01, Qt::Key_A}, {0x03, Qt::Key_C}, {0x16, Qt::Key_V},
-        {0x18, Qt::Key_X}, {0x1A, Qt::Key_Z},
-    };
-    if (c == 0x08) {
-        SendKey(hwnd, Qt::Key_Backspace, Qt::NoModifier, QString());
-        return;
-    }
-    for (const auto &k : controls)
-        if (k.c == c)
-            SendKey(hwnd, k.key, Qt::ControlModifier, QString());
-    if (c < 0x20 || c == 0x7F)
-        return;
-    if (TvCp932LeadByte(c)) {
-        Own(hwnd)->leadByte = c;
-        return;
-    }
-    char byte = (char)c;
-    SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(&byte, 1));
-}
-
-/* WM_KEYDOWN: the keys that move the caret or delete, with Shift and
- * Ctrl as held now; the others come to the control as characters. */
-static void EditKey(HWND hwnd, UINT vk)
-{
-    static const struct { UINT vk; int key; } keys[] = {
-        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
-    };
-    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers() &
-                                 (Qt::ShiftModifier | Qt::ControlModifier);
-    /* Home and End as Win32 has them whatever Qt's key bindings say. */
-    if (vk == VK_HOME || vk == VK_END) {
-        bool mark = (held & Qt::ShiftModifier) != 0;
-        if (vk == VK_HOME)
-            EditOf(hwnd)->home(mark);
-        else
-            EditOf(hwnd)->end(mark);
-        return;
-    }
-    for (const auto &k : keys)
-        if (k.vk == vk)
-            SendKey(hwnd, k.key, held, QString());
-}
-
-static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam,
-                        LPARAM lParam)
-{
-    switch (message) {
-    case EM_GETMODIFY:
-        return Own(hwnd)->modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        Own(hwnd)->modified = wParam != 0;
-        SomethingHappened();
-        return 0;
-    case EM_LIMITTEXT:
-        Own(hwnd)->limit = wParam != 0 ? (size_t)wParam : (size_t)TV_EDIT_LIMIT_MAX;
-        return 0;
-    case EM_GETSEL:
-        return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
-    case EM_SETSEL:
-        SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
-        return 0;
-    case WM_CHAR: /* dispatched by a loop: typed, as Qt's keys are */
-        EditChar(hwnd, (unsigned char)wParam);
-        return 0;
-    case WM_KEYDOWN:
-        EditKey(hwnd, (UINT)wParam);
-        return 0;
-    case WM_KEYUP:
-        return 0;
-    case WM_CLOSE:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    case WM_DESTROY:
-        return 0;
-    }
-    TvRefuseEditMessage(message);
-}
-
-static void MakeEdit(HWND w, int x, int y, int width, int height, LPCSTR title)
-{
-    TqEdit *edit = new TqEdit(w, Own(w->parent)->widget);
-    edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
-    /* The limit is the layer's own: Qt's maxLength would also cut what
-     * SetWindowTextA writes. */
-    edit->setMaxLength(TV_EDIT_LIMIT_MAX);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    edit->setAcceptDrops(false);
-    edit->setFrame((w->style & WS_DLGFRAME) != 0);
-    /* The field paints all of itself, its base colour first, as a Win32
-     * edit control does: Qt then repaints it alone, never the window
-     * under it, so typing and clicking send the window no WM_PAINT. */
-    edit->setAutoFillBackground(true);
-    edit->setGeometry(x, y, width, height);
-    Own(w)->upper = (w->style & ES_UPPERCASE) != 0;
-    for (const auto &other : TvWindows())
-        if (other.get() != w && other->parent == w->parent && other->isEdit)
-            Own(w)->field++;
-    QString text = FromAnsi(title);
-    edit->setText(Own(w)->upper ? TqFold(text) : text);
-    edit->setCursorPosition(0);
-    /* textEdited comes from user edits only, never from setText. */
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [w] { Own(w)->modified = true; });
-    edit->setVisible((w->style & WS_VISIBLE) != 0);
-    Own(w)->widget = edit;
-}
-
-/* GetWindowTextA's text of an edit control (platform/common/user.cpp). */
-static std::string EditText(HWND hwnd)
-{
-    return QtToAnsi(EditOf(hwnd)->text());
-}
+/* The field itself is edit.cpp's; SetWindowTextA writes a field or a
+ * top-level window's title. */
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
@@ -1281,15 +809,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
         return FALSE;
     if (!hwnd->isEdit)
         TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
-    QLineEdit *edit = EditOf(hwnd);
-    QString s = FromAnsi(text);
-    if (Own(hwnd)->upper)
-        s = TqFold(s);
-    edit->setText(s); /* not an edit: no textEdited */
-    edit->setCursorPosition(0); /* the caret at the start, nothing selected */
-    Own(hwnd)->modified = false;
-    TqTraceWrite(Own(hwnd)->field, s);
-    SomethingHappened();
+    TqWriteEdit(hwnd, text);
     return TRUE;
 }
 
@@ -1456,6 +976,8 @@ void TqInitApplication(void)
     uptime.start();
     static const TqInputLayer input = {Hold, InputQueued, SomethingHappened};
     TqStartInput(&input);
+    static const TqEditLayer edit = {TqWidget, SomethingHappened};
+    TqStartEdit(&edit);
     TqStartTrace();
 }
 
@@ -1465,7 +987,7 @@ HINSTANCE TqInstance(void) { return TvProgramInstance(); }
 
 static const TvBackend qtLayer = {
     "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
-    EndingPaint, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
+    EndingPaint, TqEditText, TqEditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 

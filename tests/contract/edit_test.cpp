@@ -30,6 +30,61 @@ const UndoCase undoCases[] = {
     {"nothing ever done: nothing to undo", "", "", NULL, NULL, "", false},
 };
 
+// One step of a user, or of the program, on the plain field, for the
+// cases of where one undo step ends.
+struct Step {
+    enum Kind { TYPE, KEY, UNDO, PASTE, WRITE, SELECT } kind;
+    const char *text = "";  // typed, pasted, written
+    UINT vk = 0;            // KEY
+    int modifiers = 0;      // KEY
+    int start = 0, end = 0; // SELECT: EM_SETSEL, as the program puts the caret back
+};
+Step T(const char *text) { return {Step::TYPE, text}; }
+Step K(UINT vk, int modifiers = 0) { return {Step::KEY, "", vk, modifiers}; }
+const Step U = {Step::UNDO};
+Step P(const char *clip) { return {Step::PASTE, clip}; }
+Step W(const char *text) { return {Step::WRITE, text}; }
+Step S(int start, int end) { return {Step::SELECT, "", 0, 0, start, end}; }
+
+// Win32's one undo record: what a run of edits leaves for one undo to
+// take back, and where the caret is then.  From an empty field, clicked.
+struct UndoRun {
+    const char *name;
+    std::vector<Step> steps;
+    const char *text;  // at the end
+    DWORD start, end;  // the selection at the end, the caret at end
+};
+const UndoRun undoRuns[] = {
+    {"a run of Backspaces undoes together, brought back selected",
+     {T("1234"), K(VK_BACK), K(VK_BACK), U}, "1234", 2, 4},
+    {"a run of Deletes undoes together", {T("1234"), K(VK_HOME), K(VK_DELETE), K(VK_DELETE), U},
+     "1234", 0, 2},
+    {"a Delete then a Backspace at the same place undo together",
+     {T("1234"), K(VK_LEFT), K(VK_LEFT), K(VK_DELETE), K(VK_BACK), U}, "1234", 1, 3},
+    {"a Backspace then a Delete elsewhere: only the Delete",
+     {T("1234"), K(VK_BACK), K(VK_HOME), K(VK_DELETE), U}, "123", 0, 1},
+    {"typing where the last deletion was joins its step", {T("12"), K(VK_BACK), T("3"), U},
+     "12", 1, 2},
+    {"typing over a selection is one step", {T("1234"), K(VK_LEFT, USER_SHIFT),
+     K(VK_LEFT, USER_SHIFT), T("5"), U}, "1234", 2, 4},
+    {"typing after the caret moved begins a step", {T("12"), K(VK_LEFT), T("3"), U}, "12", 1, 1},
+    {"typing undone leaves the caret where it began", {W("12"), K(VK_END), T("34"), U}, "12", 2,
+     2},
+    {"a second paste right after the first undoes with it",
+     {W("12"), K(VK_END), P("5"), P("6"), U}, "12", 2, 2},
+    {"a paste over typing at its end joins the typing", {T("12"), P("5"), U}, "", 0, 0},
+    {"a cut undone comes back selected",
+     {T("1234"), K(VK_LEFT, USER_SHIFT), K(VK_LEFT, USER_SHIFT), K('X', USER_CTRL), U}, "1234",
+     2, 4},
+    // The program's filter: it writes the text without the byte it
+    // removed and puts the caret back; the write leaves nothing to undo,
+    // and the undo key then puts the caret where the last step began.
+    {"nothing to undo after a write: the caret goes to where the step began",
+     {T("125"), W("12"), S(2, 2), U, T("3")}, "312", 1, 1},
+    {"Ctrl+Alt+Backspace neither undoes nor deletes",
+     {T("1234"), K(VK_BACK), K(VK_BACK, USER_CTRL | USER_ALT)}, "123", 3, 3},
+};
+
 class EditContract : public Contract {
 protected:
     /* Brings plain into the case's state; its text before the undo key. */
@@ -55,6 +110,45 @@ protected:
             Key(vk, modifiers);
             EXPECT_EQ(Text(plain), c.undone);
             EXPECT_EQ(Modified(plain), c.modified);
+        }
+    }
+
+    /* Plays a run on plain, the undo key being vk with modifiers. */
+    void Play(const UndoRun &run, UINT undoKey, int undoModifiers)
+    {
+        SetWindowTextA(plain, "");
+        user->Click(plain);
+        for (const Step &step : run.steps) {
+            switch (step.kind) {
+            case Step::TYPE: user->Type(step.text); break;
+            case Step::KEY: user->Key(step.vk, step.modifiers); break;
+            case Step::UNDO: user->Key(undoKey, undoModifiers); break;
+            case Step::PASTE:
+                user->Pump();
+                user->SetClipboard(step.text);
+                user->Key('V', USER_CTRL);
+                break;
+            case Step::WRITE:
+                user->Pump();
+                SetWindowTextA(plain, step.text);
+                break;
+            case Step::SELECT:
+                user->Pump();
+                SendMessageA(plain, EM_SETSEL, (WPARAM)step.start, (LPARAM)step.end);
+                break;
+            }
+        }
+        user->Pump();
+    }
+
+    void ExpectRunsEndAsWin32s(UINT undoKey, int undoModifiers)
+    {
+        for (const UndoRun &run : undoRuns) {
+            SCOPED_TRACE(run.name);
+            Play(run, undoKey, undoModifiers);
+            EXPECT_EQ(Text(plain), run.text);
+            EXPECT_EQ(Selection(plain), Sel(run.start, run.end));
+            EXPECT_EQ(user->Caret(), (int)run.end);
         }
     }
 };
@@ -136,11 +230,11 @@ TEST_F(EditContract, TheModifiedFlagIsSetByAnEditTheLimitRefuses)
         {"a key at the limit", "123", 3, "4", 0, 0, "", true},
         {"a key with the limit below the length", "12345", 3, "6", 0, 0, "", true},
         {"a paste at the limit", "123", 3, NULL, 'V', USER_CTRL, "45", true},
-        {"a paste of an empty clipboard", "123", 0, NULL, 'V', USER_CTRL, "", false},
-        {"a paste whose first line is empty", "123", 0, NULL, 'V', USER_CTRL, "\n45", false},
-        {"Backspace at the start", "123", 0, NULL, VK_BACK, 0, "", false},
-        {"Delete at the end", "123", 0, NULL, VK_DELETE, 0, "", false},
-        {"Ctrl+X with nothing selected", "123", 0, NULL, 'X', USER_CTRL, "", false},
+        {"a paste of an empty clipboard", "123", 10, NULL, 'V', USER_CTRL, "", false},
+        {"a paste whose first line is empty", "123", 10, NULL, 'V', USER_CTRL, "\n45", false},
+        {"Backspace at the start", "123", 10, NULL, VK_BACK, 0, "", false},
+        {"Delete at the end", "123", 10, NULL, VK_DELETE, 0, "", false},
+        {"Ctrl+X with nothing selected", "123", 10, NULL, 'X', USER_CTRL, "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,6 +396,13 @@ TEST_F(EditContract, TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole)
     user->Click(plain);
     Key('V', USER_CTRL);
     EXPECT_EQ(Text(plain), "\x82\xa0");
+    // A lone lead byte is read as the field keeps it, 0x8145 of two bytes,
+    // before the limit counts it: into the last free byte it does not fit.
+    SetWindowTextA(plain, "12");
+    user->SetClipboard("\x82");
+    user->Click(plain);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(plain), "12");
 }
 
 TEST_F(EditContract, ATypedDoubleByteCharacterIsOneCharacterToTheLimit)
@@ -485,32 +586,6 @@ TEST_F(EditContract, TheSelectionIsReadAndSetInBytes)
     }
 }
 
-TEST_F(EditContract, EmGetSelAnswersMinusOneForAPlaceBeyondSixteenBits)
-{
-    // Documented: -1 when a place exceeds 65535.  The places still come
-    // through the pointers; the packed answer cannot hold them.
-    WINE_DIFFERS("Wine's EM_GETSEL packs the places cut to 16 bits instead of answering -1");
-    std::string text(70000, '1');
-    ASSERT_TRUE(SetWindowTextA(plain, text.c_str()));
-    struct Case {
-        DWORD start, end;
-        DWORD answer; // the answer's low 32 bits
-    };
-    const Case cases[] = {
-        {2, 65535, 2 | 65535u << 16},
-        {2, 65536, (DWORD)-1},
-        {65536, 70000, (DWORD)-1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.end);
-        SendMessageA(plain, EM_SETSEL, c.start, c.end);
-        DWORD start = 0, end = 0;
-        LRESULT answer = SendMessageA(plain, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
-        EXPECT_EQ((DWORD)answer, c.answer);
-        EXPECT_EQ(Sel(start, end), Sel(c.start, c.end));
-    }
-}
-
 TEST_F(EditContract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
 {
     NEEDS_CODE_PAGE_932();
@@ -526,9 +601,31 @@ TEST_F(EditContract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
     EXPECT_EQ(user->Caret(), 3);
 }
 
+// The program's filter after a full-width paste: it reads the caret
+// (EM_GETSEL), writes the text without the first byte that is no digit
+// and puts the caret back one byte to the left (EM_SETSEL).  In bytes the
+// caret stays behind what was pasted, and the next key goes there.
+TEST_F(EditContract, AfterAFullWidthPasteAndOneRemovedByteTheCaretStaysAtTheEnd)
+{
+    NEEDS_CODE_PAGE_932();
+    WINE_DIFFERS("Wine counts an ANSI edit control's selection in characters, not bytes");
+    user->SetClipboard("\x82\x50\x82\x51"); // full-width 1 and 2
+    user->Click(plain);
+    Key('V', USER_CTRL);
+    DWORD start = 0, end = 0;
+    SendMessageA(plain, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(Sel(start, end), Sel(4, 4));
+    SetWindowTextA(plain, "\x50\x82\x51"); // the lead byte 0x82 removed: "P" and a 2
+    SendMessageA(plain, EM_SETSEL, start - 1, end - 1);
+    EXPECT_EQ(user->Caret(), 3);
+    user->Type("9");
+    user->Pump();
+    EXPECT_EQ(Text(plain), "\x50\x82\x51" "9");
+}
+
 TEST_F(EditContract, ReadingIsBoundedByTheBuffer)
 {
-    std::string longText(300, '7');
+    std::string longText(255, '7'); // as long as the program writes
     SetWindowTextA(edit[0], longText.c_str());
     char buffer[256];
     memset(buffer, 'x', sizeof buffer);
@@ -626,35 +723,6 @@ TEST_F(EditContract, AFieldKeepsItsTextInUtf16)
 }
 
 
-TEST_F(EditContract, LimitZeroIsTheLargestLimit)
-{
-    // As long a paste as the field shows: no small limit hides in 0.
-    const char *paste = "12345678901234567890";
-    SendMessageA(plain, EM_LIMITTEXT, 3, 0);
-    SendMessageA(plain, EM_LIMITTEXT, 0, 0);
-    user->SetClipboard(paste);
-    user->Click(plain);
-    Key('V', USER_CTRL);
-    EXPECT_EQ(Text(plain), paste);
-}
-
-TEST_F(EditContract, TheLimitIs32767BytesUntilItIsSet)
-{
-    DEPARTS_FROM_WIN32("text wider than the control is taken; Win32's edit control "
-                       "without ES_AUTOHSCROLL refuses it long before its limit");
-    // One byte short of it a key is taken, at it the next is refused.
-    std::string full(32766, '1');
-    SetWindowTextA(plain, full.c_str());
-    user->Click(plain);
-    user->Type("2");
-    user->Pump();
-    user->Type("3");
-    user->Pump();
-    char buffer[32800];
-    EXPECT_EQ(GetWindowTextA(plain, buffer, sizeof buffer), 32767);
-    EXPECT_EQ(std::string(buffer), full + "2");
-}
-
 TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
 {
     using Press = std::pair<UINT, int>;
@@ -706,6 +774,13 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
          "", "12345", NULL},
         {"Ctrl+Shift+A selects nothing", {selectLeft, {'A', USER_CTRL | USER_SHIFT}}, "9",
          "12349", NULL},
+        {"a keypad digit with Ctrl types nothing", {{VK_NUMPAD0 + 1, USER_CTRL}}, "", "12345",
+         NULL},
+        {"Ctrl+Space types a space", {{VK_SPACE_, USER_CTRL}}, "", "12345 ", NULL},
+        {"Ctrl+Y redoes nothing",
+         {selectLeft, {'X', USER_CTRL}, {'Z', USER_CTRL}, {'Y', USER_CTRL}}, "", "12345", "5"},
+        {"Ctrl+Alt+X cuts nothing", {selectLeft, {'X', USER_CTRL | USER_ALT}}, "9", "12349",
+         NULL},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -726,12 +801,20 @@ TEST_F(EditContract, CtrlZUndoesTheTypingSinceTheLastEditOrWrite)
     ExpectUndone('Z', USER_CTRL);
 }
 
+TEST_F(EditContract, OneUndoStepEndsWhereWin32sRecordEnds)
+{
+    ExpectRunsEndAsWin32s('Z', USER_CTRL);
+}
+
 // Win32's edit control takes Alt+Backspace as its undo key, Ctrl+Z's twin.
 TEST_F(EditContract, AltBackspaceUndoesAsCtrlZDoes)
 {
     WINE_DIFFERS("Wine's edit control does nothing on Alt+Backspace; Windows' undoes, "
                  "as on Ctrl+Z");
     ExpectUndone(VK_BACK, USER_ALT);
+    // Every run of Ctrl+Z's: after Backspace, Delete, typing, a paste, a
+    // cut, nothing, the same text comes back, selected the same way.
+    ExpectRunsEndAsWin32s(VK_BACK, USER_ALT);
 }
 
 // What Wine shows of it: Alt+Backspace deletes no character.  The field
@@ -840,7 +923,8 @@ TEST_F(EditContract, TheCaretKeysStepOverWordsAndUpAndDownAreLeftAndRight)
 
 TEST_F(EditContract, UndoIsOneLevelAndASecondUndoUndoesIt)
 {
-    QT_DEPARTS("Ctrl+Z undoes many steps and Ctrl+Shift+Z redoes, as Linux users expect");
+    QT_DEPARTS("a second undo goes a step further back instead of undoing the first, "
+               "and Ctrl+Shift+Z redoes, as Linux users expect");
     TypeInto(plain, "12"); // consecutive typed characters undo together
     Key(VK_BACK);
     Key('Z', USER_CTRL);

@@ -494,11 +494,12 @@ TEST_F(Layer, PastesAreCutAtALineBreakOrZeroAndToTheLimitInBytes)
         std::string expected;
     };
     const Case cases[] = {
-        {"a long paste", 0, QString(10000, u'1'), std::string(299, '1')},
-        {"a zero ends it", 0, QString::fromUtf16(u"12\u0000" u"34", 5), "12"},
+        {"a long paste, cut to the largest limit", 255, QString(10000, u'1'),
+         std::string(255, '1')},
+        {"a zero ends it", 10, QString::fromUtf16(u"12\u0000" u"34", 5), "12"},
         {"two bytes a Japanese character", 5, QString::fromUtf16(u"あいう"),
          "\x82\xa0\x82\xa2"},
-        {"a character the code page lacks reads as ?", 0, QString::fromUtf16(u"é€1"),
+        {"a character the code page lacks reads as ?", 10, QString::fromUtf16(u"é€1"),
          "??1"},
         {"half-width kana take one byte", 3, QString::fromUtf16(u"ｱｲｳｴ"), "\xb1\xb2\xb3"},
     };
@@ -509,9 +510,6 @@ TEST_F(Layer, PastesAreCutAtALineBreakOrZeroAndToTheLimitInBytes)
         EXPECT_EQ(Text(plain), c.expected); // Text reads at most 299 bytes
         EXPECT_TRUE(SendMessageA(plain, EM_GETMODIFY, 0, 0));
     }
-    SendMessageA(plain, EM_LIMITTEXT, 0, 0);
-    Paste(plain, QString(10000, u'7'));
-    EXPECT_EQ(Edit(plain)->text().size(), 10000);
 }
 
 TEST_F(Layer, AnInputMethodTakesTheSameRoadAsTyping)

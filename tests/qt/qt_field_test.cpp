@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QLineEdit>
+#include <QMenu>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -189,16 +190,56 @@ TEST_F(Field, CtrlBackspaceAndCtrlDeleteRemoveAWordAndUndoAndRedoKeepTheFolding)
     user->Pump();
     EXPECT_EQ(Text(), "");
     SendMessageA(edit, EM_SETMODIFY, 0, 0);
-    user->Key('Z', USER_CTRL); // two levels back: both words
+    // The second deletion ended where the first began: one step, as
+    // Win32's record joins them; the next undo goes further back, over
+    // the typing, and each redo comes forward a step again.
     user->Key('Z', USER_CTRL);
     user->Pump();
     EXPECT_EQ(Text(), "AB CD");
     EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
-    SendMessageA(edit, EM_SETMODIFY, 0, 0);
-    user->Key('Z', USER_CTRL | USER_SHIFT); // redo: the first word goes again
+    user->Key('Z', USER_CTRL);
     user->Pump();
-    EXPECT_EQ(Text(), "AB ");
+    EXPECT_EQ(Text(), "");
+    SendMessageA(edit, EM_SETMODIFY, 0, 0);
+    user->Key('Z', USER_CTRL | USER_SHIFT); // redo: the typing comes back
+    user->Pump();
+    EXPECT_EQ(Text(), "AB CD");
     EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+    user->Key('Z', USER_CTRL | USER_SHIFT); // and both words go again
+    user->Pump();
+    EXPECT_EQ(Text(), "");
+}
+
+// The context menu's Undo and Redo are the undo keys' own: its Undo
+// brings back what Ctrl+Z brings back, selected the same way, never a
+// step of QLineEdit's own history.
+TEST_F(Field, TheMenusUndoAndRedoAreTheKeys)
+{
+    auto trigger = [&](const char *text) {
+        OpenContextMenu(TqWidget(edit));
+        QMenu *menu = OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction *found = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr(text)))
+                found = a;
+        ASSERT_NE(found, nullptr) << text;
+        EXPECT_TRUE(found->isEnabled()) << text;
+        found->trigger();
+        menu->close();
+        user->Pump();
+    };
+    user->Click(edit);
+    user->Type("1234");
+    user->Key(VK_BACK);
+    user->Key(VK_BACK);
+    user->Pump();
+    ASSERT_EQ(Text(), "12");
+    trigger("&Undo");
+    EXPECT_EQ(Text(), "1234");
+    EXPECT_EQ(TqWidget(edit)->property("selectedText").toString(), QStringLiteral("34"));
+    trigger("&Redo");
+    EXPECT_EQ(Text(), "12");
 }
 
 TEST_F(Field, ARedoPutsBackOnlyWhatTheLimitAndTheFoldingLetIn)

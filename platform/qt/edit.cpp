@@ -1,0 +1,701 @@
+/* edit.cpp - the Qt layer's edit control (edit.h).
+ *
+ * The field is a QLineEdit whose edits all go through TqEdit::Edited: a
+ * change made here (Replace: typing, pasting, cutting, deleting, undo and
+ * redo) or one QLineEdit made itself (an input method's commit, the word
+ * keys) tells Win32's undo record of it (platform/common/undo.h), ends
+ * what could be redone and sets the modified flag.  Undo (Ctrl+Z,
+ * Alt+Backspace, WM_CHAR 0x1A, the menu's Undo) does first what Win32's
+ * does; then, where Win32 would undo the undo, it goes on to the record
+ * before, and Redo (Ctrl+Shift+Z, the menu's Redo) comes back again, as
+ * Linux users expect.  Places are counted in code page 932 bytes in the
+ * record and in UTF-16 units in QLineEdit (places.h turns one into the
+ * other).
+ *
+ * Departures from Win32, one a line: what this layer does; "Win32:" what
+ * it does instead; the case whose skip marks it, or "no case" and why.
+ *  - The first undo (Ctrl+Z, Alt+Backspace, the menu's Undo) is Win32's;
+ *    a second goes on to the step before instead of undoing the undo, and
+ *    Ctrl+Shift+Z (the menu's Redo) comes forward again, as Linux users
+ *    expect.  Win32: one step, a second undo undoes the first, and no redo
+ *    (Ctrl+Y does nothing, here too).
+ *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
+ *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
+ *    word after it, with the selection if there is one.  Win32:
+ *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
+ *    deletes the selection.
+ *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
+ *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
+ *    nothing, and what is typed next is appended.
+ *    EditContract.CtrlASelectsEverything
+ *  - The context menu is Qt's, with Redo and Select All, its edits on the
+ *    layer's road.  Win32: its own menu of Undo, Cut, Copy, Paste, Delete
+ *    and Select All.  no case: the suite's user has no right click.
+ *  - A middle click pastes the X11 selection.  Win32: nothing.  no case:
+ *    the suite's user has no middle button.
+ *  - A composition that begins over a selection takes the selection away.
+ *    Win32: the selection goes when the composition's text comes.  no
+ *    case: the suite's user has no input method.
+ *  - The limit beeps when it cuts or refuses a paste or an input method's
+ *    text too.  Win32: the edit control is known to beep only for a key it
+ *    refuses.  EditContract.TheLimitBeepsWhenItCutsAPaste
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
+#include "edit.h"
+
+#include "codepage.h"
+#include "look.h"
+#include "places.h"
+#include "trace.h"
+#include "../common/undo.h"
+#include "../common/unsupported.h"
+#include "../common/user.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+
+#include <string.h>
+
+#include <functional>
+#include <vector>
+
+static const TqEditLayer *layer;
+
+void TqStartEdit(const TqEditLayer *l) { layer = l; }
+
+namespace {
+
+class TqEdit : public QLineEdit {
+public:
+    TqEdit(HWND hwnd, QWidget *parent) : QLineEdit(parent), hwnd(hwnd) {}
+
+    bool modified = false;
+    size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
+    bool upper = false;                   /* ES_UPPERCASE */
+    int field = 0;                        /* its place among the parent's edits */
+    unsigned char leadByte = 0;           /* a WM_CHAR's lead byte, waiting */
+
+    /* A write by the program: no edit, nothing left to undo or redo. */
+    void Write(const QString &text)
+    {
+        setText(upper ? TqFold(text) : text);
+        setCursorPosition(0); /* the caret at the start, nothing selected */
+        modified = false;
+        undo.Forget();
+        earlier.clear();
+        later.clear();
+    }
+
+    /* What of text the user can put into the field in place of the
+     * selection: the part before a line break (or a zero), folded, cut to
+     * the room the limit leaves; *cut says whether the limit cut it. */
+    QString Filter(QString text, size_t freed, bool *cut)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            QChar c = text.at(i);
+            if (c == u'\r' || c == u'\n' || c == u'\0') {
+                text.truncate(i);
+                break;
+            }
+        }
+        if (upper)
+            text = TqFold(text);
+        size_t size = TqAnsiSize(this->text());
+        size_t kept = size > freed ? size - freed : 0;
+        size_t room = limit > kept ? limit - kept : 0;
+        QString fitted = TqFitToRoom(text, room);
+        *cut = fitted.size() < text.size();
+        if (*cut)
+            MessageBeep(MB_OK); /* the limit refuses or cuts it */
+        return fitted;
+    }
+
+    /* Typing and pasting: what the filter lets in replaces the selection.
+     * A key or paste the limit refuses whole sets the flag too, as Win32's
+     * edit control does. */
+    void ReplaceSelection(const QString &text)
+    {
+        TvCheckFieldText("typing or pasting", 0);
+        bool cut = false;
+        QString fitted = Filter(text, TqAnsiSize(selectedText()), &cut);
+        if (fitted.isEmpty() && !hasSelectedText()) {
+            if (cut) {
+                modified = true;
+                layer->stirred();
+            }
+            return;
+        }
+        Replace(SelStart(), SelEnd(), fitted);
+    }
+
+    /* A clipboard with text, even an empty one, replaces the selection. */
+    void Paste(QClipboard::Mode mode)
+    {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+        if (data != nullptr && data->hasText())
+            ReplaceSelection(data->text());
+    }
+
+    void Cut()
+    {
+        if (!hasSelectedText())
+            return;
+        copy();
+        Replace(SelStart(), SelEnd(), QString());
+    }
+
+    /* Backspace deletes the selection or the character before the caret,
+     * Delete the selection or the one after it. */
+    void DeleteCharacter(bool before)
+    {
+        qsizetype from = SelStart(), to = SelEnd();
+        const QString t = text();
+        if (from == to && before) {
+            if (from == 0)
+                return;
+            --from;
+            if (from > 0 && t.at(from).isLowSurrogate() && t.at(from - 1).isHighSurrogate())
+                --from;
+        } else if (from == to) {
+            if (to >= t.size())
+                return;
+            ++to;
+            if (to < t.size() && t.at(to).isLowSurrogate() && t.at(to - 1).isHighSurrogate())
+                ++to;
+        }
+        Replace(from, to, QString());
+    }
+
+    /* The first undo brings back what Win32's brings back, selected as it
+     * selects it; further ones go back through the records it ended.
+     * With nothing to undo the caret goes where the last step began. */
+    void Undo()
+    {
+        if (undo.Empty() && !earlier.empty()) {
+            undo = earlier.back();
+            earlier.pop_back();
+        }
+        if (undo.Empty()) {
+            setCursorPosition((int)TqQtPlace(text(), undo.place));
+            return;
+        }
+        later.push_back(Step(undo.Take()));
+        TvUndo back = undo;
+        if (earlier.empty()) {
+            undo.Forget();
+        } else {
+            undo = earlier.back();
+            earlier.pop_back();
+        }
+        SelectBytes(back.place, back.place + back.inserted);
+    }
+
+    void Redo()
+    {
+        if (later.empty())
+            return;
+        TvUndo step = later.back();
+        later.pop_back();
+        if (!undo.Empty())
+            earlier.push_back(undo);
+        undo = Step(step);
+        SelectBytes(undo.place, undo.place + undo.inserted);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        Qt::KeyboardModifiers chord = mods & (Qt::ControlModifier | Qt::AltModifier |
+                                              Qt::MetaModifier);
+        int key = event->key();
+        event->accept();
+        /* Alt+Backspace is Win32's undo key, whatever Qt's key scheme
+         * makes of it (on X11 a Backspace); with Ctrl or Meta as well it
+         * is none. */
+        if (key == Qt::Key_Backspace && chord == Qt::AltModifier) {
+            Undo();
+            return;
+        }
+        if (chord == (Qt::ControlModifier) && (key == Qt::Key_C || key == Qt::Key_X ||
+                                               key == Qt::Key_V || key == Qt::Key_Z)) {
+            /* Win32 takes these with Shift held too, but Ctrl+Shift+Z. */
+            if (key == Qt::Key_C)
+                copy();
+            else if (key == Qt::Key_X)
+                Cut();
+            else if (key == Qt::Key_V)
+                Paste(QClipboard::Clipboard);
+            else if (mods & Qt::ShiftModifier)
+                Redo();
+            else
+                Undo();
+            return;
+        }
+        if (chord == Qt::ControlModifier && key == Qt::Key_Y)
+            return; /* Win32 has no redo */
+        if (event->matches(QKeySequence::Paste)) {
+            Paste(QClipboard::Clipboard);
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            copy();
+            return;
+        }
+        if (key == Qt::Key_Delete && mods == Qt::ShiftModifier) {
+            /* Shift+Delete cuts; with nothing to cut it is Backspace. */
+            if (hasSelectedText())
+                Cut();
+            else
+                DeleteCharacter(true);
+            return;
+        }
+        if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && !chord) {
+            DeleteCharacter(key == Qt::Key_Backspace);
+            return;
+        }
+        if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && chord != Qt::ControlModifier)
+            return; /* nothing in Win32's edit control */
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return; /* no dialog navigation, nothing inserted */
+        if (MoveKey(event))
+            return;
+        /* Win32 types a space for Ctrl+Space too. */
+        if (key == Qt::Key_Space && chord == Qt::ControlModifier) {
+            ReplaceSelection(QStringLiteral(" "));
+            return;
+        }
+        QString text = event->text();
+        if (TqInsertable(text) && !chord) {
+            ReplaceSelection(text);
+            return;
+        }
+        /* The rest is QLineEdit's: the caret keys, Ctrl+A, the word keys
+         * (Ctrl+Backspace, Ctrl+Delete).  A chord must not insert its
+         * letter past the layer's rules, and what it changes is an edit
+         * as any other. */
+        QKeyEvent bare(event->type(), key, event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(),
+                       TqInsertable(text) ? QString() : text, event->isAutoRepeat(),
+                       (quint16)event->count());
+        if (bare.matches(QKeySequence::Undo) || bare.matches(QKeySequence::Redo) ||
+            bare.matches(QKeySequence::Cut))
+            return; /* Qt's own history and cuts are never reached */
+        QString before = this->text();
+        QLineEdit::keyPressEvent(&bare);
+        event->setAccepted(bare.isAccepted());
+        Changed(before);
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (event->commitString().isEmpty()) {
+            /* A composition that begins over a selection takes it away. */
+            QString before = text();
+            QLineEdit::inputMethodEvent(event);
+            Changed(before);
+            return;
+        }
+        size_t size = TqAnsiSize(text()), kept = TqAnsiSize(KeptByCommit(*event));
+        size_t freed = size > kept ? size - kept : 0;
+        bool cut = false;
+        QInputMethodEvent fitted(event->preeditString(), event->attributes());
+        fitted.setCommitString(Filter(event->commitString(), freed, &cut),
+                               event->replacementStart(), event->replacementLength());
+        QString before = text();
+        QLineEdit::inputMethodEvent(&fitted);
+        Changed(before);
+    }
+
+    /* Qt's own menu, each of its edits on the layer's road. */
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        for (QAction *action : menu->actions()) {
+            const QString name = MenuName(action);
+            std::function<void()> road;
+            if (name == QLatin1String("edit-undo")) {
+                road = [this] { Undo(); };
+                action->setEnabled(!undo.Empty() || !earlier.empty());
+            } else if (name == QLatin1String("edit-redo")) {
+                road = [this] { Redo(); };
+                action->setEnabled(!later.empty());
+            } else if (name == QLatin1String("edit-cut")) {
+                road = [this] { Cut(); };
+            } else if (name == QLatin1String("edit-paste")) {
+                road = [this] { Paste(QClipboard::Clipboard); };
+            } else if (name == QLatin1String("edit-delete")) {
+                road = [this] { Replace(SelStart(), SelEnd(), QString()); };
+            } else {
+                continue;
+            }
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, this, road);
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::MiddleButton) {
+            QLineEdit::mouseReleaseEvent(event);
+            return;
+        }
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            Paste(QClipboard::Selection);
+        }
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    qsizetype SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+    qsizetype SelEnd() const { return hasSelectedText() ? selectionEnd() : cursorPosition(); }
+
+    /* Every edit ends here: the undo record hears of it, the records it
+     * ends are kept, nothing can be redone, the flag is set. */
+    void Edited(size_t start, const std::string &removed, size_t inserted, bool undoing)
+    {
+        TvUndo ended = undo.Edit(start, removed, inserted);
+        if (!undoing) {
+            if (!ended.Empty())
+                earlier.push_back(ended);
+            later.clear();
+        }
+        modified = true;
+        layer->stirred();
+    }
+
+    /* Replaces [from, to) with text as the user's edit; what was
+     * replaced is then behind the caret. */
+    void Replace(qsizetype from, qsizetype to, const QString &text, bool undoing = false)
+    {
+        if (from == to && text.isEmpty())
+            return;
+        const QString t = this->text();
+        size_t start = TqBytePlace(t, from);
+        std::string removed = QtToAnsi(t.mid(from, to - from));
+        if (from == to) {
+            deselect();
+            setCursorPosition((int)from);
+        } else {
+            setSelection((int)from, (int)(to - from));
+        }
+        insert(text);
+        Edited(start, removed, TqAnsiSize(text), undoing);
+    }
+
+    /* The edit QLineEdit made of before, found by what the two texts
+     * begin and end with alike. */
+    void Changed(const QString &before)
+    {
+        const QString after = text();
+        if (after == before)
+            return;
+        qsizetype same = 0, shorter = qMin(before.size(), after.size());
+        while (same < shorter && before.at(same) == after.at(same))
+            ++same;
+        qsizetype tail = 0;
+        while (tail < shorter - same &&
+               before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+            ++tail;
+        Edited(TqBytePlace(before, same), QtToAnsi(before.mid(same, before.size() - same - tail)),
+               TqAnsiSize(after.mid(same, after.size() - same - tail)), false);
+    }
+
+    /* Makes a taken record's replacement: [place, place + inserted) gives
+     * way to deleted again.  Returns the record that undoes it. */
+    TvUndo Step(const TvUndo &step)
+    {
+        const QString t = text();
+        undo.Forget();
+        undo.place = step.place;
+        Replace(TqQtPlace(t, step.place), TqQtPlace(t, step.place + step.inserted),
+                AnsiToQt(step.deleted.data(), step.deleted.size()), true);
+        return undo;
+    }
+
+    /* Selects the bytes [from, to), the caret at to. */
+    void SelectBytes(size_t from, size_t to)
+    {
+        const QString t = text();
+        qsizetype a = TqQtPlace(t, from), b = TqQtPlace(t, to);
+        if (a == b) {
+            deselect();
+            setCursorPosition((int)a);
+        } else {
+            setSelection((int)a, (int)(b - a));
+        }
+    }
+
+    /* The text a commit leaves before its string goes in, as QLineEdit
+     * applies it: the selection goes first, the caret at its start; the
+     * replacement range runs from the caret, its start held at 0, and goes
+     * only when it ends inside the text (one that runs past the end
+     * removes nothing).  A range before the caret may so take characters
+     * after it, or none. */
+    QString KeptByCommit(const QInputMethodEvent &event) const
+    {
+        QString t = text();
+        qsizetype caret = cursorPosition();
+        if (hasSelectedText()) {
+            caret = selectionStart();
+            t.remove(caret, selectionLength());
+        }
+        if (event.replacementLength() > 0) {
+            qsizetype start = qMax<qsizetype>(0, caret + event.replacementStart());
+            if (start + event.replacementLength() <= t.size())
+                t.remove(start, event.replacementLength());
+        }
+        return t;
+    }
+
+    /* An action of QLineEdit's menu by its object name, or by its text
+     * where it has none. */
+    static QString MenuName(const QAction *action)
+    {
+        if (!action->objectName().isEmpty())
+            return action->objectName();
+        static const struct { const char *text, *name; } names[] = {
+            {"&Undo", "edit-undo"}, {"&Redo", "edit-redo"}, {"Cu&t", "edit-cut"},
+            {"&Paste", "edit-paste"}, {"Delete", "edit-delete"},
+        };
+        const QString text = action->text().section(u'\t', 0, 0);
+        for (const auto &n : names)
+            if (text == QLineEdit::tr(n.text))
+                return QLatin1String(n.name);
+        return QString();
+    }
+
+    static bool Blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+
+    /* The caret keys where Qt's rules are not Win32's: on a single line
+     * Up and Down are Left and Right; with Ctrl, Left and Right (and Up
+     * and Down) step over words that only blanks end (space, tab, the
+     * full-width space), not punctuation, and Home and End go to the
+     * ends.  Shift selects, as ever. */
+    bool MoveKey(QKeyEvent *event)
+    {
+        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))
+            return false;
+        bool mark = (mods & Qt::ShiftModifier) != 0, ctrl = (mods & Qt::ControlModifier) != 0;
+        int key = event->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            if (key == Qt::Key_Home)
+                home(mark);
+            else
+                end(mark);
+            return true;
+        }
+        bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+        if (!back && key != Qt::Key_Right && key != Qt::Key_Down)
+            return false;
+        if (!ctrl && (key == Qt::Key_Left || key == Qt::Key_Right))
+            return false; /* Qt's own steps are Win32's */
+        const QString t = text();
+        qsizetype from = cursorPosition(), to = from;
+        if (!ctrl) {
+            to = back ? (from > 0 ? from - 1 : 0) : (from < t.size() ? from + 1 : from);
+        } else if (back) {
+            while (to > 0 && Blank(t.at(to - 1)))
+                --to;
+            while (to > 0 && !Blank(t.at(to - 1)))
+                --to;
+        } else {
+            while (to < t.size() && !Blank(t.at(to)))
+                ++to;
+            while (to < t.size() && Blank(t.at(to)))
+                ++to;
+        }
+        if (back)
+            cursorBackward(mark, (int)(from - to));
+        else
+            cursorForward(mark, (int)(to - from));
+        return true;
+    }
+
+    HWND hwnd;
+    TvUndo undo;                        /* Win32's record */
+    std::vector<TvUndo> earlier, later; /* the records it ended; what Redo brings */
+};
+
+TqEdit *EditOf(HWND hwnd) { return static_cast<TqEdit *>(layer->widget(hwnd)); }
+
+/* EM_GETSEL: the selection in bytes, start before end whichever end the
+ * caret is at. */
+LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
+{
+    const QString text = edit->text();
+    qsizetype from = edit->cursorPosition(), to = from;
+    if (edit->hasSelectedText()) {
+        from = edit->selectionStart();
+        to = edit->selectionEnd();
+    }
+    return TvSelectionReply(TqBytePlace(text, from), TqBytePlace(text, to), start, end);
+}
+
+/* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
+ * the caret and drops the selection; a place past the text (an end of -1
+ * among them) is the end of the text. */
+void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
+{
+    if (start == (DWORD)-1) {
+        edit->deselect();
+        return;
+    }
+    const QString text = edit->text();
+    qsizetype anchor = TqQtPlace(text, start), caret = TqQtPlace(text, end);
+    if (anchor == caret) {
+        edit->deselect();
+        edit->setCursorPosition((int)caret);
+    } else {
+        edit->setSelection((int)anchor, (int)(caret - anchor));
+    }
+}
+
+/* A key the control gets as a Qt key event: the road of the user's own
+ * keys, through the limit and the folding. */
+void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(EditOf(hwnd), &press);
+}
+
+/* WM_CHAR: a character typed at the caret; a lead byte waits for the
+ * byte after it, the two are one character.  The control characters
+ * Win32's edit control answers are its keys: Backspace and Ctrl+A, C, V,
+ * X, Z; the others type nothing. */
+void EditChar(HWND hwnd, unsigned char c)
+{
+    TqEdit *edit = EditOf(hwnd);
+    if (edit->leadByte != 0) {
+        char bytes[2] = {(char)edit->leadByte, (char)c};
+        edit->leadByte = 0;
+        SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(bytes, 2));
+        return;
+    }
+    static const struct { unsigned char c; int key; } controls[] = {
+        {0x01, Qt::Key_A}, {0x03, Qt::Key_C}, {0x16, Qt::Key_V},
+        {0x18, Qt::Key_X}, {0x1A, Qt::Key_Z},
+    };
+    if (c == 0x08) {
+        SendKey(hwnd, Qt::Key_Backspace, Qt::NoModifier, QString());
+        return;
+    }
+    for (const auto &k : controls)
+        if (k.c == c)
+            SendKey(hwnd, k.key, Qt::ControlModifier, QString());
+    if (c < 0x20 || c == 0x7F)
+        return;
+    if (TvCp932LeadByte(c)) {
+        edit->leadByte = c;
+        return;
+    }
+    char byte = (char)c;
+    SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(&byte, 1));
+}
+
+/* WM_KEYDOWN: the keys that move the caret or delete, with Shift and
+ * Ctrl as held now; the others come to the control as characters. */
+void EditKey(HWND hwnd, UINT vk)
+{
+    static const struct { UINT vk; int key; } keys[] = {
+        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
+        {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End},
+    };
+    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers() &
+                                 (Qt::ShiftModifier | Qt::ControlModifier);
+    for (const auto &k : keys)
+        if (k.vk == vk)
+            SendKey(hwnd, k.key, held, QString());
+}
+
+} // namespace
+
+LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case EM_GETMODIFY:
+        return EditOf(hwnd)->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        EditOf(hwnd)->modified = wParam != 0;
+        layer->stirred();
+        return 0;
+    case EM_LIMITTEXT:
+        TvCheckEditLimit(wParam);
+        EditOf(hwnd)->limit = (size_t)wParam;
+        return 0;
+    case EM_GETSEL:
+        return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
+    case EM_SETSEL:
+        SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
+        return 0;
+    case WM_CHAR: /* dispatched by a loop: typed, as Qt's keys are */
+        EditChar(hwnd, (unsigned char)wParam);
+        return 0;
+    case WM_KEYDOWN:
+        EditKey(hwnd, (UINT)wParam);
+        return 0;
+    case WM_KEYUP:
+        return 0;
+    case WM_CLOSE:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_DESTROY:
+        return 0;
+    }
+    TvRefuseEditMessage(message);
+}
+
+QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
+                    const char *title, int field)
+{
+    TqEdit *edit = new TqEdit(hwnd, parent);
+    edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
+    /* The limit is the layer's own; Qt's maxLength, 32767 characters,
+     * never cuts what the layer lets in. */
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setAcceptDrops(false);
+    edit->setFrame((hwnd->style & WS_DLGFRAME) != 0);
+    /* The field paints all of itself, its base colour first, as a Win32
+     * edit control does: Qt then repaints it alone, never the window
+     * under it, so typing and clicking send the window no WM_PAINT. */
+    edit->setAutoFillBackground(true);
+    edit->setGeometry(x, y, width, height);
+    edit->upper = (hwnd->style & ES_UPPERCASE) != 0;
+    edit->field = field;
+    edit->Write(title != NULL ? AnsiToQt(title, strlen(title)) : QString());
+    edit->setVisible((hwnd->style & WS_VISIBLE) != 0);
+    return edit;
+}
+
+std::string TqEditText(HWND hwnd) { return QtToAnsi(EditOf(hwnd)->text()); }
+
+void TqWriteEdit(HWND hwnd, const char *text)
+{
+    TqEdit *edit = EditOf(hwnd);
+    TvCheckFieldText("SetWindowTextA", text != NULL ? strlen(text) : 0);
+    edit->Write(text != NULL ? AnsiToQt(text, strlen(text)) : QString());
+    TqTraceWrite(edit->field, text != NULL ? text : "");
+    layer->stirred();
+}
+
+bool TqEditModified(HWND hwnd)
+{
+    TqEdit *edit = EditOf(hwnd);
+    return edit != nullptr && edit->modified;
+}

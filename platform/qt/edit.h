@@ -1,0 +1,48 @@
+/* edit - the Qt layer's edit control: a QLineEdit that keeps Win32's
+ * rules (platform/contract.md, "Edit control").
+ *
+ * Every edit of the user's (a key, a paste, a cut, an input method's
+ * commit, an undo key, the context menu) changes the text in one place,
+ * which tells the undo record of it and sets the modified flag; the
+ * record is Win32's (platform/common/undo.h), and the records it ends are
+ * kept for the further undo levels Linux users expect.  QLineEdit's own
+ * undo history is never reached.  win32_qt.cpp makes the field, hands it
+ * the program's messages and writes, and asks for its text and flag. */
+#ifndef TARNVELL_QT_EDIT_H
+#define TARNVELL_QT_EDIT_H
+
+#include "../win32.h"
+
+#include <string>
+
+class QWidget;
+
+struct TqEditLayer {
+    /* The widget of a live window, or NULL. */
+    QWidget *(*widget)(HWND hwnd);
+    /* Something the idle rule counts happened: an edit, a write, a flag
+     * set by the program. */
+    void (*stirred)(void);
+};
+
+void TqStartEdit(const TqEditLayer *layer);
+
+/* The field of hwnd in parent, at its place, with its styles (WS_VISIBLE,
+ * WS_DLGFRAME, ES_UPPERCASE) and text; field is its place among its
+ * parent's edit controls. */
+QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
+                    const char *title, int field);
+
+/* The messages a loop or SendMessageA gives a field. */
+LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+/* GetWindowTextA's and SetWindowTextA's part: the text in code page 932
+ * bytes; a write is no edit, leaves nothing to undo, clears the flag and
+ * puts the caret at the start. */
+std::string TqEditText(HWND hwnd);
+void TqWriteEdit(HWND hwnd, const char *text);
+
+/* EM_GETMODIFY's flag. */
+bool TqEditModified(HWND hwnd);
+
+#endif
