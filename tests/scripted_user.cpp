@@ -262,11 +262,15 @@ void SelectRange(ScriptedUser &u)
     Hands(u).Select(hwndField[field], start, end);
 }
 
+/* Keypad 5 as a person presses it for the notice: with no click first,
+ * for a click on the main window beside its fields leaves the focus in a
+ * field.  It opens the notice where the main window itself has the focus
+ * (at the start, after a box closed); elsewhere it goes where the focus
+ * is, a 5 into a field. */
 void KeypadFiveOnMain(ScriptedUser &u)
 {
-    bool taken = Hands(u).Enabled(MainWindow());
-    Note(u, std::string("keypad 5 on main") + (taken ? "" : " (click ignored)"));
-    Hands(u).Click(MainWindow());
+    bool onMain = Hands(u).Focus() == MainWindow();
+    Note(u, std::string("keypad 5") + (onMain ? " on main" : " (the focus is not on main)"));
     Hands(u).Key(VK_NUMPAD5, 0);
 }
 
@@ -539,13 +543,36 @@ EndingStep ExpectNotice(size_t depth)
     });
 }
 
+/* Boxes answered and time let pass, one a wait, until no box is open and
+ * no flag is set. */
+EndingStep Settle()
+{
+    return [](ScriptedUser &u) {
+        if (OpenBoxes(u) > 0) {
+            Note(u, "answer a box to settle");
+            Hands(u).AnswerBox();
+            return false;
+        }
+        if (AnyModified(Look(u))) {
+            LetTimePass(u);
+            return false;
+        }
+        return true;
+    };
+}
+
+/* A click on the main window, which the error notice has the focus from,
+ * activates it: the window has the focus itself, as it had when the
+ * notice opened, and keypad 5 opens its notice. */
 EndingStep KeypadFive()
 {
     return Once([](ScriptedUser &u) {
         if (!Hands(u).Enabled(MainWindow()))
             Fail(u, "the main window is disabled while only the error notice is open");
-        Note(u, "keypad 5 on main");
+        Note(u, "click main, keypad 5");
         Hands(u).Click(MainWindow());
+        if (Hands(u).Focus() != MainWindow())
+            Fail(u, "the main window activated by a click does not have the focus itself");
         Hands(u).Key(VK_NUMPAD5, 0);
     });
 }
@@ -626,6 +653,7 @@ std::vector<EndingStep> Play(const EndingAction &a)
     switch (a.kind) {
     case EndingAction::ANSWER_ALL: return {AnswerAll()};
     case EndingAction::ANSWER_ONE: return {AnswerOne()};
+    case EndingAction::SETTLE: return {Settle()};
     case EndingAction::FAIL_AND_TYPE: return {FailAndEdit(a.count, a.typed)};
     case EndingAction::TICK: return {TickOnce()};
     case EndingAction::EXPECT_NOTICES: return {ExpectNotice((size_t)a.count)};

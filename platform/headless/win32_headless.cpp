@@ -359,8 +359,17 @@ static bool Shown(HWND hwnd)
     return true;
 }
 
-/* A click: the window takes the focus, an edit control with its caret
- * at the end of its text. */
+/* The top-level window that has the focus, itself or in a field, while
+ * no box holds it: the active window. */
+static bool Active(HWND top)
+{
+    return !focusInBox && Live(focus) && TvTopLevel(focus) == top;
+}
+
+/* A click: a window not active is activated (it has the focus itself); an
+ * edit control then takes the focus with its caret at the end of its
+ * text.  A click on the active window beside its fields leaves the focus
+ * where it is, in a field too: nothing under it takes the focus. */
 static void ApplyClick(HWND hwnd)
 {
     Acted();
@@ -372,7 +381,11 @@ static void ApplyClick(HWND hwnd)
             Activate(top);
         return;
     }
-    Activate(TvTopLevel(hwnd));
+    HWND top = TvTopLevel(hwnd);
+    if (!Active(top))
+        Activate(top);
+    if (hwnd == top)
+        return;
     focus = hwnd;
     if (hwnd->isEdit) {
         Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();

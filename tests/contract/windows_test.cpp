@@ -453,5 +453,25 @@ TEST_F(WindowsContract, TheStockIconAndTheArrowLoad)
     EXPECT_NE(LoadCursorA(NULL, IDC_ARROW), (HCURSOR)NULL);
 }
 
+TEST_F(WindowsContract, AClickOnTheActiveWindowBesideItsFieldsLeavesTheFocusInTheField)
+{
+    // The window is active already and nothing under the click takes the
+    // focus: what is typed next still goes to the field, none of it to the
+    // window.  A click on another field moves the focus there.
+    TypeInto(edit[0], "1");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    user->Click(host);
+    user->Pump();
+    EXPECT_EQ(user->Focus(), edit[0]);
+    user->Type("2");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "12");
+    EXPECT_TRUE(hostLog.keysDown.empty());
+    TypeInto(edit[1], "3");
+    EXPECT_EQ(user->Focus(), edit[1]);
+    EXPECT_EQ(Text(edit[1]), "3");
+    EXPECT_EQ(Text(edit[0]), "12");
+}
+
 } // namespace
 } // namespace contract
