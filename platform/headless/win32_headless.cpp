@@ -39,6 +39,11 @@
  *    VK_PACKET carries a typed byte as the UTF-16 unit U+0000 + byte.
  *    Win32: the code page's character (1252's 0x80 is U+20AC).  no case:
  *    the suite checks VK_PACKET's lParam in code page 932 only.
+ *  - The close box and Alt+F4 post WM_CLOSE to the window.  Win32: the
+ *    default handling of either makes WM_SYSCOMMAND (SC_CLOSE), which the
+ *    program passes to DefWindowProcA, whose handling sends WM_CLOSE;
+ *    win32.h has no WM_SYSCOMMAND.  no case: the suite sees WM_CLOSE
+ *    and what it does, the same on both.
  *  - An edit control's window is sent no notification of it.  Win32 (seen
  *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
  *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
@@ -592,11 +597,34 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
     return TvDispatch(msg, now);
 }
 
-/* A window that paints nothing on WM_PAINT is painted for the loop. */
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
+/* The close box of a top-level window that takes input: WM_CLOSE comes
+ * through the queue, as the system's handling of the box sends it.  A
+ * click on the box is input, in its turn behind the keys before it
+ * (last); the close of a key already taken, Alt+F4, is posted, and comes
+ * before the input behind it, the key's own release too. */
+static bool PostClose(HWND top, bool last)
 {
-    if (TvDefault(hwnd, message) && message == WM_PAINT)
+    if (!Live(top) || top->parent != NULL || !TakesInput(top))
+        return false;
+    PostedMessage close{TvMessage(top, WM_CLOSE, 0, 0, now)};
+    if (last)
+        queue.push_back(close);
+    else
+        queue.push_front(close);
+    return true;
+}
+
+/* A window that paints nothing on WM_PAINT is painted for the loop.
+ * Alt+F4 (F4 with the context bit), on the window or one of its fields,
+ * is its top-level window's close box. */
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!TvDefault(hwnd, message))
+        return 0;
+    if (message == WM_PAINT)
         Own(hwnd)->needsPaint = false;
+    else if (message == WM_SYSKEYDOWN && wParam == VK_F4 && ((DWORD)lParam & 1u << 29))
+        PostClose(TvTopLevel(hwnd), false);
     return 0;
 }
 
@@ -975,9 +1003,12 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         EditKey(hwnd, (UINT)wParam, keyState);
         return 0;
     case WM_SYSKEYDOWN:
-        /* Alt+Backspace is the control's undo key, Ctrl+Z's twin. */
+        /* Alt+Backspace is the control's undo key, Ctrl+Z's twin; other
+         * system keys take the default handling (Alt+F4). */
         if ((UINT)wParam == VK_BACK && ((DWORD)lParam & 1u << 29))
             EditChar(hwnd, 0x1A);
+        else
+            return DefWindowProcA(hwnd, message, wParam, lParam);
         return 0;
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
@@ -1238,10 +1269,7 @@ void HlType(const char *bytes)
 
 bool HlClose(HWND hwnd)
 {
-    if (!Live(hwnd) || hwnd->parent != NULL || !TakesInput(hwnd))
-        return false;
-    queue.push_back(PostedMessage{TvMessage(hwnd, WM_CLOSE, 0, 0, now)});
-    return true;
+    return PostClose(hwnd, true);
 }
 
 void HlInvalidate(HWND hwnd)

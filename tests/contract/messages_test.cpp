@@ -555,5 +555,28 @@ TEST_F(MessagesContract, AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
     EXPECT_EQ(user->Focus(), host);
 }
 
+TEST_F(MessagesContract, AltF4ClosesTheWindowThroughWmClose)
+{
+    // The default handling of Alt+F4 on the window, or on a field of it
+    // where the key goes, is the close box: WM_CLOSE, whose default
+    // handling destroys the window on the key's press.  The fixture's
+    // host, active before, then has the focus.
+    for (bool inField : {false, true}) {
+        SCOPED_TRACE(inField ? "in a field" : "on the window");
+        HWND w = MakeHost("AltF4");
+        ASSERT_NE(w, (HWND)NULL);
+        HWND field = MakeEdit(w, 110, 10, 270);
+        ShowWindow(w, SW_SHOWNORMAL);
+        ASSERT_EQ(FocusAfterPump(w), w);
+        if (inField)
+            TypeInto(field, "1");
+        Key(VK_F4, USER_ALT);
+        EXPECT_EQ(FocusAfterPump(host), host);
+        EXPECT_FALSE(SetWindowTextA(field, "2")) << "the window is still there";
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+        EXPECT_TRUE(hostLog.keysDown.empty()) << "the host took the key";
+    }
+}
+
 } // namespace
 } // namespace contract

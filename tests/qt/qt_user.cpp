@@ -265,8 +265,9 @@ public:
         QWidget *widget = TqWidget(hwnd);
         if (widget == nullptr)
             return;
-        ActivateForInput(widget);
-        QTest::keyClick(widget->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+        ActivateForInput(widget->window());
+        if (QWindow *window = KeyWindow())
+            QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
     }
 
     void AnswerBox() override
