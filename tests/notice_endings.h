@@ -36,7 +36,9 @@ struct EndingAction {
         CLICK_REFUSED,  /* a click and a key on a field of the disabled
                          * main window change nothing */
         CLOSE_BOX,      /* the close box: taken, or refused while disabled */
-        ALT_F4          /* the same by Alt+F4 (headless: the close box) */
+        ALT_F4          /* the main window activated, then Alt+F4: it
+                         * closes, or while its notice disables it (refused)
+                         * the key closes that notice instead */
     };
     Kind kind;
     int count = 0;
@@ -89,7 +91,7 @@ inline std::vector<NoticeEnding> NoticeEndings()
         {"closing while notices are open inside one another",
          notice({failAndType(1, "3"), tick, notices(2), close})},
         {"closing after the keypad notice inside the error notice",
-         noticeOverMain({keypad, closeRefused, altF4Refused, answerOne, notices(1), close})},
+         noticeOverMain({keypad, closeRefused, altF4Refused, notices(1), close})},
     };
 }
 

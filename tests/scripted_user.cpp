@@ -627,8 +627,31 @@ std::vector<EndingStep> ClickRefused()
             })};
 }
 
-/* The close box or Alt+F4: refused while the main window's own notice
- * disables it. */
+/* Alt+F4 while the main window's notice disables it: the key goes to that
+ * notice, which it closes, and the window stays. */
+std::vector<EndingStep> AltF4ClosesTheNotice()
+{
+    auto open = std::make_shared<size_t>(0);
+    return {Once([open](ScriptedUser &u) {
+                Note(u, "Alt+F4 on the disabled main window");
+                *open = OpenBoxes(u);
+                const TvTestBox *box = InnermostBox(u);
+                if (Hands(u).Enabled(MainWindow()) || box == nullptr ||
+                    box->owner != MainWindow())
+                    Fail(u, "expected the main window's notice open over the disabled window");
+                Hands(u).AltF4(MainWindow());
+            }),
+            Once([open](ScriptedUser &u) {
+                if (MainWindow() == NULL || OpenBoxes(u) + 1 != *open ||
+                    !Hands(u).Enabled(MainWindow()))
+                    Fail(u, "Alt+F4 did not close the main window's notice alone (" +
+                                std::to_string(OpenBoxes(u)) + " of " +
+                                std::to_string(*open) + " boxes open)");
+            })};
+}
+
+/* The close box, refused while the main window's own notice disables it,
+ * or Alt+F4 on the window. */
 EndingStep CloseOrAltF4(bool altF4, bool refused)
 {
     return Once([altF4, refused](ScriptedUser &u) {
@@ -662,7 +685,9 @@ std::vector<EndingStep> Play(const EndingAction &a)
                          : std::vector<EndingStep>{KeypadFive(), ExpectKeypadBox()};
     case EndingAction::CLICK_REFUSED: return ClickRefused();
     case EndingAction::CLOSE_BOX: return {CloseOrAltF4(false, a.refused)};
-    case EndingAction::ALT_F4: return {CloseOrAltF4(true, a.refused)};
+    case EndingAction::ALT_F4:
+        return a.refused ? AltF4ClosesTheNotice()
+                         : std::vector<EndingStep>{CloseOrAltF4(true, false)};
     }
     return {};
 }

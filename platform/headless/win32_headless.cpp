@@ -426,11 +426,14 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     else if (m->message == WM_KEYUP || m->message == WM_SYSKEYUP)
         keyState &= ~held;
     if (focusInBox && !openBoxes.empty()) {
-        /* Return and Escape answer the box on their press; Space pushes
-         * the OK button, which answers on the key's release. */
+        /* Return and Escape answer the box on their press, and Alt+F4,
+         * its close box, too; Space pushes the OK button, which answers
+         * on the key's release. */
         UINT vk = (UINT)m->wParam;
         size_t box = openBoxes.back();
-        if (m->message == WM_KEYDOWN && (vk == VK_RETURN || vk == VK_ESCAPE))
+        bool altF4 = m->message == WM_SYSKEYDOWN && vk == VK_F4 &&
+                     ((DWORD)m->lParam & 1u << 29);
+        if ((m->message == WM_KEYDOWN && (vk == VK_RETURN || vk == VK_ESCAPE)) || altF4)
             CloseBox(box);
         else if (m->message == WM_KEYDOWN && vk == VK_SPACE)
             spaceOnBox = box + 1;

@@ -1340,9 +1340,17 @@ private:
     void Answer() { answered = true; }
 
 protected:
-    /* Ctrl+C copies the whole box, as the real one does. */
+    /* Ctrl+C copies the whole box, as the real one does.  Alt+F4 that no
+     * window manager took (offscreen, or a compositor without the
+     * binding) is the box's close box, as Win32's default handling makes
+     * it: the road of a window manager's close, closeEvent. */
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier)) {
+            close();
+            event->accept();
+            return;
+        }
         if (!event->matches(QKeySequence::Copy)) {
             QMessageBox::keyPressEvent(event);
             return;
