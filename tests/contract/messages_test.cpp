@@ -578,5 +578,22 @@ TEST_F(MessagesContract, AltF4ClosesTheWindowThroughWmClose)
     }
 }
 
+TEST_F(MessagesContract, AltSpaceOpensNoWindowMenu)
+{
+    // On Linux the desktop owns Alt+Space (its window menu): the window
+    // and its fields take nothing of it, and the keys after it go where
+    // the focus is, on the window and in a field alike.
+    DEPARTS_FROM_WIN32("Alt+Space opens no window menu, whose loop would take the keys after it");
+    Key(VK_SPACE_, USER_ALT);
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1) << "keypad 5 after Alt+Space did not reach the window";
+    TypeInto(edit[0], "1");
+    Key(VK_SPACE_, USER_ALT);
+    user->Type("2");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "12");
+    EXPECT_EQ(user->Focus(), edit[0]);
+}
+
 } // namespace
 } // namespace contract
