@@ -58,7 +58,8 @@
  *    widget that last had it.  Win32: the default handling gives it to the
  *    top-level window itself, as the layer does where it activates a
  *    window itself (ShowWindow, an owned box closing, another window
- *    going).  BoxesContract.AWindowActivatedAgainTakesTheFocusItself
+ *    going).  BoxesContract.AWindowActivatedAgainTakesTheFocusItself,
+ *    WindowsContract.AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusItself
  *  - The idle rule (timer section): a timer sleeps while nothing since its
  *    last WM_TIMER could give it work (no input, no modified flag set, no
  *    write by the program) and wakes, its WM_TIMER made at once, on the

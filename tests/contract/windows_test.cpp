@@ -473,5 +473,36 @@ TEST_F(WindowsContract, AClickOnTheActiveWindowBesideItsFieldsLeavesTheFocusInTh
     EXPECT_EQ(Text(edit[0]), "12");
 }
 
+TEST_F(WindowsContract, AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusItself)
+{
+    // A box without an owner has the focus; a click on the window beside
+    // its fields activates the window, which takes the focus itself, not
+    // the field that had it, and what is typed next goes to the window.
+    QT_DEPARTS("Qt gives the focus back to the widget that last had it");
+    TypeInto(edit[0], "1");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    hostLog.noticeUnowned = true;
+    HWND inNotice = NULL;
+    hostLog.inNotice = [&] {
+        user->Click(host);
+        user->Pump();
+        inNotice = user->Focus();
+        user->Type("2");
+        user->Pump();
+        user->AnswerBox();
+    };
+    // Opened here, not by the host's keypad 5, which the field would take.
+    ++hostLog.noticesOpen;
+    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
+    MessageBoxA(NULL, "Notice", "Contract", MB_OK);
+    KillTimer(host, RESCUE_TIMER + 1);
+    --hostLog.noticesOpen;
+    user->Pump();
+    EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
+    EXPECT_EQ(inNotice, host);
+    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{'2'});
+}
+
 } // namespace
 } // namespace contract
