@@ -3,6 +3,7 @@
 // timer as asked, the label drawing, and a clock that stands still while
 // the user acts.  What holds on every backend is in program_test.cpp; the
 // labels' drawing is in label_font_test.cpp.
+#include "host.h"
 #include "program.h"
 #include "window_layout.h"
 
@@ -110,10 +111,17 @@ TEST_F(HeadlessProgram, AKeypadNoticeBeforeTheTickOfAnEditLeavesTheEditToATickIn
 {
     // The clock stands still while the user acts: the 7 is still pending
     // when the notice opens.  (On Qt its timer may have run in between.)
+    // A click beside the fields of the active window leaves the focus in
+    // the field, so the user goes to another window and clicks the main
+    // window back, which activates it with the focus on itself.
+    HWND other = NULL;
     std::vector<Step> steps = {
-        {"7 typed, then keypad 5 on the main window", nullptr, [] {
+        {"7 typed, another window clicked, then the main window and keypad 5", nullptr, [&] {
+             other = MakeHost("Other");
+             ShowWindow(other, SW_SHOWDEFAULT);
              HlClick(hwndField[2]);
              HlType("7");
+             HlClick(other);
              HlClick(MainWindow());
              HlKey(VK_NUMPAD5, 0);
          }},
@@ -127,8 +135,9 @@ TEST_F(HeadlessProgram, AKeypadNoticeBeforeTheTickOfAnEditLeavesTheEditToATickIn
              EXPECT_EQ(OpenBoxes(), 1);
              HlAnswerBox();
          }},
-        {"answered", [] { return OpenBoxes() == 0; }, [] {
+        {"answered", [] { return OpenBoxes() == 0; }, [&] {
              EXPECT_TRUE(HlEnabled(MainWindow()));
+             SendMessageA(other, WM_CLOSE, 0, 0);
              EXPECT_TRUE(HlClose(MainWindow()));
          }},
     };

@@ -25,6 +25,11 @@ public:
     int Beeps() override { return TvTestBeeps(); }
     int BeepCalls() override { return TvWitnessedBeepCalls(); }
     void Close(HWND hwnd) override { HlClose(hwnd); }
+    void AltF4(HWND hwnd) override
+    {
+        HlClick(hwnd);
+        HlKey(VK_F4, HL_ALT);
+    }
     void AnswerBox() override { HlAnswerBox(); }
     HINSTANCE Instance() override { return TvTestInstance(); }
     void Select(HWND edit, int start, int end) override { HlSelect(edit, start, end); }

@@ -262,11 +262,15 @@ void SelectRange(ScriptedUser &u)
     Hands(u).Select(hwndField[field], start, end);
 }
 
+/* Keypad 5 as a person presses it for the notice: with no click first,
+ * for a click on the main window beside its fields leaves the focus in a
+ * field.  It opens the notice where the main window itself has the focus
+ * (at the start, after a box closed); elsewhere it goes where the focus
+ * is, a 5 into a field. */
 void KeypadFiveOnMain(ScriptedUser &u)
 {
-    bool taken = Hands(u).Enabled(MainWindow());
-    Note(u, std::string("keypad 5 on main") + (taken ? "" : " (click ignored)"));
-    Hands(u).Click(MainWindow());
+    bool onMain = Hands(u).Focus() == MainWindow();
+    Note(u, std::string("keypad 5") + (onMain ? " on main" : " (the focus is not on main)"));
     Hands(u).Key(VK_NUMPAD5, 0);
 }
 
@@ -539,13 +543,36 @@ EndingStep ExpectNotice(size_t depth)
     });
 }
 
+/* Boxes answered and time let pass, one a wait, until no box is open and
+ * no flag is set. */
+EndingStep Settle()
+{
+    return [](ScriptedUser &u) {
+        if (OpenBoxes(u) > 0) {
+            Note(u, "answer a box to settle");
+            Hands(u).AnswerBox();
+            return false;
+        }
+        if (AnyModified(Look(u))) {
+            LetTimePass(u);
+            return false;
+        }
+        return true;
+    };
+}
+
+/* A click on the main window, which the error notice has the focus from,
+ * activates it: the window has the focus itself, as it had when the
+ * notice opened, and keypad 5 opens its notice. */
 EndingStep KeypadFive()
 {
     return Once([](ScriptedUser &u) {
         if (!Hands(u).Enabled(MainWindow()))
             Fail(u, "the main window is disabled while only the error notice is open");
-        Note(u, "keypad 5 on main");
+        Note(u, "click main, keypad 5");
         Hands(u).Click(MainWindow());
+        if (Hands(u).Focus() != MainWindow())
+            Fail(u, "the main window activated by a click does not have the focus itself");
         Hands(u).Key(VK_NUMPAD5, 0);
     });
 }
@@ -600,8 +627,31 @@ std::vector<EndingStep> ClickRefused()
             })};
 }
 
-/* The close box or Alt+F4: refused while the main window's own notice
- * disables it. */
+/* Alt+F4 while the main window's notice disables it: the key goes to that
+ * notice, which it closes, and the window stays. */
+std::vector<EndingStep> AltF4ClosesTheNotice()
+{
+    auto open = std::make_shared<size_t>(0);
+    return {Once([open](ScriptedUser &u) {
+                Note(u, "Alt+F4 on the disabled main window");
+                *open = OpenBoxes(u);
+                const TvTestBox *box = InnermostBox(u);
+                if (Hands(u).Enabled(MainWindow()) || box == nullptr ||
+                    box->owner != MainWindow())
+                    Fail(u, "expected the main window's notice open over the disabled window");
+                Hands(u).AltF4(MainWindow());
+            }),
+            Once([open](ScriptedUser &u) {
+                if (MainWindow() == NULL || OpenBoxes(u) + 1 != *open ||
+                    !Hands(u).Enabled(MainWindow()))
+                    Fail(u, "Alt+F4 did not close the main window's notice alone (" +
+                                std::to_string(OpenBoxes(u)) + " of " +
+                                std::to_string(*open) + " boxes open)");
+            })};
+}
+
+/* The close box, refused while the main window's own notice disables it,
+ * or Alt+F4 on the window. */
 EndingStep CloseOrAltF4(bool altF4, bool refused)
 {
     return Once([altF4, refused](ScriptedUser &u) {
@@ -626,6 +676,7 @@ std::vector<EndingStep> Play(const EndingAction &a)
     switch (a.kind) {
     case EndingAction::ANSWER_ALL: return {AnswerAll()};
     case EndingAction::ANSWER_ONE: return {AnswerOne()};
+    case EndingAction::SETTLE: return {Settle()};
     case EndingAction::FAIL_AND_TYPE: return {FailAndEdit(a.count, a.typed)};
     case EndingAction::TICK: return {TickOnce()};
     case EndingAction::EXPECT_NOTICES: return {ExpectNotice((size_t)a.count)};
@@ -634,7 +685,9 @@ std::vector<EndingStep> Play(const EndingAction &a)
                          : std::vector<EndingStep>{KeypadFive(), ExpectKeypadBox()};
     case EndingAction::CLICK_REFUSED: return ClickRefused();
     case EndingAction::CLOSE_BOX: return {CloseOrAltF4(false, a.refused)};
-    case EndingAction::ALT_F4: return {CloseOrAltF4(true, a.refused)};
+    case EndingAction::ALT_F4:
+        return a.refused ? AltF4ClosesTheNotice()
+                         : std::vector<EndingStep>{CloseOrAltF4(true, false)};
     }
     return {};
 }

@@ -9,11 +9,12 @@
  * another).  Whenever the program waits (in its own loop or in the loop
  * of an open box), the user does exactly one thing: a tick (the clock
  * moves one timer period, so the timer fires once), a click, typed bytes,
- * a key, a clipboard text, a drag selection, keypad 5 on the main window,
- * failed writes injected into a field, an answer to a box, a repaint or
- * the close box.  When the choices run out, the steps of the ending run,
- * then every box is answered and the window closed; the exit code must
- * be 0.
+ * a key, a clipboard text, a drag selection, keypad 5 (the notice where
+ * the main window itself has the focus), failed writes injected into a
+ * field, an answer to a box, a repaint or the close box.  Its input is
+ * only what a person can do: no key goes but where the focus is.  When
+ * the choices run out, the steps of the ending run, then every box is
+ * answered and the window closed; the exit code must be 0.
  *
  * A ScriptedUser is three things kept apart: the settings the caller
  * gives, the results of the run, and the run's own progress, with the

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdint.h>
+#include <stdio.h>
+
 #include <functional>
 #include <random>
 #include <string>
@@ -33,6 +36,7 @@ inline void MakeRandom(ScriptedUser &u, std::mt19937 &rng, long actions)
  * and notices open inside one another. */
 inline void ExpectLongRun(const Results &r, long actions, long ticks, long stopped)
 {
+    printf("  fingerprint of the run: %016llx\n", (unsigned long long)r.fingerprint);
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(r.actions, actions);
     EXPECT_GT(r.checkedTicks, ticks);
@@ -48,6 +52,7 @@ inline void ExpectLongRun(const Results &r, long actions, long ticks, long stopp
 inline void RunEveryEnding(const std::vector<unsigned> &seeds,
                            const std::function<int(ScriptedUser &, unsigned)> &run)
 {
+    uint64_t all = 1469598103934665603ull; /* every run's fingerprint, in order */
     for (const NoticeEnding &ending : NoticeEndings()) {
         for (unsigned seed : seeds) {
             SCOPED_TRACE(std::string(ending.name) + ", seed " + std::to_string(seed));
@@ -57,8 +62,10 @@ inline void RunEveryEnding(const std::vector<unsigned> &seeds,
             EXPECT_FALSE(u.results.failed);
             EXPECT_EQ(u.results.endingSteps, u.settings.ending.size())
                 << "the ending did not run to its end";
+            all = (all ^ u.results.fingerprint) * 1099511628211ull;
         }
     }
+    printf("  fingerprint of the runs: %016llx\n", (unsigned long long)all);
 }
 
 } // namespace scripted

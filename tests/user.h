@@ -98,9 +98,15 @@ public:
         (void)hwnd;
         Missing("Enabled");
     }
-    /* Alt+F4 on a top-level window; where the user has no such key, its
-     * close box. */
-    virtual void AltF4(HWND hwnd) { Close(hwnd); }
+    /* Alt+F4 as a person presses it for a top-level window: a click
+     * beside its fields activates the window first (a window its box
+     * disables refuses it), then the key goes where the focus is, to an
+     * open box that has it too. */
+    virtual void AltF4(HWND hwnd)
+    {
+        (void)hwnd;
+        Missing("AltF4");
+    }
     /* Lets one timer period pass, so the timer fires once before the next
      * wait: headless, the clock moves; where the timer runs by itself
      * there is nothing to do. */

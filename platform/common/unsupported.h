@@ -40,7 +40,14 @@
  *    GetACP is 932.  Any other use stops the process with one line naming
  *    the call.  Win32: serves it.  no case: Win32 has nothing to skip;
  *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike checks the
- *    stop on both backends. */
+ *    stop on both backends.
+ *  - Alt+Space opens no window menu: the window and its fields take
+ *    nothing of it, and the keys after it go where the focus is; on a
+ *    Linux desktop the window manager owns the key, for its own window
+ *    menu.  Win32: the default handling of the key opens the window's
+ *    system menu, a modal loop that takes the keys after it until one
+ *    picks an entry or Escape closes it.
+ *    MessagesContract.AltSpaceOpensNoWindowMenu */
 #ifndef TARNVELL_UNSUPPORTED_H
 #define TARNVELL_UNSUPPORTED_H
 

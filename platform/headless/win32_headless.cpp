@@ -28,6 +28,11 @@
  *  - The limit beeps when it cuts or refuses a paste too.  Win32: the edit
  *    control is known to beep only for a key it refuses.
  *    EditContract.TheLimitBeepsWhenItCutsAPaste
+ *  - The close box and Alt+F4 post WM_CLOSE to the window.  Win32: the
+ *    default handling of either makes WM_SYSCOMMAND (SC_CLOSE), which the
+ *    program passes to DefWindowProcA, whose handling sends WM_CLOSE;
+ *    win32.h has no WM_SYSCOMMAND.  no case: the suite sees WM_CLOSE
+ *    and what it does, the same on both.
  *  - An edit control's window is sent no notification of it.  Win32 (seen
  *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
  *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
@@ -331,8 +336,17 @@ static bool Shown(HWND hwnd)
     return true;
 }
 
-/* A click: the window takes the focus, an edit control with its caret
- * at the end of its text. */
+/* The top-level window that has the focus, itself or in a field, while
+ * no box holds it: the active window. */
+static bool Active(HWND top)
+{
+    return !focusInBox && Live(focus) && TvTopLevel(focus) == top;
+}
+
+/* A click: a window not active is activated (it has the focus itself); an
+ * edit control then takes the focus with its caret at the end of its
+ * text.  A click on the active window beside its fields leaves the focus
+ * where it is, in a field too: nothing under it takes the focus. */
 static void ApplyClick(HWND hwnd)
 {
     Acted();
@@ -344,7 +358,11 @@ static void ApplyClick(HWND hwnd)
             Activate(top);
         return;
     }
-    Activate(TvTopLevel(hwnd));
+    HWND top = TvTopLevel(hwnd);
+    if (!Active(top))
+        Activate(top);
+    if (hwnd == top)
+        return;
     focus = hwnd;
     if (hwnd->isEdit)
         Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
@@ -378,11 +396,14 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     else if (m->message == WM_KEYUP || m->message == WM_SYSKEYUP)
         keyState &= ~held;
     if (focusInBox && !openBoxes.empty()) {
-        /* Return and Escape answer the box on their press; Space pushes
-         * the OK button, which answers on the key's release. */
+        /* Return and Escape answer the box on their press, and Alt+F4,
+         * its close box, too; Space pushes the OK button, which answers
+         * on the key's release. */
         UINT vk = (UINT)m->wParam;
         size_t box = openBoxes.back();
-        if (m->message == WM_KEYDOWN && (vk == VK_RETURN || vk == VK_ESCAPE))
+        bool altF4 = m->message == WM_SYSKEYDOWN && vk == VK_F4 &&
+                     ((DWORD)m->lParam & 1u << 29);
+        if ((m->message == WM_KEYDOWN && (vk == VK_RETURN || vk == VK_ESCAPE)) || altF4)
             CloseBox(box);
         else if (m->message == WM_KEYDOWN && vk == VK_SPACE)
             spaceOnBox = box + 1;
@@ -557,11 +578,34 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
     return TvDispatch(msg, now);
 }
 
-/* A window that paints nothing on WM_PAINT is painted for the loop. */
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
+/* The close box of a top-level window that takes input: WM_CLOSE comes
+ * through the queue, as the system's handling of the box sends it.  A
+ * click on the box is input, in its turn behind the keys before it
+ * (last); the close of a key already taken, Alt+F4, is posted, and comes
+ * before the input behind it, the key's own release too. */
+static bool PostClose(HWND top, bool last)
 {
-    if (TvDefault(hwnd, message) && message == WM_PAINT)
+    if (!Live(top) || top->parent != NULL || !TakesInput(top))
+        return false;
+    PostedMessage close{TvMessage(top, WM_CLOSE, 0, 0, now)};
+    if (last)
+        queue.push_back(close);
+    else
+        queue.push_front(close);
+    return true;
+}
+
+/* A window that paints nothing on WM_PAINT is painted for the loop.
+ * Alt+F4 (F4 with the context bit), on the window or one of its fields,
+ * is its top-level window's close box. */
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!TvDefault(hwnd, message))
+        return 0;
+    if (message == WM_PAINT)
         Own(hwnd)->needsPaint = false;
+    else if (message == WM_SYSKEYDOWN && wParam == VK_F4 && ((DWORD)lParam & 1u << 29))
+        PostClose(TvTopLevel(hwnd), false);
     return 0;
 }
 
@@ -896,9 +940,12 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         EditKey(hwnd, (UINT)wParam, keyState);
         return 0;
     case WM_SYSKEYDOWN:
-        /* Alt+Backspace is the control's undo key, Ctrl+Z's twin. */
+        /* Alt+Backspace is the control's undo key, Ctrl+Z's twin; other
+         * system keys take the default handling (Alt+F4). */
         if ((UINT)wParam == VK_BACK && ((DWORD)lParam & 1u << 29))
             EditChar(hwnd, 0x1A);
+        else
+            return DefWindowProcA(hwnd, message, wParam, lParam);
         return 0;
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
@@ -1150,10 +1197,7 @@ void HlType(const char *bytes)
 
 bool HlClose(HWND hwnd)
 {
-    if (!Live(hwnd) || hwnd->parent != NULL || !TakesInput(hwnd))
-        return false;
-    queue.push_back(PostedMessage{TvMessage(hwnd, WM_CLOSE, 0, 0, now)});
-    return true;
+    return PostClose(hwnd, true);
 }
 
 void HlInvalidate(HWND hwnd)

@@ -58,7 +58,8 @@
  *    widget that last had it.  Win32: the default handling gives it to the
  *    top-level window itself, as the layer does where it activates a
  *    window itself (ShowWindow, an owned box closing, another window
- *    going).  BoxesContract.AWindowActivatedAgainTakesTheFocusItself
+ *    going).  BoxesContract.AWindowActivatedAgainTakesTheFocusItself,
+ *    WindowsContract.AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusItself
  *  - The idle rule (timer section): a timer sleeps while nothing since its
  *    last WM_TIMER could give it work (no input, no modified flag set, no
  *    write by the program) and wakes, its WM_TIMER made at once, on the
@@ -825,9 +826,17 @@ private:
     void Answer() { answered = true; }
 
 protected:
-    /* Ctrl+C copies the whole box, as the real one does. */
+    /* Ctrl+C copies the whole box, as the real one does.  Alt+F4 that no
+     * window manager took (offscreen, or a compositor without the
+     * binding) is the box's close box, as Win32's default handling makes
+     * it: the road of a window manager's close, closeEvent. */
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier)) {
+            close();
+            event->accept();
+            return;
+        }
         if (!event->matches(QKeySequence::Copy)) {
             QMessageBox::keyPressEvent(event);
             return;

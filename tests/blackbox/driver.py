@@ -661,6 +661,32 @@ def keypad_5_twice_one_box(program):
                                               len(left)))
 
 
+def alt_f4_closes_the_box(program):
+    """Alt+F4 while the notice is open closes the notice, as its close box
+    does, and not the program: on X11 the window manager's binding takes
+    the key and closes the window that has the focus, the notice; the
+    main window is active again."""
+    display = program.display
+    program.wait_for_active(program.wid, "the main window to be active")
+    program.keypad_5()
+
+    def probe_box():
+        program.check_running()
+        boxes = display.find_windows(BOX_TITLE)
+        return boxes[0] if boxes else None
+
+    box = wait_until("a window titled %r" % BOX_TITLE, WINDOW_TIMEOUT,
+                     probe_box)
+    program.wait_for_active(box, "the box to get the focus")
+    program.keys("alt+F4")
+    wait_until("the box to close after Alt+F4", WINDOW_TIMEOUT,
+               lambda: program.check_running() or
+               not display.find_windows(BOX_TITLE))
+    program.wait_for_active(program.wid, "the main window to be active "
+                            "again after Alt+F4 in the box")
+    program.check_running()
+
+
 def keypad_5_in_field(program):
     program.click_field(DEC)
     program.keypad_5()
@@ -754,6 +780,8 @@ def run_all(display, command, screenshot, workdir, wine=False,
                        lambda: box_text_copied(seen))
         report.run("keypad 5 pressed twice while busy opens one box",
                    lambda: keypad_5_twice_one_box(program), program)
+        report.run("Alt+F4 in the box closes the box, not the program",
+                   lambda: alt_f4_closes_the_box(program), program)
         # A field clicked after the box: keypad 5 is a digit there.
         report.run("keypad 5 in a clicked field types 5",
                    lambda: keypad_5_in_field(program), program)

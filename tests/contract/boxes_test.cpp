@@ -30,11 +30,11 @@ TEST_F(BoxesContract, ABoxDisablesItsOwnersWindow)
 
 // Each key opens the host's notice and presses vk in it; what the notice
 // returned, with how many rescues it needed.
-void AnswerWith(User &user, UINT vk)
+void AnswerWith(User &user, UINT vk, int modifiers = 0)
 {
     hostLog.noticeResult = -2;
     hostLog.rescues = 0;
-    hostLog.inNotice = [&user, vk] { user.Key(vk); };
+    hostLog.inNotice = [&user, vk, modifiers] { user.Key(vk, modifiers); };
     user.Key(VK_NUMPAD5);
     user.Pump();
 }
@@ -350,6 +350,30 @@ TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
     EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on the waiting WM_QUIT";
     EXPECT_EQ(LoopUntilQuit(host, &m), FALSE) << "the waiting WM_QUIT was lost";
     EXPECT_EQ(m.wParam, (WPARAM)5);
+}
+
+// Alt+F4 in a box is its close box: it goes to the box, which has the
+// focus, and closes it, not the owner, which has the focus again.
+TEST_F(BoxesContract, AltF4ClosesABoxNotItsOwner)
+{
+    hostLog.inNotice = [&] { user->Key(VK_F4, USER_ALT); };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_EQ(hostLog.rescues, 0) << "Alt+F4 did not close the box";
+    EXPECT_EQ(FocusAfterPump(host), host);
+    EXPECT_TRUE(SetWindowTextA(edit[0], "1")) << "Alt+F4 closed the owner";
+    EXPECT_EQ(Text(edit[0]), "1");
+}
+
+TEST_F(BoxesContract, AltF4AnswersAnOkBoxWithIdok)
+{
+    // The close box of a box whose only button is OK answers as Escape.
+    WINE_DIFFERS("Wine's box answers its close box with IDCANCEL, also where OK is its only "
+                 "button");
+    AnswerWith(*user, VK_F4, USER_ALT);
+    EXPECT_EQ(hostLog.rescues, 0) << "Alt+F4 did not answer the box";
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
 }
 
 } // namespace

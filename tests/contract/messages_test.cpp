@@ -495,5 +495,45 @@ TEST_F(MessagesContract, AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
     EXPECT_EQ(user->Focus(), host);
 }
 
+TEST_F(MessagesContract, AltF4ClosesTheWindowThroughWmClose)
+{
+    // The default handling of Alt+F4 on the window, or on a field of it
+    // where the key goes, is the close box: WM_CLOSE, whose default
+    // handling destroys the window on the key's press.  The fixture's
+    // host, active before, then has the focus.
+    for (bool inField : {false, true}) {
+        SCOPED_TRACE(inField ? "in a field" : "on the window");
+        HWND w = MakeHost("AltF4");
+        ASSERT_NE(w, (HWND)NULL);
+        HWND field = MakeEdit(w, 110, 10, 270);
+        ShowWindow(w, SW_SHOWDEFAULT);
+        ASSERT_EQ(FocusAfterPump(w), w);
+        if (inField)
+            TypeInto(field, "1");
+        Key(VK_F4, USER_ALT);
+        EXPECT_EQ(FocusAfterPump(host), host);
+        EXPECT_FALSE(SetWindowTextA(field, "2")) << "the window is still there";
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+        EXPECT_TRUE(hostLog.keysDown.empty()) << "the host took the key";
+    }
+}
+
+TEST_F(MessagesContract, AltSpaceOpensNoWindowMenu)
+{
+    // On Linux the desktop owns Alt+Space (its window menu): the window
+    // and its fields take nothing of it, and the keys after it go where
+    // the focus is, on the window and in a field alike.
+    DEPARTS_FROM_WIN32("Alt+Space opens no window menu, whose loop would take the keys after it");
+    Key(VK_SPACE_, USER_ALT);
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1) << "keypad 5 after Alt+Space did not reach the window";
+    TypeInto(edit[0], "1");
+    Key(VK_SPACE_, USER_ALT);
+    user->Type("2");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "12");
+    EXPECT_EQ(user->Focus(), edit[0]);
+}
+
 } // namespace
 } // namespace contract

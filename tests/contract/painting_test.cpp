@@ -58,6 +58,11 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     const size_t n = sizeof cases / sizeof cases[0];
     std::vector<BOOL> drawn(n, -1);
     paintLog = PaintLog();
+    // The drawing reads this case's locals: a later case's paint must not
+    // call it once they are gone.
+    struct Forget {
+        ~Forget() { paintLog.inPaint = nullptr; }
+    } forget;
     paintLog.inPaint = [&](HDC dc) {
         for (size_t i = 0; i < n; ++i) {
             const Case &c = cases[i];

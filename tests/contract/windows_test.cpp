@@ -275,5 +275,56 @@ TEST_F(WindowsContract, TheStockIconAndTheArrowLoad)
     EXPECT_NE(LoadCursorA(NULL, IDC_ARROW), (HCURSOR)NULL);
 }
 
+TEST_F(WindowsContract, AClickOnTheActiveWindowBesideItsFieldsLeavesTheFocusInTheField)
+{
+    // The window is active already and nothing under the click takes the
+    // focus: what is typed next still goes to the field, none of it to the
+    // window.  A click on another field moves the focus there.
+    TypeInto(edit[0], "1");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    user->Click(host);
+    user->Pump();
+    EXPECT_EQ(user->Focus(), edit[0]);
+    user->Type("2");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "12");
+    EXPECT_TRUE(hostLog.keysDown.empty());
+    TypeInto(edit[1], "3");
+    EXPECT_EQ(user->Focus(), edit[1]);
+    EXPECT_EQ(Text(edit[1]), "3");
+    EXPECT_EQ(Text(edit[0]), "12");
+}
+
+TEST_F(WindowsContract, AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusItself)
+{
+    // A box without an owner has the focus; a click on the window beside
+    // its fields activates the window, which takes the focus itself, not
+    // the field that had it, and what is typed next goes to the window.
+    QT_DEPARTS("Qt gives the focus back to the widget that last had it");
+    TypeInto(edit[0], "1");
+    ASSERT_EQ(user->Focus(), edit[0]);
+    hostLog.noticeUnowned = true;
+    HWND inNotice = NULL;
+    hostLog.inNotice = [&] {
+        user->Click(host);
+        user->Pump();
+        inNotice = user->Focus();
+        user->Type("2");
+        user->Pump();
+        user->AnswerBox();
+    };
+    // Opened here, not by the host's keypad 5, which the field would take.
+    ++hostLog.noticesOpen;
+    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
+    MessageBoxA(NULL, "Notice", "Contract", MB_OK);
+    KillTimer(host, RESCUE_TIMER + 1);
+    --hostLog.noticesOpen;
+    user->Pump();
+    EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
+    EXPECT_EQ(inNotice, host);
+    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{'2'});
+}
+
 } // namespace
 } // namespace contract

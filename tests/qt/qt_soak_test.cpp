@@ -496,6 +496,8 @@ TEST(QtSoak, TheSameSeedGivesTheSameRun)
         ScriptedUser u;
         EXPECT_EQ(RunQt(u, rng, 1500), 0);
         EXPECT_FALSE(u.results.failed);
+        printf("  fingerprint of run %d: %016llx\n", run,
+               (unsigned long long)u.results.fingerprint);
         if (run == 0)
             first = u.results.fingerprint;
         else

@@ -131,9 +131,11 @@ namespace {
 class QtUser : public User {
 public:
     // Clicks near the right end of the control, inside it; the caret then
-    // goes to the end of the text, as a click after the text puts it.  A
-    // click on a top-level window gives it the focus, as Win32 gives it
-    // to a window activated by a click.
+    // goes to the end of the text, as a click after the text puts it.  On
+    // a top-level window that place is beside its fields: the click
+    // activates a window that is not active and gives the focus nothing,
+    // as on Win32, where the window active already keeps the focus where
+    // it was, in a field too.
     void Click(HWND hwnd) override
     {
         QWidget *widget = TqWidget(hwnd);
@@ -146,8 +148,6 @@ public:
         QLineEdit *edit = qobject_cast<QLineEdit *>(widget);
         if (edit != nullptr && QApplication::focusWidget() == edit)
             edit->end(false);
-        if (widget == top && top->isEnabled() && top->isActiveWindow())
-            top->setFocus(Qt::ActiveWindowFocusReason);
     }
 
     /* ASCII as its key; any other character as a key with that text and
@@ -265,8 +265,9 @@ public:
         QWidget *widget = TqWidget(hwnd);
         if (widget == nullptr)
             return;
-        ActivateForInput(widget);
-        QTest::keyClick(widget->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+        ActivateForInput(widget->window());
+        if (QWindow *window = KeyWindow())
+            QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
     }
 
     void AnswerBox() override

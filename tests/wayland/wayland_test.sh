@@ -7,7 +7,8 @@
 # window's app id, title and client size in sway's tree, takes a
 # screenshot with grim (copied to SCREENSHOT when given) and checks that
 # the labels are drawn on white, opens the keypad-5 notice with a key sent
-# through the compositor (wtype), closes it with Return, runs the
+# through the compositor (wtype), closes it with Return, opens it again
+# and closes it with Alt+F4, which sway leaves to the client, runs the
 # black-box field scenarios through the compositor (wayland_scenarios.py:
 # clicks by sway's seat commands on the pointer that POINTER_DEVICE puts
 # on the seat, keys by wtype, fields read back through the clipboard with
@@ -179,11 +180,13 @@ fi
 # Num Lock.  The first key of a new virtual keyboard can be lost while
 # the compositor hands its keymap to the client, so wtype waits 300 ms
 # first (-s), and the key is sent again if nothing came of it.
-send_key() { # KEY WHAT CONDITION...
-    local key=$1 what=$2 try i
+send_key() { # KEY WHAT CONDITION...   (KEY: a key's name, or alt+NAME)
+    local key=$1 what=$2 try i keys
     shift 2
+    keys=(-k "$key")
+    [[ $key == alt+* ]] && keys=(-M alt -k "${key#alt+}" -m alt)
     for try in 1 2 3; do
-        in_session wtype -s 300 -k "$key"
+        in_session wtype -s 300 "${keys[@]}"
         for (( i = 0; i < 50; i++ )); do
             "$@" && return 0
             sleep 0.1
@@ -200,6 +203,13 @@ read -r bx by bw bh bfocused <<<"$(window MessageBox)"
 echo "notice: title MessageBox, ${bw}x${bh}, focused $bfocused"
 box_gone() { running && no_window MessageBox; }
 send_key Return "closing of the notice" box_gone
+wait_for 30 "the main window to have the focus again" main_focused
+# The compositor binds no Alt+F4 here (nor does sway's own configuration):
+# the key reaches the notice, which closes as its close box does, and the
+# program goes on.
+echo "== Alt+F4 in the notice"
+send_key KP_5 "notice titled MessageBox" box_up
+send_key alt+F4 "closing of the notice" box_gone
 wait_for 30 "the main window to have the focus again" main_focused
 
 echo "== the black-box scenarios through the compositor"
