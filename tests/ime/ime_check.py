@@ -251,14 +251,10 @@ class Checker:
         """Nothing changes for QUIET seconds: the fields keep `texts` and
         the bell has rung `beeps` times in all."""
         deadline = time.monotonic() + QUIET
-        while True:
-            got, rung = self.program.texts(), self.bells.count()
-            if got != texts or rung != beeps:
-                fail("%s: the fields read %r after %d beeps, not %r after %d"
-                     % (what, got, rung, texts, beeps))
-            if time.monotonic() > deadline:
-                return
+        while time.monotonic() < deadline:
+            self.unchanged(what, texts, beeps)
             time.sleep(POLL)
+        self.unchanged(what, texts, beeps)
 
     def focus(self, i):
         """Field i clicked and its input context focused in ibus-daemon
@@ -269,13 +265,28 @@ class Checker:
                  lambda: engine_of_focused_context(self.bus) == ENGINE)
         return self.program.dark_pixels(i)
 
+    def unchanged(self, what, texts, beeps):
+        """Fails at once when the fields no longer read `texts` or the bell
+        has rung other than `beeps` times in all."""
+        got, rung = self.program.texts(), self.bells.count()
+        if got != texts or rung != beeps:
+            fail("%s: the fields read %r after %d beeps, not %r after %d"
+                 % (what, got, rung, texts, beeps))
+
     def compose(self, i, keys, base):
         """Types keys into field i and waits until the composition is
-        drawn there."""
+        drawn there; meanwhile nothing of the program may change."""
+        texts, beeps = self.program.texts(), self.bells.count()
+        what = "composing %r in the %s field" % (keys, FIELD_NAMES[i])
         run("xdotool", "type", "--delay", "30", keys)
+
+        def drawn():
+            self.unchanged(what, texts, beeps)
+            return self.program.dark_pixels(i) >= base + CARET_PIXELS + DRAWN_PIXELS
+
         wait_for("the composition of %r to be drawn in the %s field (%d dark pixels "
-                 "before it)" % (keys, FIELD_NAMES[i], base),
-                 lambda: self.program.dark_pixels(i) >= base + CARET_PIXELS + DRAWN_PIXELS)
+                 "before it)" % (keys, FIELD_NAMES[i], base), drawn)
+        self.quiet(what, texts, beeps)
 
     def keypad_5_on_the_window(self):
         wid = self.program.wid
@@ -295,7 +306,6 @@ class Checker:
         beeps = self.bells.count()
         base = self.focus(DEC)
         self.compose(DEC, "123", base)
-        self.quiet("while composing 123 in the decimal field", before, beeps)
         print("composing: drawn (%d dark pixels, %d before), fields %r, %d beeps"
               % (self.program.dark_pixels(DEC), base, self.program.texts(),
                  self.bells.count() - beeps))
