@@ -212,7 +212,9 @@ def ibus_bus():
     bus = wait_for("ibus-daemon at %s" % os.environ.get("IBUS_ADDRESS"), connected)
     names = [e.get_name() for e in bus.list_engines()]
     if ENGINE not in names:
-        fail("ibus-daemon knows no engine %r (it knows %d others)" % (ENGINE, len(names)))
+        fail("ibus-daemon knows no engine %r (it knows %d others): ibus-engine-anthy, "
+             "run with the python3 first in PATH, may lack Debian's python3 modules"
+             % (ENGINE, len(names)))
     return bus
 
 
