@@ -13,8 +13,9 @@ It starts PROGRAM and, in one run:
     the AT-SPI bus), no tick answers it, no beep;
   Escape drops it, and the field is drawn as before;
   "123" composed ("１２３", two bytes a character in code page 932) and
-    committed with Return: the tick removes the first byte that is not a
-    digit, the lead byte of "１", once, with one beep;
+    committed with Return: the tick that answers the edit removes the
+    first byte that is not a digit, the lead byte of "１", with one beep,
+    and clears the modified flag, so no second pass follows;
   commits longer than the octal and hexadecimal fields' limits are cut to
     whole characters, with the limit's beep, and the tick takes its byte;
   Alt+F4 ends it with status 0.
@@ -312,8 +313,13 @@ class Checker:
               % (self.program.dark_pixels(DEC), base, self.program.texts(),
                  self.bells.count() - beeps))
         run("xdotool", "key", "Escape")
+
+        def dropped():
+            self.unchanged("after Escape", before, beeps)
+            return self.program.dark_pixels(DEC) <= base + CARET_PIXELS
+
         wait_for("the decimal field to be drawn as before the composition after Escape",
-                 lambda: self.program.dark_pixels(DEC) <= base + CARET_PIXELS)
+                 dropped)
         self.quiet("after Escape", before, beeps)
         print("Escape: fields %r, %d beeps" % (self.program.texts(),
                                               self.bells.count() - beeps))
@@ -352,7 +358,6 @@ class Checker:
                    seen["texts"], start + beeps)
         print("%r committed in the %s field: fields %r, %d beeps"
               % (keys, FIELD_NAMES[i], seen["texts"], beeps))
-
 
     def close(self):
         """Alt+F4 (openbox closes the active window): the program ends with
