@@ -27,6 +27,14 @@ X_TEST_PACKAGES="xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemag
 # The screen-reader test: a private session bus, the accessibility bus
 # and pyatspi for Debian's own python3.
 A11Y_TEST_PACKAGES="dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
+# The input-method test (tests/ime): ibus-daemon and its Anthy engine,
+# which a Japanese user types with (Mozc's server refuses to run as root,
+# as CI runs); Qt's ibus input context comes with qt6-base.  IBus's
+# bindings for Debian's python3 (gir1.2-ibus-1.0), through which the test
+# asks ibus-daemon which input context has the focus.  It reads the fields
+# over the accessibility bus (A11Y_TEST_PACKAGES) and sends keys and grabs
+# pixels with X_TEST_PACKAGES's xdotool and imagemagick.
+IME_TEST_PACKAGES="ibus ibus-anthy gir1.2-ibus-1.0"
 # The Wayland test: a headless compositor, its screenshot, key and
 # clipboard tools, libwayland-dev for its virtual pointer
 # (setpriv, to run them as nobody, is in util-linux, always installed).
