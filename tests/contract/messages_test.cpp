@@ -561,7 +561,7 @@ TEST_F(MessagesContract, AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
 TEST_F(MessagesContract, AHeldKeyRepeatsItsKeyDownWithThePreviousStateBit)
 {
     const LPARAM previous = (LPARAM)1 << 30;
-    ASSERT_EQ(user->Focus(), host);
+    ASSERT_EQ(FocusAfterPump(host), host);
     user->Hold('A', 2);
     user->Pump();
     struct Seen {
