@@ -50,7 +50,7 @@ public:
         }
         HlSelect(edit, place, place);
     }
-    std::string ContextMenu(HWND, char) override
+    std::string ContextMenu(HWND, char, UINT, int) override
     {
         ADD_FAILURE() << "headless user: the backend has no right click and no context menu";
         return "";

@@ -50,13 +50,15 @@ public:
      * click) on an edit control before byte `place` of its text, with
      * USER_SHIFT held if asked. */
     virtual void ClickAt(HWND edit, int place, int count = 1, int modifiers = 0) = 0;
-    /* A right click in the middle of an edit control, then the command of
-     * the context menu it opens, by the letter underlined in Win32's
-     * names: 'U' Undo, 'T' Cut, 'C' Copy, 'P' Paste, 'D' Delete, 'A'
-     * Select All; 0 closes the menu with Escape.  Returns the menu's
+    /* A right click in the middle of an edit control (or, given `key`,
+     * that key pressed with `modifiers` in the focused one), then the
+     * command of the context menu it opens, by the letter underlined in
+     * Win32's names: 'U' Undo, 'T' Cut, 'C' Copy, 'P' Paste, 'D' Delete,
+     * 'A' Select All; 0 closes the menu with Escape.  Returns the menu's
      * items, one a line, "-" for a separator, " (disabled)" after an item
      * that is. */
-    virtual std::string ContextMenu(HWND edit, char command) = 0;
+    virtual std::string ContextMenu(HWND edit, char command, UINT key = 0,
+                                    int modifiers = 0) = 0;
     /* The system clipboard, as text in the layer's code page. */
     virtual void SetClipboard(const std::string &text) = 0;
     virtual std::string Clipboard() = 0;

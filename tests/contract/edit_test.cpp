@@ -1075,5 +1075,30 @@ TEST_F(EditContract, AClickWithShiftExtendsTheSelectionFromItsAnchor)
     EXPECT_EQ(user->Caret(), 0);
 }
 
+// The menu key and Shift+F10 open a field's context menu too: its Select
+// All selects the text.
+TEST_F(EditContract, TheMenuKeyAndShiftF10OpenTheContextMenu)
+{
+    struct Case {
+        const char *name;
+        UINT vk;
+        int modifiers;
+    };
+    const Case cases[] = {
+        {"the menu key", 0x5D, 0}, // VK_APPS
+        {"Shift+F10", 0x79, USER_SHIFT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(plain, "12");
+        user->Click(plain);
+        user->Pump();
+        user->ContextMenu(plain, 'A', c.vk, c.modifiers);
+        user->Pump();
+        EXPECT_EQ(Text(plain), "12");
+        EXPECT_EQ(Selection(plain), Sel(0, 2));
+    }
+}
+
 } // namespace
 } // namespace contract

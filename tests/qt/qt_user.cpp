@@ -44,7 +44,8 @@ const KeyName keyNames[] = {
     {0x2D, Qt::Key_Insert}, // VK_INSERT; win32.h leaves out these three
     {0x26, Qt::Key_Up}, {0x28, Qt::Key_Down}, // VK_UP, VK_DOWN
     {VK_SPACE_, Qt::Key_Space}, {0x0C, Qt::Key_Clear}, // VK_CLEAR: keypad 5, Num Lock off
-    {0x90, Qt::Key_NumLock},
+    {0x90, Qt::Key_NumLock}, {0x5D, Qt::Key_Menu}, // VK_NUMLOCK, VK_APPS
+    {0x79, Qt::Key_F10}, // VK_F10, for the context menu
 };
 
 bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
@@ -298,17 +299,21 @@ public:
             QTest::mouseClick(window, Qt::LeftButton, mods, at);
     }
 
-    /* A right click in the middle of the control opens Qt's menu; the
-     * command is its action of that name. */
-    std::string ContextMenu(HWND hwnd, char command) override
+    /* A right click in the middle of the control (or the key) opens Qt's
+     * menu; the command is its action of that name. */
+    std::string ContextMenu(HWND hwnd, char command, UINT key, int modifiers) override
     {
         QLineEdit *edit = qobject_cast<QLineEdit *>(TqWidget(hwnd));
         if (edit == nullptr)
             return "";
         QWidget *top = edit->window();
         ActivateForInput(top);
-        QPoint at = edit->mapTo(top, QPoint(edit->width() / 2, edit->height() / 2));
-        QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        if (key != 0) {
+            Key(key, modifiers);
+        } else {
+            QPoint at = edit->mapTo(top, QPoint(edit->width() / 2, edit->height() / 2));
+            QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        }
         QCoreApplication::processEvents();
         QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (menu == nullptr) {

@@ -427,22 +427,33 @@ public:
         Pump();
     }
 
-    /* A right click in the middle of the control, then the command's
-     * underlined letter in the menu the edit control opens. */
-    std::string ContextMenu(HWND edit, char command) override
+    /* A right click in the middle of the control (or the key, with its
+     * modifiers), then the command's underlined letter in the menu the
+     * edit control opens, in one batch: the menu's loop takes the letter,
+     * and the batch's marker only after it has closed. */
+    std::string ContextMenu(HWND edit, char command, UINT key, int modifiers) override
     {
         if (menuHook == NULL)
             menuHook = SetWindowsHookExA(WH_MSGFILTER, MenuHook, NULL,
                                          GetCurrentThreadId());
         menuItems = "(no menu opened)\n";
-        RECT r;
-        GetClientRect(edit, &r);
-        POINT at = {r.right / 2, r.bottom / 2};
-        ClientToScreen(edit, &at);
-        INPUT in[8];
+        INPUT in[12];
         int n = 0;
-        AddMouse(in, &n, at, MOUSEEVENTF_RIGHTDOWN);
-        AddMouse(in, &n, at, MOUSEEVENTF_RIGHTUP);
+        if (key != 0) {
+            if (modifiers & USER_SHIFT)
+                AddKey(in, &n, VK_SHIFT, false);
+            AddKey(in, &n, key, false);
+            AddKey(in, &n, key, true);
+            if (modifiers & USER_SHIFT)
+                AddKey(in, &n, VK_SHIFT, true);
+        } else {
+            RECT r;
+            GetClientRect(edit, &r);
+            POINT at = {r.right / 2, r.bottom / 2};
+            ClientToScreen(edit, &at);
+            AddMouse(in, &n, at, MOUSEEVENTF_RIGHTDOWN);
+            AddMouse(in, &n, at, MOUSEEVENTF_RIGHTUP);
+        }
         AddKey(in, &n, command != 0 ? (UINT)command : VK_ESCAPE, false);
         AddKey(in, &n, command != 0 ? (UINT)command : VK_ESCAPE, true);
         AddMarker(in, &n);
