@@ -5,12 +5,16 @@
 #include "platform/headless/headless.h"
 #include "beep_witness.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 class HeadlessUser : public User {
 public:
     void Click(HWND hwnd) override { HlClick(hwnd); }
     void Type(const char *text) override { HlType(text); }
+    // USER_KEYPAD changes nothing here: the backend's arrows, Home, End
+    // and Delete carry the extended bit either way, which nothing reads.
     void Key(UINT vk, int modifiers) override
     {
         HlKey(vk, (modifiers & USER_SHIFT ? HL_SHIFT : 0) |
@@ -33,6 +37,29 @@ public:
     void AnswerBox() override { HlAnswerBox(); }
     HINSTANCE Instance() override { return TvTestInstance(); }
     void Select(HWND edit, int start, int end) override { HlSelect(edit, start, end); }
+    // The backend has no call for a held key: the key is pressed again
+    // and again, each press with its release.
+    void Hold(UINT vk, int repeats) override
+    {
+        for (int i = 0; i <= repeats; ++i)
+            HlKey(vk, 0);
+    }
+    // One click at a place is a drag over nothing; the backend has no
+    // double click and no click with Shift held.
+    void ClickAt(HWND edit, int place, int count, int modifiers) override
+    {
+        if (count != 1 || modifiers != 0) {
+            ADD_FAILURE() << "headless user: the backend has no "
+                          << (count != 1 ? "double or triple click" : "click with Shift held");
+            return;
+        }
+        HlSelect(edit, place, place);
+    }
+    std::string ContextMenu(HWND, char, UINT, int) override
+    {
+        ADD_FAILURE() << "headless user: the backend has no right click and no context menu";
+        return "";
+    }
     void Repaint(HWND hwnd) override { HlInvalidate(hwnd); }
     bool Enabled(HWND hwnd) override { return HlEnabled(hwnd); }
     void Tick() override { HlAdvance(10); }

@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-enum { USER_SHIFT = 1, USER_CTRL = 2, USER_ALT = 4 };
+enum { USER_SHIFT = 1, USER_CTRL = 2, USER_ALT = 4, USER_KEYPAD = 8 };
 
 class User {
 public:
@@ -41,9 +41,30 @@ public:
      * and Insert (0x26, 0x28, 0x2D, which win32.h leaves out), or
      * 'A'..'Z' with USER_CTRL (Ctrl+V pastes, Ctrl+X cuts, Ctrl+Z undoes);
      * USER_ALT holds Alt around the key (Alt+Backspace undoes).
+     * USER_KEYPAD makes it the keypad's key with Num Lock off: VK_CLEAR
+     * (0x0C) for keypad 5, VK_LEFT, VK_RIGHT, VK_HOME, VK_END and
+     * VK_DELETE for 4, 6, 7, 1 and the decimal point (no extended keys,
+     * as the arrow block's are); VK_NUMLOCK (0x90) is Num Lock itself.
      * Keys, typed text and clicks are queued as a real user's are: each
      * goes where the focus is when the program's loop takes it. */
     virtual void Key(UINT vk, int modifiers = 0) = 0;
+    /* A key held down until the keyboard has repeated it `repeats` times,
+     * then released: Win32 sends each repeat as a WM_KEYDOWN with the
+     * previous-state bit (30), and no WM_KEYUP until the release. */
+    virtual void Hold(UINT vk, int repeats) = 0;
+    /* `count` clicks in quick succession (2: a double click, 3: a triple
+     * click) on an edit control before byte `place` of its text, with
+     * USER_SHIFT held if asked. */
+    virtual void ClickAt(HWND edit, int place, int count = 1, int modifiers = 0) = 0;
+    /* A right click in the middle of an edit control (or, given `key`,
+     * that key pressed with `modifiers` in the focused one), then the
+     * command of the context menu it opens, by the letter underlined in
+     * Win32's names: 'U' Undo, 'T' Cut, 'C' Copy, 'P' Paste, 'D' Delete,
+     * 'A' Select All; 0 closes the menu with Escape.  Returns the menu's
+     * items, one a line, "-" for a separator, " (disabled)" after an item
+     * that is. */
+    virtual std::string ContextMenu(HWND edit, char command, UINT key = 0,
+                                    int modifiers = 0) = 0;
     /* The system clipboard, as text in the layer's code page. */
     virtual void SetClipboard(const std::string &text) = 0;
     virtual std::string Clipboard() = 0;

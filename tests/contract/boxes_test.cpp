@@ -376,5 +376,28 @@ TEST_F(BoxesContract, AltF4AnswersAnOkBoxWithIdok)
     EXPECT_EQ(hostLog.noticeResult, IDOK);
 }
 
+// A click on the window a box disables goes to no window but beeps, once
+// for its press: the system tells the window WM_SETCURSOR with HTERROR
+// and the button's message, and DefWindowProcA beeps for it.
+TEST_F(BoxesContract, AClickOnTheWindowABoxDisablesBeeps)
+{
+    UNSEEN_ON_WIN32("DefWindowProcA beeps inside USER32, where this suite cannot count it");
+    int beeps = -1;
+    HWND focusInNotice = NULL;
+    hostLog.inNotice = [&] {
+        int before = user->Beeps();
+        user->Click(edit[1]);
+        user->Pump();
+        beeps = user->Beeps() - before;
+        focusInNotice = user->Focus();
+        user->AnswerBox();
+    };
+    Key(VK_NUMPAD5);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticeResult, IDOK);
+    EXPECT_NE(focusInNotice, edit[1]);
+    EXPECT_EQ(beeps, 1);
+}
+
 } // namespace
 } // namespace contract

@@ -91,6 +91,19 @@ inline void SetErrorForTest(DWORD code)
 /* How long a case waits for one message it needs, and for its own end. */
 enum { WAIT_SECONDS = 15, CASE_SECONDS = 60 };
 
+/* What PaintProc (below) records of a window's paints: how many, and in
+ * each its update rectangle.  Every case
+ * starts with a clean one: a procedure run in a paint (inPaint) belongs
+ * to the case that set it, and may hold its locals. */
+struct PaintLog {
+    int paints = 0;
+    RECT rcPaint = {-1, -1, -1, -1}; // the last paint's
+    BOOL fErase = -1;
+    std::function<void(HDC)> inPaint; // run in every paint, between BeginPaint and EndPaint
+    BOOL endPaint = -1;
+};
+inline PaintLog paintLog;
+
 inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG m = {hwnd, message, wParam, lParam, 0, {0, 0}};
@@ -150,6 +163,7 @@ protected:
         watchdog.reset(new Watchdog("the end of the case", CASE_SECONDS));
         user = MakeUser();
         hostLog = HostLog();
+        paintLog = PaintLog();
         hostLog.user = user.get();
         host = MakeHost("Contract", HostProc, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
         ASSERT_NE(host, (HWND)NULL);
@@ -252,17 +266,6 @@ inline BOOL LoopUntilQuit(HWND guardWindow, MSG *m, const char *what = "WM_QUIT"
     KillTimer(guardWindow, GUARD_TIMER);
     return got;
 }
-
-/* A window of its own class that records its paints and, in each, its
- * update rectangle and what its DC says of its font. */
-struct PaintLog {
-    int paints = 0;
-    RECT rcPaint = {-1, -1, -1, -1}; // the last paint's
-    BOOL fErase = -1;
-    std::function<void(HDC)> inPaint; // run in every paint, between BeginPaint and EndPaint
-    BOOL endPaint = -1;
-};
-inline PaintLog paintLog;
 
 inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

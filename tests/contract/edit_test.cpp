@@ -1056,5 +1056,126 @@ TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
     user->Pump();
 }
 
+// The commands of a field's context menu (a right click) edit as their
+// keys do: Cut and Delete take the selection away (Cut onto the
+// clipboard), Copy only copies it, Paste puts the clipboard's first line
+// in its place, folded by ES_UPPERCASE, and Select All selects the text;
+// an edit sets the modified flag and Ctrl+Z takes it back, selected.
+TEST_F(EditContract, TheContextMenusCommandsEditAsTheirKeysDo)
+{
+    struct Case {
+        const char *name;
+        char command; // the letter underlined in its name
+        const char *text;
+        Sel selection;
+        bool modified;
+        const char *clipboard;
+    };
+    const Case cases[] = {
+        {"Cut", 'T', "145", Sel(1, 1), true, "23"},
+        {"Copy", 'C', "12345", Sel(1, 3), false, "23"},
+        {"Paste", 'P', "1AB45", Sel(3, 3), true, "ab\r\ncd"},
+        {"Delete", 'D', "145", Sel(1, 1), true, "ab\r\ncd"},
+        {"Select All", 'A', "12345", Sel(0, 5), false, "ab\r\ncd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(edit[0], "12345");
+        user->Click(edit[0]);
+        user->Pump();
+        SendMessageA(edit[0], EM_SETSEL, 1, 3);
+        user->SetClipboard("ab\r\ncd");
+        user->ContextMenu(edit[0], c.command);
+        user->Pump();
+        EXPECT_EQ(Text(edit[0]), c.text);
+        EXPECT_EQ(Selection(edit[0]), c.selection);
+        EXPECT_EQ(Modified(edit[0]), c.modified);
+        EXPECT_EQ(user->Clipboard(), c.clipboard);
+        if (!c.modified)
+            continue;
+        Key('Z', USER_CTRL);
+        EXPECT_EQ(Text(edit[0]), "12345");
+        EXPECT_EQ(Selection(edit[0]), Sel(1, 3));
+    }
+}
+
+// The context menu's Undo is Ctrl+Z: it brings back what a Backspace
+// took, selected, the caret at its end.
+TEST_F(EditContract, TheContextMenusUndoSelectsWhatItBringsBackAsCtrlZDoes)
+{
+    TypeInto(plain, "12");
+    Key(VK_BACK);
+    ASSERT_EQ(Text(plain), "1");
+    user->ContextMenu(plain, 'U');
+    user->Pump();
+    EXPECT_EQ(Text(plain), "12");
+    EXPECT_EQ(Selection(plain), Sel(1, 2));
+    EXPECT_EQ(user->Caret(), 2);
+}
+
+// A double click in a field of digits selects them all, a word with no
+// blank; a third click right after it is a click of its own, which puts
+// the caret where it lands.
+TEST_F(EditContract, ADoubleClickSelectsTheWordAndAThirdClickIsAClick)
+{
+    SetWindowTextA(edit[0], "7FFF");
+    user->Click(edit[0]);
+    user->Pump();
+    user->ClickAt(edit[0], 2, 2);
+    user->Pump();
+    EXPECT_EQ(Selection(edit[0]), Sel(0, 4));
+    user->ClickAt(edit[0], 2, 3);
+    user->Pump();
+    EXPECT_EQ(Selection(edit[0]), Sel(2, 2));
+    user->Type("1");
+    user->Pump();
+    EXPECT_EQ(Text(edit[0]), "7F1FF");
+}
+
+// A click with Shift held moves the caret and selects from where the
+// selection began, on either side of it.
+TEST_F(EditContract, AClickWithShiftExtendsTheSelectionFromItsAnchor)
+{
+    SetWindowTextA(plain, "12345");
+    user->Click(plain);
+    user->Pump();
+    user->ClickAt(plain, 1);
+    user->Pump();
+    EXPECT_EQ(Selection(plain), Sel(1, 1));
+    user->ClickAt(plain, 4, 1, USER_SHIFT);
+    user->Pump();
+    EXPECT_EQ(Selection(plain), Sel(1, 4));
+    EXPECT_EQ(user->Caret(), 4);
+    user->ClickAt(plain, 0, 1, USER_SHIFT);
+    user->Pump();
+    EXPECT_EQ(Selection(plain), Sel(0, 1));
+    EXPECT_EQ(user->Caret(), 0);
+}
+
+// The menu key and Shift+F10 open a field's context menu too: its Select
+// All selects the text.
+TEST_F(EditContract, TheMenuKeyAndShiftF10OpenTheContextMenu)
+{
+    struct Case {
+        const char *name;
+        UINT vk;
+        int modifiers;
+    };
+    const Case cases[] = {
+        {"the menu key", 0x5D, 0}, // VK_APPS
+        {"Shift+F10", 0x79, USER_SHIFT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(plain, "12");
+        user->Click(plain);
+        user->Pump();
+        user->ContextMenu(plain, 'A', c.vk, c.modifiers);
+        user->Pump();
+        EXPECT_EQ(Text(plain), "12");
+        EXPECT_EQ(Selection(plain), Sel(0, 2));
+    }
+}
+
 } // namespace
 } // namespace contract

@@ -535,5 +535,37 @@ TEST_F(MessagesContract, AltSpaceOpensNoWindowMenu)
     EXPECT_EQ(user->Focus(), edit[0]);
 }
 
+// A held key repeats its WM_KEYDOWN, each repeat with the previous-state
+// bit (30) set, its character after each, and is released once: no
+// WM_KEYUP comes between the repeats.
+TEST_F(MessagesContract, AHeldKeyRepeatsItsKeyDownWithThePreviousStateBit)
+{
+    const LPARAM previous = (LPARAM)1 << 30;
+    ASSERT_EQ(FocusAfterPump(host), host);
+    user->Hold('A', 2);
+    user->Pump();
+    struct Seen {
+        UINT message;
+        WPARAM wParam;
+        bool wasDown;
+    };
+    std::vector<Seen> seen;
+    for (const MSG &m : hostLog.keys)
+        seen.push_back({m.message, m.wParam, (m.lParam & previous) != 0});
+    const std::vector<Seen> expected = {
+        {WM_KEYDOWN, 'A', false}, {WM_CHAR, 'a', false},
+        {WM_KEYDOWN, 'A', true},  {WM_CHAR, 'a', true},
+        {WM_KEYDOWN, 'A', true},  {WM_CHAR, 'a', true},
+        {WM_KEYUP, 'A', true},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].message, expected[i].message);
+        EXPECT_EQ(seen[i].wParam, expected[i].wParam);
+        EXPECT_EQ(seen[i].wasDown, expected[i].wasDown);
+    }
+}
+
 } // namespace
 } // namespace contract

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -42,7 +43,9 @@ const KeyName keyNames[] = {
     {VK_DELETE, Qt::Key_Delete},  {VK_F4, Qt::Key_F4},
     {0x2D, Qt::Key_Insert}, // VK_INSERT; win32.h leaves out these three
     {0x26, Qt::Key_Up}, {0x28, Qt::Key_Down}, // VK_UP, VK_DOWN
-    {VK_SPACE_, Qt::Key_Space},
+    {VK_SPACE_, Qt::Key_Space}, {0x0C, Qt::Key_Clear}, // VK_CLEAR: keypad 5, Num Lock off
+    {0x90, Qt::Key_NumLock}, {0x5D, Qt::Key_Menu}, // VK_NUMLOCK, VK_APPS
+    {0x79, Qt::Key_F10}, // VK_F10, for the context menu
 };
 
 bool QtKey(UINT vk, Qt::Key *key, Qt::KeyboardModifiers *mods)
@@ -180,6 +183,8 @@ public:
             mods |= Qt::ControlModifier;
         if (modifiers & USER_ALT)
             mods |= Qt::AltModifier;
+        if (modifiers & USER_KEYPAD)
+            mods |= Qt::KeypadModifier;
         if (!QtKey(vk, &key, &mods))
             NoQtKey(vk);
         QWindow *window = KeyWindow();
@@ -246,6 +251,113 @@ public:
         QTest::mouseMove(window, edit->mapTo(top, QPoint((from + to) / 2, y)));
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier,
                             edit->mapTo(top, QPoint(to, y)));
+    }
+
+    /* The press, then for each repeat a release and a press marked as
+     * auto-repeat, as X11 hands a held key to Qt, then the release. */
+    void Hold(UINT vk, int repeats) override
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        if (!QtKey(vk, &key, &mods))
+            NoQtKey(vk);
+        QWindow *window = KeyWindow();
+        if (window == nullptr)
+            return;
+        QString text;
+        if ((vk >= '0' && vk <= '9') || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9))
+            text = QString(QChar((char)('0' + (vk >= VK_NUMPAD0 ? vk - VK_NUMPAD0 : vk - '0'))));
+        else if (vk >= 'A' && vk <= 'Z')
+            text = QString(QChar((char)(vk - 'A' + 'a')));
+        else if (vk == VK_BACK)
+            text = QStringLiteral("\b");
+        else if (vk == VK_DELETE)
+            text = QString(QChar(0x7F));
+        QTest::simulateEvent(window, true, key, mods, text, false);
+        for (int i = 0; i < repeats; ++i) {
+            QTest::simulateEvent(window, false, key, mods, text, true);
+            QTest::simulateEvent(window, true, key, mods, text, true);
+        }
+        QTest::simulateEvent(window, false, key, mods, text, false);
+    }
+
+    void ClickAt(HWND hwnd, int place, int count, int modifiers) override
+    {
+        QLineEdit *edit = qobject_cast<QLineEdit *>(TqWidget(hwnd));
+        if (edit == nullptr)
+            return;
+        QWidget *top = edit->window();
+        ActivateForInput(top);
+        QWindow *window = top->windowHandle();
+        Qt::KeyboardModifiers mods;
+        if (modifiers & USER_SHIFT)
+            mods |= Qt::ShiftModifier;
+        QPoint at = edit->mapTo(top, QPoint(PlaceX(edit, place), edit->height() / 2));
+        if (count >= 2)
+            QTest::mouseDClick(window, Qt::LeftButton, mods, at);
+        if (count != 2)
+            QTest::mouseClick(window, Qt::LeftButton, mods, at);
+    }
+
+    /* A right click in the middle of the control (or the key) opens Qt's
+     * menu; the command is its action of that name. */
+    std::string ContextMenu(HWND hwnd, char command, UINT key, int modifiers) override
+    {
+        QLineEdit *edit = qobject_cast<QLineEdit *>(TqWidget(hwnd));
+        if (edit == nullptr)
+            return "";
+        QWidget *top = edit->window();
+        ActivateForInput(top);
+        if (key != 0) {
+            Key(key, modifiers);
+        } else {
+            QPoint at = edit->mapTo(top, QPoint(edit->width() / 2, edit->height() / 2));
+            QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        }
+        QCoreApplication::processEvents();
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            ADD_FAILURE() << "qt user: no context menu opened";
+            return "";
+        }
+        const char *wanted = command == 'U'   ? "Undo"
+                             : command == 'T' ? "Cut"
+                             : command == 'C' ? "Copy"
+                             : command == 'P' ? "Paste"
+                             : command == 'D' ? "Delete"
+                             : command == 'A' ? "Select All"
+                                              : "";
+        std::string items;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            QString name = action->text().section(u'\t', 0, 0).remove(u'&');
+            if (action->isSeparator())
+                name = QStringLiteral("-");
+            items += name.toStdString() + (action->isEnabled() ? "" : " (disabled)") + "\n";
+            if (name == QLatin1String(wanted) && action->isEnabled())
+                chosen = action;
+        }
+        QWindow *popup = menu->windowHandle();
+        if (chosen != nullptr) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(popup, Qt::Key_Return);
+        } else {
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+        QDeadlineTimer deadline(ACTIVATE_DEADLINE_MS);
+        while (QApplication::activePopupWidget() != nullptr && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (QApplication::activePopupWidget() != nullptr)
+            ADD_FAILURE() << "qt user: the context menu did not close";
+        // Where no window manager gives the window back its focus when the
+        // popup goes (offscreen), the user does, as for a click.
+        if (QGuiApplication::focusWindow() == nullptr) {
+            top->windowHandle()->requestActivate();
+            QDeadlineTimer again(ACTIVATE_DEADLINE_MS);
+            while (QGuiApplication::focusWindow() == nullptr && !again.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return items;
     }
 
     void Repaint(HWND hwnd) override

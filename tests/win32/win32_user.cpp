@@ -145,14 +145,16 @@ bool Extended(UINT vk)
     return false;
 }
 
-void AddKey(INPUT *in, int *n, UINT vk, bool up)
+void AddKey(INPUT *in, int *n, UINT vk, bool up, bool keypad = false)
 {
     INPUT &k = in[(*n)++];
     memset(&k, 0, sizeof k);
     k.type = INPUT_KEYBOARD;
     k.ki.wVk = (WORD)vk;
     k.ki.wScan = (WORD)MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-    k.ki.dwFlags = (Extended(vk) ? KEYEVENTF_EXTENDEDKEY : 0) |
+    if (keypad && vk == VK_CLEAR)
+        k.ki.wScan = 0x4C; // keypad 5
+    k.ki.dwFlags = (Extended(vk) && !keypad ? KEYEVENTF_EXTENDEDKEY : 0) |
                    (up ? KEYEVENTF_KEYUP : 0);
 }
 
@@ -182,8 +184,8 @@ void Press(UINT vk, int modifiers)
         AddKey(in, &n, VK_SHIFT, false);
     if (modifiers & USER_CTRL)
         AddKey(in, &n, VK_CONTROL, false);
-    AddKey(in, &n, vk, false);
-    AddKey(in, &n, vk, true);
+    AddKey(in, &n, vk, false, (modifiers & USER_KEYPAD) != 0);
+    AddKey(in, &n, vk, true, (modifiers & USER_KEYPAD) != 0);
     if (modifiers & USER_CTRL)
         AddKey(in, &n, VK_CONTROL, true);
     if (modifiers & USER_SHIFT)
@@ -231,6 +233,64 @@ bool OpenTheClipboard()
         Sleep(CLIPBOARD_WAIT_MS);
     }
     return false;
+}
+
+/* The items of the last popup menu opened, as WM_INITMENUPOPUP's
+ * handling left them, named in UTF-8. */
+std::string menuItems;
+HHOOK menuHook;
+
+/* Called in the menu's loop: the first time, the open menu's items are
+ * read from its window (class #32768, MN_GETHMENU). */
+LRESULT CALLBACK MenuHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == MSGF_MENU && menuItems == "(no menu opened)\n") {
+        HWND window = FindWindowA("#32768", NULL);
+        HMENU menu = window != NULL ? (HMENU)SendMessageA(window, 0x01E1, 0, 0) : NULL;
+        if (menu != NULL)
+            menuItems.clear();
+        for (int i = 0; menu != NULL && i < GetMenuItemCount(menu); ++i) {
+            char name[128] = "";
+            WCHAR wide[128];
+            char utf8[256] = "";
+            GetMenuStringA(menu, (UINT)i, name, sizeof name, MF_BYPOSITION);
+            int w = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, 128);
+            WideCharToMultiByte(CP_UTF8, 0, wide, w, utf8, sizeof utf8, NULL, NULL);
+            UINT state = GetMenuState(menu, (UINT)i, MF_BYPOSITION);
+            if (state & MF_SEPARATOR)
+                strcpy(utf8, "-");
+            menuItems += utf8;
+            if (state & (MF_GRAYED | MF_DISABLED))
+                menuItems += " (disabled)";
+            menuItems += "\n";
+        }
+    }
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+/* A mouse event at a point of the screen. */
+void AddMouse(INPUT *in, int *n, POINT at, DWORD flags)
+{
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT &m = in[(*n)++];
+    memset(&m, 0, sizeof m);
+    m.type = INPUT_MOUSE;
+    m.mi.dx = (LONG)((((LONGLONG)at.x << 16) + w - 1) / w);
+    m.mi.dy = (LONG)((((LONGLONG)at.y << 16) + h - 1) / h);
+    m.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+}
+
+/* The screen point before byte `place` of an edit control's text. */
+POINT PlacePoint(HWND edit, int place)
+{
+    RECT r;
+    GetClientRect(edit, &r);
+    LRESULT pos = SendMessageA(edit, EM_POSFROMCHAR, (WPARAM)place, 0);
+    POINT at = {(short)LOWORD(pos) + 1, r.bottom / 2};
+    if (pos == -1) // past the end: after the text
+        at.x = r.right - 4;
+    ClientToScreen(edit, &at);
+    return at;
 }
 
 class Win32User : public User {
@@ -318,6 +378,89 @@ public:
     }
 
     void Key(UINT vk, int modifiers) override { Press(vk, modifiers); }
+
+    /* The press, repeated as the keyboard repeats a held key, then the
+     * release; the system marks each repeat with the previous-state bit. */
+    void Hold(UINT vk, int repeats) override
+    {
+        INPUT in[64];
+        int n = 0;
+        for (int i = 0; i <= repeats && n < 60; ++i)
+            AddKey(in, &n, vk, false);
+        AddKey(in, &n, vk, true);
+        AddMarker(in, &n);
+        Send(in, n);
+        keysQueued = true;
+    }
+
+    void ClickAt(HWND edit, int place, int count, int modifiers) override
+    {
+        INPUT in[16];
+        int n = 0;
+        POINT at = PlacePoint(edit, place);
+        if (modifiers & USER_SHIFT)
+            AddKey(in, &n, VK_SHIFT, false);
+        for (int i = 0; i < count && i < 4; ++i) {
+            AddMouse(in, &n, at, MOUSEEVENTF_LEFTDOWN);
+            AddMouse(in, &n, at, MOUSEEVENTF_LEFTUP);
+        }
+        if (modifiers & USER_SHIFT)
+            AddKey(in, &n, VK_SHIFT, true);
+        AddMarker(in, &n);
+        Send(in, n);
+        Pump();
+        Sleep(GetDoubleClickTime() + 50); // the next click is a click of its own
+    }
+
+    void Select(HWND edit, int start, int end) override
+    {
+        INPUT in[8];
+        int n = 0;
+        POINT from = PlacePoint(edit, start), to = PlacePoint(edit, end);
+        POINT mid = {(from.x + to.x) / 2, from.y};
+        AddMouse(in, &n, from, MOUSEEVENTF_LEFTDOWN);
+        AddMouse(in, &n, mid, 0);
+        AddMouse(in, &n, to, 0);
+        AddMouse(in, &n, to, MOUSEEVENTF_LEFTUP);
+        AddMarker(in, &n);
+        Send(in, n);
+        Pump();
+    }
+
+    /* A right click in the middle of the control (or the key, with its
+     * modifiers), then the command's underlined letter in the menu the
+     * edit control opens, in one batch: the menu's loop takes the letter,
+     * and the batch's marker only after it has closed. */
+    std::string ContextMenu(HWND edit, char command, UINT key, int modifiers) override
+    {
+        if (menuHook == NULL)
+            menuHook = SetWindowsHookExA(WH_MSGFILTER, MenuHook, NULL,
+                                         GetCurrentThreadId());
+        menuItems = "(no menu opened)\n";
+        INPUT in[12];
+        int n = 0;
+        if (key != 0) {
+            if (modifiers & USER_SHIFT)
+                AddKey(in, &n, VK_SHIFT, false);
+            AddKey(in, &n, key, false);
+            AddKey(in, &n, key, true);
+            if (modifiers & USER_SHIFT)
+                AddKey(in, &n, VK_SHIFT, true);
+        } else {
+            RECT r;
+            GetClientRect(edit, &r);
+            POINT at = {r.right / 2, r.bottom / 2};
+            ClientToScreen(edit, &at);
+            AddMouse(in, &n, at, MOUSEEVENTF_RIGHTDOWN);
+            AddMouse(in, &n, at, MOUSEEVENTF_RIGHTUP);
+        }
+        AddKey(in, &n, command != 0 ? (UINT)command : VK_ESCAPE, false);
+        AddKey(in, &n, command != 0 ? (UINT)command : VK_ESCAPE, true);
+        AddMarker(in, &n);
+        Send(in, n);
+        Pump();
+        return menuItems;
+    }
 
     /* A real click on the OK button of the innermost open message box:
      * the last enabled, visible dialog of this thread. */
