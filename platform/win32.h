@@ -28,7 +28,6 @@
 #ifndef NULL
 #define NULL 0
 #endif
-#define TRUE 1
 #define FALSE 0
 
 typedef int BOOL;
@@ -151,11 +150,9 @@ typedef struct tagWNDCLASSEXA {
 #define WM_PAINT 0x000F
 #define WM_KEYDOWN 0x0100
 #define WM_TIMER 0x0113
-/* EM_GETSEL: the selection [start, end) into the DWORDs wParam and
- * lParam point to (either may be NULL); the result packs start in its low
- * and end in its high 16 bits, or is -1 when one of them does not fit.
- * EM_SETSEL: selects from wParam to lParam, the caret at lParam; a start
- * of -1 removes the selection, an end of -1 means the end of the text. */
+/* EM_GETSEL: the selection [start, end) in bytes into the DWORDs wParam
+ * and lParam point to.  EM_SETSEL: selects from wParam to lParam, the
+ * caret at lParam. */
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
 #define EM_GETMODIFY 0x00B8

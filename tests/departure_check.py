@@ -55,6 +55,8 @@ WINDOWS_SECTION = "Relied on from Windows alone"
 UNCHECKED_SECTION = "Not yet checked"
 OUTSIDE_SECTION = "Checked outside the contract suite"
 UNCHECKED_SECTIONS = {UNCHECKED_SECTION, OUTSIDE_SECTION}
+# Sections whose lines are not rules of their own: each names a rule's case.
+NOT_RULES = {WINE_SECTION, UNSEEN_SECTION, UNCHECKED_SECTION}
 CASE = re.compile(r"\b([A-Z][A-Za-z0-9]*)\.([A-Z][A-Za-z0-9]+)\b")
 
 problems = []
@@ -284,9 +286,23 @@ def main(root):
                 if MARKS[mark][0] == kind and key not in listed:
                     problem("%s:%d" % (rel, at), "%s in %s.%s, but \"%s\" has no line for it"
                             % (mark, key[0], key[1], title))
+    # Every rule serves a row of the scope table, and names it: "[E3]".
+    rows = set(re.findall(r"^\| ([A-Z][0-9]+) \|",
+                          read(os.path.join(root, "platform/contract.md")), re.M))
+    if not rows:
+        problem("platform/contract.md", "no scope table of rows (\"| E3 | ...\")")
     for title, bullets in sections.items():
         for n, text in bullets:
             where = "platform/contract.md:%d" % n
+            if title not in NOT_RULES:
+                named_rows = [r for tags in re.findall(r"\[([A-Z][0-9]+(?:, [A-Z][0-9]+)*)\]",
+                                                       text)
+                              for r in tags.split(", ")]
+                if not named_rows:
+                    problem(where, "a rule that names no row of the scope table: " + text)
+                for r in named_rows:
+                    if r not in rows:
+                        problem(where, "names the row %s, which the scope table lacks" % r)
             found = named_cases(text, cases, suites, where)
             in_contract |= set(found)
             paths = [p for p in re.findall(r"`(tests/[^`\s]+)`", text)

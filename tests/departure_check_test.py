@@ -26,9 +26,15 @@ TEST_F(EditContract, TabInsertsNothing)
 
 CONTRACT = """# The platform contract
 
+## Scope
+
+| Row | Action |
+|-----|--------|
+| U2 | the edit keys |
+
 ## Edit control
 
-- Tab inserts nothing.  `EditContract.TabInsertsNothing`
+- Tab inserts nothing.  %s  `EditContract.TabInsertsNothing`
 
 ## Where Wine differs from Windows
 
@@ -56,15 +62,16 @@ def load_check():
     return module
 
 
-def run_check(departure):
+def run_check(departure, row="[U2]"):
     """departure_check's result and output on a tree whose two backends
-    each hold the one departure line given."""
+    each hold the one departure line given, and whose one rule names the
+    rows given."""
     with tempfile.TemporaryDirectory() as root:
         files = {
             "tests/contract/edit_test.cpp": CASE,
             "tests/departure.h": "",
             "tests/contract/contract.h": "",
-            "platform/contract.md": CONTRACT,
+            "platform/contract.md": CONTRACT % row,
             "platform/qt/layer.cpp": BACKEND % ("layer.cpp", departure),
             "platform/headless/headless.cpp": BACKEND % ("headless.cpp", departure),
             "platform/common/shared.cpp": "/* shared.cpp - nothing departs here. */\n",
@@ -101,6 +108,17 @@ class DepartureLines(unittest.TestCase):
                 status, out = run_check(line)
                 self.assertEqual(status, 1, out)
                 self.assertIn("does not say what Win32 does", out)
+
+
+class RulesAndRows(unittest.TestCase):
+    def test_a_rule_must_name_a_row_of_the_scope_table(self):
+        rows = {"no row": ("", "names no row of the scope table"),
+                "a row the table lacks": ("[U2, E9]", "names the row E9")}
+        for name, (row, said) in rows.items():
+            with self.subTest(name):
+                status, out = run_check(GOOD, row)
+                self.assertEqual(status, 1, out)
+                self.assertIn(said, out)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
  * program does not (win32.h declares only what core/ and shell/ use),
  * with Win32's values.  The virtual keys and key messages are in
  * keycodes.h. */
+#define TRUE 1
 /* The last-error code the backends set. */
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 /* Messages. */

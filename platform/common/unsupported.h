@@ -17,8 +17,8 @@
  * Departures from Win32 of both backends, one a line: what they do;
  * "Win32:" what it does instead; the case whose skip marks it, or
  * "no case" and why.
- *  - Only what the program uses: one class of a printable ASCII name
- *    with a window procedure, registered once (no atom, no menu, not
+ *  - Only what the program uses: classes of printable ASCII names
+ *    with a window procedure, each registered once (no atom, no menu, not
  *    EDIT); top-level windows of registered classes with edit controls as
  *    their children, in a live parent, no extended styles, no menus, no
  *    owned top-level windows, no size of CW_USEDEFAULT, no WM_CREATE

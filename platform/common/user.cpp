@@ -70,10 +70,9 @@ LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HINSTANCE TvProgramInstance(void) { return &instance; }
 
-/* CreateWindowExA's size of a top-level window, as Win32 makes it (seen
- * under Wine): a negative width or height counts as 0, and the window is
- * at least 112 x 27, the least its caption takes.  CW_USEDEFAULT, a size
- * of the system's choosing, stops the process. */
+/* CreateWindowExA's size of a top-level window: a window smaller than
+ * 112 x 27, the least its caption takes on Win32, and CW_USEDEFAULT, a
+ * size of the system's choosing, stop the process. */
 static void TopLevelSize(int *width, int *height)
 {
     enum { MIN_WIDTH = 112, MIN_HEIGHT = 27 };
