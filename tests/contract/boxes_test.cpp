@@ -399,5 +399,24 @@ TEST_F(BoxesContract, AClickOnTheWindowABoxDisablesBeeps)
     EXPECT_EQ(beeps, 1);
 }
 
+// Ctrl+C in a box copies the box: its caption, its text and its
+// button's name, and leaves it open.  Queued behind the key that opens
+// it, as a user types them.
+TEST_F(BoxesContract, CtrlCInABoxCopiesItsTextAndLeavesItOpen)
+{
+    WINE_DIFFERS("Wine's box has no Ctrl+C");
+    user->SetClipboard("none");
+    user->Key(VK_NUMPAD5);
+    user->Key('C', USER_CTRL);
+    user->Pump();
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_GT(hostLog.rescues, 0) << "Ctrl+C closed the box";
+    const std::string clip = user->Clipboard();
+    for (const char *part : {"Contract", "Notice", "OK"})
+        EXPECT_NE(clip.find(part), std::string::npos) << part << " is not in " << clip;
+    EXPECT_EQ(FocusAfterPump(host), host);
+}
+
 } // namespace
 } // namespace contract

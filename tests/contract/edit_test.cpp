@@ -1177,5 +1177,42 @@ TEST_F(EditContract, TheMenuKeyAndShiftF10OpenTheContextMenu)
     }
 }
 
+// The tick writes an emptied field empty again: a write, so it leaves
+// nothing to undo, also where the field was empty already (Microsoft
+// documents that WM_SETTEXT resets the undo flag).  Emptied by Backspace,
+// by an undo of typing, the undo key then brings nothing back.
+TEST_F(EditContract, AnEmptyWriteOnAnEmptyFieldLeavesNothingToUndo)
+{
+    WINE_DIFFERS("Wine's edit control keeps its undo record through a write of an empty "
+                 "text on an empty field");
+    struct Case {
+        const char *name;
+        std::vector<Step> emptying; // from an empty field, clicked
+    };
+    const Case cases[] = {
+        {"emptied by Backspace", {T("7"), K(VK_BACK)}},
+        {"emptied by Ctrl+Z of typing", {T("12"), U}},
+        {"emptied by a cut", {T("12"), K(VK_HOME, USER_SHIFT), K('X', USER_CTRL)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(plain, "x"); // a record of an earlier case goes
+        Play({c.name, c.emptying, "", 0, 0}, 'Z', USER_CTRL);
+        ASSERT_EQ(Text(plain), "");
+        SetWindowTextA(plain, "");
+        SendMessageA(plain, EM_SETMODIFY, 0, 0);
+        for (const auto &undo : {std::make_pair((UINT)'Z', (int)USER_CTRL),
+                                                std::make_pair((UINT)VK_BACK, (int)USER_ALT)}) {
+            Key(undo.first, undo.second);
+            EXPECT_EQ(Text(plain), "") << "undo key " << undo.first;
+            EXPECT_FALSE(Modified(plain)) << "undo key " << undo.first;
+        }
+        // Typing after it is a step of its own.
+        user->Type("3");
+        Key('Z', USER_CTRL);
+        EXPECT_EQ(Text(plain), "");
+    }
+}
+
 } // namespace
 } // namespace contract

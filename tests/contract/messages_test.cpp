@@ -567,5 +567,33 @@ TEST_F(MessagesContract, AHeldKeyRepeatsItsKeyDownWithThePreviousStateBit)
     }
 }
 
+// Alt with a letter or a digit asks the window menu for an entry of that
+// mnemonic (WM_SYSCHAR's default handling); it has none, so the key is
+// discarded with a beep (WM_MENUCHAR's default answer, MNC_IGNORE), in a
+// field and on the window alike, and the text and the focus stay.
+TEST_F(MessagesContract, AltWithALetterOrADigitBeepsAndTypesNothing)
+{
+    UNSEEN_ON_WIN32("the window menu's loop beeps inside USER32");
+    const std::pair<UINT, int> keys[] = {
+        {'A', USER_ALT}, {'C', USER_ALT}, {'M', USER_ALT}, {'5', USER_ALT},
+        {'Q', USER_ALT | USER_SHIFT},
+    };
+    ASSERT_EQ(FocusAfterPump(host), host);
+    for (HWND where : {host, edit[0]}) {
+        SCOPED_TRACE(where == host ? "on the window" : "in a field");
+        if (where != host)
+            TypeInto(edit[0], "12");
+        for (const auto &k : keys) {
+            SCOPED_TRACE(k.first);
+            int before = user->Beeps();
+            Key(k.first, k.second);
+            EXPECT_EQ(user->Beeps() - before, 1);
+            EXPECT_EQ(user->Focus(), where);
+            EXPECT_EQ(Text(edit[0]), where == host ? "" : "12");
+        }
+        EXPECT_EQ(hostLog.noticesOpened, 0);
+    }
+}
+
 } // namespace
 } // namespace contract
