@@ -379,6 +379,14 @@ static void ApplySelect(HWND hwnd, int start, int end)
     e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
 }
 
+/* What Ctrl+C in a box puts on the clipboard: its caption, its text and
+ * its button between rules, as Win32's message box writes them. */
+static std::string BoxCopy(const TvTestBox &box)
+{
+    const std::string rule = "---------------------------\r\n";
+    return rule + box.caption + "\r\n" + rule + box.text + "\r\n" + rule + "OK   \r\n" + rule;
+}
+
 /* A key taken from the queue goes where the focus is now: to the open box
  * that has it (Return, Escape and Space press its OK button, other keys
  * do nothing there), or to the focused window if it takes input (true,
@@ -410,7 +418,8 @@ static bool TakeKey(const HeldKey &key, MSG *m)
         else if (m->message == WM_KEYUP && vk == VK_SPACE && spaceOnBox == box + 1) {
             spaceOnBox = 0;
             CloseBox(box);
-        }
+        } else if (m->message == WM_KEYDOWN && vk == 'C' && (keyState & HL_CTRL))
+            clipboard = BoxCopy(TvTestBoxes()[box]);
         return false;
     }
     if (!Live(focus) || !TakesInput(focus))
@@ -606,6 +615,10 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         Own(hwnd)->needsPaint = false;
     else if (message == WM_SYSKEYDOWN && wParam == VK_F4 && ((DWORD)lParam & 1u << 29))
         PostClose(TvTopLevel(hwnd), false);
+    else if (message == WM_SYSCHAR && wParam > ' ' && wParam < 0x7F)
+        /* Alt with a letter, a digit or a sign looks for the menu entry
+         * it underlines; the window has no menu, and Win32 beeps. */
+        ::MessageBeep(MB_OK);
     return 0;
 }
 
@@ -947,8 +960,9 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         else
             return DefWindowProcA(hwnd, message, wParam, lParam);
         return 0;
+    case WM_SYSCHAR: /* the window's: Alt with a character */
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_SYSKEYUP:
-    case WM_SYSCHAR:
     case WM_KEYUP:
     case WM_CREATE:
     case WM_DESTROY:
