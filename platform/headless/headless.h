@@ -40,6 +40,10 @@ bool HlSelect(HWND hwnd, int start, int end);
  * the focus when a loop takes it (or to the open box that has it then:
  * Return, Escape and Space press its OK button). */
 void HlKey(UINT vk, int modifiers);
+/* A key held down until the keyboard has repeated it `repeats` times,
+ * then released, queued as HlKey's keys are: each repeat is a WM_KEYDOWN
+ * with the previous-state bit (30), and one WM_KEYUP comes at the end. */
+void HlHold(UINT vk, int repeats);
 /* Text typed at the caret, a character at a time (a lead byte and its
  * trail byte as one), as a keyboard layout or an input method would
  * deliver it; queued as HlKey's keys are. */

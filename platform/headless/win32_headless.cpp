@@ -1134,8 +1134,10 @@ static void PostKeyMessage(UINT message, UINT vk, LPARAM lParam)
  * character in the high word instead of the scan code.  While Alt is
  * held a key comes as WM_SYSKEYDOWN and WM_SYSKEYUP with the context bit
  * (29) set; the release of Alt after it is a plain WM_KEYUP, as on
- * Win32. */
-static void PostKey(UINT vk, int mods, char16_t packet = 0)
+ * Win32.  A key held until the keyboard repeats it comes with `repeats`
+ * presses more before its one release, each with the previous-state bit
+ * (30). */
+static void PostKey(UINT vk, int mods, char16_t packet = 0, int repeats = 0)
 {
     const LPARAM altBit = (LPARAM)1 << 29;
     bool alt = (mods & HL_ALT) != 0;
@@ -1157,6 +1159,9 @@ static void PostKey(UINT vk, int mods, char16_t packet = 0)
         up = WM_KEYUP;
     }
     PostKeyMessage(down, vk, downBits);
+    LPARAM repeatBits = vk == VK_PACKET ? downBits : TvKeyBits(vk, true, true) | context;
+    for (int i = 0; i < repeats; ++i)
+        PostKeyMessage(down, vk, repeatBits);
     PostKeyMessage(up, vk, upBits);
     if (mods & HL_CTRL)
         PostKeyMessage(WM_KEYUP, VK_CONTROL, TvKeyBits(VK_CONTROL, false));
@@ -1169,6 +1174,11 @@ static void PostKey(UINT vk, int mods, char16_t packet = 0)
 void HlKey(UINT vk, int modifiers)
 {
     PostKey(vk, modifiers);
+}
+
+void HlHold(UINT vk, int repeats)
+{
+    PostKey(vk, 0, 0, repeats < 0 ? 0 : repeats);
 }
 
 void HlType(const char *bytes)

@@ -217,11 +217,13 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
         vk = VK_PACKET;
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
-    LPARAM lParam = TvKeyBits(vk, down);
-    if (vk == VK_PACKET)
-        lParam = TvPacketBits(event->text().at(0).unicode());
-    else if (down && event->isAutoRepeat())
-        lParam |= (LPARAM)1 << 30;
+    /* X11 hands a held key on as a release and a press for each repeat,
+     * both marked as auto-repeat; Win32 repeats the press alone, with
+     * the previous-state bit, and releases the key once, at the end. */
+    if (!down && event->isAutoRepeat())
+        return false;
+    LPARAM lParam = vk == VK_PACKET ? TvPacketBits(event->text().at(0).unicode())
+                                    : TvKeyBits(vk, down, event->isAutoRepeat());
     *m = key.msg; /* its time and place are the press's */
     m->hwnd = hwnd;
     m->message = down ? WM_KEYDOWN : WM_KEYUP;
