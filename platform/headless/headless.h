@@ -29,10 +29,11 @@ void HlAdvance(DWORD ms);
 enum { HL_SHIFT = 1, HL_CTRL = 2, HL_ALT = 4 };
 
 /* A mouse click: the window takes the keyboard focus, an edit control
- * with its caret at the end of its text.  Ignored (false) when the window
- * is disabled, as an owner is while its box is open.  While keys are
- * queued the click is queued behind them and acts when a loop takes it
- * (and not at all on a window disabled by then); HlSelect likewise. */
+ * with its caret at the end of its text.  Refused (false) with one beep
+ * when the window is disabled, as an owner is while its box is open.
+ * While keys are queued the click is queued behind them and acts when a
+ * loop takes it (and on a window disabled by then only beeps); HlSelect
+ * likewise. */
 bool HlClick(HWND hwnd);
 /* A mouse drag over bytes [start, end) of an edit control. */
 bool HlSelect(HWND hwnd, int start, int end);

@@ -343,6 +343,18 @@ static bool Active(HWND top)
     return !focusInBox && Live(focus) && TvTopLevel(focus) == top;
 }
 
+/* A mouse press on a window it finds disabled by its box, at once or
+ * when a loop takes it from behind queued keys: the window takes none of
+ * it, and the system's default handling of the WM_SETCURSOR with HTERROR
+ * and the button's message that Win32 sends it beeps, once a press. */
+static bool RefusesClick(HWND hwnd)
+{
+    if (TakesInput(hwnd))
+        return false;
+    ::MessageBeep(MB_OK);
+    return true;
+}
+
 /* A click: a window not active is activated (it has the focus itself); an
  * edit control then takes the focus with its caret at the end of its
  * text.  A click on the active window beside its fields leaves the focus
@@ -436,12 +448,12 @@ static bool PopQueued(MSG *m)
     if (const HeldKey *key = std::get_if<HeldKey>(&q))
         return TakeKey(*key, m);
     if (const HeldClick *click = std::get_if<HeldClick>(&q)) {
-        if (Live(click->hwnd) && TakesInput(click->hwnd))
+        if (Live(click->hwnd) && !RefusesClick(click->hwnd))
             ApplyClick(click->hwnd);
         return false;
     }
     const HeldSelect &select = std::get<HeldSelect>(q);
-    if (Live(select.hwnd) && TakesInput(select.hwnd))
+    if (Live(select.hwnd) && !RefusesClick(select.hwnd))
         ApplySelect(select.hwnd, select.start, select.end);
     return false;
 }
@@ -1104,7 +1116,7 @@ void HlAdvance(DWORD ms)
 
 bool HlClick(HWND hwnd)
 {
-    if (!Live(hwnd) || !TakesInput(hwnd))
+    if (!Live(hwnd) || RefusesClick(hwnd))
         return false;
     if (heldInput != 0)
         Hold(HeldClick{hwnd});
@@ -1115,7 +1127,7 @@ bool HlClick(HWND hwnd)
 
 bool HlSelect(HWND hwnd, int start, int end)
 {
-    if (!Live(hwnd) || !TakesInput(hwnd))
+    if (!Live(hwnd) || RefusesClick(hwnd))
         return false;
     if (heldInput != 0)
         Hold(HeldSelect{hwnd, start, end});

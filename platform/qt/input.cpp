@@ -82,6 +82,21 @@ static TqKeyWindow *KeyWindowOf(QWidget *top)
 
 // --- 2. the filter ---------------------------------------------------------
 
+/* A mouse press that reaches a window of the layer its box disables, at
+ * once or handed on from behind queued input: the window takes none of
+ * it (Qt gives a disabled widget no mouse event), and the default
+ * handling of the WM_SETCURSOR with HTERROR and the button's message
+ * that Win32 sends such a window beeps, once a press. */
+static void BeepForRefusedPress(QWindow *window, const QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return;
+    QWidget *top = TopLevelWidgetOf(window);
+    TqKeyWindow *frame = KeyWindowOf(top);
+    if (frame != NULL && frame->LiveHandle() != NULL && !top->isEnabled())
+        MessageBeep(MB_OK);
+}
+
 /* Sees every event of the application before its receiver does.  While
  * input is queued, a key or a pointer event to a window is held behind
  * it: a click made then must not move the focus before the key is taken,
@@ -93,11 +108,15 @@ protected:
         if (IsInputKind(event))
             layer->stirred();
         bool key = IsKey(event);
-        if ((!key && !IsPointer(event)) || replaying)
+        if (!key && !IsPointer(event))
             return false;
         QWindow *window = qobject_cast<QWindow *>(watched);
-        if (window == NULL || !layer->holding())
+        if (window == NULL)
             return false;
+        if (replaying || !layer->holding()) {
+            BeepForRefusedPress(window, event);
+            return false;
+        }
         if (key)
             layer->hold(TqHeldKey{
                 std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event)->clone()),
