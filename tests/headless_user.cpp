@@ -37,13 +37,7 @@ public:
     void AnswerBox() override { HlAnswerBox(); }
     HINSTANCE Instance() override { return TvTestInstance(); }
     void Select(HWND edit, int start, int end) override { HlSelect(edit, start, end); }
-    // The backend has no call for a held key: the key is pressed again
-    // and again, each press with its release.
-    void Hold(UINT vk, int repeats) override
-    {
-        for (int i = 0; i <= repeats; ++i)
-            HlKey(vk, 0);
-    }
+    void Hold(UINT vk, int repeats) override { HlHold(vk, repeats); }
     // One click at a place is a drag over nothing; the backend has no
     // double click and no click with Shift held.
     void ClickAt(HWND edit, int place, int count, int modifiers) override

@@ -606,7 +606,8 @@ std::vector<EndingStep> KeypadFiveRefused()
             })};
 }
 
-/* A click and a key on a field of the disabled main window change nothing. */
+/* A click and a key on a field of the disabled main window change nothing;
+ * the click beeps, once. */
 std::vector<EndingStep> ClickRefused()
 {
     auto before = std::make_shared<Observed>();
@@ -616,6 +617,10 @@ std::vector<EndingStep> ClickRefused()
                 Hands(u).Click(hwndField[1]);
                 if (Hands(u).Focus() == hwndField[1] && before->focus != 1)
                     Fail(u, "a field of the disabled main window took a click");
+                if (TvTestBeeps() != before->beeps + 1)
+                    Fail(u, "a click on the disabled main window beeped " +
+                                std::to_string(TvTestBeeps() - before->beeps) +
+                                " times, not once");
                 Hands(u).Type("7");
             }),
             Once([before](ScriptedUser &u) {

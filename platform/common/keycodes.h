@@ -66,8 +66,10 @@ enum {
 };
 
 /* The key-message bits of vk pressed (down) or released: repeat count 1,
- * the scan code, the extended bit; bits 30 and 31 set on the release. */
-inline LPARAM TvKeyBits(UINT vk, bool down)
+ * the scan code, the extended bit; bits 30 and 31 set on the release.  A
+ * press that repeats a held key (repeat) has bit 30, the previous state,
+ * set: the key was down before it. */
+inline LPARAM TvKeyBits(UINT vk, bool down, bool repeat = false)
 {
     static const BYTE letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
                                      0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
@@ -101,6 +103,8 @@ inline LPARAM TvKeyBits(UINT vk, bool down)
     DWORD bits = 1 | (DWORD)scan << 16 | (extended ? 1u << 24 : 0);
     if (!down)
         bits |= 3u << 30;
+    else if (repeat)
+        bits |= 1u << 30;
     return (LPARAM)bits;
 }
 

@@ -29,10 +29,11 @@ void HlAdvance(DWORD ms);
 enum { HL_SHIFT = 1, HL_CTRL = 2, HL_ALT = 4 };
 
 /* A mouse click: the window takes the keyboard focus, an edit control
- * with its caret at the end of its text.  Ignored (false) when the window
- * is disabled, as an owner is while its box is open.  While keys are
- * queued the click is queued behind them and acts when a loop takes it
- * (and not at all on a window disabled by then); HlSelect likewise. */
+ * with its caret at the end of its text.  Refused (false) with one beep
+ * when the window is disabled, as an owner is while its box is open.
+ * While keys are queued the click is queued behind them and acts when a
+ * loop takes it (and on a window disabled by then only beeps); HlSelect
+ * likewise. */
 bool HlClick(HWND hwnd);
 /* A mouse drag over bytes [start, end) of an edit control. */
 bool HlSelect(HWND hwnd, int start, int end);
@@ -40,6 +41,10 @@ bool HlSelect(HWND hwnd, int start, int end);
  * the focus when a loop takes it (or to the open box that has it then:
  * Return, Escape and Space press its OK button). */
 void HlKey(UINT vk, int modifiers);
+/* A key held down until the keyboard has repeated it `repeats` times,
+ * then released, queued as HlKey's keys are: each repeat is a WM_KEYDOWN
+ * with the previous-state bit (30), and one WM_KEYUP comes at the end. */
+void HlHold(UINT vk, int repeats);
 /* Text typed at the caret, a character at a time (a lead byte and its
  * trail byte as one), as a keyboard layout or an input method would
  * deliver it; queued as HlKey's keys are. */

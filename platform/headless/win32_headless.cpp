@@ -343,6 +343,18 @@ static bool Active(HWND top)
     return !focusInBox && Live(focus) && TvTopLevel(focus) == top;
 }
 
+/* A mouse press on a window it finds disabled by its box, at once or
+ * when a loop takes it from behind queued keys: the window takes none of
+ * it, and the system's default handling of the WM_SETCURSOR with HTERROR
+ * and the button's message that Win32 sends it beeps, once a press. */
+static bool RefusesClick(HWND hwnd)
+{
+    if (TakesInput(hwnd))
+        return false;
+    ::MessageBeep(MB_OK);
+    return true;
+}
+
 /* A click: a window not active is activated (it has the focus itself); an
  * edit control then takes the focus with its caret at the end of its
  * text.  A click on the active window beside its fields leaves the focus
@@ -445,12 +457,12 @@ static bool PopQueued(MSG *m)
     if (const HeldKey *key = std::get_if<HeldKey>(&q))
         return TakeKey(*key, m);
     if (const HeldClick *click = std::get_if<HeldClick>(&q)) {
-        if (Live(click->hwnd) && TakesInput(click->hwnd))
+        if (Live(click->hwnd) && !RefusesClick(click->hwnd))
             ApplyClick(click->hwnd);
         return false;
     }
     const HeldSelect &select = std::get<HeldSelect>(q);
-    if (Live(select.hwnd) && TakesInput(select.hwnd))
+    if (Live(select.hwnd) && !RefusesClick(select.hwnd))
         ApplySelect(select.hwnd, select.start, select.end);
     return false;
 }
@@ -1118,7 +1130,7 @@ void HlAdvance(DWORD ms)
 
 bool HlClick(HWND hwnd)
 {
-    if (!Live(hwnd) || !TakesInput(hwnd))
+    if (!Live(hwnd) || RefusesClick(hwnd))
         return false;
     if (heldInput != 0)
         Hold(HeldClick{hwnd});
@@ -1129,7 +1141,7 @@ bool HlClick(HWND hwnd)
 
 bool HlSelect(HWND hwnd, int start, int end)
 {
-    if (!Live(hwnd) || !TakesInput(hwnd))
+    if (!Live(hwnd) || RefusesClick(hwnd))
         return false;
     if (heldInput != 0)
         Hold(HeldSelect{hwnd, start, end});
@@ -1148,8 +1160,10 @@ static void PostKeyMessage(UINT message, UINT vk, LPARAM lParam)
  * character in the high word instead of the scan code.  While Alt is
  * held a key comes as WM_SYSKEYDOWN and WM_SYSKEYUP with the context bit
  * (29) set; the release of Alt after it is a plain WM_KEYUP, as on
- * Win32. */
-static void PostKey(UINT vk, int mods, char16_t packet = 0)
+ * Win32.  A key held until the keyboard repeats it comes with `repeats`
+ * presses more before its one release, each with the previous-state bit
+ * (30). */
+static void PostKey(UINT vk, int mods, char16_t packet = 0, int repeats = 0)
 {
     const LPARAM altBit = (LPARAM)1 << 29;
     bool alt = (mods & HL_ALT) != 0;
@@ -1171,6 +1185,9 @@ static void PostKey(UINT vk, int mods, char16_t packet = 0)
         up = WM_KEYUP;
     }
     PostKeyMessage(down, vk, downBits);
+    LPARAM repeatBits = vk == VK_PACKET ? downBits : TvKeyBits(vk, true, true) | context;
+    for (int i = 0; i < repeats; ++i)
+        PostKeyMessage(down, vk, repeatBits);
     PostKeyMessage(up, vk, upBits);
     if (mods & HL_CTRL)
         PostKeyMessage(WM_KEYUP, VK_CONTROL, TvKeyBits(VK_CONTROL, false));
@@ -1183,6 +1200,11 @@ static void PostKey(UINT vk, int mods, char16_t packet = 0)
 void HlKey(UINT vk, int modifiers)
 {
     PostKey(vk, modifiers);
+}
+
+void HlHold(UINT vk, int repeats)
+{
+    PostKey(vk, 0, 0, repeats < 0 ? 0 : repeats);
 }
 
 void HlType(const char *bytes)

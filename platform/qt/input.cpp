@@ -82,6 +82,21 @@ static TqKeyWindow *KeyWindowOf(QWidget *top)
 
 // --- 2. the filter ---------------------------------------------------------
 
+/* A mouse press that reaches a window of the layer its box disables, at
+ * once or handed on from behind queued input: the window takes none of
+ * it (Qt gives a disabled widget no mouse event), and the default
+ * handling of the WM_SETCURSOR with HTERROR and the button's message
+ * that Win32 sends such a window beeps, once a press. */
+static void BeepForRefusedPress(QWindow *window, const QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return;
+    QWidget *top = TopLevelWidgetOf(window);
+    TqKeyWindow *frame = KeyWindowOf(top);
+    if (frame != NULL && frame->LiveHandle() != NULL && !top->isEnabled())
+        MessageBeep(MB_OK);
+}
+
 /* Sees every event of the application before its receiver does.  While
  * input is queued, a key or a pointer event to a window is held behind
  * it: a click made then must not move the focus before the key is taken,
@@ -93,11 +108,15 @@ protected:
         if (IsInputKind(event))
             layer->stirred();
         bool key = IsKey(event);
-        if ((!key && !IsPointer(event)) || replaying)
+        if (!key && !IsPointer(event))
             return false;
         QWindow *window = qobject_cast<QWindow *>(watched);
-        if (window == NULL || !layer->holding())
+        if (window == NULL)
             return false;
+        if (replaying || !layer->holding()) {
+            BeepForRefusedPress(window, event);
+            return false;
+        }
         if (key)
             layer->hold(TqHeldKey{
                 std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event)->clone()),
@@ -217,11 +236,13 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
         vk = VK_PACKET;
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
-    LPARAM lParam = TvKeyBits(vk, down);
-    if (vk == VK_PACKET)
-        lParam = TvPacketBits(event->text().at(0).unicode());
-    else if (down && event->isAutoRepeat())
-        lParam |= (LPARAM)1 << 30;
+    /* X11 hands a held key on as a release and a press for each repeat,
+     * both marked as auto-repeat; Win32 repeats the press alone, with
+     * the previous-state bit, and releases the key once, at the end. */
+    if (!down && event->isAutoRepeat())
+        return false;
+    LPARAM lParam = vk == VK_PACKET ? TvPacketBits(event->text().at(0).unicode())
+                                    : TvKeyBits(vk, down, event->isAutoRepeat());
     *m = key.msg; /* its time and place are the press's */
     m->hwnd = hwnd;
     m->message = down ? WM_KEYDOWN : WM_KEYUP;
