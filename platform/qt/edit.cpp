@@ -48,6 +48,7 @@
 #include "edit.h"
 
 #include "codepage.h"
+#include "input.h"
 #include "look.h"
 #include "places.h"
 #include "trace.h"
@@ -229,6 +230,8 @@ protected:
             Undo();
             return;
         }
+        if (TqAltCharacterBeeps(event))
+            return;
         if (chord == (Qt::ControlModifier) && (key == Qt::Key_C || key == Qt::Key_X ||
                                                key == Qt::Key_V || key == Qt::Key_Z)) {
             /* Win32 takes these with Shift held too, but Ctrl+Shift+Z. */

@@ -64,6 +64,18 @@ static bool IsAltF4(const QKeyEvent *event)
     return event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier) != 0;
 }
 
+bool TqAltCharacterBeeps(const QKeyEvent *event)
+{
+    Qt::KeyboardModifiers chord = event->modifiers() &
+                                  (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString text = event->text();
+    if (event->type() != QEvent::KeyPress || chord != Qt::AltModifier || text.size() != 1 ||
+        text.at(0) <= u' ' || text.at(0).unicode() >= 0x7F)
+        return false;
+    ::MessageBeep(MB_OK);
+    return true;
+}
+
 static QWidget *TopLevelWidgetOf(const QWindow *window)
 {
     QWidget *top = NULL;
@@ -234,6 +246,7 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
     UINT vk = TqVirtualKey(event);
     if (vk == 0 && !event->text().isEmpty())
         vk = VK_PACKET;
+    TqAltCharacterBeeps(event);
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
     /* X11 hands a held key on as a release and a press for each repeat,

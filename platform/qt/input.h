@@ -90,6 +90,12 @@ bool TqTakeHeld(TqHeld &held, MSG *m);
  * other message. */
 std::string TqTakeChars(const MSG *msg);
 
+/* A key held with Alt alone that types a character (a letter, a digit, a
+ * sign; not a space) beeps, on the window and in a field alike: Win32
+ * looks for the menu entry it underlines, and the window has no menu.
+ * True when it beeped. */
+bool TqAltCharacterBeeps(const QKeyEvent *event);
+
 /* Forgets the last key taken (a test's reset). */
 void TqForgetLastKey(void);
 
