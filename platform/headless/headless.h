@@ -32,7 +32,8 @@ enum { HL_SHIFT = 1, HL_CTRL = 2, HL_ALT = 4 };
  * with its caret at the end of its text.  Ignored (false) when the window
  * is disabled, as an owner is while its box is open.  While keys are
  * queued the click is queued behind them and acts when a loop takes it
- * (and not at all on a window disabled by then); HlSelect likewise. */
+ * (and not at all on a window disabled by then); HlSelect, HlClickAt and
+ * HlRightClick likewise. */
 bool HlClick(HWND hwnd);
 /* A mouse drag over bytes [start, end) of an edit control. */
 bool HlSelect(HWND hwnd, int start, int end);
