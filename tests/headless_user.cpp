@@ -38,21 +38,27 @@ public:
     HINSTANCE Instance() override { return TvTestInstance(); }
     void Select(HWND edit, int start, int end) override { HlSelect(edit, start, end); }
     void Hold(UINT vk, int repeats) override { HlHold(vk, repeats); }
-    // One click at a place is a drag over nothing; the backend has no
-    // double click and no click with Shift held.
     void ClickAt(HWND edit, int place, int count, int modifiers) override
     {
-        if (count != 1 || modifiers != 0) {
-            ADD_FAILURE() << "headless user: the backend has no "
-                          << (count != 1 ? "double or triple click" : "click with Shift held");
-            return;
-        }
-        HlSelect(edit, place, place);
+        HlClickAt(edit, place, count, modifiers & USER_SHIFT ? HL_SHIFT : 0);
     }
-    std::string ContextMenu(HWND, char, UINT, int) override
+    // The right click or the key; then, in the menu it opened, the
+    // command's letter (or Escape).
+    std::string ContextMenu(HWND edit, char command, UINT key, int modifiers) override
     {
-        ADD_FAILURE() << "headless user: the backend has no right click and no context menu";
-        return "";
+        if (key != 0)
+            Key(key, modifiers);
+        else
+            HlRightClick(edit);
+        TvTestPump();
+        std::string items = HlMenuItems();
+        if (items.empty()) {
+            ADD_FAILURE() << "headless user: no context menu opened";
+            return items;
+        }
+        HlKey(command != 0 ? (UINT)command : (UINT)VK_ESCAPE, 0);
+        TvTestPump();
+        return items;
     }
     void Repaint(HWND hwnd) override { HlInvalidate(hwnd); }
     bool Enabled(HWND hwnd) override { return HlEnabled(hwnd); }

@@ -41,6 +41,7 @@ enum {
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
     VK_LWIN = 0x5B,
+    VK_APPS = 0x5D,      /* the menu key: a field's context menu */
     VK_NUMPAD0 = 0x60,
     VK_MULTIPLY = 0x6A,  /* the keypad's operators */
     VK_ADD = 0x6B,
@@ -49,6 +50,7 @@ enum {
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,        /* F1..F24 follow in order */
     VK_F4 = 0x73,
+    VK_F10 = 0x79,       /* with Shift: a field's context menu */
     VK_NUMLOCK = 0x90,
     VK_SCROLL = 0x91,
     VK_PACKET = 0xE7     /* a character no key types; its UTF-16 unit in
@@ -81,7 +83,7 @@ inline LPARAM TvKeyBits(UINT vk, bool down, bool repeat = false)
         {VK_ESCAPE, 0x01, false},  {VK_SPACE, 0x39, false},   {VK_END, 0x4F, true},
         {VK_HOME, 0x47, true},     {VK_LEFT, 0x4B, true},     {VK_UP, 0x48, true},
         {VK_RIGHT, 0x4D, true},    {VK_DOWN, 0x50, true},     {VK_INSERT, 0x52, true},
-        {VK_DELETE, 0x53, true},
+        {VK_DELETE, 0x53, true},   {VK_APPS, 0x5D, true},
     };
     unsigned scan = 0;
     bool extended = false;

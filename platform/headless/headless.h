@@ -32,11 +32,24 @@ enum { HL_SHIFT = 1, HL_CTRL = 2, HL_ALT = 4 };
  * with its caret at the end of its text.  Refused (false) with one beep
  * when the window is disabled, as an owner is while its box is open.
  * While keys are queued the click is queued behind them and acts when a
- * loop takes it (and on a window disabled by then only beeps); HlSelect
- * likewise. */
+ * loop takes it (and on a window disabled by then only beeps); HlSelect,
+ * HlClickAt and HlRightClick likewise. */
 bool HlClick(HWND hwnd);
 /* A mouse drag over bytes [start, end) of an edit control. */
 bool HlSelect(HWND hwnd, int start, int end);
+/* `count` clicks in quick succession on an edit control before byte
+ * `place` of its text, HL_SHIFT held if asked: odd ones put the caret
+ * there (with Shift selecting from the anchor), even ones are double
+ * clicks, which select the word there. */
+bool HlClickAt(HWND hwnd, int place, int count, int modifiers);
+/* A right click on an edit control: it opens the field's context menu,
+ * which takes the keys a loop takes next, as VK_APPS and Shift+F10 open
+ * it: a command's underlined letter does it, Escape closes the menu; a
+ * click closes it too.  HlMenuItems: the items of the open menu, one a
+ * line, "-" a separator, " (disabled)" after an item that is; "" when no
+ * menu is open. */
+bool HlRightClick(HWND hwnd);
+std::string HlMenuItems(void);
 /* One key pressed and released, queued: it goes to the window that has
  * the focus when a loop takes it (or to the open box that has it then:
  * Return, Escape and Space press its OK button). */

@@ -22,6 +22,10 @@
  *    VK_PACKET (HlType, a test hook).  Win32: a user presses the key that
  *    types it.  no case: the suite types only letters, digits and
  *    double-byte characters.
+ *  - A field's context menu names its commands in English (&Undo, Cu&t,
+ *    &Copy, &Paste, &Delete, Select &All).  Win32: in the system's language
+ *    (Wine 8 in Japanese under code page 932), the same letters underlined.
+ *    no case: the suite picks and reads the commands by their letters.
  *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
  *    nothing, and what is typed next is appended.
  *    EditContract.CtrlASelectsEverything
@@ -47,6 +51,7 @@
 #include "../common/unsupported.h"
 #include "../common/user.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -105,7 +110,19 @@ struct HeldSelect {
     HWND hwnd;
     int start, end;
 };
-typedef std::variant<PostedMessage, HeldKey, HeldClick, HeldSelect> Queued;
+/* Clicks before a byte place of an edit control (HlClickAt), and a right
+ * click (HlRightClick), made while keys were queued. */
+struct HeldClickAt {
+    HWND hwnd;
+    int place, count;
+    bool shift;
+};
+struct HeldRightClick {
+    HWND hwnd;
+};
+typedef std::variant<PostedMessage, HeldKey, HeldClick, HeldSelect, HeldClickAt,
+                     HeldRightClick>
+    Queued;
 
 enum {
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
@@ -130,6 +147,9 @@ static std::vector<HWND> boxFocusBefore;
 static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
 static MSG lastKeyDown; /* the last key press a loop took */
+/* The field whose context menu is open, or NULL: the menu takes the keys
+ * a loop takes until a command or Escape closes it. */
+static HWND menuField;
 static std::vector<HlTextOut> paintLog;
 
 // --- helpers ---------------------------------------------------------------
@@ -174,6 +194,9 @@ static void Acted(void)
  * platform/common/user.cpp, which calls Made. */
 
 static std::string Fold(const std::string &s); /* edit control */
+static void EditClick(EditState &e, int place, int count, bool shift);
+static void OpenMenu(HWND hwnd);
+static void MenuKey(UINT vk);
 
 static void CloseBox(size_t index); /* message boxes */
 
@@ -355,35 +378,61 @@ static bool RefusesClick(HWND hwnd)
     return true;
 }
 
-/* A click: a window not active is activated (it has the focus itself); an
- * edit control then takes the focus with its caret at the end of its
- * text.  A click on the active window beside its fields leaves the focus
- * where it is, in a field too: nothing under it takes the focus. */
-static void ApplyClick(HWND hwnd)
+/* What every click does, left or right: an open context menu closes, and
+ * the click does nothing more; a window not active is activated (it has
+ * the focus itself); a field then takes the focus (true).  A click on the
+ * active window beside its fields leaves the focus where it is, in a
+ * field too: nothing under it takes the focus. */
+static bool TakeClick(HWND hwnd)
 {
     Acted();
+    if (menuField != NULL) {
+        menuField = NULL;
+        return false;
+    }
     if (!Shown(hwnd)) {
         /* A hidden field takes no click: it lands on its window, which it
          * activates if it is not active, and the focus stays. */
         HWND top = TvTopLevel(hwnd);
         if (Own(top)->visible && (focus == NULL || TvTopLevel(focus) != top))
             Activate(top);
-        return;
+        return false;
     }
     HWND top = TvTopLevel(hwnd);
     if (!Active(top))
         Activate(top);
     if (hwnd == top)
-        return;
+        return false;
     focus = hwnd;
-    if (hwnd->isEdit)
+    return true;
+}
+
+/* A click: an edit control takes the focus with its caret at the end of
+ * its text. */
+static void ApplyClick(HWND hwnd)
+{
+    if (TakeClick(hwnd) && hwnd->isEdit)
         Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
+}
+
+/* Clicks before a byte place of an edit control (EditClick). */
+static void ApplyClickAt(HWND hwnd, int place, int count, bool shift)
+{
+    if (TakeClick(hwnd) && hwnd->isEdit)
+        EditClick(Own(hwnd)->edit, place, count, shift);
+}
+
+/* A right click on an edit control opens its context menu; the selection
+ * stays. */
+static void ApplyRightClick(HWND hwnd)
+{
+    if (TakeClick(hwnd) && hwnd->isEdit)
+        OpenMenu(hwnd);
 }
 
 static void ApplySelect(HWND hwnd, int start, int end)
 {
-    ApplyClick(hwnd);
-    if (!hwnd->isEdit || !Shown(hwnd))
+    if (!TakeClick(hwnd) || !hwnd->isEdit)
         return;
     EditState &e = Own(hwnd)->edit;
     size_t size = e.text.size();
@@ -434,6 +483,14 @@ static bool TakeKey(const HeldKey &key, MSG *m)
             clipboard = BoxCopy(TvTestBoxes()[box]);
         return false;
     }
+    if (menuField != NULL && Live(menuField)) {
+        /* An open context menu takes the keys: the letter of a command,
+         * Escape. */
+        if (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN)
+            MenuKey((UINT)m->wParam);
+        return false;
+    }
+    menuField = NULL;
     if (!Live(focus) || !TakesInput(focus))
         return false;
     m->hwnd = focus;
@@ -461,9 +518,19 @@ static bool PopQueued(MSG *m)
             ApplyClick(click->hwnd);
         return false;
     }
-    const HeldSelect &select = std::get<HeldSelect>(q);
-    if (Live(select.hwnd) && !RefusesClick(select.hwnd))
-        ApplySelect(select.hwnd, select.start, select.end);
+    if (const HeldSelect *select = std::get_if<HeldSelect>(&q)) {
+        if (Live(select->hwnd) && !RefusesClick(select->hwnd))
+            ApplySelect(select->hwnd, select->start, select->end);
+        return false;
+    }
+    if (const HeldClickAt *at = std::get_if<HeldClickAt>(&q)) {
+        if (Live(at->hwnd) && !RefusesClick(at->hwnd))
+            ApplyClickAt(at->hwnd, at->place, at->count, at->shift);
+        return false;
+    }
+    const HeldRightClick &right = std::get<HeldRightClick>(q);
+    if (Live(right.hwnd) && !RefusesClick(right.hwnd))
+        ApplyRightClick(right.hwnd);
     return false;
 }
 
@@ -802,6 +869,13 @@ static void MoveCaret(EditState &e, size_t pos, bool extend)
         e.anchor = pos;
 }
 
+/* Ctrl+A and the menu's Select All. */
+static void SelectAll(EditState &e)
+{
+    e.anchor = 0;
+    e.caret = e.text.size();
+}
+
 static void EditChar(HWND hwnd, unsigned c)
 {
     EditState &e = Own(hwnd)->edit;
@@ -811,10 +885,8 @@ static void EditChar(HWND hwnd, unsigned c)
     }
     switch (c) {
     case 0x01: /* Ctrl+A; Ctrl+Shift+A selects nothing, as in Qt */
-        if (keyState & HL_SHIFT)
-            return;
-        e.anchor = 0;
-        e.caret = e.text.size();
+        if (!(keyState & HL_SHIFT))
+            SelectAll(e);
         return;
     case 0x03: /* Ctrl+C, Ctrl+Insert */
         if (SelStart(e) != SelEnd(e))
@@ -917,6 +989,96 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
         }
         Replace(e, SelStart(e), SelEnd(e), "");
         break;
+    case VK_F10: /* Shift+F10: the context menu, as the menu key's */
+        if (shift && !(mods & (HL_CTRL | HL_ALT)))
+            OpenMenu(hwnd);
+        break;
+    }
+}
+
+/* Clicks in quick succession before byte place: the first puts the caret
+ * there, selecting from the anchor with Shift held; the second is a
+ * double click, which selects the word there (what lies between blanks,
+ * as for the word keys); a third is a click again, Win32 making a double
+ * click of two clicks only. */
+static void EditClick(EditState &e, int place, int count, bool shift)
+{
+    size_t at = CharStartAt(e.text, place < 0 ? 0 : (size_t)place);
+    for (int i = 1; i <= count; ++i) {
+        if (i % 2 == 1) {
+            MoveCaret(e, at, shift);
+            continue;
+        }
+        size_t start = at, end = at;
+        while (start > 0 && !BlankAt(e.text, CharStartBefore(e.text, start)))
+            start = CharStartBefore(e.text, start);
+        while (end < e.text.size() && !BlankAt(e.text, end))
+            end = CharEnd(e.text, end);
+        e.anchor = start;
+        e.caret = end;
+    }
+}
+
+/* The context menu: Win32's commands, each named with the letter that
+ * picks it underlined, "-" a separator. */
+static const char *const menuNames[] = {
+    "&Undo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All",
+};
+
+/* The underlined letter, as its key's virtual key: upper case. */
+static char MenuLetter(const char *name)
+{
+    const char *amp = strchr(name, '&');
+    return amp != NULL ? (char)toupper((unsigned char)amp[1]) : 0;
+}
+
+/* Undo when there is something to undo; Cut, Copy and Delete with a
+ * selection; Paste always (the clipboard always holds a text here, maybe
+ * an empty one, which Ctrl+V pastes too); Select All unless all is
+ * selected. */
+static bool MenuEnabled(const EditState &e, char letter)
+{
+    bool selected = SelStart(e) != SelEnd(e);
+    switch (letter) {
+    case 'U': return !e.undo.Empty();
+    case 'T':
+    case 'C':
+    case 'D': return selected;
+    case 'A': return SelStart(e) != 0 || SelEnd(e) != e.text.size();
+    default: return true;
+    }
+}
+
+/* A right click, the menu key or Shift+F10 in a field opens its menu. */
+static void OpenMenu(HWND hwnd)
+{
+    menuField = hwnd;
+}
+
+/* A key pressed while the menu is open: Escape closes it; the letter of
+ * a command that is enabled closes it and does the command, on the road
+ * of the key that does it; any other key does nothing. */
+static void MenuKey(UINT vk)
+{
+    HWND hwnd = menuField;
+    if (vk == VK_ESCAPE) {
+        menuField = NULL;
+        return;
+    }
+    char letter = 0;
+    for (const char *name : menuNames)
+        if (MenuLetter(name) != 0 && (UINT)MenuLetter(name) == vk)
+            letter = MenuLetter(name);
+    if (letter == 0 || !MenuEnabled(Own(hwnd)->edit, letter))
+        return;
+    menuField = NULL;
+    switch (letter) {
+    case 'U': EditChar(hwnd, 0x1A); break;        /* Ctrl+Z */
+    case 'T': EditChar(hwnd, 0x18); break;        /* Ctrl+X */
+    case 'C': EditChar(hwnd, 0x03); break;        /* Ctrl+C */
+    case 'P': EditChar(hwnd, 0x16); break;        /* Ctrl+V */
+    case 'D': EditKey(hwnd, VK_DELETE, 0); break; /* Delete, with a selection */
+    case 'A': SelectAll(Own(hwnd)->edit); break;
     }
 }
 
@@ -974,8 +1136,11 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCHAR: /* the window's: Alt with a character */
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_KEYUP: /* the menu key opens the menu on its release */
+        if ((UINT)wParam == VK_APPS)
+            OpenMenu(hwnd);
+        return 0;
     case WM_SYSKEYUP:
-    case WM_KEYUP:
     case WM_CREATE:
     case WM_DESTROY:
         return 0;
@@ -1054,6 +1219,7 @@ static void CloseBox(size_t index)
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     TvCheckBox(owner, text, caption, type);
+    menuField = NULL; /* the box takes the focus from an open menu */
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
@@ -1106,6 +1272,7 @@ void TvTestReset(void)
     boxOwnerShown.clear();
     keyState = 0;
     lastKeyDown = MSG();
+    menuField = NULL;
     paintLog.clear();
 }
 
@@ -1137,6 +1304,43 @@ bool HlClick(HWND hwnd)
     else
         ApplyClick(hwnd);
     return true;
+}
+
+bool HlClickAt(HWND hwnd, int place, int count, int modifiers)
+{
+    if (!Live(hwnd) || RefusesClick(hwnd))
+        return false;
+    bool shift = (modifiers & HL_SHIFT) != 0;
+    if (heldInput != 0)
+        Hold(HeldClickAt{hwnd, place, count, shift});
+    else
+        ApplyClickAt(hwnd, place, count, shift);
+    return hwnd->isEdit;
+}
+
+bool HlRightClick(HWND hwnd)
+{
+    if (!Live(hwnd) || RefusesClick(hwnd))
+        return false;
+    if (heldInput != 0)
+        Hold(HeldRightClick{hwnd});
+    else
+        ApplyRightClick(hwnd);
+    return hwnd->isEdit;
+}
+
+std::string HlMenuItems(void)
+{
+    std::string items;
+    if (menuField == NULL || !Live(menuField))
+        return items;
+    for (const char *name : menuNames) {
+        items += name;
+        if (strcmp(name, "-") != 0 && !MenuEnabled(Own(menuField)->edit, MenuLetter(name)))
+            items += " (disabled)";
+        items += "\n";
+    }
+    return items;
 }
 
 bool HlSelect(HWND hwnd, int start, int end)

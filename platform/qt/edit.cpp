@@ -28,9 +28,11 @@
  *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
  *    nothing, and what is typed next is appended.
  *    EditContract.CtrlASelectsEverything
- *  - The context menu is Qt's, with Redo and Select All, its edits on the
- *    layer's road.  Win32: its own menu of Undo, Cut, Copy, Paste, Delete
- *    and Select All.  no case: the suite's user has no right click.
+ *  - The context menu is Qt's: Qt's names, Undo and Redo, Cut, Copy, Paste,
+ *    Delete, Select All, its edits on the layer's road (the menu key and
+ *    Shift+F10 open it too).  Win32: its own menu of Undo, Cut, Copy,
+ *    Paste, Delete and Select All, no Redo.
+ *    EditContract.TheContextMenuHoldsWin32sCommands
  *  - A middle click pastes the X11 selection.  Win32: nothing.  no case:
  *    the suite's user has no middle button.
  *  - A composition that begins over a selection takes the selection away.
@@ -61,6 +63,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,6 +90,7 @@ public:
     bool upper = false;                   /* ES_UPPERCASE */
     int field = 0;                        /* its place among the parent's edits */
     unsigned char leadByte = 0;           /* a WM_CHAR's lead byte, waiting */
+    bool composing = false;               /* an input method's text is shown */
 
     /* A write by the program: no edit, nothing left to undo or redo. */
     void Write(const QString &text)
@@ -223,6 +227,14 @@ protected:
                                               Qt::MetaModifier);
         int key = event->key();
         event->accept();
+        /* The menu key and Shift+F10 open the context menu, as a right
+         * click does, at the caret; Qt 6.4 opens it for neither. */
+        if ((key == Qt::Key_Menu && !mods) || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+            QPoint at = cursorRect().center();
+            QContextMenuEvent open(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+            contextMenuEvent(&open);
+            return;
+        }
         /* Alt+Backspace is Win32's undo key, whatever Qt's key scheme
          * makes of it (on X11 a Backspace); with Ctrl or Meta as well it
          * is none. */
@@ -304,6 +316,7 @@ protected:
 
     void inputMethodEvent(QInputMethodEvent *event) override
     {
+        composing = !event->preeditString().isEmpty();
         if (event->commitString().isEmpty()) {
             /* A composition that begins over a selection takes it away. */
             QString before = text();
@@ -349,6 +362,29 @@ protected:
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
+    }
+
+    /* A double click selects the word under it, what lies between blanks,
+     * as the word keys step over it.  Qt's own would make a third click
+     * right after it select all; Win32's third click is a click, which
+     * QLineEdit's press then is.  A composition is committed first. */
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QLineEdit::mouseDoubleClickEvent(event);
+            return;
+        }
+        if (composing)
+            QGuiApplication::inputMethod()->commit();
+        const QString t = text();
+        qsizetype from = cursorPositionAt(event->position().toPoint()), to = from;
+        while (from > 0 && !Blank(t.at(from - 1)))
+            --from;
+        while (to < t.size() && !Blank(t.at(to)))
+            ++to;
+        if (from == to)
+            return;
+        setSelection((int)from, (int)(to - from));
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override

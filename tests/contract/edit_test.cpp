@@ -3,6 +3,8 @@
 // do to a field.
 #include "contract.h"
 
+#include <ctype.h>
+
 #ifndef _WIN32
 #include "../../platform/common/kernel.h"
 #endif
@@ -1111,6 +1113,62 @@ TEST_F(EditContract, TheContextMenusUndoSelectsWhatItBringsBackAsCtrlZDoes)
     EXPECT_EQ(Text(plain), "12");
     EXPECT_EQ(Selection(plain), Sel(1, 2));
     EXPECT_EQ(user->Caret(), 2);
+}
+
+// A menu's items as the user reads them: each item's underlined letter,
+// in lower case where the item is disabled, "-" for a separator.
+std::string MenuLetters(const std::string &items)
+{
+    std::string letters;
+    for (size_t at = 0; at < items.size();) {
+        size_t end = items.find('\n', at);
+        if (end == std::string::npos)
+            end = items.size();
+        std::string item = items.substr(at, end - at);
+        at = end + 1;
+        size_t amp = item.find('&');
+        char letter = item == "-"                                  ? '-'
+                      : amp != std::string::npos && amp + 1 < item.size() ? item[amp + 1]
+                                                                 : '?';
+        letter = (char)toupper((unsigned char)letter);
+        if (item.find(" (disabled)") != std::string::npos)
+            letter = (char)tolower((unsigned char)letter);
+        letters += letter;
+    }
+    return letters;
+}
+
+// The field's menu is Win32's: Undo; Cut, Copy, Paste, Delete; Select
+// All, and no Redo.  Undo is enabled with something to undo, Cut, Copy
+// and Delete with a selection, Paste with a text on the clipboard, Select
+// All unless all is selected; Escape closes the menu and does nothing.
+TEST_F(EditContract, TheContextMenuHoldsWin32sCommands)
+{
+    QT_DEPARTS("the context menu is Qt's, with Redo and Qt's names");
+    struct Case {
+        const char *name;
+        DWORD start, end; // the selection when the menu opens
+        const char *letters;
+    };
+    const Case cases[] = {
+        {"nothing selected", 3, 3, "U-tcPd-A"},
+        {"a selection", 0, 1, "U-TCPD-A"},
+        {"all selected", 0, 3, "U-TCPD-a"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(plain, "12");
+        user->SetClipboard("4");
+        TypeInto(plain, "3");
+        SendMessageA(plain, EM_SETSEL, c.start, c.end);
+        EXPECT_EQ(MenuLetters(user->ContextMenu(plain, 0)), c.letters);
+        user->Pump();
+        EXPECT_EQ(Text(plain), "123");
+        EXPECT_EQ(Selection(plain), Sel(c.start, c.end));
+    }
+    SetWindowTextA(plain, "12"); // nothing to undo
+    SendMessageA(plain, EM_SETSEL, 2, 2);
+    EXPECT_EQ(MenuLetters(user->ContextMenu(plain, 0)), "u-tcPd-A");
 }
 
 // A double click in a field of digits selects them all, a word with no

@@ -257,8 +257,10 @@ LRESULT CALLBACK MenuHook(int code, WPARAM wParam, LPARAM lParam)
             int w = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, 128);
             WideCharToMultiByte(CP_UTF8, 0, wide, w, utf8, sizeof utf8, NULL, NULL);
             UINT state = GetMenuState(menu, (UINT)i, MF_BYPOSITION);
-            if (state & MF_SEPARATOR)
-                strcpy(utf8, "-");
+            if (state & MF_SEPARATOR) { /* whose state has the disabled bits too */
+                menuItems += "-\n";
+                continue;
+            }
             menuItems += utf8;
             if (state & (MF_GRAYED | MF_DISABLED))
                 menuItems += " (disabled)";
