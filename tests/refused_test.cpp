@@ -236,12 +236,47 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              MSG m = {t.edit, EM_SETREADONLY_, 1, 0, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
-        // The program translates what its loop took; a key it built
-        // itself is no user's.
-        {"translating a key press no key sent", "TranslateMessage: a key press that no key",
+        // The program translates and dispatches what its loop took; a key
+        // or character it built itself is no user's, and a field paints
+        // itself.
+        {"translating a key press no key sent", "TranslateMessage: a key message that no key",
          [](Refused &t) {
              MSG m = {t.host, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
              TranslateMessage(&m);
+         }},
+        {"translating a key release no key sent", "TranslateMessage: a key message that no key",
+         [](Refused &t) {
+             MSG m = {t.host, WM_KEYUP, 'A', (LPARAM)0xC01E0001, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"translating an Alt key press no key sent",
+         "TranslateMessage: a key message that no key",
+         [](Refused &t) {
+             MSG m = {t.host, WM_SYSKEYDOWN, 'B', 0x20300001, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"a character no key sent, dispatched to a field",
+         "DispatchMessageA: a key message to an edit control that no key sent",
+         [](Refused &t) {
+             MSG m = {t.edit, WM_CHAR, '1', 1, 0, {0, 0}};
+             DispatchMessageA(&m);
+         }},
+        {"a key press no key sent, dispatched to a field",
+         "DispatchMessageA: a key message to an edit control that no key sent",
+         [](Refused &t) {
+             MSG m = {t.edit, WM_KEYDOWN, VK_DELETE, 0x01530001, 0, {0, 0}};
+             DispatchMessageA(&m);
+         }},
+        {"Alt+Backspace no key sent, dispatched to a field",
+         "DispatchMessageA: a key message to an edit control that no key sent",
+         [](Refused &t) {
+             MSG m = {t.edit, WM_SYSKEYDOWN, VK_BACK, 0x200E0001, 0, {0, 0}};
+             DispatchMessageA(&m);
+         }},
+        {"a field's paint dispatched", "DispatchMessageA: message 0x000F to an edit control",
+         [](Refused &t) {
+             MSG m = {t.edit, WM_PAINT, 0, 0, 0, {0, 0}};
+             DispatchMessageA(&m);
          }},
         {"the length of no text", "lstrlenA: no text",
          [](Refused &) { lstrlenA(NULL); }},

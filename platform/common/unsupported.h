@@ -26,7 +26,9 @@
  *    UpdateWindow of a live window; no title read or
  *    written by GetWindowTextA or SetWindowTextA; to an edit control only
  *    the edit messages of win32.h, WM_CLOSE and WM_DESTROY, and from a
- *    loop's DispatchMessageA also WM_KEYDOWN, WM_KEYUP and WM_CHAR;
+ *    loop's DispatchMessageA also the key and character messages it gave
+ *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
+ *    out;
  *    EM_LIMITTEXT of 1 to 255 bytes and SetWindowTextA of at most 255
  *    bytes into an edit control;
  *    DispatchMessageA of a live window's message, DefWindowProcA of a

@@ -28,6 +28,7 @@ static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON}; /* IDC_ARROW's number is IDI_APPLICATION's */
 static bool quitPosted;
 static int quitCode;
+static MSG givenOut; /* the last message a loop gave out */
 static std::vector<TvTestBox> boxes;
 static int beeps;
 
@@ -197,6 +198,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
     if (hwnd != NULL || first != 0 || last != 0)
         TvUnsupported("GetMessageA", "a window or message filter");
     backend->next(msg);
+    givenOut = *msg;
     return msg->message != WM_QUIT;
 }
 
@@ -243,7 +245,7 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
     if (!TvLive(msg->hwnd))
         TvUnsupported("DispatchMessageA", "a message of a window that is gone");
     if (msg->hwnd->isEdit)
-        TvCheckDispatchedEditMessage(msg->message);
+        TvCheckDispatchedEditMessage(msg);
     return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -281,20 +283,51 @@ static bool SentToEdit(UINT message)
     return false;
 }
 
-void TvCheckDispatchedEditMessage(UINT message)
+/* A key's messages and the characters TranslateMessage makes of them. */
+static bool IsKeyMessage(UINT message)
 {
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_SYSKEYDOWN: /* keys held with Alt */
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR:
-    case WM_PAINT:
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
+static bool IsCharacter(UINT message)
+{
+    return message == WM_CHAR || message == WM_SYSCHAR;
+}
+
+/* The message is the last one a loop gave out (GetMessageA's, a box's, a
+ * test's pump): a real key's, or a character TranslateMessage made of
+ * one, which the loop gives out after it. */
+static bool GivenOut(const MSG *msg)
+{
+    return msg->hwnd == givenOut.hwnd && msg->message == givenOut.message &&
+           msg->wParam == givenOut.wParam && msg->lParam == givenOut.lParam &&
+           msg->time == givenOut.time;
+}
+
+bool TvCheckTranslated(const MSG *msg)
+{
+    if (msg == NULL || !IsKeyMessage(msg->message))
+        return false;
+    /* The program translates the keys its loop took; a key message no
+     * key sent (one a caller made) is no user's. */
+    if (!GivenOut(msg))
+        TvUnsupported("TranslateMessage", "a key message that no key sent");
+    return true;
+}
+
+void TvCheckDispatchedEditMessage(const MSG *msg)
+{
+    if (IsKeyMessage(msg->message) || IsCharacter(msg->message)) {
+        /* An edit control types the keys a user sends it, as its loop
+         * gives them out; it takes none the program made itself. */
+        if (!GivenOut(msg))
+            TvUnsupported("DispatchMessageA", "a key message to an edit control that no key sent");
         return;
     }
-    if (!SentToEdit(message))
-        TvRefuseEditMessage(message, "DispatchMessageA");
+    /* The control paints itself: no WM_PAINT of it comes from a loop. */
+    if (!SentToEdit(msg->message))
+        TvRefuseEditMessage(msg->message, "DispatchMessageA");
 }
 
 /* To a live window's procedure; an edit control takes only the edit
@@ -329,6 +362,7 @@ bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
 /* One message a loop took, handed on: TranslateMessage, DispatchMessageA. */
 static void Deliver(const MSG *m)
 {
+    givenOut = *m;
     backend->translate(m);
     backend->dispatch(m);
 }
@@ -621,6 +655,7 @@ void TvForgetShared(bool forgetWindows)
     TvForgetClasses();
     quitPosted = false;
     quitCode = 0;
+    givenOut = MSG();
     boxes.clear();
     beeps = 0;
     TvSetLastError(0);

@@ -169,9 +169,16 @@ bool TvQuitPosted(void);
 [[noreturn]] void TvRefuseEditMessage(UINT message, const char *call = "SendMessageA");
 
 /* The messages a loop may dispatch to an edit control: those the program
- * may send it, and the keys and characters of its input.  Any other stops
- * the process. */
-void TvCheckDispatchedEditMessage(UINT message);
+ * may send it, and the keys and characters of its input as the loop gave
+ * them out.  Any other stops the process: a key message no key sent, and
+ * WM_PAINT (the control paints itself). */
+void TvCheckDispatchedEditMessage(const MSG *msg);
+
+/* TranslateMessage's check: true for a key message (WM_KEYDOWN,
+ * WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), which must be the one a loop gave
+ * out last; one no key sent stops the process.  False for any other
+ * message. */
+bool TvCheckTranslated(const MSG *msg);
 
 /* DispatchMessageA: a message goes to its live window's procedure, one
  * to an edit control checked as above; a message of no window or of one

@@ -146,7 +146,6 @@ static size_t spaceOnBox;
 static std::vector<HWND> boxFocusBefore;
 static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
-static MSG lastKeyDown; /* the last key press a loop took */
 /* The field whose context menu is open, or NULL: the menu takes the keys
  * a loop takes until a command or Escape closes it. */
 static HWND menuField;
@@ -494,8 +493,6 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     if (!Live(focus) || !TakesInput(focus))
         return false;
     m->hwnd = focus;
-    if (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN)
-        lastKeyDown = *m;
     return true;
 }
 
@@ -624,18 +621,15 @@ static void Next(MSG *msg)
     NextMessage(msg, -1);
 }
 
+/* A key message the loop gave out (platform/common/user.cpp checks); a
+ * key press's characters come from the key and the Shift, Ctrl and Alt
+ * state. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
-    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP &&
-                        msg->message != WM_SYSKEYDOWN && msg->message != WM_SYSKEYUP))
+    if (!TvCheckTranslated(msg))
         return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
         return TRUE;
-    /* The program translates the keys its loop took; a key press no key
-     * sent (one a caller made) is refused, as on the Qt layer. */
-    if (msg->hwnd != lastKeyDown.hwnd || msg->message != lastKeyDown.message ||
-        msg->wParam != lastKeyDown.wParam || msg->lParam != lastKeyDown.lParam)
-        TvUnsupported("TranslateMessage", "a key press that no key sent");
     std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
                                         (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0,
                                         (keyState & HL_ALT) != 0);
@@ -1141,11 +1135,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             OpenMenu(hwnd);
         return 0;
     case WM_SYSKEYUP:
-    case WM_CREATE:
     case WM_DESTROY:
-        return 0;
-    case WM_PAINT: /* the control draws itself */
-        Own(hwnd)->needsPaint = false;
         return 0;
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -1271,7 +1261,6 @@ void TvTestReset(void)
     boxFocusBefore.clear();
     boxOwnerShown.clear();
     keyState = 0;
-    lastKeyDown = MSG();
     menuField = NULL;
     paintLog.clear();
 }

@@ -5,8 +5,8 @@
  * redo) or one QLineEdit made itself (an input method's commit, the word
  * keys) tells Win32's undo record of it (platform/common/undo.h), ends
  * what could be redone and sets the modified flag.  Undo (Ctrl+Z,
- * Alt+Backspace, WM_CHAR 0x1A, the menu's Undo) does first what Win32's
- * does; then, where Win32 would undo the undo, it goes on to the record
+ * Alt+Backspace, the menu's Undo) does first what Win32's does; then,
+ * where Win32 would undo the undo, it goes on to the record
  * before, and Redo (Ctrl+Shift+Z, the menu's Redo) comes back again, as
  * Linux users expect.  Places are counted in code page 932 bytes in the
  * record and in UTF-16 units in QLineEdit (places.h turns one into the
@@ -89,7 +89,6 @@ public:
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
     bool upper = false;                   /* ES_UPPERCASE */
     int field = 0;                        /* its place among the parent's edits */
-    unsigned char leadByte = 0;           /* a WM_CHAR's lead byte, waiting */
     bool composing = false;               /* an input method's text is shown */
 
     /* A write by the program: no edit, nothing left to undo or redo. */
@@ -607,63 +606,6 @@ void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
     }
 }
 
-/* A key the control gets as a Qt key event: the road of the user's own
- * keys, through the limit and the folding. */
-void SendKey(HWND hwnd, int key, Qt::KeyboardModifiers mods, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(EditOf(hwnd), &press);
-}
-
-/* WM_CHAR: a character typed at the caret; a lead byte waits for the
- * byte after it, the two are one character.  The control characters
- * Win32's edit control answers are its keys: Backspace and Ctrl+A, C, V,
- * X, Z; the others type nothing. */
-void EditChar(HWND hwnd, unsigned char c)
-{
-    TqEdit *edit = EditOf(hwnd);
-    if (edit->leadByte != 0) {
-        char bytes[2] = {(char)edit->leadByte, (char)c};
-        edit->leadByte = 0;
-        SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(bytes, 2));
-        return;
-    }
-    static const struct { unsigned char c; int key; } controls[] = {
-        {0x01, Qt::Key_A}, {0x03, Qt::Key_C}, {0x16, Qt::Key_V},
-        {0x18, Qt::Key_X}, {0x1A, Qt::Key_Z},
-    };
-    if (c == 0x08) {
-        SendKey(hwnd, Qt::Key_Backspace, Qt::NoModifier, QString());
-        return;
-    }
-    for (const auto &k : controls)
-        if (k.c == c)
-            SendKey(hwnd, k.key, Qt::ControlModifier, QString());
-    if (c < 0x20 || c == 0x7F)
-        return;
-    if (TvCp932LeadByte(c)) {
-        edit->leadByte = c;
-        return;
-    }
-    char byte = (char)c;
-    SendKey(hwnd, Qt::Key_unknown, Qt::NoModifier, AnsiToQt(&byte, 1));
-}
-
-/* WM_KEYDOWN: the keys that move the caret or delete, with Shift and
- * Ctrl as held now; the others come to the control as characters. */
-void EditKey(HWND hwnd, UINT vk)
-{
-    static const struct { UINT vk; int key; } keys[] = {
-        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
-        {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End},
-    };
-    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers() &
-                                 (Qt::ShiftModifier | Qt::ControlModifier);
-    for (const auto &k : keys)
-        if (k.vk == vk)
-            SendKey(hwnd, k.key, held, QString());
-}
-
 } // namespace
 
 LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -683,14 +625,6 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
     case EM_SETSEL:
         SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
-        return 0;
-    case WM_CHAR: /* dispatched by a loop: typed, as Qt's keys are */
-        EditChar(hwnd, (unsigned char)wParam);
-        return 0;
-    case WM_KEYDOWN:
-        EditKey(hwnd, (UINT)wParam);
-        return 0;
-    case WM_KEYUP:
         return 0;
     case WM_CLOSE:
         return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -3,7 +3,6 @@
 #include "codepage.h"
 #include "keys.h"
 #include "../common/keycodes.h"
-#include "../common/unsupported.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,9 +11,7 @@
 static const TqInputLayer *layer; /* TqStartInput */
 static bool replaying;            /* a held event is being handed on */
 
-/* The last WM_KEYDOWN a loop took, and the text TranslateMessage makes
- * of it. */
-static MSG lastKey;
+/* The text TranslateMessage makes of the last WM_KEYDOWN a loop took. */
 static std::string lastChars;
 
 // --- the kinds of event ----------------------------------------------------
@@ -261,10 +258,8 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
     m->message = down ? WM_KEYDOWN : WM_KEYUP;
     m->wParam = vk;
     m->lParam = lParam;
-    if (down) {
-        lastKey = *m;
+    if (down)
         lastChars = QtToAnsi(event->text());
-    }
     return true;
 }
 
@@ -279,23 +274,18 @@ bool TqTakeHeld(TqHeld &held, MSG *m)
 
 // --- 4. TranslateMessage -------------------------------------------------------
 
+/* TranslateMessage has checked that msg is the message a loop gave out
+ * last (TvCheckTranslated, user.h): a WM_KEYDOWN is the one TakeKey
+ * delivered. */
 std::string TqTakeChars(const MSG *msg)
 {
-    if (msg->message != WM_KEYDOWN)
-        return std::string();
     std::string chars;
-    if (msg->hwnd == lastKey.hwnd && msg->wParam == lastKey.wParam &&
-        msg->lParam == lastKey.lParam && msg->time == lastKey.time) {
+    if (msg->message == WM_KEYDOWN)
         chars.swap(lastChars);
-        return chars;
-    }
-    /* The program translates the keys its loop took; a key press no key
-     * sent (one a caller made) is refused, as on the headless backend. */
-    TvUnsupported("TranslateMessage", "a key press that no key sent");
+    return chars;
 }
 
 void TqForgetLastKey(void)
 {
-    lastKey = MSG();
     lastChars.clear();
 }

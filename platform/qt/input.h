@@ -15,8 +15,8 @@
  *     to any other widget (a field, a box) as the Qt event it was; a
  *     pointer event goes to its window, a click moving the focus first.
  *  4. TranslateMessage asks for the characters of a WM_KEYDOWN
- *     (TqTakeChars): the Qt key's text for the one taken last, the US
- *     layout's for one the program built; one WM_CHAR a byte.
+ *     (TqTakeChars): the Qt key's text for the one taken last (a key
+ *     message no key sent is refused in common); one WM_CHAR a byte.
  * It keeps no window and no queue: the layer holds the entries in its
  * queue, and says once (TqStartInput) how.  A top-level window is seen
  * through TqKeyWindow, which the layer's frames implement. */
@@ -84,10 +84,8 @@ void TqHoldFrameKey(TqKeyWindow *window, QWidget *frame, QKeyEvent *event, bool 
  * procedure (in m), false when it went to a widget or nowhere. */
 bool TqTakeHeld(TqHeld &held, MSG *m);
 
-/* 4. The characters of a WM_KEYDOWN, in code page 932: for the one a
- * loop took last, the text of its Qt key, once; for one the program made
- * itself, what the key types with the modifiers held now; "" for any
- * other message. */
+/* 4. The characters of the WM_KEYDOWN a loop took last, in code page
+ * 932: the text of its Qt key, once; "" for any other message. */
 std::string TqTakeChars(const MSG *msg);
 
 /* A key held with Alt alone that types a character (a letter, a digit, a

@@ -580,13 +580,14 @@ static void Next(MSG *msg)
     NextMessage(msg, NULL);
 }
 
-/* The characters of a WM_KEYDOWN (input.cpp says which) are read by the
- * next GetMessageA, before later input, one WM_CHAR a byte as in an ANSI
- * window.  A VK_PACKET's characters keep only the repeat count of its
- * lParam. */
+/* A key message the loop gave out (platform/common/user.cpp checks; no
+ * key here sends WM_SYSKEYDOWN or WM_SYSKEYUP).  The characters of a
+ * WM_KEYDOWN (input.cpp says which) are read by the next GetMessageA,
+ * before later input, one WM_CHAR a byte as in an ANSI window.  A
+ * VK_PACKET's characters keep only the repeat count of its lParam. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
-    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
+    if (!TvCheckTranslated(msg))
         return FALSE;
     std::string chars = TqTakeChars(msg);
     for (size_t i = chars.size(); i-- > 0;) {

@@ -237,6 +237,9 @@ TEST_F(EditContract, TheModifiedFlagIsSetByAnEditTheLimitRefuses)
         {"Backspace at the start", "123", 10, NULL, VK_BACK, 0, "", false},
         {"Delete at the end", "123", 10, NULL, VK_DELETE, 0, "", false},
         {"Ctrl+X with nothing selected", "123", 10, NULL, 'X', USER_CTRL, "", false},
+        {"Return", "123", 10, NULL, VK_RETURN, 0, "", false},
+        {"Escape", "123", 10, NULL, VK_ESCAPE, 0, "", false},
+        {"Tab", "123", 10, NULL, VK_TAB, 0, "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -739,6 +742,8 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
     // "12345", the caret at the end after the click.
     const Case cases[] = {
         {"Return inserts nothing", {{VK_RETURN, 0}}, "", "12345", NULL},
+        {"Escape inserts nothing", {{VK_ESCAPE, 0}}, "", "12345", NULL},
+        {"Space types a space", {{VK_SPACE_, 0}}, "", "12345 ", NULL},
         {"Home", {{VK_HOME, 0}}, "9", "912345", NULL},
         {"End", {{VK_HOME, 0}, {VK_END, 0}}, "9", "123459", NULL},
         {"Left", {left}, "9", "123495", NULL},

@@ -359,58 +359,6 @@ TEST_F(MessagesContract, AVkPacketCarriesItsCharactersUtf16UnitPressedAndRelease
     EXPECT_EQ(hostLog.keys[3].wParam, (WPARAM)VK_PACKET_);
 }
 
-TEST_F(MessagesContract, ACharacterDispatchedToAFieldIsTyped)
-{
-    // A loop may dispatch a WM_CHAR or WM_KEYDOWN of its own to an edit
-    // control: the character is typed at the caret, folded by
-    // ES_UPPERCASE, and the control characters do what their keys do.
-    struct Case {
-        const char *name;
-        UINT message;
-        WPARAM wParam;
-        int start, end; // the selection before
-        bool upper;
-        const char *text;
-        Sel after;
-        bool modified;
-    };
-    const Case cases[] = {
-        {"a digit at the caret", WM_CHAR, '7', 1, 1, false, "172", {2, 2}, true},
-        {"a letter, folded", WM_CHAR, 'a', 1, 1, true, "1A2", {2, 2}, true},
-        {"a space", WM_CHAR, ' ', 1, 1, false, "1 2", {2, 2}, true},
-        {"Backspace", WM_CHAR, 0x08, 1, 1, false, "2", {0, 0}, true},
-        {"Backspace on a selection", WM_CHAR, 0x08, 0, 2, false, "", {0, 0}, true},
-        {"Return", WM_CHAR, 0x0D, 1, 1, false, "12", {1, 1}, false},
-        {"Escape", WM_CHAR, 0x1B, 1, 1, false, "12", {1, 1}, false},
-        {"Tab", WM_CHAR, 0x09, 1, 1, false, "12", {1, 1}, false},
-        {"Ctrl+Backspace", WM_CHAR, 0x7F, 1, 1, false, "12", {1, 1}, false},
-        {"Ctrl+X cuts", WM_CHAR, 0x18, 0, 1, false, "2", {0, 0}, true},
-        {"Ctrl+C copies", WM_CHAR, 0x03, 0, 1, false, "12", {0, 1}, false},
-        {"Ctrl+V pastes", WM_CHAR, 0x16, 1, 1, false, "1xy2", {3, 3}, true},
-        {"Delete", WM_KEYDOWN, VK_DELETE, 1, 1, false, "1", {1, 1}, true},
-        {"Left", WM_KEYDOWN, VK_LEFT, 1, 1, false, "12", {0, 0}, false},
-        {"Home", WM_KEYDOWN, VK_HOME, 2, 2, false, "12", {0, 0}, false},
-        {"a key that types nothing", WM_KEYUP, 'A', 1, 1, false, "12", {1, 1}, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        user->SetClipboard("xy");
-        HWND field = c.upper ? edit[0] : plain;
-        SetWindowTextA(field, "12");
-        SendMessageA(field, EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
-        const LPARAM bits = c.message == WM_KEYDOWN ? 0x01000001 : 1;
-        MSG m = {field, c.message, c.wParam, bits, 0, {0, 0}};
-        DispatchMessageA(&m);
-        user->Pump();
-        EXPECT_EQ(Text(field), c.text);
-        EXPECT_EQ(Selection(field), c.after);
-        EXPECT_EQ(Modified(field), c.modified);
-        if (c.wParam == 0x18 || c.wParam == 0x03) {
-            EXPECT_EQ(user->Clipboard(), "1");
-        }
-    }
-}
-
 TEST_F(MessagesContract, AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue)
 {
     // All three keys are queued before the first is handled.  The first
