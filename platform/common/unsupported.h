@@ -49,7 +49,20 @@
  *    menu.  Win32: the default handling of the key opens the window's
  *    system menu, a modal loop that takes the keys after it until one
  *    picks an entry or Escape closes it.
- *    MessagesContract.AltSpaceOpensNoWindowMenu */
+ *    MessagesContract.AltSpaceOpensNoWindowMenu
+ *  - Ctrl+A in a field selects all, as Linux users expect.  Win32 (seen
+ *    under Wine): the edit control does nothing, and what is typed next
+ *    is appended.  EditContract.CtrlASelectsEverything
+ *  - The limit beeps when it cuts or refuses a paste too (on the Qt layer
+ *    an input method's text as well).  Win32: the edit control is known
+ *    to beep only for a key it refuses.
+ *    EditContract.TheLimitBeepsWhenItCutsAPaste
+ *  - An edit control's window is sent no notification of it.  Win32 (seen
+ *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
+ *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
+ *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
+ *    paints; win32.h has none of these and the program passes them to
+ *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
 #ifndef TARNVELL_UNSUPPORTED_H
 #define TARNVELL_UNSUPPORTED_H
 

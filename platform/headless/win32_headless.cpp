@@ -26,23 +26,11 @@
  *    &Copy, &Paste, &Delete, Select &All).  Win32: in the system's language
  *    (Wine 8 in Japanese under code page 932), the same letters underlined.
  *    no case: the suite picks and reads the commands by their letters.
- *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
- *    nothing, and what is typed next is appended.
- *    EditContract.CtrlASelectsEverything
- *  - The limit beeps when it cuts or refuses a paste too.  Win32: the edit
- *    control is known to beep only for a key it refuses.
- *    EditContract.TheLimitBeepsWhenItCutsAPaste
  *  - The close box and Alt+F4 post WM_CLOSE to the window.  Win32: the
  *    default handling of either makes WM_SYSCOMMAND (SC_CLOSE), which the
  *    program passes to DefWindowProcA, whose handling sends WM_CLOSE;
  *    win32.h has no WM_SYSCOMMAND.  no case: the suite sees WM_CLOSE
- *    and what it does, the same on both.
- *  - An edit control's window is sent no notification of it.  Win32 (seen
- *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
- *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
- *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
- *    paints; win32.h has none of these and the program passes them to
- *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
+ *    and what it does, the same on both. */
 #include "headless.h"
 
 #include "../common/codepage.h"

@@ -25,9 +25,6 @@
  *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
  *    deletes the selection.
  *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
- *  - Ctrl+A selects all.  Win32 (seen under Wine): the edit control does
- *    nothing, and what is typed next is appended.
- *    EditContract.CtrlASelectsEverything
  *  - The context menu is Qt's: Qt's names, Undo and Redo, Cut, Copy, Paste,
  *    Delete, Select All, its edits on the layer's road (the menu key and
  *    Shift+F10 open it too).  Win32: its own menu of Undo, Cut, Copy,
@@ -37,16 +34,7 @@
  *    the suite's user has no middle button.
  *  - A composition that begins over a selection takes the selection away.
  *    Win32: the selection goes when the composition's text comes.  no
- *    case: the suite's user has no input method.
- *  - The limit beeps when it cuts or refuses a paste or an input method's
- *    text too.  Win32: the edit control is known to beep only for a key it
- *    refuses.  EditContract.TheLimitBeepsWhenItCutsAPaste
- *  - An edit control's window is sent no notification of it.  Win32 (seen
- *    under Wine): WM_PARENTNOTIFY when the control is made and clicked,
- *    WM_COMMAND with EN_SETFOCUS when it takes the focus and EN_UPDATE and
- *    EN_CHANGE for each change, typed or written, WM_CTLCOLOREDIT when it
- *    paints; win32.h has none of these and the program passes them to
- *    DefWindowProcA.  EditContract.AFieldsWindowIsToldNothingOfItsField */
+ *    case: the suite's user has no input method. */
 #include "edit.h"
 
 #include "codepage.h"
