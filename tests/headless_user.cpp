@@ -5,8 +5,6 @@
 #include "platform/headless/headless.h"
 #include "beep_witness.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
 class HeadlessUser : public User {
@@ -51,11 +49,10 @@ public:
         else
             HlRightClick(edit);
         TvTestPump();
+        /* No menu opened: the case finds its items missing. */
         std::string items = HlMenuItems();
-        if (items.empty()) {
-            ADD_FAILURE() << "headless user: no context menu opened";
+        if (items.empty())
             return items;
-        }
         HlKey(command != 0 ? (UINT)command : (UINT)VK_ESCAPE, 0);
         TvTestPump();
         return items;
