@@ -1277,5 +1277,51 @@ TEST_F(EditContract, AnEmptyWriteOnAnEmptyFieldLeavesNothingToUndo)
     }
 }
 
+
+// The letter of a disabled command closes the field's menu and does
+// nothing (Win32's menu loop ends on a mnemonic whose item it cannot
+// carry out); the keys after it are the field's again.
+TEST_F(EditContract, TheLetterOfADisabledCommandClosesTheMenu)
+{
+    user->SetClipboard("x");
+    TypeInto(plain, "12");
+    user->ContextMenu(plain, 'C'); // Copy, disabled with nothing selected
+    user->Pump();
+    user->Type("3");
+    user->Pump();
+    EXPECT_EQ(Text(plain), "123");
+    EXPECT_EQ(user->Clipboard(), "x");
+}
+
+// A double click selects the word under it with the blanks after it, or
+// a run of blanks before the first word (Win32's word break: WB_LEFT to
+// the word's start, WB_RIGHT past the blanks after it).  Each click lands
+// between two characters of the same run, so the character under it is
+// that run's on every backend.
+TEST_F(EditContract, ADoubleClickTakesTheBlanksAfterTheWord)
+{
+    struct Case {
+        const char *text;
+        int place;
+        DWORD start, end;
+    };
+    const Case cases[] = {
+        {"12  34", 1, 0, 4},
+        {"12  34", 5, 4, 6},
+        {"12 34 ", 4, 3, 6},
+        {"  12", 1, 0, 2},
+        {"  12", 3, 2, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' at " + std::to_string(c.place));
+        SetWindowTextA(plain, c.text);
+        user->Click(plain);
+        user->Pump();
+        user->ClickAt(plain, c.place, 2);
+        user->Pump();
+        EXPECT_EQ(Selection(plain), Sel(c.start, c.end));
+    }
+}
+
 } // namespace
 } // namespace contract
