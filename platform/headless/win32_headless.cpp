@@ -980,9 +980,10 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
 
 /* Clicks in quick succession before byte place: the first puts the caret
  * there, selecting from the anchor with Shift held; the second is a
- * double click, which selects the word there (what lies between blanks,
- * as for the word keys); a third is a click again, Win32 making a double
- * click of two clicks only. */
+ * double click, which selects the word of the character before the place
+ * (the first at the start) with the blanks after it: "12  34" clicked
+ * twice at 1 or at 4 selects "12  ", and "  12" at 1 its blanks.  A third
+ * is a click again, Win32 making a double click of two clicks only. */
 static void EditClick(EditState &e, int place, int count, bool shift)
 {
     size_t at = CharStartAt(e.text, place < 0 ? 0 : (size_t)place);
@@ -991,10 +992,19 @@ static void EditClick(EditState &e, int place, int count, bool shift)
             MoveCaret(e, at, shift);
             continue;
         }
-        size_t start = at, end = at;
-        while (start > 0 && !BlankAt(e.text, CharStartBefore(e.text, start)))
+        if (e.text.empty())
+            continue;
+        size_t ch = at > 0 ? CharStartBefore(e.text, at) : 0;
+        /* A word begins at the start or after a blank; it runs over its
+         * letters and the blanks after them to the next one. */
+        auto begins = [&e](size_t p) {
+            return p == 0 || p >= e.text.size() ||
+                   (!BlankAt(e.text, p) && BlankAt(e.text, CharStartBefore(e.text, p)));
+        };
+        size_t start = ch, end = CharEnd(e.text, ch);
+        while (!begins(start))
             start = CharStartBefore(e.text, start);
-        while (end < e.text.size() && !BlankAt(e.text, end))
+        while (!begins(end))
             end = CharEnd(e.text, end);
         e.anchor = start;
         e.caret = end;
@@ -1038,8 +1048,8 @@ static void OpenMenu(HWND hwnd)
 }
 
 /* A key pressed while the menu is open: Escape closes it; the letter of
- * a command that is enabled closes it and does the command, on the road
- * of the key that does it; any other key does nothing. */
+ * a command closes it and, where the command is enabled, does it, on the
+ * road of the key that does it; any other key does nothing. */
 static void MenuKey(UINT vk)
 {
     HWND hwnd = menuField;
@@ -1051,9 +1061,11 @@ static void MenuKey(UINT vk)
     for (const char *name : menuNames)
         if (MenuLetter(name) != 0 && (UINT)MenuLetter(name) == vk)
             letter = MenuLetter(name);
-    if (letter == 0 || !MenuEnabled(Own(hwnd)->edit, letter))
+    if (letter == 0)
         return;
     menuField = NULL;
+    if (!MenuEnabled(Own(hwnd)->edit, letter))
+        return;
     switch (letter) {
     case 'U': EditChar(hwnd, 0x1A); break;        /* Ctrl+Z */
     case 'T': EditChar(hwnd, 0x18); break;        /* Ctrl+X */

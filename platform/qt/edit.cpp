@@ -363,14 +363,20 @@ protected:
         }
         if (composing)
             QGuiApplication::inputMethod()->commit();
+        /* Win32's word: that of the character before the place (the
+         * first at the start), with the blanks after it. */
         const QString t = text();
-        qsizetype from = cursorPositionAt(event->position().toPoint()), to = from;
-        while (from > 0 && !Blank(t.at(from - 1)))
-            --from;
-        while (to < t.size() && !Blank(t.at(to)))
-            ++to;
-        if (from == to)
+        if (t.isEmpty())
             return;
+        qsizetype at = cursorPositionAt(event->position().toPoint());
+        qsizetype from = at > 0 ? at - 1 : 0, to = from + 1;
+        auto begins = [&t](qsizetype p) {
+            return p == 0 || p >= t.size() || (!Blank(t.at(p)) && Blank(t.at(p - 1)));
+        };
+        while (!begins(from))
+            --from;
+        while (!begins(to))
+            ++to;
         setSelection((int)from, (int)(to - from));
     }
 
