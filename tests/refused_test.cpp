@@ -301,6 +301,13 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 256, 0); }},
         {"a longer write", "SetWindowTextA: more than 255 bytes into an edit control",
          [](Refused &t) { SetWindowTextA(t.edit, std::string(256, '1').c_str()); }},
+        {"a write of no text", "SetWindowTextA: no text for an edit control",
+         [](Refused &t) { SetWindowTextA(t.edit, NULL); }},
+        // The program's loop hands on the MSG it filled.
+        {"dispatching no message", "DispatchMessageA: no message",
+         [](Refused &) { DispatchMessageA(NULL); }},
+        {"translating no message", "TranslateMessage: no message",
+         [](Refused &) { TranslateMessage(NULL); }},
         {"a timer without a window", "SetTimer: a timer without a window",
          [](Refused &) { SetTimer(NULL, 1, 10, NULL); }},
         {"a timer of a window that is gone", "SetTimer: a timer of a window that is gone",

@@ -29,8 +29,9 @@
  *    loop's DispatchMessageA also the key and character messages it gave
  *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
  *    out;
- *    EM_LIMITTEXT of 1 to 255 bytes and SetWindowTextA of at most 255
- *    bytes into an edit control;
+ *    EM_LIMITTEXT of 1 to 255 bytes and SetWindowTextA of a text of at
+ *    most 255 bytes into an edit control; DispatchMessageA and
+ *    TranslateMessage of a MSG;
  *    DispatchMessageA of a live window's message, DefWindowProcA of a
  *    window; SetTimer of a live window, an id but 0, no TIMERPROC, a
  *    period up to USER_TIMER_MAXIMUM, KillTimer of a timer that is set;
@@ -69,6 +70,7 @@
 #include "../win32.h"
 
 #include <stddef.h>
+#include <string.h>
 
 /* The line names the backend in use, which TvSetBackend (user.h) gives
  * here. */
@@ -108,9 +110,11 @@ inline void TvCheckEditLimit(WPARAM limit)
         TvUnsupported("SendMessageA", "EM_LIMITTEXT other than 1 to 255 bytes");
 }
 
-inline void TvCheckFieldText(const char *call, size_t bytes)
+inline void TvCheckFieldText(const char *call, const char *text)
 {
-    if (bytes > TV_EDIT_TEXT_MOST)
+    if (text == NULL)
+        TvUnsupported(call, "no text for an edit control");
+    if (strlen(text) > TV_EDIT_TEXT_MOST)
         TvUnsupported(call, "more than 255 bytes into an edit control");
 }
 

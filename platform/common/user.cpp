@@ -238,7 +238,7 @@ bool TvTakeQuit(MSG *m)
 LRESULT TvDispatch(const MSG *msg, DWORD time)
 {
     if (msg == NULL)
-        return 0;
+        TvUnsupported("DispatchMessageA", "no message");
     (void)time;
     if (msg->hwnd == NULL)
         TvUnsupported("DispatchMessageA", "a message of no window");
@@ -307,7 +307,9 @@ static bool GivenOut(const MSG *msg)
 
 bool TvCheckTranslated(const MSG *msg)
 {
-    if (msg == NULL || !IsKeyMessage(msg->message))
+    if (msg == NULL)
+        TvUnsupported("TranslateMessage", "no message");
+    if (!IsKeyMessage(msg->message))
         return false;
     /* The program translates the keys its loop took; a key message no
      * key sent (one a caller made) is no user's. */

@@ -804,7 +804,6 @@ static void Replace(EditState &e, size_t start, size_t end, const std::string &i
 static void ReplaceSelection(HWND hwnd, std::string insert)
 {
     EditState &e = Own(hwnd)->edit;
-    TvCheckFieldText("typing or pasting", 0);
     size_t lineBreak = insert.find_first_of("\r\n");
     if (lineBreak != std::string::npos)
         insert.erase(lineBreak);
@@ -1155,9 +1154,9 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
         return FALSE;
     if (!hwnd->isEdit)
         TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
-    std::string s = text != NULL ? text : "";
+    TvCheckFieldText("SetWindowTextA", text);
+    std::string s = text;
     EditState &e = Own(hwnd)->edit;
-    TvCheckFieldText("SetWindowTextA", s.size());
     s = TvFieldBytes(s);
     if (e.upper)
         s = Fold(s);

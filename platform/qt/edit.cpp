@@ -119,7 +119,6 @@ public:
      * edit control does. */
     void ReplaceSelection(const QString &text)
     {
-        TvCheckFieldText("typing or pasting", 0);
         bool cut = false;
         QString fitted = Filter(text, TqAnsiSize(selectedText()), &cut);
         if (fitted.isEmpty() && !hasSelectedText()) {
@@ -655,9 +654,9 @@ std::string TqEditText(HWND hwnd) { return QtToAnsi(EditOf(hwnd)->text()); }
 void TqWriteEdit(HWND hwnd, const char *text)
 {
     TqEdit *edit = EditOf(hwnd);
-    TvCheckFieldText("SetWindowTextA", text != NULL ? strlen(text) : 0);
-    edit->Write(text != NULL ? AnsiToQt(text, strlen(text)) : QString());
-    TqTraceWrite(edit->field, text != NULL ? text : "");
+    TvCheckFieldText("SetWindowTextA", text);
+    edit->Write(AnsiToQt(text, strlen(text)));
+    TqTraceWrite(edit->field, text);
     layer->stirred();
 }
 
