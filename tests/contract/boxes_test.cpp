@@ -418,5 +418,32 @@ TEST_F(BoxesContract, CtrlCInABoxCopiesItsTextAndLeavesItOpen)
     EXPECT_EQ(FocusAfterPump(host), host);
 }
 
+// Escape answers the box with Shift held too: the dialog manager takes
+// VK_ESCAPE without looking at Shift.  The answer is plain Escape's.
+// (Ctrl+Escape is the shell's key on Windows; the box never sees it.)
+TEST_F(BoxesContract, ShiftEscapeAnswersABoxAsEscapeDoes)
+{
+    AnswerWith(*user, VK_ESCAPE);
+    ASSERT_EQ(hostLog.rescues, 0) << "Escape did not answer the box";
+    const int plain = hostLog.noticeResult;
+    AnswerWith(*user, VK_ESCAPE, USER_SHIFT);
+    EXPECT_EQ(hostLog.rescues, 0) << "Shift+Escape did not answer the box";
+    EXPECT_EQ(hostLog.noticeResult, plain);
+    EXPECT_EQ(user->Focus(), host);
+}
+
+// Ctrl+Insert is the fields' copy key, not the box's: it copies nothing
+// and leaves the box open.
+TEST_F(BoxesContract, CtrlInsertInABoxCopiesNothing)
+{
+    user->SetClipboard("none");
+    AnswerWith(*user, VK_INSERT_, USER_CTRL);
+    EXPECT_EQ(hostLog.noticesOpened, 1);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_GT(hostLog.rescues, 0) << "Ctrl+Insert closed the box";
+    EXPECT_EQ(user->Clipboard(), "none");
+    EXPECT_EQ(FocusAfterPump(host), host);
+}
+
 } // namespace
 } // namespace contract
