@@ -827,18 +827,32 @@ private:
     void Answer() { answered = true; }
 
 protected:
-    /* Ctrl+C copies the whole box, as the real one does.  Alt+F4 that no
-     * window manager took (offscreen, or a compositor without the
-     * binding) is the box's close box, as Win32's default handling makes
-     * it: the road of a window manager's close, closeEvent. */
+    /* Ctrl+C copies the whole box, as the real one does; Qt's other copy
+     * keys (Ctrl+Insert) copy nothing there.  Escape with Shift is Escape.
+     * Alt+F4 that no window manager took (offscreen, or a compositor
+     * without the binding) is the box's close box, as Win32's default
+     * handling makes it: the road of a window manager's close,
+     * closeEvent. */
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier)) {
+        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (event->key() == Qt::Key_F4 && (mods & Qt::AltModifier)) {
             close();
             event->accept();
             return;
         }
-        if (!event->matches(QKeySequence::Copy)) {
+        if (event->key() == Qt::Key_Escape && mods == Qt::ShiftModifier) {
+            QKeyEvent escape(event->type(), Qt::Key_Escape, Qt::NoModifier);
+            QMessageBox::keyPressEvent(&escape);
+            event->accept();
+            return;
+        }
+        bool ctrlC = event->key() == Qt::Key_C && mods == Qt::ControlModifier;
+        if (!ctrlC && event->matches(QKeySequence::Copy)) {
+            event->accept();
+            return;
+        }
+        if (!ctrlC) {
             QMessageBox::keyPressEvent(event);
             return;
         }
