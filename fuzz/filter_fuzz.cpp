@@ -2,8 +2,9 @@
 //
 // Input: the first byte picks the field set (bit 0: with ES_UPPERCASE as
 // the program creates them, or without, so lower-case letters reach the
-// filter too); the rest, zero bytes left out and cut at 300 bytes, is
-// written into each of the four fields in turn and filtered.  Checked:
+// filter too); the rest, zero bytes left out and cut at 255 bytes (the most
+// a field is written with; a longer write is refused), is written into
+// each of the four fields in turn and filtered.  Checked:
 // the field then holds what it held read back with the 255-byte limit
 // (at most 254 bytes), less exactly its first byte that IsInvalidDigit
 // rejects, with one beep; or it is untouched and silent when there is no
@@ -26,7 +27,7 @@
 
 namespace {
 
-enum { MAX_TEXT = 300 };
+enum { MAX_TEXT = 255 };
 
 HWND upperFields[FIELD_COUNT], plainFields[FIELD_COUNT];
 
