@@ -445,5 +445,44 @@ TEST_F(BoxesContract, CtrlInsertInABoxCopiesNothing)
     EXPECT_EQ(FocusAfterPump(host), host);
 }
 
+// Alt+Return is a system key (WM_SYSKEYDOWN), which the dialog manager
+// does not take as the default button: the box stays open.  Shift held
+// too changes nothing.
+TEST_F(BoxesContract, AltReturnLeavesABoxOpen)
+{
+    for (int modifiers : {(int)USER_ALT, USER_ALT | USER_SHIFT}) {
+        SCOPED_TRACE(modifiers);
+        AnswerWith(*user, VK_RETURN, modifiers);
+        EXPECT_EQ(hostLog.noticesOpen, 0);
+        EXPECT_GT(hostLog.rescues, 0) << "Alt+Return answered the box";
+        EXPECT_EQ(FocusAfterPump(host), host);
+    }
+}
+
+// With Ctrl held, Alt+F4 comes as WM_KEYDOWN, not as the system key
+// that is the close box: the box stays open.
+TEST_F(BoxesContract, CtrlAltF4LeavesABoxOpen)
+{
+    AnswerWith(*user, VK_F4, USER_CTRL | USER_ALT);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
+    EXPECT_GT(hostLog.rescues, 0) << "Ctrl+Alt+F4 closed the box";
+    EXPECT_EQ(FocusAfterPump(host), host);
+}
+
+// Ctrl+Alt+Escape is WM_KEYDOWN of VK_ESCAPE, which the dialog manager
+// takes without looking at Ctrl or Alt: it answers the box as Escape
+// does.  (Ctrl+Escape and Ctrl+Shift+Escape are the shell's keys on
+// Windows; the box never sees them.)
+TEST_F(BoxesContract, CtrlAltEscapeAnswersABoxAsEscapeDoes)
+{
+    AnswerWith(*user, VK_ESCAPE);
+    ASSERT_EQ(hostLog.rescues, 0) << "Escape did not answer the box";
+    const int plain = hostLog.noticeResult;
+    AnswerWith(*user, VK_ESCAPE, USER_CTRL | USER_ALT);
+    EXPECT_EQ(hostLog.rescues, 0) << "Ctrl+Alt+Escape did not answer the box";
+    EXPECT_EQ(hostLog.noticeResult, plain);
+    EXPECT_EQ(user->Focus(), host);
+}
+
 } // namespace
 } // namespace contract
