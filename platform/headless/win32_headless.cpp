@@ -466,7 +466,8 @@ static bool TakeKey(const HeldKey &key, MSG *m)
         else if (m->message == WM_KEYUP && vk == VK_SPACE && spaceOnBox == box + 1) {
             spaceOnBox = 0;
             CloseBox(box);
-        } else if (m->message == WM_KEYDOWN && vk == 'C' && (keyState & HL_CTRL))
+        } else if (m->message == WM_KEYDOWN && vk == 'C' &&
+                   (keyState & (HL_CTRL | HL_SHIFT | HL_ALT)) == HL_CTRL)
             clipboard = BoxCopy(TvTestBoxes()[box]);
         return false;
     }

@@ -86,6 +86,7 @@
 #include "../common/keycodes.h"
 #include "../common/user.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -826,22 +827,40 @@ public:
 private:
     void Answer() { answered = true; }
 
+    /* The OK button clicks on Return with any modifier; Win32's box takes
+     * Return with Alt (a system key) for no button. */
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QKeyEvent *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & Qt::AltModifier))
+                return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
+    }
+
 protected:
     /* Ctrl+C copies the whole box, as the real one does; Qt's other copy
-     * keys (Ctrl+Insert) copy nothing there.  Escape with Shift is Escape.
-     * Alt+F4 that no window manager took (offscreen, or a compositor
-     * without the binding) is the box's close box, as Win32's default
-     * handling makes it: the road of a window manager's close,
-     * closeEvent. */
+     * keys (Ctrl+Insert) copy nothing there.  Escape with Shift or Ctrl is
+     * Escape; Return with Alt answers nothing.  Alt+F4 (not with Ctrl)
+     * that no window manager took (offscreen, or a compositor without
+     * the binding) is the box's close box, as Win32's default handling
+     * makes it: the road of a window manager's close, closeEvent. */
     void keyPressEvent(QKeyEvent *event) override
     {
         Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-        if (event->key() == Qt::Key_F4 && (mods & Qt::AltModifier)) {
+        int key = event->key();
+        if (key == Qt::Key_F4 && (mods & ~Qt::ShiftModifier) == Qt::AltModifier) {
             close();
             event->accept();
             return;
         }
-        if (event->key() == Qt::Key_Escape && mods == Qt::ShiftModifier) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods & Qt::AltModifier)) {
+            event->accept(); /* as on the button (eventFilter) */
+            return;
+        }
+        if (key == Qt::Key_Escape && mods != Qt::NoModifier && mods != Qt::AltModifier) {
             QKeyEvent escape(event->type(), Qt::Key_Escape, Qt::NoModifier);
             QMessageBox::keyPressEvent(&escape);
             event->accept();
@@ -932,6 +951,8 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
     box->setWindowTitle(title);
     box->setText(FromAnsi(text));
     box->setStandardButtons(QMessageBox::Ok);
+    for (QAbstractButton *b : box->buttons())
+        b->installEventFilter(box); /* Return with Alt reaches the button */
     box->setWindowModality(Qt::NonModal);
     /* Wide enough for the caption, as the real box is. */
     if (QGridLayout *grid = qobject_cast<QGridLayout *>(box->layout())) {
