@@ -484,5 +484,20 @@ TEST_F(BoxesContract, CtrlAltEscapeAnswersABoxAsEscapeDoes)
     EXPECT_EQ(user->Focus(), host);
 }
 
+// With Ctrl held, Alt+Return comes as WM_KEYDOWN, not as a system key,
+// and the dialog manager takes it as the default button as it does
+// Return with Shift or Ctrl: each answers the box as plain Return does.
+TEST_F(BoxesContract, CtrlAltReturnAnswersABox)
+{
+    for (int modifiers : {(int)USER_CTRL | USER_ALT, (int)USER_SHIFT, (int)USER_CTRL,
+                          USER_SHIFT | USER_CTRL}) {
+        SCOPED_TRACE(modifiers);
+        AnswerWith(*user, VK_RETURN, modifiers);
+        EXPECT_EQ(hostLog.rescues, 0) << "Return with modifiers did not answer the box";
+        EXPECT_EQ(hostLog.noticeResult, IDOK);
+        EXPECT_EQ(user->Focus(), host);
+    }
+}
+
 } // namespace
 } // namespace contract
