@@ -827,14 +827,20 @@ public:
 private:
     void Answer() { answered = true; }
 
-    /* The OK button clicks on Return with any modifier; Win32's box takes
-     * Return with Alt (a system key) for no button. */
+    /* Return held with Alt but not Ctrl is a system key, which Win32's box
+     * takes for no button; with Ctrl as well it is Return again. */
+    static bool AltReturn(Qt::KeyboardModifiers mods)
+    {
+        return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+    }
+
+    /* The OK button clicks on Return with any modifier. */
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
             const QKeyEvent *key = static_cast<QKeyEvent *>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (key->modifiers() & Qt::AltModifier))
+                AltReturn(key->modifiers()))
                 return true;
         }
         return QMessageBox::eventFilter(watched, event);
@@ -843,7 +849,7 @@ private:
 protected:
     /* Ctrl+C copies the whole box, as the real one does; Qt's other copy
      * keys (Ctrl+Insert) copy nothing there.  Escape with Shift or Ctrl is
-     * Escape; Return with Alt answers nothing.  Alt+F4 (not with Ctrl)
+     * Escape; Return with Alt (not Ctrl) answers nothing.  Alt+F4 (not with Ctrl)
      * that no window manager took (offscreen, or a compositor without
      * the binding) is the box's close box, as Win32's default handling
      * makes it: the road of a window manager's close, closeEvent. */
@@ -856,7 +862,7 @@ protected:
             event->accept();
             return;
         }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods & Qt::AltModifier)) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && AltReturn(mods)) {
             event->accept(); /* as on the button (eventFilter) */
             return;
         }
