@@ -827,29 +827,31 @@ public:
 private:
     void Answer() { answered = true; }
 
-    /* Return held with Alt but not Ctrl is a system key, which Win32's box
-     * takes for no button; with Ctrl as well it is Return again. */
-    static bool AltReturn(Qt::KeyboardModifiers mods)
+    /* Return, Escape or Space held with Alt but not Ctrl is a system key,
+     * which Win32's box takes for none of its answers (Shift changes
+     * nothing); with Ctrl as well it is the plain key again. */
+    static bool SystemAnswerKey(const QKeyEvent *event)
     {
-        return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+        Qt::KeyboardModifiers mods = event->modifiers();
+        int key = event->key();
+        return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+                key == Qt::Key_Space) &&
+               (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
     }
 
-    /* The OK button clicks on Return with any modifier. */
+    /* The OK button answers Return and Space with any modifier. */
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            const QKeyEvent *key = static_cast<QKeyEvent *>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                AltReturn(key->modifiers()))
-                return true;
-        }
+        if (event->type() == QEvent::KeyPress && SystemAnswerKey(static_cast<QKeyEvent *>(event)))
+            return true;
         return QMessageBox::eventFilter(watched, event);
     }
 
 protected:
     /* Ctrl+C copies the whole box, as the real one does; Qt's other copy
      * keys (Ctrl+Insert) copy nothing there.  Escape with Shift or Ctrl is
-     * Escape; Return with Alt (not Ctrl) answers nothing.  Alt+F4 (not with Ctrl)
+     * Escape; Return, Escape and Space with Alt (not Ctrl) answer nothing.
+     * Alt+F4 (not with Ctrl)
      * that no window manager took (offscreen, or a compositor without
      * the binding) is the box's close box, as Win32's default handling
      * makes it: the road of a window manager's close, closeEvent. */
@@ -862,11 +864,11 @@ protected:
             event->accept();
             return;
         }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && AltReturn(mods)) {
+        if (SystemAnswerKey(event)) {
             event->accept(); /* as on the button (eventFilter) */
             return;
         }
-        if (key == Qt::Key_Escape && mods != Qt::NoModifier && mods != Qt::AltModifier) {
+        if (key == Qt::Key_Escape && mods != Qt::NoModifier) {
             QKeyEvent escape(event->type(), Qt::Key_Escape, Qt::NoModifier);
             QMessageBox::keyPressEvent(&escape);
             event->accept();
