@@ -582,12 +582,9 @@ def take_screenshot(program, path):
         raise Failure("import wrote an empty file " + path)
 
 
-def keypad_5_box(program, seen):
-    """Keypad 5 while the main window itself has the focus opens the
-    notice box, owned by the main window; Return closes it.  What ctrl+c
-    copies from the box goes to seen["text"] for its own check.  The box
-    is closed even when a check on it failed, so the scenarios after it
-    still run."""
+def open_keypad_box(program):
+    """Keypad 5 on the active main window; the notice's window, once it
+    is there."""
     display = program.display
     program.wait_for_active(program.wid, "the main window to be active")
     program.keypad_5()
@@ -597,8 +594,18 @@ def keypad_5_box(program, seen):
         boxes = display.find_windows(BOX_TITLE)
         return boxes[0] if boxes else None
 
-    box = wait_until("a window titled %r" % BOX_TITLE, WINDOW_TIMEOUT,
-                     probe_box)
+    return wait_until("a window titled %r" % BOX_TITLE, WINDOW_TIMEOUT,
+                      probe_box)
+
+
+def keypad_5_box(program, seen):
+    """Keypad 5 while the main window itself has the focus opens the
+    notice box, owned by the main window; Return closes it.  What ctrl+c
+    copies from the box goes to seen["text"] for its own check.  The box
+    is closed even when a check on it failed, so the scenarios after it
+    still run."""
+    display = program.display
+    box = open_keypad_box(program)
     problems = []
     owner = display.transient_for(box)
     if owner != program.wid:
@@ -667,16 +674,7 @@ def alt_f4_closes_the_box(program):
     the key and closes the window that has the focus, the notice; the
     main window is active again."""
     display = program.display
-    program.wait_for_active(program.wid, "the main window to be active")
-    program.keypad_5()
-
-    def probe_box():
-        program.check_running()
-        boxes = display.find_windows(BOX_TITLE)
-        return boxes[0] if boxes else None
-
-    box = wait_until("a window titled %r" % BOX_TITLE, WINDOW_TIMEOUT,
-                     probe_box)
+    box = open_keypad_box(program)
     program.wait_for_active(box, "the box to get the focus")
     program.keys("alt+F4")
     wait_until("the box to close after Alt+F4", WINDOW_TIMEOUT,
