@@ -1,18 +1,16 @@
 // FilterField on arbitrary field texts, in every field.
 //
-// Input: the first byte picks the field set (bit 0: with ES_UPPERCASE as
-// the program creates them, or without, so lower-case letters reach the
-// filter too); the rest, zero bytes left out and cut at 255 bytes (the most
-// a field is written with; a longer write is refused), is written into
-// each of the four fields in turn and filtered.  Checked:
-// the field then holds what it held read back with the 255-byte limit
-// (at most 254 bytes), less exactly its first byte that IsInvalidDigit
-// rejects, with one beep; or it is untouched and silent when there is no
-// such byte (an empty field stays empty).  The rewritten text makes the
-// round trip through UTF-16 every write makes (FieldKept), and an
-// upper-case field folds it as it folds any write: with a lead byte
-// removed, the lower-case byte after it is no longer the second half of a
-// character.
+// Input: the bytes, zero bytes left out, written into each of the four
+// fields in turn, made and limited as the program makes them, and
+// filtered.  Each field is written with no more than the field can hold
+// by its limit (a user's typing stops there): the input cut to the
+// limit, and further where the round trip through UTF-16 every write
+// makes (FieldKept) would make it longer.  Checked: the field then holds
+// what it held, less exactly its first byte that IsInvalidDigit rejects,
+// with one beep; or it is untouched and silent when there is no such byte
+// (an empty field stays empty).  The rewritten text makes the round trip
+// again and is folded as any write is: with a lead byte removed, the
+// lower-case byte after it is no longer the second half of a character.
 #include "core/sync.h"
 #include "platform/headless/headless.h"
 #include "tests/field_rules.h"
@@ -27,23 +25,19 @@
 
 namespace {
 
-enum { MAX_TEXT = 255 };
-
-HWND upperFields[FIELD_COUNT], plainFields[FIELD_COUNT];
-
-// A host window with two sets of four edit controls, made once for the
-// whole process: FilterField keeps no state between calls.
+// A host window with the program's four fields, made once for the whole
+// process: FilterField keeps no state between calls.
 void CreateFields(void)
 {
     TvTestReset();
     HWND host = MakeHost("Filter");
     for (int i = 0; i < FIELD_COUNT; ++i) {
-        upperFields[i] = MakeEdit(host, 0, 0, 270, ES_UPPERCASE);
-        plainFields[i] = MakeEdit(host, 0, 0, 270);
-        if (upperFields[i] == NULL || plainFields[i] == NULL) {
+        hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, i == 0 ? WS_GROUP : 0);
+        if (hwndField[i] == NULL) {
             fprintf(stderr, "filter_fuzz: CreateWindowExA failed for EDIT\n");
             abort();
         }
+        SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);
     }
 }
 
@@ -59,16 +53,23 @@ void CreateFields(void)
     abort();
 }
 
-void CheckField(const HWND *set, int field, const std::string &text)
+void CheckField(int field, std::string text)
 {
+    const size_t limit = (size_t)fieldLimit[field];
+    if (text.size() > limit)
+        text.resize(limit);
     SetWindowTextA(hwndField[field], text.c_str());
-    std::string whole = HlText(hwndField[field]); /* folded, if the style says so */
+    while (HlText(hwndField[field]).size() > limit) {
+        text.pop_back();
+        SetWindowTextA(hwndField[field], text.c_str());
+    }
+    std::string whole = HlText(hwndField[field]); /* folded */
 
     std::string expected;
     bool removes = Filtered(whole, field, &expected);
     if (removes)
         expected = FieldKept(expected); /* written back */
-    if (removes && set == upperFields)
+    if (removes)
         expected = FieldFold(expected);
 
     int beepsBefore = TvTestBeeps();
@@ -88,17 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CreateFields();
         created = true;
     }
-    if (size == 0)
-        return 0;
-    const HWND *set = (data[0] & 1) ? plainFields : upperFields;
-    for (int i = 0; i < FIELD_COUNT; ++i)
-        hwndField[i] = set[i];
-
     std::string text;
-    for (size_t i = 1; i < size && text.size() < MAX_TEXT; ++i)
+    for (size_t i = 0; i < size && text.size() < 64; ++i)
         if (data[i] != 0)
             text += (char)data[i];
     for (int field = 0; field < FIELD_COUNT; ++field)
-        CheckField(set, field, text);
+        CheckField(field, text);
     return 0;
 }

@@ -57,8 +57,8 @@ Fields ReadFields(void)
 {
     Fields f;
     for (int i = 0; i < FIELD_COUNT; ++i) {
-        char buffer[300];
-        GetWindowTextA(hwndField[i], buffer, sizeof buffer);
+        char buffer[256];
+        GetWindowTextA(hwndField[i], buffer, 255); // as the program reads
         f[i] = buffer;
     }
     return f;

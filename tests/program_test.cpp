@@ -98,12 +98,12 @@ TEST_F(Program, KeypadFiveOpensANoticeOverTheMainWindowOnly)
              EXPECT_NE(user->Focus(), hwndField[2]);
              EXPECT_EQ(Field(2), "");
              user->Close(MainWindow());
-             // A change pending in a field is handled by a tick in the box.
-             SetWindowTextA(hwndField[2], "9");
-             SendMessageA(hwndField[2], EM_SETMODIFY, 1, 0);
+             // (An edit still pending when the notice opens, which a tick
+             // in the box then handles, is HeadlessProgram's: on Qt no key
+             // reaches the window once a field had the focus.)
          }},
-        {"a tick ran inside the box", Settled, [&] {
-             EXPECT_EQ(ReadFields(), (Fields{"1001", "11", "9", "9"}));
+        {"the box stays open, the fields untouched", Settled, [&] {
+             EXPECT_EQ(ReadFields(), (Fields{"", "", "", ""}));
              EXPECT_EQ(OpenBoxes(), 1);
              EXPECT_NE(MainWindow(), (HWND)NULL);
              user->Key(VK_RETURN);
@@ -117,8 +117,8 @@ TEST_F(Program, KeypadFiveOpensANoticeOverTheMainWindowOnly)
              user->Click(hwndField[2]);
              user->Key(VK_NUMPAD5); // in a field, keypad 5 types a 5
          }},
-        {"95 converted", Settled, [&] {
-             EXPECT_EQ(ReadFields(), (Fields{"1011111", "137", "95", "5F"}));
+        {"5 converted", Settled, [&] {
+             EXPECT_EQ(ReadFields(), (Fields{"101", "5", "5", "5"}));
              EXPECT_EQ(TvTestBoxes().size(), 2u);
              user->Close(MainWindow());
          }},

@@ -117,8 +117,8 @@ Observed Look(ScriptedUser &u)
 {
     Observed s;
     for (int i = 0; i < FIELD_COUNT; ++i) {
-        char text[300] = "";
-        GetWindowTextA(hwndField[i], text, sizeof text);
+        char text[256] = "";
+        GetWindowTextA(hwndField[i], text, 255); // as the program reads
         s.text[i] = text;
         s.modified[i] = SendMessageA(hwndField[i], EM_GETMODIFY, 0, 0) != 0;
     }

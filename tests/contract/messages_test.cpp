@@ -15,8 +15,8 @@ TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
     // DefWindowProcA's answer to WM_CLOSE, sent: gone when SendMessageA returns.
     EXPECT_EQ(SendMessageA(host, WM_CLOSE, 0, 0), 0);
     for (HWND w : {host, edit[0], edit[1], plain}) {
-        char buffer[8] = "x";
-        EXPECT_EQ(GetWindowTextA(w, buffer, sizeof buffer), 0);
+        char buffer[256] = "x";
+        EXPECT_EQ(GetWindowTextA(w, buffer, 255), 0);
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
     }
 }

@@ -191,7 +191,7 @@ TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
     user->Pump();
     EXPECT_EQ(paintLog.paints, 0) << "after moving to another field";
     SetWindowTextA(first, "99");
-    SendMessageA(first, EM_SETSEL, 0, -1);
+    SendMessageA(first, EM_SETSEL, 0, 2);
     user->Pump();
     EXPECT_EQ(paintLog.paints, 0) << "after writes by the program";
     EXPECT_EQ(Text(first), "99");

@@ -50,8 +50,8 @@ QWidget *MainWidget() { return TqWidget(Main()); }
 
 std::string Text(HWND hwnd)
 {
-    char buffer[300];
-    GetWindowTextA(hwnd, buffer, sizeof buffer);
+    char buffer[256];
+    GetWindowTextA(hwnd, buffer, 255); // as the program reads
     return buffer;
 }
 
@@ -334,13 +334,13 @@ TEST_F(QtProgram, ASleepingTimerWakesForInputAndWritesOnly)
              EXPECT_TRUE(now.asleep);
              EXPECT_EQ(now.wakeups, slept.wakeups) << "the timer woke while idle";
              EXPECT_EQ(now.ticks, slept.ticks);
-             // A write by the program wakes it: here a pending edit that
-             // was not the user's.
+             // A write by the program wakes it; a write is no edit, so
+             // nothing is converted.
              SetWindowTextA(hwndField[2], "9");
-             SendMessageA(hwndField[2], EM_SETMODIFY, 1, 0);
              EXPECT_FALSE(Asleep());
          }},
-        {"9 converted, asleep again", [] { return Field(0) == "1001" && Asleep(); }, [&] {
+        {"asleep again, 9 not converted", Asleep, [&] {
+             EXPECT_EQ(Field(0), "111");
              slept = TimerState();
              user->SetClipboard("12");
          }},
@@ -382,8 +382,12 @@ protected:
         received.clear();
         host = MakeHost("Layer", RecordingProc);
         ASSERT_NE(host, (HWND)NULL);
-        upper = MakeEdit(host, 110, 10, 270, ES_UPPERCASE);
-        plain = MakeEdit(host, 110, 50, 270);
+        // The program's four fields, limited as it limits them.
+        const int limits[4] = {32, 11, 20, 8};
+        for (int i = 0; i < 4; ++i) {
+            field[i] = MakeEdit(host, 110, 10 + 40 * i, 270, i == 0 ? WS_GROUP : 0);
+            SendMessageA(field[i], EM_LIMITTEXT, (WPARAM)limits[i], 0);
+        }
         ShowWindow(host, SW_SHOWDEFAULT);
         user->Pump();
     }
@@ -402,7 +406,8 @@ protected:
     }
 
     std::unique_ptr<User> user;
-    HWND host = NULL, upper = NULL, plain = NULL;
+    HWND host = NULL;
+    HWND field[4] = {NULL, NULL, NULL, NULL}; // binary 32 bytes, octal 11, decimal 20, hex 8
 };
 
 // A tick that leaves a flag set has work left for the next one: the
@@ -436,7 +441,7 @@ TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
     QObject::connect(&wake, &QTimer::timeout, [&] {
         woken = true;
         wake.start(100);
-        SetWindowTextA(plain, "wake");
+        SetWindowTextA(this->field[2], "1"); // the host's decimal field
     });
     wake.start(1000);
     MSG m;
@@ -468,7 +473,7 @@ TEST_F(Layer, TheFirstTickAfterAKeyThatWakesASleepingTimerComesAtOnce)
             return;
         slept = TqTimerState(host, 1);
         typed = true;
-        user->Click(plain);
+        user->Click(field[2]);
         user->Type("1");
     });
     MSG m;
@@ -489,61 +494,63 @@ TEST_F(Layer, PastesAreCutAtALineBreakOrZeroAndToTheLimitInBytes)
 {
     struct Case {
         const char *name;
-        int limit;
+        int field; // its limit: 32, 11, 20, 8 bytes
         QString clip;
         std::string expected;
     };
     const Case cases[] = {
-        {"a long paste, cut to the largest limit", 255, QString(10000, u'1'),
-         std::string(255, '1')},
-        {"a zero ends it", 10, QString::fromUtf16(u"12\u0000" u"34", 5), "12"},
-        {"two bytes a Japanese character", 5, QString::fromUtf16(u"あいう"),
-         "\x82\xa0\x82\xa2"},
-        {"a character the code page lacks reads as ?", 10, QString::fromUtf16(u"é€1"),
-         "??1"},
-        {"half-width kana take one byte", 3, QString::fromUtf16(u"ｱｲｳｴ"), "\xb1\xb2\xb3"},
+        {"a long paste, cut to the largest limit", 0, QString(10000, u'1'),
+         std::string(32, '1')},
+        {"a zero ends it", 0, QString::fromUtf16(u"12\u0000" u"34", 5), "12"},
+        {"two bytes a Japanese character, none into the last byte", 1,
+         QString::fromUtf16(u"あいうえおか"), "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8"},
+        {"a character the code page lacks reads as ?", 0, QString::fromUtf16(u"é€1"), "??1"},
+        {"half-width kana take one byte", 3, QString::fromUtf16(u"ｱｲｳｴｵｶｷｸｹ"),
+         "\xb1\xb2\xb3\xb4\xb5\xb6\xb7\xb8"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SendMessageA(plain, EM_LIMITTEXT, (WPARAM)c.limit, 0);
-        Paste(plain, c.clip);
-        EXPECT_EQ(Text(plain), c.expected); // Text reads at most 299 bytes
-        EXPECT_TRUE(SendMessageA(plain, EM_GETMODIFY, 0, 0));
+        Paste(field[c.field], c.clip);
+        EXPECT_EQ(Text(field[c.field]), c.expected);
+        EXPECT_TRUE(SendMessageA(field[c.field], EM_GETMODIFY, 0, 0));
     }
 }
 
 TEST_F(Layer, AnInputMethodTakesTheSameRoadAsTyping)
 {
-    SendMessageA(upper, EM_LIMITTEXT, 5, 0);
-    user->Click(upper);
+    HWND hex = field[3]; // 8 bytes, 5 of them left
+    SetWindowTextA(hex, "123");
+    user->Click(hex);
     auto commit = [&](const char16_t *text) {
         ASSERT_TRUE(CommitInputMethod(QString::fromUtf16(text)));
         user->Pump();
     };
     commit(u"あいう"); // six bytes, room for five: the third does not fit
-    EXPECT_EQ(Text(upper), "\x82\xa0\x82\xa2");
-    EXPECT_TRUE(SendMessageA(upper, EM_GETMODIFY, 0, 0));
-    SendMessageA(upper, EM_SETMODIFY, 0, 0);
+    EXPECT_EQ(Text(hex), "123\x82\xa0\x82\xa2");
+    EXPECT_TRUE(SendMessageA(hex, EM_GETMODIFY, 0, 0));
+    SendMessageA(hex, EM_SETMODIFY, 0, 0);
     commit(u"b"); // folded, and fits in the last byte
-    EXPECT_EQ(Text(upper), "\x82\xa0\x82\xa2" "B");
-    EXPECT_TRUE(SendMessageA(upper, EM_GETMODIFY, 0, 0));
+    EXPECT_EQ(Text(hex), "123\x82\xa0\x82\xa2" "B");
+    EXPECT_TRUE(SendMessageA(hex, EM_GETMODIFY, 0, 0));
 }
 
 TEST_F(Layer, FoldingKeepsUndoAndTheMenuPasteKeepsTheRules)
 {
+    HWND hex = field[3];
     // Folding must not rewrite the text behind Qt's back: undo stays.
-    user->Click(upper);
+    user->Click(hex);
     user->Type("ab");
     user->Pump();
-    ASSERT_EQ(Text(upper), "AB");
+    ASSERT_EQ(Text(hex), "AB");
     user->Key('Z', USER_CTRL);
     user->Pump();
-    EXPECT_EQ(Text(upper), "");
+    EXPECT_EQ(Text(hex), "");
 
-    // The context menu's Paste: limit, line break and folding.
-    SendMessageA(upper, EM_LIMITTEXT, 3, 0);
+    // The context menu's Paste: limit (3 bytes left of 8), line break and
+    // folding, at the start, where the write put the caret.
+    SetWindowTextA(hex, "12345");
     QGuiApplication::clipboard()->setText(QStringLiteral("abcd\nef"));
-    OpenContextMenu(TqWidget(upper));
+    OpenContextMenu(TqWidget(hex));
     QMenu *menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     QAction *paste = MenuPaste();
@@ -551,8 +558,8 @@ TEST_F(Layer, FoldingKeepsUndoAndTheMenuPasteKeepsTheRules)
     paste->trigger();
     menu->close();
     user->Pump();
-    EXPECT_EQ(Text(upper), "ABC");
-    EXPECT_TRUE(SendMessageA(upper, EM_GETMODIFY, 0, 0));
+    EXPECT_EQ(Text(hex), "ABC12345");
+    EXPECT_TRUE(SendMessageA(hex, EM_GETMODIFY, 0, 0));
 }
 
 TEST_F(Layer, EveryByteTheProgramWritesReadsBack)
@@ -560,14 +567,14 @@ TEST_F(Layer, EveryByteTheProgramWritesReadsBack)
     for (int b = 0x80; b <= 0xFF; ++b) {
         SCOPED_TRACE(b);
         std::string bytes = {(char)b, ' ', '1'};
-        ASSERT_TRUE(SetWindowTextA(plain, bytes.c_str()));
+        ASSERT_TRUE(SetWindowTextA(field[2], bytes.c_str()));
         // A lead byte takes the space into a character the code page
         // lacks, the default character; every other byte reads back.
-        EXPECT_EQ(Text(plain), LeadByte932((unsigned char)b) ? "\x81\x45" "1" : bytes);
+        EXPECT_EQ(Text(field[2]), LeadByte932((unsigned char)b) ? "\x81\x45" "1" : bytes);
     }
     // Two-byte characters are whole characters to Qt.
-    SetWindowTextA(plain, "\x82\x51\x90\x69");
-    EXPECT_EQ(Edit(plain)->text(), QString::fromUtf16(u"２進"));
+    SetWindowTextA(field[2], "\x82\x51\x90\x69");
+    EXPECT_EQ(Edit(field[2])->text(), QString::fromUtf16(u"２進"));
 }
 
 TEST_F(Layer, KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
@@ -597,7 +604,7 @@ TEST_F(Layer, KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
 
     // A key the focused field does not use is not handed to its parent.
     received.clear();
-    user->Click(plain);
+    user->Click(field[2]);
     user->Key(VK_ESCAPE);
     user->Key(VK_RETURN);
     user->Pump();

@@ -27,8 +27,10 @@ protected:
         user = MakeUser();
         host = MakeHost("Field");
         ASSERT_NE(host, (HWND)NULL);
-        edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME | ES_UPPERCASE);
+        // The program's hexadecimal field: 8 bytes.
+        edit = MakeEdit(host, 110, 130, 270);
         ASSERT_NE(edit, (HWND)NULL);
+        SendMessageA(edit, EM_LIMITTEXT, 8, 0);
         ShowWindow(host, SW_SHOWDEFAULT);
         user->Pump();
     }
@@ -37,8 +39,8 @@ protected:
 
     std::string Text()
     {
-        char buffer[64];
-        GetWindowTextA(edit, buffer, sizeof buffer);
+        char buffer[256];
+        GetWindowTextA(edit, buffer, 255); // as the program reads
         return buffer;
     }
 
@@ -75,20 +77,19 @@ TEST_F(Field, EveryKeyWithTextGoesThroughTheLimitAndTheFolding)
         {"sharp s, no single upper case", QString(QChar(0x00DF)), "?"},
         {"the ligature fi, no single upper case", QString(QChar(0xFB01)), "?"},
     };
-    SendMessageA(edit, EM_LIMITTEXT, 3, 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(edit, "123");
+        SetWindowTextA(edit, "12345678");
         user->Click(edit);
         int before = user->Beeps();
         KeyWithText(c.text);
-        EXPECT_EQ(Text(), "123") << "the full field took it";
+        EXPECT_EQ(Text(), "12345678") << "the full field took it";
         EXPECT_EQ(user->Beeps(), before + 1);
 
-        SetWindowTextA(edit, "12");
+        SetWindowTextA(edit, "1234567");
         user->Click(edit);
         KeyWithText(c.text);
-        EXPECT_EQ(Text(), "12" + c.intoRoom);
+        EXPECT_EQ(Text(), "1234567" + c.intoRoom);
         EXPECT_EQ(user->Beeps(), before + 1);
         EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
     }
@@ -96,7 +97,7 @@ TEST_F(Field, EveryKeyWithTextGoesThroughTheLimitAndTheFolding)
 
 TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
 {
-    SendMessageA(edit, EM_LIMITTEXT, 5, 0);
+    SetWindowTextA(edit, "123"); // 5 bytes left
     user->Click(edit);
     auto commit = [&](const char16_t *text) { // a commit without a preedit
         ASSERT_TRUE(CommitInputMethod(QString::fromUtf16(text), false));
@@ -106,7 +107,7 @@ TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
     commit(u"あい"); // four bytes: room for it
     EXPECT_EQ(user->Beeps(), before);
     commit(u"うえ"); // one byte left: neither fits
-    EXPECT_EQ(Text(), "\x82\xa0\x82\xa2");
+    EXPECT_EQ(Text(), "123\x82\xa0\x82\xa2");
     EXPECT_EQ(user->Beeps(), before + 1);
 }
 
@@ -114,12 +115,12 @@ TEST_F(Field, AnInputMethodCutByTheLimitBeeps)
 // reconversion).  QLineEdit takes the selection first, the caret at its
 // start; the range's start is held at 0, so a range longer than the text
 // before the caret takes characters after it, or, when it would run past
-// the end, nothing at all.  The room the limit leaves is what remains.
+// the end, nothing at all.  The room the limit leaves is what remains:
+// of the field's 8 bytes, what the text after the caret leaves.
 TEST_F(Field, AnInputMethodsReplacementGetsOnlyTheRoomTheLimitLeaves)
 {
     struct Case {
         const char *name;
-        int limit;
         const char *text;
         int selStart, selEnd; // bytes, for EM_SETSEL: the caret at selEnd
         const char16_t *commit;
@@ -128,22 +129,21 @@ TEST_F(Field, AnInputMethodsReplacementGetsOnlyTheRoomTheLimitLeaves)
         bool beeps;
     };
     const Case cases[] = {
-        {"before the caret", 4, "1234", 4, 4, u"ab", 2, "12AB", false},
-        {"a range past the start and the end removes nothing", 8, "4", 1, 1, u"にほんご", 2,
+        {"before the caret", "12345678", 4, 4, u"ab", 2, "12AB5678", false},
+        {"a range past the start and the end removes nothing", "4", 1, 1, u"にほんご", 2,
          "\x82\xc9\x82\xd9\x82\xf1" "4", true},
-        {"a range past the start takes what follows the caret", 3, "123", 1, 1, u"あ", 2,
-         "\x82\xa0" "3", false},
-        {"over a selection, the range before it", 7, "12\x82\xa0\x82\xa2" "5", 2, 6,
-         u"abcdefg", 1, "1ABCDE5", true},
-        {"a commit longer than the room keeps a double-byte character whole", 6, "12345", 5,
-         5, u"あいう", 2, "123\x82\xa0", true},
-        {"a folded full-width letter is two bytes too", 4, "12", 2, 2, u"ａｂ", 1,
-         "1\x82\x60", true},
+        {"a range past the start takes what follows the caret", "12345678", 1, 1, u"あ", 2,
+         "\x82\xa0" "345678", false},
+        {"over a selection, the range before it", "12\x82\xa0\x82\xa2" "59", 2, 6,
+         u"abcdefg", 1, "1ABCDE59", true},
+        {"a commit longer than the room keeps a double-byte character whole", "1234567", 5, 5,
+         u"あいう", 2, "123\x82\xa0" "67", true},
+        {"a folded full-width letter is two bytes too", "123456", 2, 2, u"ａｂ", 1,
+         "1\x82\x60" "3456", true},
     };
     for (const auto &c : cases) {
         for (bool preedit : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (preedit ? ", composed first" : ""));
-            SendMessageA(edit, EM_LIMITTEXT, (WPARAM)c.limit, 0);
             SetWindowTextA(edit, c.text);
             user->Click(edit);
             SendMessageA(edit, EM_SETSEL, (WPARAM)c.selStart, (LPARAM)c.selEnd);
@@ -151,7 +151,7 @@ TEST_F(Field, AnInputMethodsReplacementGetsOnlyTheRoomTheLimitLeaves)
             ASSERT_TRUE(CommitInputMethod(QString::fromUtf16(c.commit), preedit, c.replace));
             user->Pump();
             EXPECT_EQ(Text(), c.expected);
-            EXPECT_LE(Text().size(), (size_t)c.limit);
+            EXPECT_LE(Text().size(), (size_t)8);
             EXPECT_EQ(user->Beeps(), before + (c.beeps ? 1 : 0));
         }
     }
@@ -163,15 +163,14 @@ TEST_F(Field, AnInputMethodsReplacementGetsOnlyTheRoomTheLimitLeaves)
 TEST_F(Field, CtrlASelectsAllAndWhatIsTypedOverItKeepsTheRules)
 {
     // Win32 (Wine 8): Ctrl+A does nothing, and the typed text is appended.
-    SendMessageA(edit, EM_LIMITTEXT, 3, 0);
-    SetWindowTextA(edit, "123");
+    SetWindowTextA(edit, "12345678");
     user->Click(edit);
     user->Key('A', USER_CTRL);
     int before = user->Beeps();
-    user->Type("abcd");
+    user->Type("abcdefghi");
     user->Pump();
-    EXPECT_EQ(Text(), "ABC");
-    EXPECT_EQ(user->Beeps(), before + 1); // the d finds no room
+    EXPECT_EQ(Text(), "ABCDEFGH");
+    EXPECT_EQ(user->Beeps(), before + 1); // the i finds no room
 }
 
 TEST_F(Field, CtrlBackspaceAndCtrlDeleteRemoveAWordAndUndoAndRedoKeepTheFolding)
@@ -244,17 +243,17 @@ TEST_F(Field, TheMenusUndoAndRedoAreTheKeys)
 
 TEST_F(Field, ARedoPutsBackOnlyWhatTheLimitAndTheFoldingLetIn)
 {
-    SendMessageA(edit, EM_LIMITTEXT, 3, 0);
+    SetWindowTextA(edit, "12345"); // 3 bytes left
     user->Click(edit);
     user->Type("abcd");
     user->Pump();
-    ASSERT_EQ(Text(), "ABC");
+    ASSERT_EQ(Text(), "12345ABC");
     user->Key('Z', USER_CTRL);
     user->Pump();
-    ASSERT_EQ(Text(), "");
+    ASSERT_EQ(Text(), "12345");
     user->Key('Z', USER_CTRL | USER_SHIFT);
     user->Pump();
-    EXPECT_EQ(Text(), "ABC"); // never the d the limit refused, never lower case
+    EXPECT_EQ(Text(), "12345ABC"); // never the d the limit refused, never lower case
 }
 
 // The client area of a top-level window is its outer size less a 3 px

@@ -534,8 +534,8 @@ EndingStep Replace(const std::string &name, int field, std::function<void()> inp
         u.settings.user->Click(hwndField[field]);
         PressKey(Qt::Key_A, Qt::ControlModifier);
         input();
-        char got[300];
-        GetWindowTextA(hwndField[field], got, sizeof got);
+        char got[256];
+        GetWindowTextA(hwndField[field], got, 255);
         if (got != expected)
             Fail(u, name + " into field " + std::to_string(field) + ": the field shows " +
                         Quoted(got) + ", expected " + Quoted(expected));
