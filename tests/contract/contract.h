@@ -7,8 +7,9 @@
  * one suite a file (WindowsContract, MessagesContract, ...), so a claim of
  * a backend's contract names its case as Suite.Case.
  *
- * The fixture: a host window of its own class with two upper-case fields
- * and a plain one, shown and pumped.  Like the program's main window, the
+ * The fixture: a host window of its own class with the program's four
+ * fields, made and limited as the program makes them (binary 32 bytes,
+ * octal 11, decimal 20, hexadecimal 8), shown and pumped.  Like the program's main window, the
  * host answers keypad 5 with a notice it owns.  While a notice is open a
  * timer presses Escape now and then, and after a few Escapes its OK
  * button, so a notice that the keys under test leave open still closes
@@ -167,11 +168,12 @@ protected:
         hostLog.user = user.get();
         host = MakeHost("Contract", HostProc, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
         ASSERT_NE(host, (HWND)NULL);
-        for (int i = 0; i < 2; ++i) {
-            edit[i] = MakeEdit(host, 110, 10 + 40 * i, 270, WS_DLGFRAME | ES_UPPERCASE);
-            ASSERT_NE(edit[i], (HWND)NULL);
+        for (int i = 0; i < FIELDS; ++i) {
+            field[i] = MakeEdit(host, 110, 10 + 40 * i, 270, i == 0 ? WS_GROUP : 0);
+            ASSERT_NE(field[i], (HWND)NULL);
         }
-        plain = MakeEdit(host, 110, 90, 270);
+        for (int i = 0; i < FIELDS; ++i)
+            SendMessageA(field[i], EM_LIMITTEXT, (WPARAM)FIELD_LIMITS[i], 0);
         ShowWindow(host, SW_SHOWDEFAULT);
         UpdateWindow(host);
         user->Pump();
@@ -185,10 +187,11 @@ protected:
         watchdog.reset();
     }
 
+    /* A field's text, read as the program reads it. */
     static std::string Text(HWND hwnd)
     {
-        char buffer[512];
-        GetWindowTextA(hwnd, buffer, sizeof buffer);
+        char buffer[256];
+        GetWindowTextA(hwnd, buffer, 255);
         return buffer;
     }
 
@@ -241,8 +244,13 @@ protected:
     std::unique_ptr<Watchdog> watchdog;
     std::unique_ptr<User> user;
     HWND host = NULL;
-    HWND edit[2] = {NULL, NULL};
-    HWND plain = NULL;
+    enum { FIELDS = 4 };
+    static constexpr int FIELD_LIMITS[FIELDS] = {32, 11, 20, 8};
+    HWND field[FIELDS] = {NULL, NULL, NULL, NULL};
+    /* The names the other files of the suite use: edit[0] and edit[1]
+     * are the first two fields, plain the third. */
+    HWND *const edit = field;
+    HWND &plain = field[2];
 };
 
 /* Runs GetMessageA's loop until it returns FALSE (WM_QUIT) or, when it

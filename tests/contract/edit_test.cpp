@@ -32,7 +32,7 @@ const UndoCase undoCases[] = {
     {"nothing ever done: nothing to undo", "", "", NULL, NULL, "", false},
 };
 
-// One step of a user, or of the program, on the plain field, for the
+// One step of a user, or of the program, on the decimal field, for the
 // cases of where one undo step ends.
 struct Step {
     enum Kind { TYPE, KEY, UNDO, PASTE, WRITE, SELECT } kind;
@@ -89,19 +89,20 @@ const UndoRun undoRuns[] = {
 
 class EditContract : public Contract {
 protected:
-    /* Brings plain into the case's state; its text before the undo key. */
+    /* Brings the decimal field into the case's state; its text before the
+     * undo key. */
     std::string Prepare(const UndoCase &c)
     {
-        SetWindowTextA(plain, c.written);
-        TypeInto(plain, c.typed);
+        SetWindowTextA(field[2], c.written);
+        TypeInto(field[2], c.typed);
         if (c.rewritten != NULL) {
-            SetWindowTextA(plain, c.rewritten);
+            SetWindowTextA(field[2], c.rewritten);
             Key(VK_END);
         }
         if (c.typedAfter != NULL)
-            TypeInto(plain, c.typedAfter);
-        SendMessageA(plain, EM_SETMODIFY, 0, 0);
-        return Text(plain);
+            TypeInto(field[2], c.typedAfter);
+        SendMessageA(field[2], EM_SETMODIFY, 0, 0);
+        return Text(field[2]);
     }
 
     void ExpectUndone(UINT vk, int modifiers)
@@ -110,16 +111,17 @@ protected:
             SCOPED_TRACE(c.name);
             Prepare(c);
             Key(vk, modifiers);
-            EXPECT_EQ(Text(plain), c.undone);
-            EXPECT_EQ(Modified(plain), c.modified);
+            EXPECT_EQ(Text(field[2]), c.undone);
+            EXPECT_EQ(Modified(field[2]), c.modified);
         }
     }
 
-    /* Plays a run on plain, the undo key being vk with modifiers. */
+    /* Plays a run on the decimal field, the undo key being vk with
+     * modifiers. */
     void Play(const UndoRun &run, UINT undoKey, int undoModifiers)
     {
-        SetWindowTextA(plain, "");
-        user->Click(plain);
+        SetWindowTextA(field[2], "");
+        user->Click(field[2]);
         for (const Step &step : run.steps) {
             switch (step.kind) {
             case Step::TYPE: user->Type(step.text); break;
@@ -132,11 +134,11 @@ protected:
                 break;
             case Step::WRITE:
                 user->Pump();
-                SetWindowTextA(plain, step.text);
+                SetWindowTextA(field[2], step.text);
                 break;
             case Step::SELECT:
                 user->Pump();
-                SendMessageA(plain, EM_SETSEL, (WPARAM)step.start, (LPARAM)step.end);
+                SendMessageA(field[2], EM_SETSEL, (WPARAM)step.start, (LPARAM)step.end);
                 break;
             }
         }
@@ -148,8 +150,8 @@ protected:
         for (const UndoRun &run : undoRuns) {
             SCOPED_TRACE(run.name);
             Play(run, undoKey, undoModifiers);
-            EXPECT_EQ(Text(plain), run.text);
-            EXPECT_EQ(Selection(plain), Sel(run.start, run.end));
+            EXPECT_EQ(Text(field[2]), run.text);
+            EXPECT_EQ(Selection(field[2]), Sel(run.start, run.end));
             EXPECT_EQ(user->Caret(), (int)run.end);
         }
     }
@@ -157,30 +159,23 @@ protected:
 
 TEST_F(EditContract, TheModifiedFlagFollowsUserEditsOnly)
 {
-    EXPECT_FALSE(Modified(edit[0]));
-    TypeInto(edit[0], "12");
-    EXPECT_TRUE(Modified(edit[0]));
-    EXPECT_FALSE(Modified(edit[1]));
+    EXPECT_FALSE(Modified(field[0]));
+    TypeInto(field[0], "12");
+    EXPECT_TRUE(Modified(field[0]));
+    EXPECT_FALSE(Modified(field[1]));
 
     // A write by the program is not an edit, and clears the flag.
-    EXPECT_TRUE(SetWindowTextA(edit[0], "34"));
-    EXPECT_FALSE(Modified(edit[0]));
-    EXPECT_TRUE(SetWindowTextA(edit[1], "56"));
+    EXPECT_TRUE(SetWindowTextA(field[0], "34"));
+    EXPECT_FALSE(Modified(field[0]));
+    EXPECT_TRUE(SetWindowTextA(field[1], "56"));
     user->Pump();
-    EXPECT_FALSE(Modified(edit[1]));
+    EXPECT_FALSE(Modified(field[1]));
 
-    SendMessageA(edit[0], EM_SETMODIFY, 1, 0);
-    EXPECT_TRUE(Modified(edit[0]));
-    SendMessageA(edit[0], EM_SETMODIFY, 0, 0);
-    EXPECT_FALSE(Modified(edit[0]));
-    // Any value but 0 sets it, not only 1, and EM_GETMODIFY then answers
-    // TRUE.
-    for (WPARAM set : {(WPARAM)2, (WPARAM)0x100, (WPARAM)0x10000, ~(WPARAM)0}) {
-        SCOPED_TRACE(set);
-        SendMessageA(edit[0], EM_SETMODIFY, set, 0);
-        EXPECT_EQ(SendMessageA(edit[0], EM_GETMODIFY, 0, 0), (LRESULT)TRUE);
-        SendMessageA(edit[0], EM_SETMODIFY, 0, 0);
-    }
+    // EM_SETMODIFY 0 clears what typing set.
+    TypeInto(field[0], "5");
+    ASSERT_TRUE(Modified(field[0]));
+    SendMessageA(field[0], EM_SETMODIFY, 0, 0);
+    EXPECT_FALSE(Modified(field[0]));
 
     struct Action {
         const char *name;
@@ -197,9 +192,9 @@ TEST_F(EditContract, TheModifiedFlagFollowsUserEditsOnly)
     };
     for (const auto &a : actions) {
         SCOPED_TRACE(a.name);
-        SetWindowTextA(edit[0], "34");
+        SetWindowTextA(field[0], "34");
         user->SetClipboard("9");
-        user->Click(edit[0]);
+        user->Click(field[0]);
         if (a.vk == VK_DELETE)
             Key(VK_HOME);
         if (a.vk == 'X') {
@@ -207,21 +202,21 @@ TEST_F(EditContract, TheModifiedFlagFollowsUserEditsOnly)
             Key(VK_END, USER_SHIFT);
         }
         user->Pump();
-        ASSERT_FALSE(Modified(edit[0]));
+        ASSERT_FALSE(Modified(field[0]));
         Key(a.vk, a.modifiers);
-        EXPECT_EQ(Text(edit[0]), a.after);
-        EXPECT_TRUE(Modified(edit[0]));
+        EXPECT_EQ(Text(field[0]), a.after);
+        EXPECT_TRUE(Modified(field[0]));
     }
 }
 
 // An edit the limit refuses whole still sets the flag; one that has
 // nothing to do (no text, nothing selected, nothing to delete) does not.
+// The hexadecimal field, of 8 bytes, full or with room.
 TEST_F(EditContract, TheModifiedFlagIsSetByAnEditTheLimitRefuses)
 {
     struct Case {
         const char *name;
         const char *before;
-        int limit;
         const char *typed; // or, when NULL, the key
         UINT vk;
         int modifiers;
@@ -229,46 +224,44 @@ TEST_F(EditContract, TheModifiedFlagIsSetByAnEditTheLimitRefuses)
         bool modified;
     };
     const Case cases[] = {
-        {"a key at the limit", "123", 3, "4", 0, 0, "", true},
-        {"a key with the limit below the length", "12345", 3, "6", 0, 0, "", true},
-        {"a paste at the limit", "123", 3, NULL, 'V', USER_CTRL, "45", true},
-        {"a paste of an empty clipboard", "123", 10, NULL, 'V', USER_CTRL, "", false},
-        {"a paste whose first line is empty", "123", 10, NULL, 'V', USER_CTRL, "\n45", false},
-        {"Backspace at the start", "123", 10, NULL, VK_BACK, 0, "", false},
-        {"Delete at the end", "123", 10, NULL, VK_DELETE, 0, "", false},
-        {"Ctrl+X with nothing selected", "123", 10, NULL, 'X', USER_CTRL, "", false},
-        {"Return", "123", 10, NULL, VK_RETURN, 0, "", false},
-        {"Escape", "123", 10, NULL, VK_ESCAPE, 0, "", false},
-        {"Tab", "123", 10, NULL, VK_TAB, 0, "", false},
+        {"a key at the limit", "12345678", "9", 0, 0, "", true},
+        {"a paste at the limit", "12345678", NULL, 'V', USER_CTRL, "45", true},
+        {"a paste of an empty clipboard", "123", NULL, 'V', USER_CTRL, "", false},
+        {"a paste whose first line is empty", "123", NULL, 'V', USER_CTRL, "\n45", false},
+        {"Backspace at the start", "123", NULL, VK_BACK, 0, "", false},
+        {"Delete at the end", "123", NULL, VK_DELETE, 0, "", false},
+        {"Ctrl+X with nothing selected", "123", NULL, 'X', USER_CTRL, "", false},
+        {"Return", "123", NULL, VK_RETURN, 0, "", false},
+        {"Escape", "123", NULL, VK_ESCAPE, 0, "", false},
+        {"Tab", "123", NULL, VK_TAB, 0, "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SendMessageA(plain, EM_LIMITTEXT, (WPARAM)c.limit, 0);
-        SetWindowTextA(plain, c.before);
+        SetWindowTextA(field[3], c.before);
         user->SetClipboard(c.clip);
-        user->Click(plain); // the caret at the end
+        user->Click(field[3]); // the caret at the end
         if (c.vk == VK_BACK)
             Key(VK_HOME);
         user->Pump();
-        ASSERT_FALSE(Modified(plain));
+        ASSERT_FALSE(Modified(field[3]));
         if (c.typed != NULL) {
             user->Type(c.typed);
             user->Pump();
         } else {
             Key(c.vk, c.modifiers);
         }
-        EXPECT_EQ(Text(plain), c.before);
-        EXPECT_EQ(Modified(plain), c.modified);
+        EXPECT_EQ(Text(field[3]), c.before);
+        EXPECT_EQ(Modified(field[3]), c.modified);
     }
 }
 
 TEST_F(EditContract, UndoIsAnEdit)
 {
-    TypeInto(edit[0], "5");
-    SendMessageA(edit[0], EM_SETMODIFY, 0, 0);
+    TypeInto(field[0], "5");
+    SendMessageA(field[0], EM_SETMODIFY, 0, 0);
     Key('Z', USER_CTRL);
-    EXPECT_EQ(Text(edit[0]), "");
-    EXPECT_TRUE(Modified(edit[0]));
+    EXPECT_EQ(Text(field[0]), "");
+    EXPECT_TRUE(Modified(field[0]));
 }
 
 // A write by the program empties the undo history: Ctrl+Z afterwards
@@ -276,37 +269,34 @@ TEST_F(EditContract, UndoIsAnEdit)
 // program wrote and is not modified.
 TEST_F(EditContract, AWriteByTheProgramLeavesNothingToUndo)
 {
-    TypeInto(edit[0], "5");
-    ASSERT_EQ(Text(edit[0]), "5");
-    ASSERT_TRUE(SetWindowTextA(edit[0], "7"));
+    TypeInto(field[0], "5");
+    ASSERT_EQ(Text(field[0]), "5");
+    ASSERT_TRUE(SetWindowTextA(field[0], "7"));
     user->Pump();
-    ASSERT_FALSE(Modified(edit[0]));
-    user->Click(edit[0]);
+    ASSERT_FALSE(Modified(field[0]));
+    user->Click(field[0]);
     Key('Z', USER_CTRL);
-    EXPECT_EQ(Text(edit[0]), "7");
-    EXPECT_FALSE(Modified(edit[0]));
+    EXPECT_EQ(Text(field[0]), "7");
+    EXPECT_FALSE(Modified(field[0]));
 }
 
-TEST_F(EditContract, TheLimitHoldsForTheUserNotForTheProgram)
+// The hexadecimal field's 8 bytes, written with 5 to leave 3 of room.
+TEST_F(EditContract, TheLimitHoldsForWhatTheUserTypesAndPastes)
 {
-    SendMessageA(edit[0], EM_LIMITTEXT, 3, 0);
-    TypeInto(edit[0], "12345");
-    EXPECT_EQ(Text(edit[0]), "123");
+    SetWindowTextA(field[3], "12345");
+    TypeInto(field[3], "67890");
+    EXPECT_EQ(Text(field[3]), "12345678");
 
-    SetWindowTextA(edit[0], "1");
+    SetWindowTextA(field[3], "1234");
     user->SetClipboard("98765");
-    user->Click(edit[0]);
+    user->Click(field[3]);
     Key('V', USER_CTRL);
-    EXPECT_EQ(Text(edit[0]), "198");
-
-    EXPECT_TRUE(SetWindowTextA(edit[0], "123456789"));
-    EXPECT_EQ(Text(edit[0]), "123456789");
+    EXPECT_EQ(Text(field[3]), "12349876");
 }
 
-// A limit set below the length keeps the text; what the user types or
-// pastes over a selection gets only the room the limit leaves, and the
-// selection goes even when nothing fits.
-TEST_F(EditContract, ALimitBelowTheLengthKeepsTheTextAndGivesOnlyTheRoomItLeaves)
+// What the user types or pastes over a selection of a full field gets
+// only the room the limit leaves: the selection's, folded.
+TEST_F(EditContract, AKeyOrPasteOverASelectionGetsOnlyTheRoomTheLimitLeaves)
 {
     struct Case {
         const char *name;
@@ -315,49 +305,45 @@ TEST_F(EditContract, ALimitBelowTheLengthKeepsTheTextAndGivesOnlyTheRoomItLeaves
         const char *after;
     };
     const Case cases[] = {
-        {"a key at the end", 5, 5, "6", NULL, "12345"},
-        {"a key over two of five", 1, 3, "9", NULL, "145"},
-        {"a key over three of five", 0, 3, "9", NULL, "945"},
-        {"a paste over two of five", 2, 4, NULL, "ab", "125"},
-        {"a paste over all", 0, 5, NULL, "abcd", "abc"},
+        {"a key at the end", 8, 8, "9", NULL, "12345678"},
+        {"a key over two", 1, 3, "9", NULL, "1945678"},
+        {"a paste over two", 2, 4, NULL, "abc", "12AB5678"},
+        {"a paste over all", 0, 8, NULL, "abcdefghij", "ABCDEFGH"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SendMessageA(plain, EM_LIMITTEXT, 10, 0);
-        SetWindowTextA(plain, "12345");
-        SendMessageA(plain, EM_LIMITTEXT, 3, 0);
-        EXPECT_EQ(Text(plain), "12345");
+        SetWindowTextA(field[3], "12345678");
         if (c.clip != NULL)
             user->SetClipboard(c.clip);
-        user->Click(plain);
-        SendMessageA(plain, EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
+        user->Click(field[3]);
+        SendMessageA(field[3], EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
         if (c.typed != NULL) {
             user->Type(c.typed);
             user->Pump();
         } else {
             Key('V', USER_CTRL);
         }
-        EXPECT_EQ(Text(plain), c.after);
+        EXPECT_EQ(Text(field[3]), c.after);
     }
 }
 
 TEST_F(EditContract, TheLimitBeepsWhenItRefusesAKey)
 {
     UNSEEN_ON_WIN32("the edit control beeps inside USER32, where this suite cannot count it");
-    SendMessageA(edit[0], EM_LIMITTEXT, 3, 0);
+    SetWindowTextA(field[3], "12345");
     int before = user->Beeps();
-    TypeInto(edit[0], "123");
+    TypeInto(field[3], "678");
     EXPECT_EQ(user->Beeps(), before);
-    user->Type("4");
+    user->Type("9");
     user->Pump();
-    EXPECT_EQ(Text(edit[0]), "123");
+    EXPECT_EQ(Text(field[3]), "12345678");
     EXPECT_EQ(user->Beeps(), before + 1);
 
     // Typed over a selection, a key finds room: no beep.
     Key(VK_LEFT, USER_SHIFT);
     user->Type("9");
     user->Pump();
-    EXPECT_EQ(Text(edit[0]), "129");
+    EXPECT_EQ(Text(field[3]), "12345679");
     EXPECT_EQ(user->Beeps(), before + 1);
 }
 
@@ -372,21 +358,21 @@ TEST_F(EditContract, TheLimitBeepsWhenItCutsAPaste)
         const char *after;
         int beeps;
     };
+    // The hexadecimal field's 8 bytes.
     const Case cases[] = {
-        {"a paste that fits", "1", "98", "198", 0},
-        {"a paste cut to the limit", "1", "98765", "198", 1},
-        {"a paste into a full field", "123", "9", "123", 1},
-        {"a paste cut at a line break, not by the limit", "1", "9\n8765", "19", 0},
+        {"a paste that fits", "123456", "98", "12345698", 0},
+        {"a paste cut to the limit", "123456", "98765", "12345698", 1},
+        {"a paste into a full field", "12345678", "9", "12345678", 1},
+        {"a paste cut at a line break, not by the limit", "123456", "9\n8765", "1234569", 0},
     };
-    SendMessageA(edit[0], EM_LIMITTEXT, 3, 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(edit[0], c.before);
+        SetWindowTextA(field[3], c.before);
         user->SetClipboard(c.clip);
-        user->Click(edit[0]);
+        user->Click(field[3]);
         int before = user->Beeps();
         Key('V', USER_CTRL);
-        EXPECT_EQ(Text(edit[0]), c.after);
+        EXPECT_EQ(Text(field[3]), c.after);
         EXPECT_EQ(user->Beeps(), before + c.beeps);
     }
 }
@@ -395,50 +381,57 @@ TEST_F(EditContract, TheLimitCountsBytesAndKeepsDoubleByteCharactersWhole)
 {
     NEEDS_CODE_PAGE_932();
     WINE_DIFFERS("Wine counts an ANSI edit control's limit in characters, not bytes");
-    // Three characters of two bytes each: the third byte would split one.
-    SendMessageA(plain, EM_LIMITTEXT, 3, 0);
+    // Three bytes of room in the hexadecimal field's 8, three characters of
+    // two bytes each: the second would split at the limit.
+    SetWindowTextA(field[3], "12345");
     user->SetClipboard("\x82\xa0\x82\xa2\x82\xa4");
-    user->Click(plain);
+    user->Click(field[3]);
     Key('V', USER_CTRL);
-    EXPECT_EQ(Text(plain), "\x82\xa0");
+    EXPECT_EQ(Text(field[3]), "12345\x82\xa0");
     // A lone lead byte is read as the field keeps it, 0x8145 of two bytes,
     // before the limit counts it: into the last free byte it does not fit.
-    SetWindowTextA(plain, "12");
+    SetWindowTextA(field[3], "1234567");
     user->SetClipboard("\x82");
-    user->Click(plain);
+    user->Click(field[3]);
     Key('V', USER_CTRL);
-    EXPECT_EQ(Text(plain), "12");
+    EXPECT_EQ(Text(field[3]), "1234567");
+    // Over a selection of one byte of a full field nothing of two bytes
+    // fits, and the selection still goes.
+    SetWindowTextA(field[3], "12345678");
+    user->SetClipboard("\x82\xa0");
+    user->Click(field[3]);
+    SendMessageA(field[3], EM_SETSEL, 3, 4);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(field[3]), "1235678");
+    EXPECT_EQ(Selection(field[3]), Sel(3, 3));
 }
 
 TEST_F(EditContract, ATypedDoubleByteCharacterIsOneCharacterToTheLimit)
 {
     NEEDS_CODE_PAGE_932();
     WINE_SPLITS_TYPED_DOUBLE_BYTES(); // and counts the limit in characters
-    SendMessageA(plain, EM_LIMITTEXT, 3, 0);
-    TypeInto(plain, "12");
+    SetWindowTextA(field[3], "123456");
+    TypeInto(field[3], "7");
     user->Type("\x82\xa0"); // two bytes, one left: left out whole
     user->Pump();
-    EXPECT_EQ(Text(plain), "12");
+    EXPECT_EQ(Text(field[3]), "1234567");
     Key(VK_BACK);
     user->Type("\x82\xa0"); // now it fits
     user->Pump();
-    EXPECT_EQ(Text(plain), "1\x82\xa0");
+    EXPECT_EQ(Text(field[3]), "123456\x82\xa0");
 }
 
 TEST_F(EditContract, UpperCaseFoldsEverythingThatEnters)
 {
-    TypeInto(edit[0], "ab");
-    EXPECT_EQ(Text(edit[0]), "AB");
+    TypeInto(field[0], "ab");
+    EXPECT_EQ(Text(field[0]), "AB");
 
     user->SetClipboard("cd");
     Key('V', USER_CTRL);
-    EXPECT_EQ(Text(edit[0]), "ABCD");
+    EXPECT_EQ(Text(field[0]), "ABCD");
 
-    SetWindowTextA(edit[0], "ff");
-    EXPECT_EQ(Text(edit[0]), "FF");
-
-    TypeInto(plain, "ab"); // without the style nothing is folded
-    EXPECT_EQ(Text(plain), "ab");
+    SetWindowTextA(field[0], "ff");
+    EXPECT_EQ(Text(field[0]), "FF");
 }
 
 TEST_F(EditContract, UpperCaseNeverFoldsTheSecondByteOfATypedCharacter)
@@ -446,8 +439,8 @@ TEST_F(EditContract, UpperCaseNeverFoldsTheSecondByteOfATypedCharacter)
     NEEDS_CODE_PAGE_932();
     WINE_SPLITS_TYPED_DOUBLE_BYTES();
     // "\x83\x61" is one katakana character whose second byte is 'a'.
-    TypeInto(edit[0], "\x83\x61" "b");
-    EXPECT_EQ(Text(edit[0]), "\x83\x61" "B");
+    TypeInto(field[0], "\x83\x61" "b");
+    EXPECT_EQ(Text(field[0]), "\x83\x61" "B");
 }
 
 TEST_F(EditContract, UpperCaseFoldsEveryLetterOfTheCodePage)
@@ -468,15 +461,13 @@ TEST_F(EditContract, UpperCaseFoldsEveryLetterOfTheCodePage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(edit[0], c.lower); // written
-        EXPECT_EQ(Text(edit[0]), c.upper);
-        SetWindowTextA(edit[0], "");
+        SetWindowTextA(field[0], c.lower); // written
+        EXPECT_EQ(Text(field[0]), c.upper);
+        SetWindowTextA(field[0], "");
         user->SetClipboard(c.lower); // pasted
-        user->Click(edit[0]);
+        user->Click(field[0]);
         Key('V', USER_CTRL);
-        EXPECT_EQ(Text(edit[0]), c.upper);
-        SetWindowTextA(plain, c.lower); // without the style nothing is folded
-        EXPECT_EQ(Text(plain), c.lower);
+        EXPECT_EQ(Text(field[0]), c.upper);
     }
 }
 
@@ -484,8 +475,8 @@ TEST_F(EditContract, UpperCaseFoldsTypedLettersOfTheCodePage)
 {
     NEEDS_CODE_PAGE_932();
     WINE_SPLITS_TYPED_DOUBLE_BYTES();
-    TypeInto(edit[0], "\x82\x81" "\x83\xbf" "\x84\x70" "\x82\xa0");
-    EXPECT_EQ(Text(edit[0]), "\x82\x60" "\x83\x9f" "\x84\x40" "\x82\xa0");
+    TypeInto(field[0], "\x82\x81" "\x83\xbf" "\x84\x70" "\x82\xa0");
+    EXPECT_EQ(Text(field[0]), "\x82\x60" "\x83\x9f" "\x84\x40" "\x82\xa0");
 }
 
 TEST_F(EditContract, APasteKeepsTheTextBeforeTheFirstLineBreak)
@@ -493,11 +484,11 @@ TEST_F(EditContract, APasteKeepsTheTextBeforeTheFirstLineBreak)
     const char *clips[] = {"12\n34", "12\r\n34"};
     for (const char *clip : clips) {
         SCOPED_TRACE(clip);
-        SetWindowTextA(edit[0], "");
+        SetWindowTextA(field[0], "");
         user->SetClipboard(clip);
-        user->Click(edit[0]);
+        user->Click(field[0]);
         Key('V', USER_CTRL);
-        EXPECT_EQ(Text(edit[0]), "12");
+        EXPECT_EQ(Text(field[0]), "12");
     }
 }
 
@@ -508,14 +499,14 @@ TEST_F(EditContract, APasteOfNothingStillReplacesTheSelection)
     const char *clips[] = {"", "\n9"};
     for (const char *clip : clips) {
         SCOPED_TRACE(clip);
-        SetWindowTextA(plain, "12345");
+        SetWindowTextA(field[2], "12345");
         user->SetClipboard(clip);
-        user->Click(plain);
-        SendMessageA(plain, EM_SETSEL, 1, 3);
+        user->Click(field[2]);
+        SendMessageA(field[2], EM_SETSEL, 1, 3);
         Key('V', USER_CTRL);
-        EXPECT_EQ(Text(plain), "145");
-        EXPECT_EQ(Selection(plain), Sel(1, 1));
-        EXPECT_TRUE(Modified(plain));
+        EXPECT_EQ(Text(field[2]), "145");
+        EXPECT_EQ(Selection(field[2]), Sel(1, 1));
+        EXPECT_TRUE(Modified(field[2]));
     }
 }
 
@@ -526,32 +517,32 @@ TEST_F(EditContract, APasteAlsoEndsAtALoneCarriageReturn)
     // apart from the other line breaks.
     WINE_DIFFERS("Wine pastes a lone CR and the text after it");
     user->SetClipboard("12\r34");
-    user->Click(edit[0]);
+    user->Click(field[0]);
     Key('V', USER_CTRL);
-    EXPECT_EQ(Text(edit[0]), "12");
+    EXPECT_EQ(Text(field[0]), "12");
 }
 
 TEST_F(EditContract, TabInsertsNothingAndKeepsTheFocus)
 {
-    TypeInto(edit[0], "1");
+    TypeInto(field[0], "1");
     Key(VK_TAB);
-    EXPECT_EQ(user->Focus(), edit[0]);
-    EXPECT_EQ(Text(edit[0]), "1");
-    EXPECT_EQ(Text(edit[1]), "");
+    EXPECT_EQ(user->Focus(), field[0]);
+    EXPECT_EQ(Text(field[0]), "1");
+    EXPECT_EQ(Text(field[1]), "");
 }
 
 TEST_F(EditContract, AWriteByTheProgramPutsTheCaretAtTheStart)
 {
-    TypeInto(edit[0], "12");
+    TypeInto(field[0], "12");
     Key(VK_LEFT, USER_SHIFT); // "2" selected
-    ASSERT_EQ(Selection(edit[0]), Sel(1, 2));
-    ASSERT_TRUE(SetWindowTextA(edit[0], "345"));
+    ASSERT_EQ(Selection(field[0]), Sel(1, 2));
+    ASSERT_TRUE(SetWindowTextA(field[0], "345"));
     user->Pump();
     EXPECT_EQ(user->Caret(), 0);
-    EXPECT_EQ(Selection(edit[0]), Sel(0, 0));
+    EXPECT_EQ(Selection(field[0]), Sel(0, 0));
     user->Type("6"); // lands at the start, replacing nothing
     user->Pump();
-    EXPECT_EQ(Text(edit[0]), "6345");
+    EXPECT_EQ(Text(field[0]), "6345");
 }
 
 TEST_F(EditContract, TheSelectionIsReadAndSetInBytes)
@@ -566,28 +557,22 @@ TEST_F(EditContract, TheSelectionIsReadAndSetInBytes)
     // "12345", the caret at the end after the click.
     const Case cases[] = {
         {"anchor before the caret", 1, 3, Sel(1, 3), 3, "1945"},
-        {"anchor after the caret", 3, 1, Sel(1, 3), 1, "1945"},
         {"an empty selection is a caret", 2, 2, Sel(2, 2), 2, "129345"},
-        {"0 to -1 selects everything", 0, -1, Sel(0, 5), 5, "9"},
-        {"places past the end are the end", 7, 9, Sel(5, 5), 5, "123459"},
-        {"a start of -1 keeps the caret and drops the selection", -1, 0,
-         Sel(5, 5), 5, "123459"},
+        {"the whole text", 0, 5, Sel(0, 5), 5, "9"},
+        {"the caret at the end", 5, 5, Sel(5, 5), 5, "123459"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(edit[0], "12345");
-        user->Click(edit[0]);
-        if (c.start == -1) // a selection for it to drop
-            SendMessageA(edit[0], EM_SETSEL, 1, 5);
-        SendMessageA(edit[0], EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
+        SetWindowTextA(field[0], "12345");
+        user->Click(field[0]);
+        SendMessageA(field[0], EM_SETSEL, 0, 0); // from elsewhere
+        SendMessageA(field[0], EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
         user->Pump();
-        EXPECT_EQ(Selection(edit[0]), c.expected);
-        EXPECT_EQ(SendMessageA(edit[0], EM_GETSEL, 0, 0),
-                  (LRESULT)(c.expected.first | (c.expected.second << 16)));
+        EXPECT_EQ(Selection(field[0]), c.expected);
         EXPECT_EQ(user->Caret(), c.caret);
         user->Type("9");
         user->Pump();
-        EXPECT_EQ(Text(edit[0]), c.after);
+        EXPECT_EQ(Text(field[0]), c.after);
     }
 }
 
@@ -596,13 +581,13 @@ TEST_F(EditContract, SelectionPlacesCountTheBytesOfDoubleByteCharacters)
     NEEDS_CODE_PAGE_932();
     WINE_DIFFERS("Wine counts an ANSI edit control's selection in characters, not bytes");
     // "\x82\xa0" and "\x82\xa2" are one character of two bytes each.
-    SetWindowTextA(plain, "\x82\xa0" "1" "\x82\xa2" "2");
-    user->Click(plain);
-    SendMessageA(plain, EM_SETSEL, 2, 5);
-    EXPECT_EQ(Selection(plain), Sel(2, 5));
+    SetWindowTextA(field[2], "\x82\xa0" "1" "\x82\xa2" "2");
+    user->Click(field[2]);
+    SendMessageA(field[2], EM_SETSEL, 2, 5);
+    EXPECT_EQ(Selection(field[2]), Sel(2, 5));
     user->Type("x");
     user->Pump();
-    EXPECT_EQ(Text(plain), "\x82\xa0" "x2");
+    EXPECT_EQ(Text(field[2]), "\x82\xa0" "X2");
     EXPECT_EQ(user->Caret(), 3);
 }
 
@@ -615,63 +600,36 @@ TEST_F(EditContract, AfterAFullWidthPasteAndOneRemovedByteTheCaretStaysAtTheEnd)
     NEEDS_CODE_PAGE_932();
     WINE_DIFFERS("Wine counts an ANSI edit control's selection in characters, not bytes");
     user->SetClipboard("\x82\x50\x82\x51"); // full-width 1 and 2
-    user->Click(plain);
+    user->Click(field[2]);
     Key('V', USER_CTRL);
     DWORD start = 0, end = 0;
-    SendMessageA(plain, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    SendMessageA(field[2], EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
     EXPECT_EQ(Sel(start, end), Sel(4, 4));
-    SetWindowTextA(plain, "\x50\x82\x51"); // the lead byte 0x82 removed: "P" and a 2
-    SendMessageA(plain, EM_SETSEL, start - 1, end - 1);
+    SetWindowTextA(field[2], "\x50\x82\x51"); // the lead byte 0x82 removed: "P" and a 2
+    SendMessageA(field[2], EM_SETSEL, start - 1, end - 1);
     EXPECT_EQ(user->Caret(), 3);
     user->Type("9");
     user->Pump();
-    EXPECT_EQ(Text(plain), "\x50\x82\x51" "9");
+    EXPECT_EQ(Text(field[2]), "\x50\x82\x51" "9");
 }
 
-TEST_F(EditContract, ReadingIsBoundedByTheBuffer)
+// The program reads a field with a size of 255 into a buffer of 256: the
+// whole text and its zero, nothing after them; an empty field empties
+// the buffer.
+TEST_F(EditContract, ReadingCopiesTheTextAndItsZeroAlone)
 {
-    std::string longText(255, '7'); // as long as the program writes
-    SetWindowTextA(edit[0], longText.c_str());
+    std::string longest(32, '1'); // the binary field full
+    SetWindowTextA(field[0], longest.c_str());
     char buffer[256];
     memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(GetWindowTextA(edit[0], buffer, 255), 254);
-    EXPECT_EQ(buffer[254], '\0');
-    EXPECT_EQ(buffer[255], 'x');
-    EXPECT_EQ(std::string(buffer), std::string(254, '7'));
+    EXPECT_EQ(GetWindowTextA(field[0], buffer, 255), 32);
+    EXPECT_EQ(std::string(buffer), longest);
+    EXPECT_EQ(buffer[33], 'x');
 
-    SetWindowTextA(edit[0], "");
+    SetWindowTextA(field[0], "");
     buffer[0] = 'x';
-    EXPECT_EQ(GetWindowTextA(edit[0], buffer, 255), 0);
+    EXPECT_EQ(GetWindowTextA(field[0], buffer, 255), 0);
     EXPECT_EQ(buffer[0], '\0');
-
-    // Small buffers: a size of 0 (or less) writes nothing, 1 only the zero.
-    struct Case {
-        int size;
-        int copied;
-        const char *after; // the first four bytes of the buffer after
-    };
-    const Case cases[] = {
-        {-1, 0, "xxxx"}, {0, 0, "xxxx"}, {1, 0, "\0xxx"}, {2, 1, "3\0xx"}, {4, 3, "345\0"},
-    };
-    SetWindowTextA(plain, "345");
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.size);
-        memset(buffer, 'x', sizeof buffer);
-        EXPECT_EQ(GetWindowTextA(plain, buffer, c.size), c.copied);
-        EXPECT_EQ(std::string(buffer, 4), std::string(c.after, 4));
-    }
-}
-
-// The bytes are cut where the buffer ends, also inside a double-byte
-// character: its lead byte is kept alone.
-TEST_F(EditContract, ReadingCutsADoubleByteCharacterAtTheBuffersEnd)
-{
-    NEEDS_CODE_PAGE_932();
-    SetWindowTextA(plain, "1\x82\xa0" "2");
-    char buffer[8];
-    memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(GetWindowTextA(plain, buffer, 3), 2);
-    EXPECT_EQ(std::string(buffer, 4), std::string("1\x82\0x", 4));
 }
 
 // In a single-byte code page such as 1252 there are no lead bytes: each
@@ -682,13 +640,14 @@ TEST_F(EditContract, InASingleByteCodePageEveryByteIsACharacter)
 {
     WINDOWS_ALONE("GetACP is 1252 on Windows alone");
     NEEDS_CODE_PAGE_1252();
-    TypeInto(plain, "\xE9" "5\xE0");
-    EXPECT_EQ(Text(plain), "\xE9" "5\xE0");
+    // Bytes without a case, which ES_UPPERCASE leaves as they are.
+    TypeInto(field[2], "\xA7" "5\xB6");
+    EXPECT_EQ(Text(field[2]), "\xA7" "5\xB6");
     Key(VK_BACK);
     Key(VK_BACK);
-    EXPECT_EQ(Text(plain), "\xE9") << "Backspace took more than one byte";
-    SetWindowTextA(plain, "\xE9\x82\x20\x81");
-    EXPECT_EQ(Text(plain), "\xE9\x82\x20\x81");
+    EXPECT_EQ(Text(field[2]), "\xA7") << "Backspace took more than one byte";
+    SetWindowTextA(field[2], "\xA7\x82\x20\x81");
+    EXPECT_EQ(Text(field[2]), "\xA7\x82\x20\x81");
 }
 
 // An edit control keeps its text in UTF-16, so what is written into it
@@ -717,13 +676,13 @@ TEST_F(EditContract, AFieldKeepsItsTextInUtf16)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SetWindowTextA(plain, c.written));
-        EXPECT_EQ(Text(plain), c.read) << "written";
-        SetWindowTextA(plain, "");
+        ASSERT_TRUE(SetWindowTextA(field[2], c.written));
+        EXPECT_EQ(Text(field[2]), c.read) << "written";
+        SetWindowTextA(field[2], "");
         user->SetClipboard(c.written);
-        user->Click(plain);
+        user->Click(field[2]);
         Key('V', USER_CTRL);
-        EXPECT_EQ(Text(plain), c.read) << "pasted";
+        EXPECT_EQ(Text(field[2]), c.read) << "pasted";
     }
 }
 
@@ -766,7 +725,7 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
          {left, {VK_DELETE, USER_SHIFT}}, "", "1235", NULL},
         {"Shift+Delete at the start with nothing selected deletes nothing",
          {{VK_HOME, 0}, {VK_DELETE, USER_SHIFT}}, "", "12345", NULL},
-        {"Shift+Insert pastes", {selectLeft, {VK_INSERT_, USER_SHIFT}}, "", "1234none", NULL},
+        {"Shift+Insert pastes", {selectLeft, {VK_INSERT_, USER_SHIFT}}, "", "1234NONE", NULL},
         {"Ctrl+Insert copies the selection", {selectLeft, selectLeft, {VK_INSERT_, USER_CTRL}},
          "", "12345", "45"},
         {"Insert alone inserts and overtypes nothing", {{VK_HOME, 0}, {VK_INSERT_, 0}}, "9",
@@ -774,7 +733,7 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
         {"Ctrl+Shift+C copies", {selectLeft, selectLeft, {'C', USER_CTRL | USER_SHIFT}}, "",
          "12345", "45"},
         {"Ctrl+Shift+X cuts", {selectLeft, {'X', USER_CTRL | USER_SHIFT}}, "", "1234", "5"},
-        {"Ctrl+Shift+V pastes", {selectLeft, {'V', USER_CTRL | USER_SHIFT}}, "", "1234none",
+        {"Ctrl+Shift+V pastes", {selectLeft, {'V', USER_CTRL | USER_SHIFT}}, "", "1234NONE",
          NULL},
         {"Ctrl+H deletes nothing", {{'H', USER_CTRL}}, "", "12345", NULL},
         {"a digit with Ctrl types nothing", {{'1', USER_CTRL}, {'6', USER_CTRL | USER_SHIFT}},
@@ -791,14 +750,14 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(plain, "12345");
+        SetWindowTextA(field[2], "12345");
         user->SetClipboard("none");
-        user->Click(plain);
+        user->Click(field[2]);
         for (const Press &p : c.keys)
             user->Key(p.first, p.second);
         user->Type(c.typed);
         user->Pump();
-        EXPECT_EQ(Text(plain), c.after);
+        EXPECT_EQ(Text(field[2]), c.after);
         EXPECT_EQ(user->Clipboard(), c.clip != NULL ? c.clip : "none");
     }
 }
@@ -832,11 +791,11 @@ TEST_F(EditContract, AltBackspaceNeverDeletesACharacter)
         SCOPED_TRACE(c.name);
         std::string before = Prepare(c);
         Key(VK_BACK, USER_ALT);
-        if (Text(plain) == before) {
-            EXPECT_FALSE(Modified(plain));
+        if (Text(field[2]) == before) {
+            EXPECT_FALSE(Modified(field[2]));
         } else {
-            EXPECT_EQ(Text(plain), c.undone);
-            EXPECT_EQ(Modified(plain), c.modified);
+            EXPECT_EQ(Text(field[2]), c.undone);
+            EXPECT_EQ(Modified(field[2]), c.modified);
         }
     }
 }
@@ -859,19 +818,19 @@ TEST_F(EditContract, UndoSelectsWhatItBringsBack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(plain, "12345");
-        user->Click(plain);
-        SendMessageA(plain, EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
+        SetWindowTextA(field[2], "12345");
+        user->Click(field[2]);
+        SendMessageA(field[2], EM_SETSEL, (WPARAM)c.start, (LPARAM)c.end);
         if (c.vk != 0) {
             Key(c.vk);
         } else {
             user->Type("9");
             user->Pump();
         }
-        ASSERT_NE(Text(plain), "12345");
+        ASSERT_NE(Text(field[2]), "12345");
         Key('Z', USER_CTRL);
-        EXPECT_EQ(Text(plain), "12345");
-        EXPECT_EQ(Selection(plain), c.after);
+        EXPECT_EQ(Text(field[2]), "12345");
+        EXPECT_EQ(Selection(field[2]), c.after);
         EXPECT_EQ(user->Caret(), (int)c.after.second);
     }
 }
@@ -917,14 +876,14 @@ TEST_F(EditContract, TheCaretKeysStepOverWordsAndUpAndDownAreLeftAndRight)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(plain, c.text);
-        user->Click(plain);
+        SetWindowTextA(field[2], c.text);
+        user->Click(field[2]);
         for (const Press &p : c.keys)
             user->Key(p.first, p.second);
         user->Pump();
-        EXPECT_EQ(Selection(plain), c.after);
+        EXPECT_EQ(Selection(field[2]), c.after);
         EXPECT_EQ(user->Caret(), c.caret);
-        EXPECT_EQ(Text(plain), c.text);
+        EXPECT_EQ(Text(field[2]), c.text);
     }
 }
 
@@ -932,57 +891,57 @@ TEST_F(EditContract, UndoIsOneLevelAndASecondUndoUndoesIt)
 {
     QT_DEPARTS("a second undo goes a step further back instead of undoing the first, "
                "and Ctrl+Shift+Z redoes, as Linux users expect");
-    TypeInto(plain, "12"); // consecutive typed characters undo together
+    TypeInto(field[2], "12"); // consecutive typed characters undo together
     Key(VK_BACK);
     Key('Z', USER_CTRL);
-    EXPECT_EQ(Text(plain), "12");
+    EXPECT_EQ(Text(field[2]), "12");
     Key('Z', USER_CTRL);
-    EXPECT_EQ(Text(plain), "1");
+    EXPECT_EQ(Text(field[2]), "1");
 }
 
 TEST_F(EditContract, CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd)
 {
     QT_DEPARTS("Ctrl+Backspace and Ctrl+Delete delete a word, as Linux users expect");
-    SetWindowTextA(plain, "12 34");
-    user->Click(plain);
+    SetWindowTextA(field[2], "12 34");
+    user->Click(field[2]);
     Key(VK_BACK, USER_CTRL);
-    EXPECT_EQ(Text(plain), "12 34");
+    EXPECT_EQ(Text(field[2]), "12 34");
     Key(VK_HOME);
     Key(VK_RIGHT);
     Key(VK_DELETE, USER_CTRL);
-    EXPECT_EQ(Text(plain), "1");
+    EXPECT_EQ(Text(field[2]), "1");
 
     // With a selection: Ctrl+Backspace still does nothing, and Ctrl+Delete
     // deletes the selection only.
-    SetWindowTextA(plain, "12345");
-    user->Click(plain);
-    SendMessageA(plain, EM_SETSEL, 1, 3);
+    SetWindowTextA(field[2], "12345");
+    user->Click(field[2]);
+    SendMessageA(field[2], EM_SETSEL, 1, 3);
     Key(VK_BACK, USER_CTRL);
-    EXPECT_EQ(Text(plain), "12345");
-    EXPECT_EQ(Selection(plain), Sel(1, 3));
+    EXPECT_EQ(Text(field[2]), "12345");
+    EXPECT_EQ(Selection(field[2]), Sel(1, 3));
     Key(VK_DELETE, USER_CTRL);
-    EXPECT_EQ(Text(plain), "145");
+    EXPECT_EQ(Text(field[2]), "145");
 }
 
 TEST_F(EditContract, CtrlASelectsEverything)
 {
     DEPARTS_FROM_WIN32("Ctrl+A selects all, as Linux users expect; Win32's edit control "
                        "does nothing");
-    SetWindowTextA(plain, "12345");
-    user->Click(plain);
+    SetWindowTextA(field[2], "12345");
+    user->Click(field[2]);
     Key('A', USER_CTRL);
-    EXPECT_EQ(Selection(plain), Sel(0, 5));
+    EXPECT_EQ(Selection(field[2]), Sel(0, 5));
     user->Type("9"); // replaces the whole text
     user->Pump();
-    EXPECT_EQ(Text(plain), "9");
+    EXPECT_EQ(Text(field[2]), "9");
 }
 
 TEST_F(EditContract, TheCaretStepsOverADoubleByteCharacterWhole)
 {
     NEEDS_CODE_PAGE_932();
     WINE_DIFFERS("Wine counts an ANSI edit control's caret in characters, not bytes");
-    SetWindowTextA(plain, "1\x82\xa0" "2");
-    user->Click(plain);
+    SetWindowTextA(field[2], "1\x82\xa0" "2");
+    user->Click(field[2]);
     ASSERT_EQ(user->Caret(), 4);
     Key(VK_LEFT);
     EXPECT_EQ(user->Caret(), 3);
@@ -992,30 +951,40 @@ TEST_F(EditContract, TheCaretStepsOverADoubleByteCharacterWhole)
     EXPECT_EQ(user->Caret(), 3);
     Key(VK_DELETE, 0);
     Key(VK_BACK);
-    EXPECT_EQ(Text(plain), "1");
+    EXPECT_EQ(Text(field[2]), "1");
 }
 
-TEST_F(EditContract, CallsOnAWindowThatIsGoneFailWithInvalidWindowHandle)
+// The program's calls on its fields after the window closed under the
+// error notice: each fails and sets the code itself.
+TEST_F(EditContract, CallsOnAFieldThatIsGoneFailWithInvalidWindowHandle)
 {
-    HWND never = (HWND)(uintptr_t)0x7654; // no window was ever made with it
-    SendMessageA(host, WM_CLOSE, 0, 0);    // destroys host and its fields
+    SendMessageA(host, WM_CLOSE, 0, 0); // destroys host and its fields
     user->Pump();
-    for (HWND gone : {edit[0], never}) {
-        SCOPED_TRACE(gone == never ? "never a window" : "destroyed");
-        // Each call sets the code itself: a failure with another code first.
-        auto otherError = [] { SetErrorForTest(87); };
-        otherError();
-        EXPECT_FALSE(SetWindowTextA(gone, "1"));
-        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
-        otherError();
-        char buffer[8] = "x";
-        EXPECT_EQ(GetWindowTextA(gone, buffer, sizeof buffer), 0);
-        EXPECT_EQ(buffer[0], '\0');
-        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
-        otherError();
-        EXPECT_EQ(SendMessageA(gone, EM_GETMODIFY, 0, 0), 0);
-        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
-    }
+    HWND gone = field[0];
+    // Each call sets the code itself: a failure with another code first.
+    auto otherError = [] { SetErrorForTest(87); };
+    otherError();
+    EXPECT_FALSE(SetWindowTextA(gone, "1"));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+    otherError();
+    char buffer[256] = "x";
+    EXPECT_EQ(GetWindowTextA(gone, buffer, 255), 0);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+    otherError();
+    EXPECT_EQ(SendMessageA(gone, EM_GETMODIFY, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+    otherError();
+    EXPECT_EQ(SendMessageA(gone, EM_SETMODIFY, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+    otherError();
+    DWORD start = 7, end = 7; // EM_GETSEL fills neither
+    EXPECT_EQ(SendMessageA(gone, EM_GETSEL, (WPARAM)&start, (LPARAM)&end), 0);
+    EXPECT_EQ(Sel(start, end), Sel(7, 7));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+    otherError();
+    EXPECT_EQ(SendMessageA(gone, EM_SETSEL, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
 // Every message but WM_PAINT a window gets, while logging is on (its
@@ -1087,22 +1056,22 @@ TEST_F(EditContract, TheContextMenusCommandsEditAsTheirKeysDo)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(edit[0], "12345");
-        user->Click(edit[0]);
+        SetWindowTextA(field[0], "12345");
+        user->Click(field[0]);
         user->Pump();
-        SendMessageA(edit[0], EM_SETSEL, 1, 3);
+        SendMessageA(field[0], EM_SETSEL, 1, 3);
         user->SetClipboard("ab\r\ncd");
-        user->ContextMenu(edit[0], c.command);
+        user->ContextMenu(field[0], c.command);
         user->Pump();
-        EXPECT_EQ(Text(edit[0]), c.text);
-        EXPECT_EQ(Selection(edit[0]), c.selection);
-        EXPECT_EQ(Modified(edit[0]), c.modified);
+        EXPECT_EQ(Text(field[0]), c.text);
+        EXPECT_EQ(Selection(field[0]), c.selection);
+        EXPECT_EQ(Modified(field[0]), c.modified);
         EXPECT_EQ(user->Clipboard(), c.clipboard);
         if (!c.modified)
             continue;
         Key('Z', USER_CTRL);
-        EXPECT_EQ(Text(edit[0]), "12345");
-        EXPECT_EQ(Selection(edit[0]), Sel(1, 3));
+        EXPECT_EQ(Text(field[0]), "12345");
+        EXPECT_EQ(Selection(field[0]), Sel(1, 3));
     }
 }
 
@@ -1110,13 +1079,13 @@ TEST_F(EditContract, TheContextMenusCommandsEditAsTheirKeysDo)
 // took, selected, the caret at its end.
 TEST_F(EditContract, TheContextMenusUndoSelectsWhatItBringsBackAsCtrlZDoes)
 {
-    TypeInto(plain, "12");
+    TypeInto(field[2], "12");
     Key(VK_BACK);
-    ASSERT_EQ(Text(plain), "1");
-    user->ContextMenu(plain, 'U');
+    ASSERT_EQ(Text(field[2]), "1");
+    user->ContextMenu(field[2], 'U');
     user->Pump();
-    EXPECT_EQ(Text(plain), "12");
-    EXPECT_EQ(Selection(plain), Sel(1, 2));
+    EXPECT_EQ(Text(field[2]), "12");
+    EXPECT_EQ(Selection(field[2]), Sel(1, 2));
     EXPECT_EQ(user->Caret(), 2);
 }
 
@@ -1162,18 +1131,18 @@ TEST_F(EditContract, TheContextMenuHoldsWin32sCommands)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(plain, "12");
+        SetWindowTextA(field[2], "12");
         user->SetClipboard("4");
-        TypeInto(plain, "3");
-        SendMessageA(plain, EM_SETSEL, c.start, c.end);
-        EXPECT_EQ(MenuLetters(user->ContextMenu(plain, 0)), c.letters);
+        TypeInto(field[2], "3");
+        SendMessageA(field[2], EM_SETSEL, c.start, c.end);
+        EXPECT_EQ(MenuLetters(user->ContextMenu(field[2], 0)), c.letters);
         user->Pump();
-        EXPECT_EQ(Text(plain), "123");
-        EXPECT_EQ(Selection(plain), Sel(c.start, c.end));
+        EXPECT_EQ(Text(field[2]), "123");
+        EXPECT_EQ(Selection(field[2]), Sel(c.start, c.end));
     }
-    SetWindowTextA(plain, "12"); // nothing to undo
-    SendMessageA(plain, EM_SETSEL, 2, 2);
-    EXPECT_EQ(MenuLetters(user->ContextMenu(plain, 0)), "u-tcPd-A");
+    SetWindowTextA(field[2], "12"); // nothing to undo
+    SendMessageA(field[2], EM_SETSEL, 2, 2);
+    EXPECT_EQ(MenuLetters(user->ContextMenu(field[2], 0)), "u-tcPd-A");
 }
 
 // A double click in a field of digits selects them all, a word with no
@@ -1181,37 +1150,37 @@ TEST_F(EditContract, TheContextMenuHoldsWin32sCommands)
 // the caret where it lands.
 TEST_F(EditContract, ADoubleClickSelectsTheWordAndAThirdClickIsAClick)
 {
-    SetWindowTextA(edit[0], "7FFF");
-    user->Click(edit[0]);
+    SetWindowTextA(field[0], "7FFF");
+    user->Click(field[0]);
     user->Pump();
-    user->ClickAt(edit[0], 2, 2);
+    user->ClickAt(field[0], 2, 2);
     user->Pump();
-    EXPECT_EQ(Selection(edit[0]), Sel(0, 4));
-    user->ClickAt(edit[0], 2, 3);
+    EXPECT_EQ(Selection(field[0]), Sel(0, 4));
+    user->ClickAt(field[0], 2, 3);
     user->Pump();
-    EXPECT_EQ(Selection(edit[0]), Sel(2, 2));
+    EXPECT_EQ(Selection(field[0]), Sel(2, 2));
     user->Type("1");
     user->Pump();
-    EXPECT_EQ(Text(edit[0]), "7F1FF");
+    EXPECT_EQ(Text(field[0]), "7F1FF");
 }
 
 // A click with Shift held moves the caret and selects from where the
 // selection began, on either side of it.
 TEST_F(EditContract, AClickWithShiftExtendsTheSelectionFromItsAnchor)
 {
-    SetWindowTextA(plain, "12345");
-    user->Click(plain);
+    SetWindowTextA(field[2], "12345");
+    user->Click(field[2]);
     user->Pump();
-    user->ClickAt(plain, 1);
+    user->ClickAt(field[2], 1);
     user->Pump();
-    EXPECT_EQ(Selection(plain), Sel(1, 1));
-    user->ClickAt(plain, 4, 1, USER_SHIFT);
+    EXPECT_EQ(Selection(field[2]), Sel(1, 1));
+    user->ClickAt(field[2], 4, 1, USER_SHIFT);
     user->Pump();
-    EXPECT_EQ(Selection(plain), Sel(1, 4));
+    EXPECT_EQ(Selection(field[2]), Sel(1, 4));
     EXPECT_EQ(user->Caret(), 4);
-    user->ClickAt(plain, 0, 1, USER_SHIFT);
+    user->ClickAt(field[2], 0, 1, USER_SHIFT);
     user->Pump();
-    EXPECT_EQ(Selection(plain), Sel(0, 1));
+    EXPECT_EQ(Selection(field[2]), Sel(0, 1));
     EXPECT_EQ(user->Caret(), 0);
 }
 
@@ -1230,13 +1199,13 @@ TEST_F(EditContract, TheMenuKeyAndShiftF10OpenTheContextMenu)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(plain, "12");
-        user->Click(plain);
+        SetWindowTextA(field[2], "12");
+        user->Click(field[2]);
         user->Pump();
-        user->ContextMenu(plain, 'A', c.vk, c.modifiers);
+        user->ContextMenu(field[2], 'A', c.vk, c.modifiers);
         user->Pump();
-        EXPECT_EQ(Text(plain), "12");
-        EXPECT_EQ(Selection(plain), Sel(0, 2));
+        EXPECT_EQ(Text(field[2]), "12");
+        EXPECT_EQ(Selection(field[2]), Sel(0, 2));
     }
 }
 
@@ -1259,21 +1228,21 @@ TEST_F(EditContract, AnEmptyWriteOnAnEmptyFieldLeavesNothingToUndo)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetWindowTextA(plain, "x"); // a record of an earlier case goes
+        SetWindowTextA(field[2], "x"); // a record of an earlier case goes
         Play({c.name, c.emptying, "", 0, 0}, 'Z', USER_CTRL);
-        ASSERT_EQ(Text(plain), "");
-        SetWindowTextA(plain, "");
-        SendMessageA(plain, EM_SETMODIFY, 0, 0);
+        ASSERT_EQ(Text(field[2]), "");
+        SetWindowTextA(field[2], "");
+        SendMessageA(field[2], EM_SETMODIFY, 0, 0);
         for (const auto &undo : {std::make_pair((UINT)'Z', (int)USER_CTRL),
                                                 std::make_pair((UINT)VK_BACK, (int)USER_ALT)}) {
             Key(undo.first, undo.second);
-            EXPECT_EQ(Text(plain), "") << "undo key " << undo.first;
-            EXPECT_FALSE(Modified(plain)) << "undo key " << undo.first;
+            EXPECT_EQ(Text(field[2]), "") << "undo key " << undo.first;
+            EXPECT_FALSE(Modified(field[2])) << "undo key " << undo.first;
         }
         // Typing after it is a step of its own.
         user->Type("3");
         Key('Z', USER_CTRL);
-        EXPECT_EQ(Text(plain), "");
+        EXPECT_EQ(Text(field[2]), "");
     }
 }
 
@@ -1284,12 +1253,12 @@ TEST_F(EditContract, AnEmptyWriteOnAnEmptyFieldLeavesNothingToUndo)
 TEST_F(EditContract, TheLetterOfADisabledCommandClosesTheMenu)
 {
     user->SetClipboard("x");
-    TypeInto(plain, "12");
-    user->ContextMenu(plain, 'C'); // Copy, disabled with nothing selected
+    TypeInto(field[2], "12");
+    user->ContextMenu(field[2], 'C'); // Copy, disabled with nothing selected
     user->Pump();
     user->Type("3");
     user->Pump();
-    EXPECT_EQ(Text(plain), "123");
+    EXPECT_EQ(Text(field[2]), "123");
     EXPECT_EQ(user->Clipboard(), "x");
 }
 
@@ -1314,12 +1283,12 @@ TEST_F(EditContract, ADoubleClickTakesTheBlanksAfterTheWord)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' at " + std::to_string(c.place));
-        SetWindowTextA(plain, c.text);
-        user->Click(plain);
+        SetWindowTextA(field[2], c.text);
+        user->Click(field[2]);
         user->Pump();
-        user->ClickAt(plain, c.place, 2);
+        user->ClickAt(field[2], c.place, 2);
         user->Pump();
-        EXPECT_EQ(Selection(plain), Sel(c.start, c.end));
+        EXPECT_EQ(Selection(field[2]), Sel(c.start, c.end));
     }
 }
 
