@@ -52,6 +52,12 @@ enum {
     USER_TIMER_MAXIMUM_ = 0x7FFFFFFF,
 };
 
+// The style of the program's fields.
+const DWORD FIELD_FORM = WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE;
+
+// A handle no window was made with.
+HWND const NEVER_A_WINDOW = (HWND)(uintptr_t)0x7654;
+
 // Public: the rows act on it from outside.
 class Refused : public ::testing::Test {
 public:
@@ -67,8 +73,8 @@ public:
         host = CreateWindowExA(0, "RefusedHost", "Refused", WS_CAPTION, CW_USEDEFAULT,
                                CW_USEDEFAULT, 400, 185, NULL, NULL, user->Instance(), NULL);
         ASSERT_NE(host, (HWND)NULL);
-        edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 110, 10, 270, 25, host,
-                               NULL, user->Instance(), NULL);
+        edit = CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 10, 270, 25, host, NULL,
+                               user->Instance(), NULL);
         ASSERT_NE(edit, (HWND)NULL);
     }
 
@@ -148,8 +154,8 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { UpdateWindow(t.Gone()); }},
         {"reading a window's title", "GetWindowTextA: reading the title of a top-level window",
          [](Refused &t) {
-             char title[16];
-             GetWindowTextA(t.host, title, sizeof title);
+             char title[256];
+             GetWindowTextA(t.host, title, 255);
          }},
         {"writing a window's title", "SetWindowTextA: writing the title of a top-level window",
          [](Refused &t) { SetWindowTextA(t.host, "\x82\xa0"); }},
@@ -293,16 +299,149 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"the default of no window", "DefWindowProcA: a message of no window",
          [](Refused &) { DefWindowProcA(NULL, WM_CLOSE, 0, 0); }},
-        // Edit controls as the program has them: limits of 8 to 32 bytes,
-        // texts it reads with 255 bytes.
-        {"a limit of 0", "SendMessageA: EM_LIMITTEXT other than 1 to 255 bytes",
+        // Edit controls as the program has them: its four fields, made
+        // empty, limited once to 32, 11, 20 or 8 bytes before anything else;
+        // the modified flag cleared; the selection read into two DWORDs and
+        // set within the text; read with 255, written with no more than the
+        // limit; called on when gone, never on a handle that was no window.
+        {"a field without ES_UPPERCASE",
+         "CreateWindowExA: an edit control of other styles than the program's",
+         [](Refused &t) { t.Create(0, "EDIT", WS_CHILD | WS_VISIBLE, t.host); }},
+        {"a field without its frame",
+         "CreateWindowExA: an edit control of other styles than the program's",
+         [](Refused &t) { t.Create(0, "EDIT", FIELD_FORM & ~(DWORD)WS_DLGFRAME, t.host); }},
+        {"a field made with a text", "CreateWindowExA: an edit control made with a text",
+         [](Refused &t) {
+             CreateWindowExA(0, "EDIT", "12", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
+                             t.user->Instance(), NULL);
+         }},
+        {"a limit of 0", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 0, 0); }},
-        {"a limit above 255 bytes", "SendMessageA: EM_LIMITTEXT other than 1 to 255 bytes",
+        {"a limit of 3", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
+         [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 3, 0); }},
+        {"a limit above 255 bytes", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 256, 0); }},
-        {"a longer write", "SetWindowTextA: more than 255 bytes into an edit control",
-         [](Refused &t) { SetWindowTextA(t.edit, std::string(256, '1').c_str()); }},
+        {"a limit a second time", "SendMessageA: EM_LIMITTEXT a second time",
+         [](Refused &t) {
+             SendMessageA(t.edit, EM_LIMITTEXT, 32, 0);
+             SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
+         }},
+        {"a limit on a field written", "SendMessageA: EM_LIMITTEXT on a field written or edited",
+         [](Refused &t) {
+             SetWindowTextA(t.edit, "12");
+             SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
+         }},
+        {"a limit below the text's length",
+         "SendMessageA: EM_LIMITTEXT on a field written or edited",
+         [](Refused &t) {
+             SetWindowTextA(t.edit, "123456789");
+             SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
+         }},
+        {"a limit after the user typed and deleted",
+         "SendMessageA: EM_LIMITTEXT on a field written or edited",
+         [](Refused &t) {
+             ShowWindow(t.host, SW_SHOWDEFAULT);
+             t.user->Pump();
+             t.user->Click(t.edit);
+             t.user->Type("1");
+             t.user->Key(VK_BACK);
+             t.user->Pump();
+             SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
+         }},
+        {"setting the modified flag", "SendMessageA: EM_SETMODIFY other than 0",
+         [](Refused &t) { SendMessageA(t.edit, EM_SETMODIFY, 1, 0); }},
+        {"setting the modified flag of a field that is gone",
+         "SendMessageA: EM_SETMODIFY other than 0",
+         [](Refused &t) {
+             SendMessageA(t.host, WM_CLOSE, 0, 0);
+             SendMessageA(t.edit, EM_SETMODIFY, 1, 0);
+         }},
+        {"the selection without its DWORDs", "SendMessageA: EM_GETSEL without two DWORDs to fill",
+         [](Refused &t) { SendMessageA(t.edit, EM_GETSEL, 0, 0); }},
+        {"a selection to -1, the end",
+         "SendMessageA: EM_SETSEL other than two places within the text",
+         [](Refused &t) {
+             SetWindowTextA(t.edit, "12345");
+             SendMessageA(t.edit, EM_SETSEL, 0, -1);
+         }},
+        {"a selection from -1, none",
+         "SendMessageA: EM_SETSEL other than two places within the text",
+         [](Refused &t) {
+             SetWindowTextA(t.edit, "12345");
+             SendMessageA(t.edit, EM_SETSEL, (WPARAM)-1, 0);
+         }},
+        {"a selection past the text",
+         "SendMessageA: EM_SETSEL other than two places within the text",
+         [](Refused &t) {
+             SetWindowTextA(t.edit, "12345");
+             SendMessageA(t.edit, EM_SETSEL, 5, 6);
+         }},
+        {"a selection of its end first",
+         "SendMessageA: EM_SETSEL other than two places within the text",
+         [](Refused &t) {
+             SetWindowTextA(t.edit, "12345");
+             SendMessageA(t.edit, EM_SETSEL, 3, 1);
+         }},
+        {"a read with a buffer of 0", "GetWindowTextA: a buffer other than the program's",
+         [](Refused &t) {
+             char buffer[256];
+             GetWindowTextA(t.edit, buffer, 0);
+         }},
+        {"a read with a buffer of 1", "GetWindowTextA: a buffer other than the program's",
+         [](Refused &t) {
+             char buffer[256];
+             GetWindowTextA(t.edit, buffer, 1);
+         }},
+        {"a read that would cut the text", "GetWindowTextA: a buffer other than the program's",
+         [](Refused &t) {
+             char buffer[256];
+             SetWindowTextA(t.edit, "1\x82\xa0" "2");
+             GetWindowTextA(t.edit, buffer, 3);
+         }},
+        {"a read with a larger buffer", "GetWindowTextA: a buffer other than the program's",
+         [](Refused &t) {
+             char buffer[512];
+             GetWindowTextA(t.edit, buffer, sizeof buffer);
+         }},
+        {"a read of a field that is gone with another buffer",
+         "GetWindowTextA: a buffer other than the program's",
+         [](Refused &t) {
+             char buffer[8];
+             SendMessageA(t.host, WM_CLOSE, 0, 0);
+             GetWindowTextA(t.edit, buffer, sizeof buffer);
+         }},
+        {"a read into no buffer", "GetWindowTextA: a buffer other than the program's",
+         [](Refused &t) { GetWindowTextA(t.edit, NULL, 255); }},
+        {"a read of a text its buffer does not hold",
+         "GetWindowTextA: a text longer than its buffer",
+         [](Refused &t) {
+             // 254 bytes written, a lone lead byte last, which the field
+             // keeps as a character of two.
+             char buffer[256];
+             SetWindowTextA(t.edit, (std::string(253, '1') + "\x82").c_str());
+             GetWindowTextA(t.edit, buffer, 255);
+         }},
+        {"a write longer than the limit", "SetWindowTextA: more bytes than the field's limit",
+         [](Refused &t) {
+             SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
+             SetWindowTextA(t.edit, "123456789");
+         }},
+        {"a write the program could not read back",
+         "SetWindowTextA: more than 254 bytes into an edit control",
+         [](Refused &t) { SetWindowTextA(t.edit, std::string(255, '1').c_str()); }},
         {"a write of no text", "SetWindowTextA: no text for an edit control",
          [](Refused &t) { SetWindowTextA(t.edit, NULL); }},
+        {"a message to a handle never a window", "SendMessageA: a handle that never was a window",
+         [](Refused &) { SendMessageA(NEVER_A_WINDOW, EM_GETMODIFY, 0, 0); }},
+        {"a message to no window", "SendMessageA: a handle that never was a window",
+         [](Refused &) { SendMessageA(NULL, EM_GETMODIFY, 0, 0); }},
+        {"a read of a handle never a window", "GetWindowTextA: a handle that never was a window",
+         [](Refused &) {
+             char buffer[256];
+             GetWindowTextA(NEVER_A_WINDOW, buffer, 255);
+         }},
+        {"a write to a handle never a window", "SetWindowTextA: a handle that never was a window",
+         [](Refused &) { SetWindowTextA(NEVER_A_WINDOW, "1"); }},
         // The program's loop hands on the MSG it filled.
         {"dispatching no message", "DispatchMessageA: no message",
          [](Refused &) { DispatchMessageA(NULL); }},

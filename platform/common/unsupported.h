@@ -29,8 +29,12 @@
  *    loop's DispatchMessageA also the key and character messages it gave
  *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
  *    out;
- *    EM_LIMITTEXT of 1 to 255 bytes and SetWindowTextA of a text of at
- *    most 255 bytes into an edit control; DispatchMessageA and
+ *    edit controls made as the program's fields (its styles, no text),
+ *    EM_LIMITTEXT 32, 11, 20 or 8 once on a field neither written nor
+ *    edited, EM_SETMODIFY 0, EM_GETSEL into two DWORDs, EM_SETSEL within
+ *    the text, start first, GetWindowTextA with a size of 255,
+ *    SetWindowTextA of no more than the field's limit and 254 bytes, and
+ *    these on no handle that never was a window; DispatchMessageA and
  *    TranslateMessage of a MSG;
  *    DispatchMessageA of a live window's message, DefWindowProcA of a
  *    window; SetTimer of a live window, an id but 0, no TIMERPROC, a
@@ -44,6 +48,8 @@
  *    the call.  Win32: serves it.  no case: Win32 has nothing to skip;
  *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike checks the
  *    stop on both backends.
+ *  - EM_GETSEL returns 0.  Win32: the selection's ends packed in the
+ *    result too.  no case: the program reads the DWORDs alone.
  *  - Alt+Space opens no window menu: the window and its fields take
  *    nothing of it, and the keys after it go where the focus is; on a
  *    Linux desktop the window manager owns the key, for its own window
@@ -70,7 +76,6 @@
 #include "../win32.h"
 
 #include <stddef.h>
-#include <string.h>
 
 /* The line names the backend in use, which TvSetBackend (user.h) gives
  * here. */
@@ -97,25 +102,6 @@ inline const char *TvCreationProblem(bool isEdit, DWORD exStyle, DWORD style,
     if (parent != NULL && parentIsEdit)
         return "a child of an edit control";
     return NULL;
-}
-
-/* The edit control as the program uses it: limits of 8 to 32 bytes and
- * texts it reads with a buffer of 255 bytes.  A limit of 0 or above 255
- * bytes, or a longer write, stops the process. */
-enum { TV_EDIT_TEXT_MOST = 255 };
-
-inline void TvCheckEditLimit(WPARAM limit)
-{
-    if (limit == 0 || limit > TV_EDIT_TEXT_MOST)
-        TvUnsupported("SendMessageA", "EM_LIMITTEXT other than 1 to 255 bytes");
-}
-
-inline void TvCheckFieldText(const char *call, const char *text)
-{
-    if (text == NULL)
-        TvUnsupported(call, "no text for an edit control");
-    if (strlen(text) > TV_EDIT_TEXT_MOST)
-        TvUnsupported(call, "more than 255 bytes into an edit control");
 }
 
 #endif

@@ -64,9 +64,25 @@ HWND TvTopLevel(HWND hwnd)
 
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (hwnd->isEdit)
-        return backend->editProc(hwnd, message, wParam, lParam);
-    return hwnd->proc(hwnd, message, wParam, lParam);
+    if (!hwnd->isEdit)
+        return hwnd->proc(hwnd, message, wParam, lParam);
+    /* The limit is the shared record's, which both backends read. */
+    if (message == EM_LIMITTEXT) {
+        hwnd->limit = (size_t)wParam;
+        hwnd->limited = true;
+        return 0;
+    }
+    return backend->editProc(hwnd, message, wParam, lParam);
+}
+
+/* A handle that no CreateWindowExA gave out: the program calls only on
+ * its fields, live or gone. */
+static void RefuseNeverWindow(const char *call, HWND hwnd)
+{
+    for (const auto &w : windows)
+        if (w.get() == hwnd)
+            return;
+    TvUnsupported(call, "a handle that never was a window");
 }
 
 HINSTANCE TvProgramInstance(void) { return &instance; }
@@ -116,6 +132,17 @@ static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND par
     return true;
 }
 
+/* An edit control as the program makes its four fields: empty, framed,
+ * upper case, a tab stop, the first of them a group's. */
+static void CheckFieldForm(DWORD style, LPCSTR title)
+{
+    const DWORD form = WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE;
+    if ((style & ~(DWORD)WS_GROUP) != form)
+        TvUnsupported("CreateWindowExA", "an edit control of other styles than the program's");
+    if (title == NULL || title[0] != '\0')
+        TvUnsupported("CreateWindowExA", "an edit control made with a text");
+}
+
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
                             DWORD style, int x, int y, int width, int height,
                             HWND parent, HMENU menu, HINSTANCE inst,
@@ -125,6 +152,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     const WNDCLASSEXA *wc;
     if (!CheckCreation(className, exStyle, style, parent, menu, &wc))
         return NULL;
+    if (wc == NULL)
+        CheckFieldForm(style, title);
     windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));
     HWND w = windows.back().get();
     w->isEdit = wc == NULL;
@@ -330,16 +359,55 @@ void TvCheckDispatchedEditMessage(const MSG *msg)
     /* The control paints itself: no WM_PAINT of it comes from a loop. */
     if (!SentToEdit(msg->message))
         TvRefuseEditMessage(msg->message, "DispatchMessageA");
+    TvCheckEditMessage("DispatchMessageA", msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+/* The forms of the program's edit messages: EM_LIMITTEXT 32, 11, 20 or 8
+ * once, on the field as it was made; EM_SETMODIFY 0; EM_GETSEL into two
+ * DWORDs; EM_SETSEL of two places within the text, the start first.  Those
+ * that need the field's state are checked on a live field alone, as a
+ * field that is gone answers nothing. */
+void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case EM_LIMITTEXT:
+        if (wParam != 32 && wParam != 11 && wParam != 20 && wParam != 8)
+            TvUnsupported(call, "EM_LIMITTEXT other than 32, 11, 20 or 8 bytes");
+        if (!TvLive(hwnd))
+            return;
+        if (hwnd->limited)
+            TvUnsupported(call, "EM_LIMITTEXT a second time");
+        if (!backend->editText(hwnd).empty() || backend->editProc(hwnd, EM_GETMODIFY, 0, 0))
+            TvUnsupported(call, "EM_LIMITTEXT on a field written or edited");
+        return;
+    case EM_SETMODIFY:
+        if (wParam != 0)
+            TvUnsupported(call, "EM_SETMODIFY other than 0");
+        return;
+    case EM_GETSEL:
+        if (wParam == 0 || lParam == 0)
+            TvUnsupported(call, "EM_GETSEL without two DWORDs to fill");
+        return;
+    case EM_SETSEL:
+        if (!TvLive(hwnd))
+            return;
+        if ((DWORD)wParam > (DWORD)lParam || (DWORD)lParam > backend->editText(hwnd).size())
+            TvUnsupported(call, "EM_SETSEL other than two places within the text, the start first");
+        return;
+    }
 }
 
 /* To a live window's procedure; an edit control takes only the edit
  * messages of win32.h, WM_CLOSE and WM_DESTROY. */
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!TvCheckWindow(hwnd))
-        return 0;
+    RefuseNeverWindow("SendMessageA", hwnd);
     if (hwnd->isEdit && !SentToEdit(message))
         TvRefuseEditMessage(message);
+    if (hwnd->isEdit)
+        TvCheckEditMessage("SendMessageA", hwnd, message, wParam, lParam);
+    if (!TvCheckWindow(hwnd))
+        return 0;
     return TvCallProc(hwnd, message, wParam, lParam);
 }
 
@@ -552,38 +620,49 @@ BOOL WINAPI TextOutW(HDC, int, int, LPCWSTR, int)
 
 // --- edit control ----------------------------------------------------------
 
-/* The buffer is emptied first; as much of the text as it holds, with its
- * zero; the bytes copied. */
+/* The program reads a field into its 256-byte buffer with a size of 255,
+ * live or gone; the buffer is emptied first.  A field's text never
+ * reaches 255 bytes (TvBeginFieldWrite, and the limits the user types
+ * against), so the whole of it is copied, with its zero. */
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
-    bool room = buffer != NULL && size > 0;
-    if (room)
-        buffer[0] = '\0';
-    if (!TvCheckWindow(hwnd) || !room)
+    if (buffer == NULL || size != TV_FIELD_READ)
+        TvUnsupported("GetWindowTextA", "a buffer other than the program's, of size 255");
+    RefuseNeverWindow("GetWindowTextA", hwnd);
+    buffer[0] = '\0';
+    if (!TvCheckWindow(hwnd))
         return 0;
     if (!hwnd->isEdit)
         TvUnsupported("GetWindowTextA", "reading the title of a top-level window");
-    /* A field's text is cut at the buffer's end. */
     std::string text = backend->editText(hwnd);
-    size_t most = (size_t)size - 1;
-    size_t n = text.size() < most ? text.size() : most;
-    memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return (int)n;
+    if (text.size() >= (size_t)TV_FIELD_READ)
+        TvUnsupported("GetWindowTextA", "a text longer than its buffer");
+    memcpy(buffer, text.c_str(), text.size() + 1);
+    return (int)text.size();
+}
+
+/* The program writes digits, "" or a text it read less a byte: never
+ * more than the field's limit, and so never more than it reads back. */
+bool TvBeginFieldWrite(HWND hwnd, LPCSTR text)
+{
+    RefuseNeverWindow("SetWindowTextA", hwnd);
+    if (text == NULL)
+        TvUnsupported("SetWindowTextA", "no text for an edit control");
+    if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
+        return false;
+    if (!hwnd->isEdit)
+        TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
+    size_t n = strlen(text);
+    if (n > hwnd->limit)
+        TvUnsupported("SetWindowTextA", "more bytes than the field's limit");
+    if (n >= (size_t)TV_FIELD_READ)
+        TvUnsupported("SetWindowTextA", "more than 254 bytes into an edit control");
+    return true;
 }
 
 std::string TvFieldBytes(const std::string &bytes)
 {
     return TvCp932RoundTrip(bytes.data(), bytes.size());
-}
-
-LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end)
-{
-    if (start != NULL)
-        *start = s;
-    if (end != NULL)
-        *end = t;
-    return (LRESULT)(s | (t << 16));
 }
 
 // --- message boxes and beep ------------------------------------------------

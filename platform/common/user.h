@@ -64,6 +64,8 @@ struct TvWindow {
     std::string title;               /* a top-level window's, as given */
     bool isEdit = false;
     bool destroyed = false;
+    size_t limit = TV_EDIT_LIMIT_DEFAULT; /* an edit control's EM_LIMITTEXT, in bytes */
+    bool limited = false;                 /* EM_LIMITTEXT came */
     HBRUSH brush = NULL;             /* the class brush */
     TvDc dc = {NULL, false};
     TvFailedWrites failWrites;
@@ -241,10 +243,16 @@ bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 
 // --- edit control -------------------------------------------------------------
 
-/* EM_GETSEL's answer for a selection from byte s to byte t: both in
- * the DWORDs asked for, and packed in the result (a field holds at most
- * 32767 bytes, so they fit in 16 bits). */
-LRESULT TvSelectionReply(DWORD s, DWORD t, DWORD *start, DWORD *end);
+/* The checks of the program's calls on a field (platform/contract.md,
+ * rows E1 to E6), the same in both backends; every other form stops the
+ * process.  SendMessageA and DispatchMessageA check an edit message with
+ * TvCheckEditMessage before the backend's procedure takes it, EM_LIMITTEXT
+ * is kept here in the shared record, and SetWindowTextA begins with
+ * TvBeginFieldWrite: false, the last error set, for a field that is gone
+ * or a write a test made fail. */
+enum { TV_FIELD_READ = 255 }; /* the size GetWindowTextA is given */
+void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool TvBeginFieldWrite(HWND hwnd, LPCSTR text);
 /* The bytes a field holds once bytes are written or typed into it: in
  * code page 932 their round trip through UTF-16 (codepage.h), as Win32's
  * edit control keeps its text (EditContract.AFieldKeepsItsTextInUtf16). */

@@ -55,8 +55,6 @@ struct EditState {
     std::string text;
     size_t caret = 0, anchor = 0; /* selection is [min, max) of the two */
     bool modified = false;
-    size_t limit = TV_EDIT_LIMIT_DEFAULT;
-    bool upper = false;
     TvUndo undo; /* Win32's one record (platform/common/undo.h) */
 };
 
@@ -275,7 +273,8 @@ static void DestroyTree(HWND hwnd)
             CloseBox(openBoxes[i]);
 }
 
-/* CreateWindowExA's part here: the window's place, id and text. */
+/* CreateWindowExA's part here: the window's place and id; a field is made
+ * empty. */
 static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
 {
     Window *w = Own(hwnd);
@@ -290,11 +289,6 @@ static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
     w->id = (w->style & WS_CHILD) ? (UINT_PTR)asked.menu : 0;
     w->instance = asked.inst;
     w->visible = w->parent != NULL && (w->style & WS_VISIBLE) != 0;
-    if (w->isEdit) {
-        std::string text = asked.title != NULL ? asked.title : "";
-        w->edit.upper = (w->style & ES_UPPERCASE) != 0;
-        w->edit.text = w->edit.upper ? Fold(text) : text;
-    }
 }
 
 static TvWindow *NewWindow(void) { return new Window; }
@@ -808,12 +802,10 @@ static void ReplaceSelection(HWND hwnd, std::string insert)
     size_t lineBreak = insert.find_first_of("\r\n");
     if (lineBreak != std::string::npos)
         insert.erase(lineBreak);
-    insert = TvFieldBytes(insert);
-    if (e.upper)
-        insert = Fold(insert);
+    insert = Fold(TvFieldBytes(insert));
     size_t start = SelStart(e), end = SelEnd(e);
     size_t kept = e.text.size() - (end - start);
-    size_t room = e.limit > kept ? e.limit - kept : 0;
+    size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
     bool limited = insert.size() > room;
     if (limited) {
         insert = Prefix(insert, room);
@@ -1077,24 +1069,21 @@ static void MenuKey(UINT vk)
 }
 
 /* EM_GETSEL: the selection in bytes, start before end whichever end the
- * caret is at. */
+ * caret is at; the program reads the DWORDs, not the result. */
 static LRESULT GetSelection(const EditState &e, DWORD *start, DWORD *end)
 {
-    return TvSelectionReply((DWORD)SelStart(e), (DWORD)SelEnd(e), start, end);
+    *start = (DWORD)SelStart(e);
+    *end = (DWORD)SelEnd(e);
+    return 0;
 }
 
-/* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
- * the caret and drops the selection; a place past the text (an end of -1
- * among them) is the end of the text.  A place inside a double-byte
- * character moves to its start. */
+/* EM_SETSEL: anchor at start, caret at end, both within the text
+ * (user.cpp checks).  A place inside a double-byte character moves to
+ * its start. */
 static void SetSelection(EditState &e, DWORD start, DWORD end)
 {
-    if (start == (DWORD)-1) {
-        e.anchor = e.caret;
-    } else {
-        e.anchor = CharStartAt(e.text, start);
-        e.caret = CharStartAt(e.text, end);
-    }
+    e.anchor = CharStartAt(e.text, start);
+    e.caret = CharStartAt(e.text, end);
 }
 
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -1102,12 +1091,8 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case EM_GETMODIFY:
         return Own(hwnd)->edit.modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        Own(hwnd)->edit.modified = wParam != 0;
-        return 0;
-    case EM_LIMITTEXT:
-        TvCheckEditLimit(wParam);
-        Own(hwnd)->edit.limit = (size_t)wParam;
+    case EM_SETMODIFY: /* 0 alone (user.cpp checks) */
+        Own(hwnd)->edit.modified = false;
         return 0;
     case EM_GETSEL:
         return GetSelection(Own(hwnd)->edit, (DWORD *)wParam, (DWORD *)lParam);
@@ -1151,17 +1136,10 @@ static std::string EditText(HWND hwnd)
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
+    if (!TvBeginFieldWrite(hwnd, text))
         return FALSE;
-    if (!hwnd->isEdit)
-        TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
-    TvCheckFieldText("SetWindowTextA", text);
-    std::string s = text;
     EditState &e = Own(hwnd)->edit;
-    s = TvFieldBytes(s);
-    if (e.upper)
-        s = Fold(s);
-    e.text = s;
+    e.text = Fold(TvFieldBytes(text));
     e.caret = e.anchor = 0;
     e.modified = false;
     e.undo.Forget();
@@ -1477,7 +1455,7 @@ std::string HlText(HWND hwnd)
 }
 
 int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
-int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.limit : -1; }
+int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->limit : -1; }
 bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }
 DWORD HlStyle(HWND hwnd) { return Live(hwnd) ? hwnd->style : 0; }
 DWORD HlExStyle(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->exStyle : 0; }

@@ -74,15 +74,13 @@ public:
     TqEdit(HWND hwnd, QWidget *parent) : QLineEdit(parent), hwnd(hwnd) {}
 
     bool modified = false;
-    size_t limit = TV_EDIT_LIMIT_DEFAULT; /* EM_LIMITTEXT, in bytes */
-    bool upper = false;                   /* ES_UPPERCASE */
     int field = 0;                        /* its place among the parent's edits */
     bool composing = false;               /* an input method's text is shown */
 
     /* A write by the program: no edit, nothing left to undo or redo. */
     void Write(const QString &text)
     {
-        setText(upper ? TqFold(text) : text);
+        setText(TqFold(text));
         setCursorPosition(0); /* the caret at the start, nothing selected */
         modified = false;
         undo.Forget();
@@ -102,11 +100,10 @@ public:
                 break;
             }
         }
-        if (upper)
-            text = TqFold(text);
+        text = TqFold(text);
         size_t size = TqAnsiSize(this->text());
         size_t kept = size > freed ? size - freed : 0;
-        size_t room = limit > kept ? limit - kept : 0;
+        size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
         QString fitted = TqFitToRoom(text, room);
         *cut = fitted.size() < text.size();
         if (*cut)
@@ -568,7 +565,7 @@ private:
 TqEdit *EditOf(HWND hwnd) { return static_cast<TqEdit *>(layer->widget(hwnd)); }
 
 /* EM_GETSEL: the selection in bytes, start before end whichever end the
- * caret is at. */
+ * caret is at; the program reads the DWORDs, not the result. */
 LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
 {
     const QString text = edit->text();
@@ -577,18 +574,15 @@ LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
         from = edit->selectionStart();
         to = edit->selectionEnd();
     }
-    return TvSelectionReply(TqBytePlace(text, from), TqBytePlace(text, to), start, end);
+    *start = TqBytePlace(text, from);
+    *end = TqBytePlace(text, to);
+    return 0;
 }
 
-/* EM_SETSEL: anchor at start, caret at end; a start of (DWORD)-1 keeps
- * the caret and drops the selection; a place past the text (an end of -1
- * among them) is the end of the text. */
+/* EM_SETSEL: anchor at start, caret at end, both within the text
+ * (user.cpp checks). */
 void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
 {
-    if (start == (DWORD)-1) {
-        edit->deselect();
-        return;
-    }
     const QString text = edit->text();
     qsizetype anchor = TqQtPlace(text, start), caret = TqQtPlace(text, end);
     if (anchor == caret) {
@@ -606,13 +600,9 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case EM_GETMODIFY:
         return EditOf(hwnd)->modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        EditOf(hwnd)->modified = wParam != 0;
+    case EM_SETMODIFY: /* 0 alone (user.cpp checks) */
+        EditOf(hwnd)->modified = false;
         layer->stirred();
-        return 0;
-    case EM_LIMITTEXT:
-        TvCheckEditLimit(wParam);
-        EditOf(hwnd)->limit = (size_t)wParam;
         return 0;
     case EM_GETSEL:
         return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
@@ -628,7 +618,7 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
-                    const char *title, int field)
+                    int field)
 {
     TqEdit *edit = new TqEdit(hwnd, parent);
     edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
@@ -636,16 +626,13 @@ QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int hei
      * never cuts what the layer lets in. */
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAcceptDrops(false);
-    edit->setFrame((hwnd->style & WS_DLGFRAME) != 0);
     /* The field paints all of itself, its base colour first, as a Win32
      * edit control does: Qt then repaints it alone, never the window
      * under it, so typing and clicking send the window no WM_PAINT. */
     edit->setAutoFillBackground(true);
     edit->setGeometry(x, y, width, height);
-    edit->upper = (hwnd->style & ES_UPPERCASE) != 0;
     edit->field = field;
-    edit->Write(title != NULL ? AnsiToQt(title, strlen(title)) : QString());
-    edit->setVisible((hwnd->style & WS_VISIBLE) != 0);
+    edit->show();
     return edit;
 }
 
@@ -654,7 +641,6 @@ std::string TqEditText(HWND hwnd) { return QtToAnsi(EditOf(hwnd)->text()); }
 void TqWriteEdit(HWND hwnd, const char *text)
 {
     TqEdit *edit = EditOf(hwnd);
-    TvCheckFieldText("SetWindowTextA", text);
     edit->Write(AnsiToQt(text, strlen(text)));
     TqTraceWrite(edit->field, text);
     layer->stirred();

@@ -27,11 +27,11 @@ struct TqEditLayer {
 
 void TqStartEdit(const TqEditLayer *layer);
 
-/* The field of hwnd in parent, at its place, with its styles (WS_VISIBLE,
- * WS_DLGFRAME, ES_UPPERCASE) and text; field is its place among its
- * parent's edit controls. */
+/* The field of hwnd in parent, at its place, as the program makes its
+ * fields (user.cpp checks): visible, framed, upper case, empty; field is
+ * its place among its parent's edit controls. */
 QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
-                    const char *title, int field);
+                    int field);
 
 /* The messages the program sends or dispatches to a field: the edit
  * messages, WM_CLOSE and WM_DESTROY (user.cpp checks).  Keys reach the

@@ -434,7 +434,7 @@ static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
             if (other.get() != w && other->parent == w->parent && other->isEdit)
                 field++;
         Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
-                                    asked.height, asked.title, field);
+                                    asked.height, field);
     } else
         MakeFrame(w, *wc, asked.x, asked.y, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
@@ -803,15 +803,12 @@ static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
 
 // --- edit control ----------------------------------------------------------
 
-/* The field itself is edit.cpp's; SetWindowTextA writes a field or a
- * top-level window's title. */
+/* The field itself is edit.cpp's; SetWindowTextA writes a field. */
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
+    if (!TvBeginFieldWrite(hwnd, text))
         return FALSE;
-    if (!hwnd->isEdit)
-        TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
     TqWriteEdit(hwnd, text);
     return TRUE;
 }
