@@ -1,12 +1,14 @@
 /* classes.cpp - RegisterClassExA for the non-Windows backends.
  *
  * The program registers one class, of an ASCII name, with a window
- * procedure, before it makes its window; that is what is kept.  A class
- * is registered once, its name compared without regard to ASCII case, and
- * given an atom from 0xC001 up.  Any other use (a record of another size,
- * no name or an empty one, a name of other than printable ASCII, a name
- * taken, "EDIT", no window procedure, a class named by an atom or with a
- * menu) stops the process with one line (unsupported.h).
+ * procedure, CS_HREDRAW | CS_VREDRAW, the white brush and no extra bytes,
+ * before it makes its window; that is what is kept.  The class is
+ * registered once, its name compared without regard to ASCII case, and
+ * given the atom 0xC001.  Any other use (a record of another size, no
+ * name or an empty one, a name of other than printable ASCII, "EDIT", no
+ * window procedure, a class named by an atom or with a menu, another
+ * style, another brush or none, extra bytes, a second class) stops the
+ * process with one line (unsupported.h).
  *
  * Departures from Win32 of both backends, one a line: what they do;
  * "Win32:" what it does instead; the case whose skip marks it, or
@@ -80,8 +82,14 @@ static const char *RegistrationProblem(const WNDCLASSEXA *wc)
         return "a class without a window procedure";
     if (TvIsEditClass(wc->lpszClassName))
         return "a class named EDIT";
-    if (TvFindClass(wc->lpszClassName) != NULL)
-        return "a class name registered already";
+    if (wc->style != (CS_HREDRAW | CS_VREDRAW))
+        return "a class style other than CS_HREDRAW | CS_VREDRAW";
+    if (wc->cbClsExtra != 0 || wc->cbWndExtra != 0)
+        return "extra bytes of a class or of its windows";
+    if (wc->hbrBackground != (HBRUSH)GetStockObject(WHITE_BRUSH))
+        return "a class brush other than WHITE_BRUSH";
+    if (!classes.empty())
+        return "a second class";
     return NULL;
 }
 

@@ -464,6 +464,20 @@ public:
         return menuItems;
     }
 
+    /* The close box: its click reaches the window as WM_SYSCOMMAND with
+     * SC_CLOSE, whose default handling sends WM_CLOSE.  A window its box
+     * disables takes no click. */
+    void Close(HWND hwnd) override
+    {
+        if (IsWindow(hwnd) && IsWindowEnabled(hwnd))
+            PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        Pump();
+    }
+
+    /* The window covered and uncovered: all of it needs a paint, erased
+     * by its class brush, which the next loop gives. */
+    void Repaint(HWND hwnd) override { InvalidateRect(hwnd, NULL, TRUE); }
+
     /* A real click on the OK button of the innermost open message box:
      * the last enabled, visible dialog of this thread. */
     void AnswerBox() override
