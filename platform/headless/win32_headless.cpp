@@ -66,7 +66,7 @@ struct Window : TvWindow {
     UINT_PTR id = 0;
     HINSTANCE instance = NULL;
     EditState edit;
-    bool visible = false, enabled = true;
+    bool enabled = true;
     bool needsPaint = false;
     RECT update = {0, 0, 0, 0}; /* what needs it, in client coordinates */
     int erases = 0;
@@ -238,7 +238,6 @@ static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
     w->rect.bottom = y + asked.height;
     w->id = (w->style & WS_CHILD) ? (UINT_PTR)asked.menu : 0;
     w->instance = asked.inst;
-    w->visible = w->parent != NULL && (w->style & WS_VISIBLE) != 0;
     if (w->isEdit) {
         std::string text = asked.title != NULL ? asked.title : "";
         w->edit.upper = (w->style & ES_UPPERCASE) != 0;
@@ -253,7 +252,6 @@ static TvWindow *NewWindow(void) { return new Window; }
  * on itself; UpdateWindow paints it at once, unless the loop has. */
 static void Show(HWND hwnd)
 {
-    Own(hwnd)->visible = true;
     NeedPaint(hwnd);
     Activate(hwnd);
 }
@@ -456,8 +454,7 @@ static Timer *NextTimer(void)
 static HWND WindowToPaint(void)
 {
     for (const auto &w : TvWindows())
-        if (!w->destroyed && Own(w.get())->needsPaint && Own(w.get())->visible &&
-            Own(TvTopLevel(w.get()))->visible)
+        if (!w->destroyed && Own(w.get())->needsPaint && w->shown)
             return w.get();
     return NULL;
 }
@@ -1380,7 +1377,10 @@ std::vector<HlTimer> HlTimers(void)
 bool HlIsWindow(HWND hwnd) { return Live(hwnd); }
 HWND HlFocus(void) { return focusInBox ? NULL : focus; }
 bool HlEnabled(HWND hwnd) { return Live(hwnd) && TakesInput(hwnd); }
-bool HlVisible(HWND hwnd) { return Live(hwnd) && Own(hwnd)->visible; }
+bool HlVisible(HWND hwnd)
+{
+    return Live(hwnd) && (hwnd->parent != NULL ? (hwnd->style & WS_VISIBLE) != 0 : hwnd->shown);
+}
 
 std::string HlText(HWND hwnd)
 {
