@@ -74,8 +74,8 @@ public:
     HWND Create(DWORD exStyle, const char *className, DWORD style, HWND parent,
                 HMENU menu = NULL)
     {
-        return CreateWindowExA(exStyle, className, "", style, 0, 0, 400, 185, parent, menu,
-                               user->Instance(), NULL);
+        return CreateWindowExA(exStyle, className, "", style, CW_USEDEFAULT, CW_USEDEFAULT, 400,
+                               185, parent, menu, user->Instance(), NULL);
     }
 
     // The host, shown and closed by the user's close box: a handle that
@@ -196,6 +196,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) {
              CreateWindowExA(0, "RefusedHost", "", Refused::PROGRAM_STYLE, 0, 0, 300, 120, NULL,
                              NULL, t.user->Instance(), NULL);
+         }},
+        {"a top-level window at a place of its own",
+         "CreateWindowExA: a top-level window at a place other than CW_USEDEFAULT",
+         [](Refused &t) {
+             CreateWindowExA(0, "RefusedHost", "", Refused::PROGRAM_STYLE, 10, 10, 400, 185,
+                             NULL, NULL, t.user->Instance(), NULL);
          }},
         {"a size of the system's choosing",
          "CreateWindowExA: a top-level window of a size other than 400 x 185",

@@ -71,9 +71,10 @@ LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HINSTANCE TvProgramInstance(void) { return &instance; }
 
-/* The program's one top-level window: its style and size, and none
- * other while it lives.  Any other form stops the process. */
-static void CheckTopLevel(DWORD style, int width, int height)
+/* The program's one top-level window: its style and size, the place the
+ * system chooses, and none other while it lives.  Any other form stops
+ * the process. */
+static void CheckTopLevel(DWORD style, int x, int y, int width, int height)
 {
     enum { WIDTH = 400, HEIGHT = 185 };
     if (style != (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX))
@@ -81,6 +82,8 @@ static void CheckTopLevel(DWORD style, int width, int height)
                       "a top-level style other than WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX");
     if (width != WIDTH || height != HEIGHT)
         TvUnsupported("CreateWindowExA", "a top-level window of a size other than 400 x 185");
+    if (x != CW_USEDEFAULT || y != CW_USEDEFAULT)
+        TvUnsupported("CreateWindowExA", "a top-level window at a place other than CW_USEDEFAULT");
     for (const auto &w : windows)
         if (w->parent == NULL && TvLive(w.get()))
             TvUnsupported("CreateWindowExA", "a second top-level window");
@@ -129,7 +132,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     if (!CheckCreation(className, exStyle, style, parent, menu, &wc))
         return NULL;
     if (wc != NULL)
-        CheckTopLevel(style, width, height);
+        CheckTopLevel(style, x, y, width, height);
     windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));
     HWND w = windows.back().get();
     w->isEdit = wc == NULL;

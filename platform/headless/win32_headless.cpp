@@ -14,7 +14,7 @@
  * it does instead; the case whose skip marks it, or "no case" and why.
  * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
  * unsupported.h).
- *  - WM_CREATE's lParam is 0; CW_USEDEFAULT places a window at (0, 0).
+ *  - WM_CREATE's lParam is 0; CW_USEDEFAULT places the window at (0, 0).
  *    Win32: a CREATESTRUCT; a place of the system's choosing.  no case:
  *    the program reads neither, and a case would hold only that they are
  *    missing.

@@ -306,22 +306,18 @@ static QIcon IconOf(HICON icon)
                             QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 }
 
-static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
-                      int height, LPCSTR title)
+/* The program's window (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, the one
+ * style CreateWindowExA takes): a caption, the window menu, the close
+ * and minimize boxes; its client area is its size less the frame, at a
+ * place the desktop chooses. */
+static void MakeFrame(HWND w, const WNDCLASSEXA &c, int width, int height, LPCSTR title)
 {
     TqNameFramesByTitle(IsFrame);
     TqFrame *frame = new TqFrame(w);
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint;
-    if (w->style & WS_SYSMENU)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (w->style & WS_MINIMIZEBOX)
-        flags |= Qt::WindowMinimizeButtonHint;
-    frame->setWindowFlags(flags);
-    frame->setFixedSize(std::max(0, width - 2 * BORDER_WIDTH),
-                        std::max(0, height - CAPTION_HEIGHT - 2 * BORDER_WIDTH));
-    if (x != CW_USEDEFAULT)
-        frame->move(x, y);
+    frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint);
+    frame->setFixedSize(width - 2 * BORDER_WIDTH, height - CAPTION_HEIGHT - 2 * BORDER_WIDTH);
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
     frame->setPalette(TqClassicPalette(frame->palette()));
@@ -381,7 +377,7 @@ static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
         Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
                                     asked.height, asked.title, field);
     } else
-        MakeFrame(w, *wc, asked.x, asked.y, asked.width, asked.height, asked.title);
+        MakeFrame(w, *wc, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
 }
 
