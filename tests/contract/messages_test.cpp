@@ -134,8 +134,10 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
             order.push_back(WM_QUIT);
             continue;
         }
-        if (m.hwnd != w)
-            continue; // another window's business
+        if (m.hwnd != w) { // a field's, uncovered with its window on Win32
+            DispatchMessageA(&m);
+            continue;
+        }
         TranslateMessage(&m);
         DispatchMessageA(&m);
         if (m.message == WM_TIMER)

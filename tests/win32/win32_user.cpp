@@ -225,6 +225,22 @@ BOOL CALLBACK FindBox(HWND hwnd, LPARAM found)
     return TRUE;
 }
 
+BOOL CALLBACK FindShown(HWND hwnd, LPARAM found)
+{
+    if (IsWindowVisible(hwnd))
+        *(bool *)found = true;
+    return TRUE;
+}
+
+/* No window of this thread is shown to take keys: what was sent after
+ * its last window went (Alt+F4 closing it) reaches another program. */
+bool NoWindowShown()
+{
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), FindShown, (LPARAM)&found);
+    return !found;
+}
+
 bool OpenTheClipboard()
 {
     for (int i = 0; i < CLIPBOARD_TRIES; ++i) {
@@ -539,6 +555,8 @@ public:
                 DispatchMessageA(&msg);
             }
             bool arrived = markersTaken >= markersSent;
+            if (!arrived && NoWindowShown())
+                markersTaken = markersSent, arrived = true;
             if (arrived && MsgWaitForMultipleObjects(0, NULL, FALSE, 0, wake) != WAIT_OBJECT_0)
                 break;
             if (!arrived && GetTickCount() - start >= INPUT_DEADLINE_MS) {
