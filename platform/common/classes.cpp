@@ -22,17 +22,12 @@
 
 #include <string.h>
 
-#include <deque>
 #include <string>
 
-struct Class {
-    std::string name;
-    WNDCLASSEXA wc;
-};
-
-/* A deque keeps every element where it is, so the names the records point
- * to stay put as classes are added. */
-static std::deque<Class> classes;
+/* The one class, its record pointing to its own copy of the name. */
+static bool registered;
+static std::string className;
+static WNDCLASSEXA theClass;
 
 bool TvSameClassName(const char *a, const char *b)
 {
@@ -53,15 +48,12 @@ bool TvIsEditClass(const char *name)
 
 const WNDCLASSEXA *TvFindClass(const char *name)
 {
-    for (const auto &c : classes)
-        if (TvSameClassName(c.name.c_str(), name))
-            return &c.wc;
-    return NULL;
+    return registered && TvSameClassName(className.c_str(), name) ? &theClass : NULL;
 }
 
 void TvForgetClasses(void)
 {
-    classes.clear();
+    registered = false;
 }
 
 /* What RegisterClassExA refuses of a record, or NULL. */
@@ -88,7 +80,7 @@ static const char *RegistrationProblem(const WNDCLASSEXA *wc)
         return "extra bytes of a class or of its windows";
     if (wc->hbrBackground != (HBRUSH)GetStockObject(WHITE_BRUSH))
         return "a class brush other than WHITE_BRUSH";
-    if (!classes.empty())
+    if (registered)
         return "a second class";
     return NULL;
 }
@@ -97,7 +89,9 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
 {
     if (const char *problem = RegistrationProblem(wc))
         TvUnsupported("RegisterClassExA", problem);
-    classes.push_back(Class{wc->lpszClassName, *wc});
-    classes.back().wc.lpszClassName = classes.back().name.c_str();
-    return (ATOM)(0xC000 + classes.size());
+    className = wc->lpszClassName;
+    theClass = *wc;
+    theClass.lpszClassName = className.c_str();
+    registered = true;
+    return (ATOM)0xC001;
 }
