@@ -192,6 +192,15 @@ protected:
         hostProc = HostProc;
         if (!hostGone)
             CloseHost();
+#ifdef _WIN32
+        // A box whose loop ended on WM_QUIT leaves its owner disabled
+        // under Wine (BoxesContract.WmQuitEndsABoxAndIsPostedAgain), and a
+        // disabled window takes no close box: it goes all the same, so
+        // that no window of a case is left for the next.
+        if (!hostGone)
+            DestroyWindow(host);
+#endif
+        EXPECT_TRUE(hostGone) << "the close box did not end the window";
         hostLog.user = nullptr;
         watchdog.reset();
     }
