@@ -1,15 +1,22 @@
-/* host.h - a window for tests to put edit controls in, as the program's
- * main window holds its fields.
+/* host.h - a window for tests to put edit controls in, in the form of the
+ * program's main window.
  *
  * Written against win32.h alone, so it serves every backend and the real
- * Win32.  Each host gets a class of its own ("<name>1", "<name>2", ...),
- * so a test may make one after another without unregistering. */
+ * Win32.  The program registers one class and makes one top-level window,
+ * and the Linux backends take nothing else; so does a test.  The host's
+ * class is registered as the program registers its own (CS_HREDRAW |
+ * CS_VREDRAW, the white brush, the stock icon and the arrow), its
+ * procedure forwarding to hostProc, which MakeHost sets and a case may
+ * set again: on Win32 once a process, on Linux once after each reset
+ * (TvTestReset forgets the classes).  The window is the program's, 400 x
+ * 185 with a caption, a close box and a minimize box, not shown yet. */
 #ifndef TARNVELL_TEST_HOST_H
 #define TARNVELL_TEST_HOST_H
 
 #include "../platform/win32.h"
-
-#include <string>
+#ifndef _WIN32
+#include "../platform/common/classes.h"
+#endif
 
 inline LRESULT CALLBACK TestHostProc(HWND hwnd, UINT message, WPARAM wParam,
                                      LPARAM lParam)
@@ -17,32 +24,58 @@ inline LRESULT CALLBACK TestHostProc(HWND hwnd, UINT message, WPARAM wParam,
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-/* A top-level window of a class of its own ("<name>1", "<name>2", ...)
- * with the given procedure, white where brush is true and with no class
- * brush otherwise, not shown unless style has WS_VISIBLE; NULL when
- * registration or creation fails. */
-inline HWND MakeTopLevel(const char *name, WNDPROC proc, DWORD style, int width,
-                         int height, bool brush = true)
+/* The procedure the host's messages go to, and whether the host has been
+ * destroyed since MakeHost. */
+inline WNDPROC hostProc = TestHostProc;
+inline bool hostGone = false;
+
+inline LRESULT CALLBACK HostClassProc(HWND hwnd, UINT message, WPARAM wParam,
+                                      LPARAM lParam)
 {
-    static int serial = 0;
-    std::string className = name + std::to_string(++serial);
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.lpszClassName = className.c_str();
-    wc.hbrBackground = brush ? (HBRUSH)GetStockObject(WHITE_BRUSH) : NULL;
-    if (RegisterClassExA(&wc) == 0)
-        return NULL;
-    return CreateWindowExA(0, className.c_str(), name, style, CW_USEDEFAULT,
-                           CW_USEDEFAULT, width, height, NULL, NULL, NULL, NULL);
+    if (message == WM_DESTROY)
+        hostGone = true;
+    return hostProc(hwnd, message, wParam, lParam);
 }
 
-/* A fixed-size top-level window of 400 x 185, white, with a caption and a
- * close box (not shown yet). */
-inline HWND MakeHost(const char *name, WNDPROC proc = TestHostProc,
-                     DWORD style = WS_CAPTION | WS_SYSMENU)
+static const char HOST_CLASS[] = "TarnvellHost";
+
+/* The host's class, registered where it is not yet: false when that fails. */
+inline bool RegisterHostClass()
 {
-    return MakeTopLevel(name, proc, style, 400, 185);
+#ifdef _WIN32
+    static bool registered = false;
+    if (registered)
+        return true;
+#else
+    if (TvFindClass(HOST_CLASS) != NULL)
+        return true;
+#endif
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = HostClassProc;
+    wc.hIcon = LoadIconA(NULL, IDI_APPLICATION);
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = HOST_CLASS;
+    if (RegisterClassExA(&wc) == 0)
+        return false;
+#ifdef _WIN32
+    registered = true;
+#endif
+    return true;
+}
+
+/* The host window, titled title, its messages going to proc; not shown
+ * yet.  NULL when registration or creation fails. */
+inline HWND MakeHost(const char *title, WNDPROC proc = TestHostProc)
+{
+    if (!RegisterHostClass())
+        return NULL;
+    hostProc = proc;
+    hostGone = false;
+    return CreateWindowExA(0, HOST_CLASS, title, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                           CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL, NULL, NULL);
 }
 
 /* An edit control in host at (x, y), 25 pixels high, made as the program

@@ -7,6 +7,7 @@
 #include "platform/headless/headless.h"
 #include "shell/main_window.h"
 #include "window_layout.h"
+#include "host.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,8 @@ TEST(LabelFont, TheLabelsAreDrawnAtTheirPlacesAfterEveryErase)
     TvTestReset();
 }
 
-// HlErases counts the erasures BeginPaint makes with the class brush:
-// not a window without one (the program is asked to erase), nor a
-// BeginPaint with nothing to paint.
+// HlErases counts the erasures BeginPaint makes with the class brush,
+// one a paint: not a BeginPaint with nothing to paint.
 int beginPaints;
 LRESULT CALLBACK TwicePaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -94,26 +94,16 @@ LRESULT CALLBACK TwicePaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)
 {
-    for (bool brush : {true, false}) {
-        SCOPED_TRACE(brush ? "a class brush" : "no class brush");
-        TvTestReset();
-        beginPaints = 0;
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = TwicePaintedProc;
-        wc.hInstance = TvTestInstance();
-        wc.lpszClassName = "Erased";
-        wc.hbrBackground = brush ? (HBRUSH)GetStockObject(WHITE_BRUSH) : NULL;
-        ASSERT_NE(RegisterClassExA(&wc), (ATOM)0);
-        HWND hwnd = CreateWindowExA(0, "Erased", "", WS_CAPTION, 0, 0, 300, 120, NULL, NULL,
-                                    TvTestInstance(), NULL);
-        ShowWindow(hwnd, SW_SHOWDEFAULT);
-        UpdateWindow(hwnd);
-        HlInvalidate(hwnd);
-        UpdateWindow(hwnd);
-        EXPECT_EQ(beginPaints, 4);
-        EXPECT_EQ(HlErases(hwnd), brush ? 2 : 0);
-    }
+    TvTestReset();
+    beginPaints = 0;
+    HWND hwnd = MakeHost("Erased", TwicePaintedProc);
+    ASSERT_NE(hwnd, (HWND)NULL);
+    ShowWindow(hwnd, SW_SHOWDEFAULT);
+    UpdateWindow(hwnd);
+    HlInvalidate(hwnd);
+    UpdateWindow(hwnd);
+    EXPECT_EQ(beginPaints, 4);
+    EXPECT_EQ(HlErases(hwnd), 2);
     TvTestReset();
 }
 

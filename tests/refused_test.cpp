@@ -14,25 +14,26 @@
 
 namespace {
 
+// Where failCreate is set, the procedure fails its window's creation.
+bool failCreate;
 LRESULT CALLBACK RefusedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_CREATE && failCreate)
+        return -1;
     return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-// A procedure that fails its window's creation.
-LRESULT CALLBACK FailingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return message == WM_CREATE ? -1 : DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD) {}
 
-// A class record of RefusedProc, of its own name.
+// A class record of RefusedProc, of its own name, in the form of the
+// program's one class.
 WNDCLASSEXA Record(const char *name)
 {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = RefusedProc;
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = name;
     return wc;
 }
@@ -40,6 +41,7 @@ WNDCLASSEXA Record(const char *name)
 // Numbers Win32 gives these; win32.h leaves out what the program does not use.
 enum {
     WS_EX_CLIENTEDGE_ = 0x00000200,
+    SW_HIDE_ = 0,
     SW_SHOWNORMAL_ = 1,
     SW_MAXIMIZE_ = 3,
     SW_MINIMIZE_ = 6,
@@ -65,13 +67,10 @@ public:
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         user = MakeUser();
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = RefusedProc;
-        wc.lpszClassName = "RefusedHost";
+        failCreate = false;
+        WNDCLASSEXA wc = Record("RefusedHost");
         ASSERT_NE(RegisterClassExA(&wc), 0);
-        host = CreateWindowExA(0, "RefusedHost", "Refused", WS_CAPTION, CW_USEDEFAULT,
-                               CW_USEDEFAULT, 400, 185, NULL, NULL, user->Instance(), NULL);
+        host = Create(0, "RefusedHost", PROGRAM_STYLE, NULL);
         ASSERT_NE(host, (HWND)NULL);
         edit = CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 10, 270, 25, host, NULL,
                                user->Instance(), NULL);
@@ -81,17 +80,21 @@ public:
     HWND Create(DWORD exStyle, const char *className, DWORD style, HWND parent,
                 HMENU menu = NULL)
     {
-        return CreateWindowExA(exStyle, className, "", style, 0, 0, 400, 185, parent, menu,
-                               user->Instance(), NULL);
+        return CreateWindowExA(exStyle, className, "", style, CW_USEDEFAULT, CW_USEDEFAULT, 400,
+                               185, parent, menu, user->Instance(), NULL);
     }
 
-    // A top-level window made and closed: a handle that is gone.
+    // The host, shown and closed by the user's close box: a handle that
+    // is gone.
     HWND Gone()
     {
-        HWND w = Create(0, "RefusedHost", WS_CAPTION, NULL);
-        SendMessageA(w, WM_CLOSE, 0, 0);
-        return w;
+        ShowWindow(host, SW_SHOWDEFAULT);
+        user->Close(host);
+        user->Pump();
+        return host;
     }
+
+    enum : DWORD { PROGRAM_STYLE = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX };
 
     std::unique_ptr<User> user;
     HWND host = NULL, edit = NULL;
@@ -122,17 +125,6 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.edit); }},
         {"a class named by an atom", "CreateWindowExA: a class named by an atom",
          [](Refused &t) { t.Create(0, MAKEINTRESOURCEA(0xC001), 0, NULL); }},
-        {"a window smaller than its caption",
-         "CreateWindowExA: a top-level window smaller than its caption",
-         [](Refused &t) {
-             CreateWindowExA(0, "RefusedHost", "", WS_CAPTION, 0, 0, 50, 30, NULL, NULL,
-                             t.user->Instance(), NULL);
-         }},
-        {"a size of the system's choosing", "CreateWindowExA: a size of CW_USEDEFAULT",
-         [](Refused &t) {
-             CreateWindowExA(0, "RefusedHost", "", WS_CAPTION, 0, 0, CW_USEDEFAULT, 0, NULL,
-                             NULL, t.user->Instance(), NULL);
-         }},
         {"a window of a class never registered", "CreateWindowExA: a class never registered",
          [](Refused &t) { t.Create(0, "NeverRegistered", 0, NULL); }},
         {"a window of no class", "CreateWindowExA: a window of no class",
@@ -143,10 +135,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, NULL); }},
         {"a window whose WM_CREATE fails", "CreateWindowExA: a WM_CREATE answered with -1",
          [](Refused &t) {
-             WNDCLASSEXA wc = Record("Failing");
-             wc.lpfnWndProc = FailingProc;
-             RegisterClassExA(&wc);
-             t.Create(0, "Failing", WS_CAPTION, NULL);
+             t.Gone();
+             failCreate = true;
+             t.Create(0, "RefusedHost", Refused::PROGRAM_STYLE, NULL);
          }},
         {"showing a window that is gone", "ShowWindow: a window that is gone",
          [](Refused &t) { ShowWindow(t.Gone(), SW_SHOWDEFAULT); }},
@@ -165,6 +156,94 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { ShowWindow(t.host, SW_MAXIMIZE_); }},
         {"minimising", "ShowWindow: a show command",
          [](Refused &t) { ShowWindow(t.host, SW_MINIMIZE_); }},
+        // The program's one class and its one window, 400 x 185, shown
+        // once and painted; the user closes it.  No second window, none
+        // hidden, no field shown, hidden or destroyed, nothing sent to the
+        // window: the several-window focus order, hidden windows and
+        // fields, and the re-showing they need are not written.
+        {"a second class", "RegisterClassExA: a second class",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("Second");
+             RegisterClassExA(&wc);
+         }},
+        {"a second class, of the name taken in another case", "RegisterClassExA: a second class",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("REFUSEDHOST");
+             RegisterClassExA(&wc);
+         }},
+        {"a class without a brush", "RegisterClassExA: a class brush other than WHITE_BRUSH",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("Unbrushed");
+             wc.hbrBackground = NULL;
+             RegisterClassExA(&wc);
+         }},
+        {"a class of another style", "RegisterClassExA: a class style other than",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("Unstyled");
+             wc.style = 0;
+             RegisterClassExA(&wc);
+         }},
+        {"a class with extra window bytes", "RegisterClassExA: extra bytes",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("Extra");
+             wc.cbWndExtra = 4;
+             RegisterClassExA(&wc);
+         }},
+        {"a second top-level window", "CreateWindowExA: a second top-level window",
+         [](Refused &t) { t.Create(0, "RefusedHost", Refused::PROGRAM_STYLE, NULL); }},
+        {"a top-level window created visible", "CreateWindowExA: a top-level style other than",
+         [](Refused &t) {
+             t.Create(0, "RefusedHost", Refused::PROGRAM_STYLE | WS_VISIBLE, NULL);
+         }},
+        {"a top-level window of another style", "CreateWindowExA: a top-level style other than",
+         [](Refused &t) { t.Create(0, "RefusedHost", WS_CAPTION | WS_SYSMENU, NULL); }},
+        {"a top-level window of another size",
+         "CreateWindowExA: a top-level window of a size other than 400 x 185",
+         [](Refused &t) {
+             CreateWindowExA(0, "RefusedHost", "", Refused::PROGRAM_STYLE, 0, 0, 300, 120, NULL,
+                             NULL, t.user->Instance(), NULL);
+         }},
+        {"a top-level window at a place of its own",
+         "CreateWindowExA: a top-level window at a place other than CW_USEDEFAULT",
+         [](Refused &t) {
+             CreateWindowExA(0, "RefusedHost", "", Refused::PROGRAM_STYLE, 10, 10, 400, 185,
+                             NULL, NULL, t.user->Instance(), NULL);
+         }},
+        {"a size of the system's choosing",
+         "CreateWindowExA: a top-level window of a size other than 400 x 185",
+         [](Refused &t) {
+             CreateWindowExA(0, "RefusedHost", "", Refused::PROGRAM_STYLE, 0, 0, CW_USEDEFAULT,
+                             0, NULL, NULL, t.user->Instance(), NULL);
+         }},
+        {"hiding the window", "ShowWindow: a show command other than SW_SHOWDEFAULT",
+         [](Refused &t) {
+             ShowWindow(t.host, SW_SHOWDEFAULT);
+             ShowWindow(t.host, SW_HIDE_);
+         }},
+        {"showing the window again", "ShowWindow: a window shown already",
+         [](Refused &t) {
+             ShowWindow(t.host, SW_SHOWDEFAULT);
+             ShowWindow(t.host, SW_SHOWDEFAULT);
+         }},
+        {"showing a field", "ShowWindow: showing or hiding a field",
+         [](Refused &t) { ShowWindow(t.edit, SW_SHOWDEFAULT); }},
+        {"hiding a field", "ShowWindow: showing or hiding a field",
+         [](Refused &t) { ShowWindow(t.edit, SW_HIDE_); }},
+        {"updating the window before it is shown", "UpdateWindow: a window not shown",
+         [](Refused &t) { UpdateWindow(t.host); }},
+        {"updating a field", "UpdateWindow: a field",
+         [](Refused &t) {
+             ShowWindow(t.host, SW_SHOWDEFAULT);
+             UpdateWindow(t.edit);
+         }},
+        {"WM_CLOSE sent to the window", "SendMessageA: a message to a top-level window",
+         [](Refused &t) { SendMessageA(t.host, WM_CLOSE, 0, 0); }},
+        {"closing a field", "SendMessageA: message 0x0010 to an edit control",
+         [](Refused &t) { SendMessageA(t.edit, WM_CLOSE, 0, 0); }},
+        {"destroying a field", "SendMessageA: message 0x0002 to an edit control",
+         [](Refused &t) { SendMessageA(t.edit, WM_DESTROY, 0, 0); }},
+        {"a box owned by the window before it is shown", "MessageBoxA: an owner not shown",
+         [](Refused &t) { MessageBoxA(t.host, "text", "caption", MB_OK); }},
         // Classes, icons, cursors, stock objects
         {"a class menu", "RegisterClassExA: a class menu",
          [](Refused &) {
@@ -195,11 +274,6 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          "RegisterClassExA: a class name of other than printable ASCII",
          [](Refused &) {
              WNDCLASSEXA wc = Record("\x83\x9f");
-             RegisterClassExA(&wc);
-         }},
-        {"a class name taken, in another case", "RegisterClassExA: a class name registered",
-         [](Refused &) {
-             WNDCLASSEXA wc = Record("REFUSEDHOST");
              RegisterClassExA(&wc);
          }},
         {"a class without a window procedure",
@@ -353,7 +427,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"setting the modified flag of a field that is gone",
          "SendMessageA: EM_SETMODIFY other than 0",
          [](Refused &t) {
-             SendMessageA(t.host, WM_CLOSE, 0, 0);
+             t.Gone();
              SendMessageA(t.edit, EM_SETMODIFY, 1, 0);
          }},
         {"the selection without its DWORDs", "SendMessageA: EM_GETSEL without two DWORDs to fill",
@@ -407,7 +481,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          "GetWindowTextA: a buffer other than the program's",
          [](Refused &t) {
              char buffer[8];
-             SendMessageA(t.host, WM_CLOSE, 0, 0);
+             t.Gone();
              GetWindowTextA(t.edit, buffer, sizeof buffer);
          }},
         {"a read into no buffer", "GetWindowTextA: a buffer other than the program's",
@@ -469,10 +543,8 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &) { KillTimer(NULL, 2); }},
         {"killing a timer of a window that is gone", "KillTimer: a timer of no window",
          [](Refused &t) {
-             HWND w = t.Create(0, "RefusedHost", WS_CAPTION, NULL);
-             SetTimer(w, 2, 10, NULL);
-             SendMessageA(w, WM_CLOSE, 0, 0);
-             KillTimer(w, 2);
+             SetTimer(t.host, 2, 10, NULL);
+             KillTimer(t.Gone(), 2);
          }},
         // Painting
         {"painting an edit control", "BeginPaint: painting an edit control",

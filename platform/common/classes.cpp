@@ -1,12 +1,14 @@
 /* classes.cpp - RegisterClassExA for the non-Windows backends.
  *
  * The program registers one class, of an ASCII name, with a window
- * procedure, before it makes its window; that is what is kept.  A class
- * is registered once, its name compared without regard to ASCII case, and
- * given an atom from 0xC001 up.  Any other use (a record of another size,
- * no name or an empty one, a name of other than printable ASCII, a name
- * taken, "EDIT", no window procedure, a class named by an atom or with a
- * menu) stops the process with one line (unsupported.h).
+ * procedure, CS_HREDRAW | CS_VREDRAW, the white brush and no extra bytes,
+ * before it makes its window; that is what is kept.  The class is
+ * registered once, its name compared without regard to ASCII case, and
+ * given the atom 0xC001.  Any other use (a record of another size, no
+ * name or an empty one, a name of other than printable ASCII, "EDIT", no
+ * window procedure, a class named by an atom or with a menu, another
+ * style, another brush or none, extra bytes, a second class) stops the
+ * process with one line (unsupported.h).
  *
  * Departures from Win32 of both backends, one a line: what they do;
  * "Win32:" what it does instead; the case whose skip marks it, or
@@ -20,17 +22,12 @@
 
 #include <string.h>
 
-#include <deque>
 #include <string>
 
-struct Class {
-    std::string name;
-    WNDCLASSEXA wc;
-};
-
-/* A deque keeps every element where it is, so the names the records point
- * to stay put as classes are added. */
-static std::deque<Class> classes;
+/* The one class, its record pointing to its own copy of the name. */
+static bool registered;
+static std::string className;
+static WNDCLASSEXA theClass;
 
 bool TvSameClassName(const char *a, const char *b)
 {
@@ -51,15 +48,12 @@ bool TvIsEditClass(const char *name)
 
 const WNDCLASSEXA *TvFindClass(const char *name)
 {
-    for (const auto &c : classes)
-        if (TvSameClassName(c.name.c_str(), name))
-            return &c.wc;
-    return NULL;
+    return registered && TvSameClassName(className.c_str(), name) ? &theClass : NULL;
 }
 
 void TvForgetClasses(void)
 {
-    classes.clear();
+    registered = false;
 }
 
 /* What RegisterClassExA refuses of a record, or NULL. */
@@ -80,8 +74,14 @@ static const char *RegistrationProblem(const WNDCLASSEXA *wc)
         return "a class without a window procedure";
     if (TvIsEditClass(wc->lpszClassName))
         return "a class named EDIT";
-    if (TvFindClass(wc->lpszClassName) != NULL)
-        return "a class name registered already";
+    if (wc->style != (CS_HREDRAW | CS_VREDRAW))
+        return "a class style other than CS_HREDRAW | CS_VREDRAW";
+    if (wc->cbClsExtra != 0 || wc->cbWndExtra != 0)
+        return "extra bytes of a class or of its windows";
+    if (wc->hbrBackground != (HBRUSH)GetStockObject(WHITE_BRUSH))
+        return "a class brush other than WHITE_BRUSH";
+    if (registered)
+        return "a second class";
     return NULL;
 }
 
@@ -89,7 +89,9 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc)
 {
     if (const char *problem = RegistrationProblem(wc))
         TvUnsupported("RegisterClassExA", problem);
-    classes.push_back(Class{wc->lpszClassName, *wc});
-    classes.back().wc.lpszClassName = classes.back().name.c_str();
-    return (ATOM)(0xC000 + classes.size());
+    className = wc->lpszClassName;
+    theClass = *wc;
+    theClass.lpszClassName = className.c_str();
+    registered = true;
+    return (ATOM)0xC001;
 }

@@ -1,4 +1,4 @@
-/* classes.h - the window class table both non-Windows backends share.
+/* classes.h - the one window class both non-Windows backends keep.
  *
  * RegisterClassExA is implemented here, once; a backend's CreateWindowExA
  * looks the class up with TvFindClass.  Class names are ASCII and compare
@@ -14,8 +14,8 @@
 bool TvSameClassName(const char *a, const char *b);
 bool TvIsEditClass(const char *name);
 
-/* The registration of a class, its name owned by the table; NULL when no
- * such class was registered.  Stays valid until TvForgetClasses. */
+/* The registration of the class, its name its own copy; NULL when no
+ * class of that name was registered.  Stays valid until TvForgetClasses. */
 const WNDCLASSEXA *TvFindClass(const char *name);
 
 void TvForgetClasses(void);

@@ -16,9 +16,8 @@
 /* Messages. */
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
-/* The show commands: the backends' main passes SW_SHOWDEFAULT as the
- * program's nCmdShow; the tests hide windows and fields with SW_HIDE. */
-#define SW_HIDE 0
+/* The show command the backends' main passes as the program's nCmdShow,
+ * the one ShowWindow takes. */
 #define SW_SHOWDEFAULT 10
 /* What MessageBoxA returns for OK. */
 #define IDOK 1

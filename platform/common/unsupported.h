@@ -17,15 +17,16 @@
  * Departures from Win32 of both backends, one a line: what they do;
  * "Win32:" what it does instead; the case whose skip marks it, or
  * "no case" and why.
- *  - Only what the program uses: classes of printable ASCII names
- *    with a window procedure, each registered once (no atom, no menu, not
- *    EDIT); top-level windows of registered classes with edit controls as
- *    their children, in a live parent, no extended styles, no menus, no
- *    owned top-level windows, no size of CW_USEDEFAULT, no WM_CREATE
- *    answered with -1; ShowWindow (SW_SHOWDEFAULT, SW_HIDE) and
- *    UpdateWindow of a live window; no title read or
- *    written by GetWindowTextA or SetWindowTextA; to an edit control only
- *    the edit messages of win32.h, WM_CLOSE and WM_DESTROY, and from a
+ *  - Only what the program uses: one class of a printable ASCII name
+ *    with a window procedure, CS_HREDRAW | CS_VREDRAW and the white brush
+ *    (no atom, no menu, not EDIT, no extra bytes); one top-level window
+ *    of it at a time, of the program's style and size at a place of the
+ *    system's choosing, with edit controls as its children, in a live
+ *    parent, no extended styles, no menus, no owned top-level windows, no
+ *    WM_CREATE answered with -1; ShowWindow (SW_SHOWDEFAULT) once of the
+ *    live window, and UpdateWindow of it once shown; no title read or
+ *    written by GetWindowTextA or SetWindowTextA; nothing sent to the
+ *    window; to an edit control only the edit messages of win32.h, and from a
  *    loop's DispatchMessageA also the key and character messages it gave
  *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
  *    out;

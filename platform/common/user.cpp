@@ -87,16 +87,22 @@ static void RefuseNeverWindow(const char *call, HWND hwnd)
 
 HINSTANCE TvProgramInstance(void) { return &instance; }
 
-/* CreateWindowExA's size of a top-level window: a window smaller than
- * 112 x 27, the least its caption takes on Win32, and CW_USEDEFAULT, a
- * size of the system's choosing, stop the process. */
-static void TopLevelSize(int *width, int *height)
+/* The program's one top-level window: its style and size, the place the
+ * system chooses, and none other while it lives.  Any other form stops
+ * the process. */
+static void CheckTopLevel(DWORD style, int x, int y, int width, int height)
 {
-    enum { MIN_WIDTH = 112, MIN_HEIGHT = 27 };
-    if (*width == CW_USEDEFAULT || *height == CW_USEDEFAULT)
-        TvUnsupported("CreateWindowExA", "a size of CW_USEDEFAULT");
-    if (*width < MIN_WIDTH || *height < MIN_HEIGHT)
-        TvUnsupported("CreateWindowExA", "a top-level window smaller than its caption");
+    enum { WIDTH = 400, HEIGHT = 185 };
+    if (style != (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX))
+        TvUnsupported("CreateWindowExA",
+                      "a top-level style other than WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX");
+    if (width != WIDTH || height != HEIGHT)
+        TvUnsupported("CreateWindowExA", "a top-level window of a size other than 400 x 185");
+    if (x != CW_USEDEFAULT || y != CW_USEDEFAULT)
+        TvUnsupported("CreateWindowExA", "a top-level window at a place other than CW_USEDEFAULT");
+    for (const auto &w : windows)
+        if (w->parent == NULL && TvLive(w.get()))
+            TvUnsupported("CreateWindowExA", "a second top-level window");
 }
 
 bool TvFailedWrites::Take()
@@ -154,6 +160,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
         return NULL;
     if (wc == NULL)
         CheckFieldForm(style, title);
+    else
+        CheckTopLevel(style, x, y, width, height);
     windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));
     HWND w = windows.back().get();
     w->isEdit = wc == NULL;
@@ -164,32 +172,40 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->title = title != NULL && !w->isEdit ? title : "";
     w->brush = w->isEdit ? NULL : wc->hbrBackground;
     w->dc.hwnd = w;
-    if (w->parent == NULL)
-        TopLevelSize(&width, &height);
     backend->made(w, wc, TvCreation{exStyle, title, x, y, width, height, menu, inst});
     if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1)
         TvUnsupported("CreateWindowExA", "a WM_CREATE answered with -1");
-    /* A top-level window created visible is shown as ShowWindow shows it. */
-    if (w->parent == NULL && (style & WS_VISIBLE))
-        ShowWindow(w, SW_SHOWDEFAULT);
     return w;
 }
 
-/* The program shows and paints its live window; a window that is gone
- * stops the process, as its error the program would not read. */
+/* The program shows its window once, with SW_SHOWDEFAULT, then paints
+ * it at once; its fields are made visible.  Any other use stops the
+ * process: a window that is gone, a field, another command, a second
+ * show, an update before the show.  The window was hidden before:
+ * FALSE. */
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
     if (!TvLive(hwnd))
         TvUnsupported("ShowWindow", "a window that is gone");
-    if (cmdShow != SW_HIDE && cmdShow != SW_SHOWDEFAULT)
-        TvUnsupported("ShowWindow", "a show command other than SW_SHOWDEFAULT and SW_HIDE");
-    return backend->show(hwnd, cmdShow);
+    if (hwnd->parent != NULL)
+        TvUnsupported("ShowWindow", "showing or hiding a field");
+    if (cmdShow != SW_SHOWDEFAULT)
+        TvUnsupported("ShowWindow", "a show command other than SW_SHOWDEFAULT");
+    if (hwnd->shown)
+        TvUnsupported("ShowWindow", "a window shown already");
+    hwnd->shown = true;
+    backend->show(hwnd);
+    return FALSE;
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd)
 {
     if (!TvLive(hwnd))
         TvUnsupported("UpdateWindow", "a window that is gone");
+    if (hwnd->parent != NULL)
+        TvUnsupported("UpdateWindow", "a field");
+    if (!hwnd->shown)
+        TvUnsupported("UpdateWindow", "a window not shown");
     backend->update(hwnd);
     return TRUE;
 }
@@ -305,8 +321,6 @@ static bool SentToEdit(UINT message)
     case EM_LIMITTEXT:
     case EM_GETSEL:
     case EM_SETSEL:
-    case WM_CLOSE:
-    case WM_DESTROY:
         return true;
     }
     return false;
@@ -397,15 +411,16 @@ void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam
     }
 }
 
-/* To a live window's procedure; an edit control takes only the edit
- * messages of win32.h, WM_CLOSE and WM_DESTROY. */
+/* To a live field's procedure: the program sends its fields the edit
+ * messages of win32.h and nothing else, and its own window nothing. */
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     RefuseNeverWindow("SendMessageA", hwnd);
-    if (hwnd->isEdit && !SentToEdit(message))
+    if (!hwnd->isEdit)
+        TvUnsupported("SendMessageA", "a message to a top-level window");
+    if (!SentToEdit(message))
         TvRefuseEditMessage(message);
-    if (hwnd->isEdit)
-        TvCheckEditMessage("SendMessageA", hwnd, message, wParam, lParam);
+    TvCheckEditMessage("SendMessageA", hwnd, message, wParam, lParam);
     if (!TvCheckWindow(hwnd))
         return 0;
     return TvCallProc(hwnd, message, wParam, lParam);
@@ -677,6 +692,8 @@ void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         TvUnsupported("MessageBoxA", "an owner that is gone");
     if (owner != NULL && owner->parent != NULL)
         TvUnsupported("MessageBoxA", "an owner that is not a top-level window");
+    if (owner != NULL && !owner->shown)
+        TvUnsupported("MessageBoxA", "an owner not shown");
 }
 
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption)

@@ -66,6 +66,7 @@ struct TvWindow {
     bool destroyed = false;
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* an edit control's EM_LIMITTEXT, in bytes */
     bool limited = false;                 /* EM_LIMITTEXT came */
+    bool shown = false;              /* ShowWindow's one call */
     HBRUSH brush = NULL;             /* the class brush */
     TvDc dc = {NULL, false};
     TvFailedWrites failWrites;
@@ -104,9 +105,8 @@ struct TvBackend {
      * control).  WM_CREATE comes after it. */
     void (*made)(HWND w, const WNDCLASSEXA *wc, const struct TvCreation &asked);
     /* ShowWindow's and UpdateWindow's part of the backend, after the
-     * checks: show or hide (SW_HIDE) a live window, giving whether it was
-     * visible; paint one now if it needs it. */
-    BOOL (*show)(HWND hwnd, int cmdShow);
+     * checks: show the top-level window, activated; paint it now. */
+    void (*show)(HWND hwnd);
     void (*update)(HWND hwnd);
     /* GetMessageA's wait for the next message, after the checks. */
     void (*next)(MSG *msg);
@@ -166,8 +166,8 @@ bool TvTakeQuit(MSG *m);
 bool TvQuitPosted(void);
 
 /* The messages the program may send an edit control: the edit messages
- * of win32.h, WM_CLOSE and WM_DESTROY.  Input and painting are the
- * control's own, so any other stops the process. */
+ * of win32.h.  Input and painting are the control's own, so any other
+ * stops the process. */
 [[noreturn]] void TvRefuseEditMessage(UINT message, const char *call = "SendMessageA");
 
 /* The messages a loop may dispatch to an edit control: those the program
@@ -261,7 +261,8 @@ std::string TvFieldBytes(const std::string &bytes);
 // --- message boxes and beep ---------------------------------------------------
 
 /* MessageBoxA's checks: an MB_OK box with a text and a caption, owned
- * by a live top-level window or by none, as the program opens its two. */
+ * by the live top-level window, shown, or by none, as the program opens
+ * its two. */
 void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 /* A box opened, kept in TvTestBoxes(); its index there. */
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption);

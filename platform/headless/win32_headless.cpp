@@ -14,7 +14,7 @@
  * it does instead; the case whose skip marks it, or "no case" and why.
  * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
  * unsupported.h).
- *  - WM_CREATE's lParam is 0; CW_USEDEFAULT places a window at (0, 0).
+ *  - WM_CREATE's lParam is 0; CW_USEDEFAULT places the window at (0, 0).
  *    Win32: a CREATESTRUCT; a place of the system's choosing.  no case:
  *    the program reads neither, and a case would hold only that they are
  *    missing.
@@ -44,7 +44,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <variant>
@@ -65,7 +64,7 @@ struct Window : TvWindow {
     UINT_PTR id = 0;
     HINSTANCE instance = NULL;
     EditState edit;
-    bool visible = false, enabled = true;
+    bool enabled = true;
     bool needsPaint = false;
     RECT update = {0, 0, 0, 0}; /* what needs it, in client coordinates */
     int erases = 0;
@@ -123,14 +122,11 @@ static DWORD now;
 static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
-/* The top-level windows as they were activated, the latest last. */
-static std::vector<HWND> activations;
 static std::string clipboard;
 static std::vector<size_t> openBoxes;
 /* The box whose OK button Space holds down, plus one; 0 for none. */
 static size_t spaceOnBox;
 static std::vector<HWND> boxFocusBefore;
-static std::vector<bool> boxOwnerShown; /* the owner was shown when its box opened */
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
 /* The field whose context menu is open, or NULL: the menu takes the keys
  * a loop takes until a command or Escape closes it. */
@@ -185,92 +181,45 @@ static void MenuKey(UINT vk);
 
 static void CloseBox(size_t index); /* message boxes */
 
-/* A top-level window activated: it has the focus itself, not a field. */
+/* The window activated: it has the focus itself, not a field. */
 static void Activate(HWND top)
 {
-    activations.erase(std::remove(activations.begin(), activations.end(), top),
-                      activations.end());
-    activations.push_back(top);
     focus = top;
     focusInBox = false;
 }
 
-/* The window with the focus, or its top-level window, goes out of sight
- * (hidden or destroyed).  A field's focus goes to its parent; the active
- * window's to the window active before it that is still shown, as Win32
- * activates another window.  A window a box disables passes it to the
- * box. */
-static void FocusLeaves(HWND hwnd)
-{
-    if (focus == NULL || (focus != hwnd && focus->parent != hwnd))
-        return;
-    if (hwnd->parent != NULL) {
-        focus = Live(hwnd->parent) ? hwnd->parent : NULL;
-        return;
-    }
-    focus = NULL;
-    for (size_t i = activations.size(); i-- > 0;) {
-        HWND w = activations[i];
-        if (w != hwnd && Live(w) && Own(w)->visible) {
-            Activate(w);
-            focusInBox = !TakesInput(w) && !openBoxes.empty();
-            return;
-        }
-    }
-}
-
-/* The size of a window's client area: a top-level window with a caption
- * has the classic frame around it. */
+/* The size of the window's client area: its size less the classic frame
+ * and caption. */
 static RECT ClientRect(HWND hwnd)
 {
     const RECT &outer = Own(hwnd)->rect;
-    RECT r = {0, 0, outer.right - outer.left, outer.bottom - outer.top};
-    if (hwnd->parent == NULL && (hwnd->style & WS_CAPTION) == WS_CAPTION) {
-        r.right -= 2 * FRAME_BORDER_HL;
-        r.bottom -= 2 * FRAME_BORDER_HL + CAPTION_HEIGHT_HL;
-    }
-    return r;
+    return RECT{0, 0, outer.right - outer.left - 2 * FRAME_BORDER_HL,
+                outer.bottom - outer.top - 2 * FRAME_BORDER_HL - CAPTION_HEIGHT_HL};
 }
 
-/* Part of a window (its whole client area for NULL) needs a paint: the
- * update rectangle grows to hold it, as Win32's update region's bounds. */
-static void NeedPaint(HWND hwnd, const RECT *part)
+/* The window needs a paint, of its whole client area: only showing it
+ * and uncovering it make it need one, as the fields paint themselves. */
+static void NeedPaint(HWND hwnd)
 {
-    RECT r = part != NULL ? *part : ClientRect(hwnd);
     Window *w = Own(hwnd);
-    RECT &u = w->update;
-    if (w->needsPaint)
-        r = RECT{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
-                 std::max(u.bottom, r.bottom)};
-    u = r;
+    w->update = ClientRect(hwnd);
     w->needsPaint = true;
 }
 
-/* A visible child destroyed or hidden uncovers its place in its window,
- * which needs a paint there, as on Win32. */
-static void UncoverParent(HWND child)
-{
-    if (child->parent != NULL && Own(child)->visible && !child->parent->destroyed)
-        NeedPaint(child->parent, &Own(child)->rect);
-}
-
+/* The window and its fields go, WM_DESTROY to each; the focus goes
+ * with them, there being no other window to take it. */
 static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
-    FocusLeaves(hwnd); /* it is hidden first, as on Win32 */
+    if (focus != NULL && TvTopLevel(focus) == hwnd)
+        focus = NULL;
     TvCallProc(hwnd, WM_DESTROY, 0, 0);
     for (const auto &w : TvWindows())
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
-    UncoverParent(hwnd);
     TvForgetTimersOf(hwnd);
-    if (focus == hwnd)
-        focus = NULL;
-    for (size_t i = openBoxes.size(); i-- > 0;) /* its boxes go with it */
-        if (TvTestBoxes()[openBoxes[i]].owner == hwnd)
-            CloseBox(openBoxes[i]);
 }
 
 /* CreateWindowExA's part here: the window's place and id; a field is made
@@ -288,32 +237,22 @@ static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
     w->rect.bottom = y + asked.height;
     w->id = (w->style & WS_CHILD) ? (UINT_PTR)asked.menu : 0;
     w->instance = asked.inst;
-    w->visible = w->parent != NULL && (w->style & WS_VISIBLE) != 0;
 }
 
 static TvWindow *NewWindow(void) { return new Window; }
 
 /* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
- * checks). */
-static BOOL Show(HWND hwnd, int cmdShow)
+ * checks): shown, the window needs a paint and is activated, the focus
+ * on itself; UpdateWindow paints it at once, unless the loop has. */
+static void Show(HWND hwnd)
 {
-    BOOL was = Own(hwnd)->visible;
-    if (cmdShow == SW_HIDE)
-        UncoverParent(hwnd);
-    Own(hwnd)->visible = cmdShow != SW_HIDE;
-    if (Own(hwnd)->visible && !was && hwnd->parent == NULL) {
-        /* Activated, the window takes the focus itself, not its field. */
-        NeedPaint(hwnd, NULL);
-        Activate(hwnd);
-    }
-    if (!Own(hwnd)->visible && was)
-        FocusLeaves(hwnd);
-    return was;
+    NeedPaint(hwnd);
+    Activate(hwnd);
 }
 
 static void Update(HWND hwnd)
 {
-    if (Own(hwnd)->needsPaint && Own(hwnd)->visible)
+    if (Own(hwnd)->needsPaint)
         TvCallProc(hwnd, WM_PAINT, 0, 0);
 }
 
@@ -329,15 +268,6 @@ static void Hold(Queued held)
 {
     queue.push_back(std::move(held));
     heldInput++;
-}
-
-/* The window and every window it is in are visible. */
-static bool Shown(HWND hwnd)
-{
-    for (; hwnd != NULL; hwnd = hwnd->parent)
-        if (!Own(hwnd)->visible)
-            return false;
-    return true;
 }
 
 /* The top-level window that has the focus, itself or in a field, while
@@ -369,14 +299,6 @@ static bool TakeClick(HWND hwnd)
     Acted();
     if (menuField != NULL) {
         menuField = NULL;
-        return false;
-    }
-    if (!Shown(hwnd)) {
-        /* A hidden field takes no click: it lands on its window, which it
-         * activates if it is not active, and the focus stays. */
-        HWND top = TvTopLevel(hwnd);
-        if (Own(top)->visible && (focus == NULL || TvTopLevel(focus) != top))
-            Activate(top);
         return false;
     }
     HWND top = TvTopLevel(hwnd);
@@ -526,8 +448,7 @@ static Timer *NextTimer(void)
 static HWND WindowToPaint(void)
 {
     for (const auto &w : TvWindows())
-        if (!w->destroyed && Own(w.get())->needsPaint && Own(w.get())->visible &&
-            Own(TvTopLevel(w.get()))->visible)
+        if (!w->destroyed && Own(w.get())->needsPaint && w->shown)
             return w.get();
     return NULL;
 }
@@ -1122,8 +1043,6 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYUP:
     case WM_DESTROY:
         return 0;
-    case WM_CLOSE:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     TvRefuseEditMessage(message);
 }
@@ -1158,23 +1077,18 @@ static void CloseBox(size_t index)
         if (openBoxes[i] != index)
             continue;
         HWND before = boxFocusBefore[i];
-        bool ownerShown = boxOwnerShown[i];
         openBoxes.erase(openBoxes.begin() + (long)i);
         boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
-        boxOwnerShown.erase(boxOwnerShown.begin() + (long)i);
         bool ownerStillBlocked = false;
         for (size_t k : openBoxes)
             if (TvTestBoxes()[k].owner == box.owner)
                 ownerStillBlocked = true;
         if (Live(box.owner) && !ownerStillBlocked)
             Own(box.owner)->enabled = true;
-        /* The owner is activated, hidden since the box opened too; for a
-         * box without one, or one whose owner was hidden when it opened,
-         * the window that was active before; while another box still
-         * disables it, that box keeps the focus. */
-        HWND next = box.owner != NULL && ownerShown ? box.owner
-                    : Live(before)                  ? TvTopLevel(before)
-                                                    : NULL;
+        /* The owner is activated; for a box without one, the window that
+         * was active before, if it is still there; while another box
+         * still disables it, that box keeps the focus. */
+        HWND next = box.owner != NULL ? box.owner : Live(before) ? TvTopLevel(before) : NULL;
         focus = NULL;
         if (Live(next))
             Activate(next);
@@ -1191,7 +1105,6 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back((size_t)index);
     boxFocusBefore.push_back(focus);
-    boxOwnerShown.push_back(owner != NULL && Own(owner)->visible);
     if (owner != NULL)
         Own(owner)->enabled = false;
     focusInBox = true;
@@ -1199,8 +1112,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
     TvRunBoxLoop([index](MSG *m) { return NextMessage(m, index); });
     CloseBox((size_t)index);
-    /* Ended by its owner's destruction, not by OK: the call failed. */
-    return owner != NULL && !Live(owner) ? 0 : IDOK;
+    return IDOK;
 }
 
 BOOL WINAPI MessageBeep(UINT type)
@@ -1232,12 +1144,10 @@ void TvTestReset(void)
     idleHook = nullptr;
     focus = NULL;
     focusInBox = false;
-    activations.clear();
     clipboard.clear();
     openBoxes.clear();
     spaceOnBox = 0;
     boxFocusBefore.clear();
-    boxOwnerShown.clear();
     keyState = 0;
     menuField = NULL;
     paintLog.clear();
@@ -1410,7 +1320,7 @@ bool HlClose(HWND hwnd)
 void HlInvalidate(HWND hwnd)
 {
     if (Live(hwnd)) {
-        NeedPaint(hwnd, NULL);
+        NeedPaint(hwnd);
         Acted();
     }
 }
@@ -1445,7 +1355,10 @@ std::vector<HlTimer> HlTimers(void)
 bool HlIsWindow(HWND hwnd) { return Live(hwnd); }
 HWND HlFocus(void) { return focusInBox ? NULL : focus; }
 bool HlEnabled(HWND hwnd) { return Live(hwnd) && TakesInput(hwnd); }
-bool HlVisible(HWND hwnd) { return Live(hwnd) && Own(hwnd)->visible; }
+bool HlVisible(HWND hwnd)
+{
+    return Live(hwnd) && (hwnd->parent != NULL ? (hwnd->style & WS_VISIBLE) != 0 : hwnd->shown);
+}
 
 std::string HlText(HWND hwnd)
 {

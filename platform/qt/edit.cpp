@@ -609,8 +609,6 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case EM_SETSEL:
         SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
         return 0;
-    case WM_CLOSE:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_DESTROY:
         return 0;
     }

@@ -53,12 +53,12 @@
  *    MessagesContract.AKeyHeldWithAltComesAsSystemKeys
  *  - The close box, the window menu and Alt+F4 post WM_CLOSE to the
  *    layer's queue.  Win32: DefWindowProcA sends it from its own handling.
- *    no case: the suite's user has no close box.
+ *    no case: the suite sees WM_CLOSE and what it does, the same on both.
  *  - When its window is activated again, Qt gives the focus back to the
  *    widget that last had it.  Win32: the default handling gives it to the
- *    top-level window itself, as the layer does where it activates a
- *    window itself (ShowWindow, an owned box closing, another window
- *    going).  BoxesContract.AWindowActivatedAgainTakesTheFocusItself,
+ *    top-level window itself, as the layer does where it activates the
+ *    window itself (ShowWindow, a box closing).
+ *    BoxesContract.AWindowActivatedAgainTakesTheFocusItself,
  *    WindowsContract.AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusItself
  *  - The idle rule (timer section): a timer sleeps while nothing since its
  *    last WM_TIMER could give it work (no input, no modified flag set, no
@@ -160,7 +160,6 @@ struct Box {
     HWND owner;
     bool closed;
     QPointer<QWidget> focusBefore;
-    bool ownerShown; /* when the box opened */
     bool StillOpen() const;
 };
 
@@ -176,7 +175,6 @@ static std::deque<Queued> queue;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
-static std::vector<HWND> activations; /* top-level windows as activated, the latest last */
 static std::vector<TqTextOut> paintLog;
 
 /* Made once, at their first use, and kept for the life of the process. */
@@ -246,7 +244,6 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect);
 static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
 static QWidget *OwnedBoxFocus(HWND hwnd);
-static void Activated(HWND hwnd);
 
 class TqFrame : public QWidget, public TqKeyWindow {
 public:
@@ -274,11 +271,8 @@ protected:
 
     bool event(QEvent *event) override
     {
-        if (event->type() == QEvent::WindowActivate) {
-            Activated(hwnd);
-            if (!isEnabled())
-                RaiseOwnedBox(hwnd);
-        }
+        if (event->type() == QEvent::WindowActivate && !isEnabled())
+            RaiseOwnedBox(hwnd);
         return QWidget::event(event);
     }
 
@@ -312,22 +306,18 @@ static QIcon IconOf(HICON icon)
                             QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 }
 
-static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
-                      int height, LPCSTR title)
+/* The program's window (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, the one
+ * style CreateWindowExA takes): a caption, the window menu, the close
+ * and minimize boxes; its client area is its size less the frame, at a
+ * place the desktop chooses. */
+static void MakeFrame(HWND w, const WNDCLASSEXA &c, int width, int height, LPCSTR title)
 {
     TqNameFramesByTitle(IsFrame);
     TqFrame *frame = new TqFrame(w);
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint;
-    if (w->style & WS_SYSMENU)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (w->style & WS_MINIMIZEBOX)
-        flags |= Qt::WindowMinimizeButtonHint;
-    frame->setWindowFlags(flags);
-    frame->setFixedSize(std::max(0, width - 2 * BORDER_WIDTH),
-                        std::max(0, height - CAPTION_HEIGHT - 2 * BORDER_WIDTH));
-    if (x != CW_USEDEFAULT)
-        frame->move(x, y);
+    frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint);
+    frame->setFixedSize(width - 2 * BORDER_WIDTH, height - CAPTION_HEIGHT - 2 * BORDER_WIDTH);
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
     frame->setPalette(TqClassicPalette(frame->palette()));
@@ -339,21 +329,12 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int x, int y, int width,
     Own(w)->widget = frame;
 }
 
-/* A top-level window activated comes last in the activation order. */
-static void Activated(HWND hwnd)
-{
-    activations.erase(std::remove(activations.begin(), activations.end(), hwnd),
-                      activations.end());
-    activations.push_back(hwnd);
-}
-
-/* Activates a top-level window with the focus on the window itself, as
- * Win32's default handling of the activation gives it; a window its box
- * disables passes the activation to the box. */
+/* Activates the window with the focus on the window itself, as Win32's
+ * default handling of the activation gives it; a window its box disables
+ * passes the activation to the box. */
 static void ActivateFrame(HWND hwnd)
 {
     QWidget *widget = Own(hwnd)->widget;
-    Activated(hwnd);
     if (!widget->isEnabled()) {
         RaiseOwnedBox(hwnd);
         return;
@@ -361,43 +342,6 @@ static void ActivateFrame(HWND hwnd)
     widget->setFocus(Qt::ActiveWindowFocusReason);
     widget->raise();
     widget->activateWindow();
-    /* Shown again while Qt still counts its window as focused (as the
-     * offscreen platform does after a hide), the window gets no new
-     * activation; it is the active window all the same. */
-    if (QGuiApplication::focusWindow() == widget->windowHandle() && !widget->isActiveWindow())
-        QApplication::setActiveWindow(widget);
-}
-
-/* A window goes out of sight (hidden or destroyed) while it or one of
- * its fields has the focus.  A field's focus goes to its parent window;
- * the active window's to the window active before it that is still
- * shown, as Win32 activates another window. */
-static void FocusLeaves(HWND hwnd)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QWidget *widget = Own(hwnd)->widget;
-    if (focused == NULL || widget == NULL ||
-        (focused != widget && !widget->isAncestorOf(focused)))
-        return;
-    if (hwnd->parent != NULL) {
-        if (Live(hwnd->parent))
-            Own(hwnd->parent)->widget->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    for (size_t i = activations.size(); i-- > 0;) {
-        HWND w = activations[i];
-        if (w != hwnd && Live(w) && Own(w)->widget->isVisible()) {
-            ActivateFrame(w);
-            return;
-        }
-    }
-}
-
-static void CloseBoxesOwnedBy(HWND hwnd)
-{
-    for (const auto &box : openBoxes)
-        if (box->owner == hwnd)
-            CloseBox(box.get());
 }
 
 /* WM_DESTROY to the window, then to its children; then the widgets go,
@@ -406,8 +350,6 @@ static void DestroyTree(HWND hwnd)
 {
     if (hwnd->destroyed)
         return;
-    /* It is hidden first, as on Win32: its focus goes elsewhere. */
-    FocusLeaves(hwnd);
     if (Own(hwnd)->widget)
         Own(hwnd)->widget->hide();
     TvCallProc(hwnd, WM_DESTROY, 0, 0);
@@ -418,7 +360,6 @@ static void DestroyTree(HWND hwnd)
     hwnd->destroyed = true;
     liveWindows.erase(hwnd);
     TvForgetTimersOf(hwnd);
-    CloseBoxesOwnedBy(hwnd);
     if (Own(hwnd)->widget)
         Own(hwnd)->widget->deleteLater();
 }
@@ -436,30 +377,19 @@ static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
         Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
                                     asked.height, field);
     } else
-        MakeFrame(w, *wc, asked.x, asked.y, asked.width, asked.height, asked.title);
+        MakeFrame(w, *wc, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
 }
 
 static TvWindow *NewWindow(void) { return new Window; }
 
 /* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
- * checks). */
-static BOOL Show(HWND hwnd, int cmdShow)
+ * checks): shown, the window is activated, the window itself has the
+ * focus, not one of its fields. */
+static void Show(HWND hwnd)
 {
-    QWidget *widget = Own(hwnd)->widget;
-    BOOL was = !widget->isHidden();
-    if (cmdShow == SW_HIDE) {
-        if (was)
-            FocusLeaves(hwnd);
-        widget->hide();
-    } else {
-        widget->show();
-        /* Shown, it is activated: the window itself has the focus, not
-         * one of its fields.  Already shown, the focus stays. */
-        if (hwnd->parent == NULL && !was)
-            ActivateFrame(hwnd);
-    }
-    return was;
+    Own(hwnd)->widget->show();
+    ActivateFrame(hwnd);
 }
 
 static void Update(HWND hwnd)
@@ -910,13 +840,12 @@ static void CloseBox(Box *box)
         Own(owner)->widget->setEnabled(true);
 }
 
-/* After a box the owner is activated, or for a box without one, or one
- * whose owner was hidden when it opened, the window that was active
- * before it, the focus on the window itself; a window still disabled by
- * another box passes the focus to that box. */
+/* After a box the owner is activated, or for a box without one the
+ * window that was active before it, the focus on the window itself; a
+ * window still disabled by another box passes the focus to that box. */
 static void RestoreFocus(const Box &box)
 {
-    HWND next = box.ownerShown ? box.owner : NULL;
+    HWND next = box.owner;
     if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
         if (const TqKeyWindow *before = dynamic_cast<TqKeyWindow *>(box.focusBefore->window()))
             next = before->LiveHandle();
@@ -983,8 +912,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return IDOK;
     }
     openBoxes.push_back(std::unique_ptr<Box>(
-        new Box{record, NULL, owner, false, QApplication::focusWidget(),
-                owner != NULL && Own(owner)->widget->isVisible()}));
+        new Box{record, NULL, owner, false, QApplication::focusWidget()}));
     Box *box = openBoxes.back().get();
     box->widget = MakeBox(owner, text, caption);
     if (owner != NULL) {
@@ -1002,8 +930,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     std::unique_ptr<Box> ended = std::move(*it);
     openBoxes.erase(it);
     RestoreFocus(*ended);
-    /* Ended by its owner's destruction, not by OK: the call failed. */
-    return owner != NULL && !Live(owner) ? 0 : IDOK;
+    return IDOK;
 }
 
 BOOL WINAPI MessageBeep(UINT type)

@@ -89,18 +89,6 @@ TEST_F(BoxesContract, EscapeAnswersAnOkBoxWithIdok)
     EXPECT_EQ(user->Focus(), host);
 }
 
-TEST_F(BoxesContract, DestroyingTheOwnerEndsItsBox)
-{
-    hostLog.inNotice = [&] { SendMessageA(host, WM_CLOSE, 0, 0); };
-    Key(VK_NUMPAD5);
-    EXPECT_EQ(hostLog.noticesOpened, 1);
-    EXPECT_EQ(hostLog.noticesOpen, 0);
-    EXPECT_EQ(hostLog.rescues, 0);
-    EXPECT_FALSE(SetWindowTextA(edit[0], "1")); // the window went with it
-    // The box did not end by its OK: Wine answers 0, the documented failure.
-    EXPECT_EQ(hostLog.noticeResult, 0);
-}
-
 // The layer's count of beeps, which the suites read, held to a count
 // kept outside the layer (User::BeepCalls): beeps made directly, and
 // from a window procedure while the loop dispatches a key.
@@ -205,44 +193,6 @@ TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusIts
     EXPECT_EQ(user->Focus(), host);
 }
 
-// Opens a box owned by owner, answers it with Return at the first tick
-// of the fixture's timer and gives what it returned.
-int AnswerABoxOwnedBy(User &user, HWND host, HWND owner)
-{
-    hostLog.inNotice = [&user] { user.Key(VK_RETURN); };
-    ++hostLog.noticesOpen;
-    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
-    int result = MessageBoxA(owner, "Notice", "Contract", MB_OK);
-    KillTimer(host, RESCUE_TIMER + 1);
-    --hostLog.noticesOpen;
-    user.Pump();
-    return result;
-}
-
-TEST_F(BoxesContract, AfterABoxOwnedByAHiddenWindowTheWindowActiveBeforeHasTheFocus)
-{
-    // The owner is not shown, so it cannot take the focus back: the window
-    // that was active before the box is activated again, as after a box
-    // without an owner; the owner stays hidden.
-    HWND hidden = MakeHost("HiddenOwner");
-    HWND other = MakeHost("Other");
-    ASSERT_NE(hidden, (HWND)NULL);
-    ASSERT_NE(other, (HWND)NULL);
-    ASSERT_EQ(user->Focus(), host);
-    EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
-    EXPECT_EQ(hostLog.rescues, 0) << "Return did not answer the box";
-    EXPECT_EQ(user->Focus(), host);
-    ShowWindow(other, SW_SHOWDEFAULT);
-    user->Pump();
-    ASSERT_EQ(user->Focus(), other);
-    EXPECT_EQ(AnswerABoxOwnedBy(*user, host, hidden), IDOK);
-    EXPECT_EQ(user->Focus(), other) << "not the window active before the box";
-    EXPECT_FALSE(ShowWindow(hidden, SW_HIDE_)) << "the owner was shown";
-    SendMessageA(hidden, WM_CLOSE, 0, 0);
-    SendMessageA(other, WM_CLOSE, 0, 0);
-    user->Pump();
-}
-
 // A timer whose tick opens a box, as the program's poll opens its error
 // notice: the box's loop goes on handing the same timer's ticks to the
 // window, each a new call of the procedure inside the one that opened
@@ -277,8 +227,8 @@ TEST_F(BoxesContract, ATimerGoesOnTickingInTheBoxItsTickOpened)
     boxTickResult = -2;
     boxTickField = plain;
     boxTickUser = user.get();
-    HWND w = MakeTopLevel("BoxInTick", BoxInTickProc, WS_CAPTION | WS_SYSMENU, 300, 120);
-    ASSERT_NE(w, (HWND)NULL);
+    HWND w = host;
+    hostProc = BoxInTickProc;
     ASSERT_EQ(SetTimer(w, BOX_TICK_TIMER, 20, NULL), (UINT_PTR)BOX_TICK_TIMER);
     SetTimer(w, BOX_GUARD_TIMER, BOX_GUARD_MS, NULL);
     MSG m;
@@ -293,33 +243,26 @@ TEST_F(BoxesContract, ATimerGoesOnTickingInTheBoxItsTickOpened)
     EXPECT_EQ(boxTickResult, IDOK);
     EXPECT_LT(boxGuardTicks, BOX_GUARD_TICKS) << "the timer stopped ticking in the box";
     EXPECT_GE(boxTicks, 4);
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
 }
 
-TEST_F(BoxesContract, AWindowShownWhileABoxIsOpenIsPaintedByItsLoop)
+TEST_F(BoxesContract, AWindowUncoveredWhileABoxIsOpenIsPaintedByItsLoop)
 {
-    // Shown at one tick of the notice's timer, without UpdateWindow: by
-    // the next tick the box's loop has painted it.  Shown, it is active,
-    // so the box is answered by its OK button, not by a key.
-    paintLog = PaintLog();
-    HWND w = NULL;
-    int paintsInBox = -1;
+    // Uncovered at one tick of the notice's timer: by the next tick the
+    // box's loop has painted it, disabled as it is.  The box is answered
+    // by its OK button, not by a key.
+    int paintsBefore = -1, paintsInBox = -1;
     hostLog.inNotice = [&] {
-        w = MakePainted("InBox", WS_CAPTION | WS_SYSMENU, true);
-        ShowWindow(w, SW_SHOWDEFAULT);
+        paintsBefore = paintLog.paints;
+        user->Repaint(host);
         hostLog.inNotice = [&] {
             paintsInBox = paintLog.paints;
             user->AnswerBox();
         };
     };
     Key(VK_NUMPAD5);
-    ASSERT_NE(w, (HWND)NULL);
     EXPECT_EQ(hostLog.noticesOpen, 0);
     EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
-    EXPECT_GE(paintsInBox, 1) << "not painted while the box was open";
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
+    EXPECT_GT(paintsInBox, paintsBefore) << "not painted while the box was open";
 }
 
 TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)

@@ -7,10 +7,15 @@
  * one suite a file (WindowsContract, MessagesContract, ...), so a claim of
  * a backend's contract names its case as Suite.Case.
  *
- * The fixture: a host window of its own class with the program's four
- * fields, made and limited as the program makes them (binary 32 bytes,
- * octal 11, decimal 20, hexadecimal 8), shown and pumped.  Like the program's main window, the
- * host answers keypad 5 with a notice it owns.  While a notice is open a
+ * The fixture: a host window in the program's form (host.h) with the
+ * program's four fields, made and limited as the program makes them
+ * (binary 32 bytes, octal 11, decimal 20, hexadecimal 8), shown with
+ * SW_SHOWDEFAULT, painted with UpdateWindow and pumped, as the program
+ * shows its window, and at the end closed by the user's close box.  The
+ * program has one window, and so has a case: one that needs another
+ * procedure sets hostProc (it may pass on to HostProc).  Like the
+ * program's main window, the host answers keypad 5 with a notice it owns,
+ * and it records its paints.  While a notice is open a
  * timer presses Escape now and then, and after a few Escapes its OK
  * button, so a notice that the keys under test leave open still closes
  * and the test fails on what it counted instead of waiting for ever.
@@ -55,6 +60,7 @@ struct HostLog {
     int noticeResult = -2;          // what the last MessageBoxA returned
     bool noticeUnowned = false;     // the notice has no owner at all
     bool hostGone = false;          // a window of HostProc was destroyed
+    HWND createdAs = NULL;          // the handle WM_CREATE came with
     std::function<void()> inNotice; // run once, at the first tick of an open notice
     User *user = nullptr;
 };
@@ -64,7 +70,6 @@ enum { RESCUE_TIMER = 100, RESCUE_MS = 250, RESCUE_KEYS = 4 };
 /* Win32's numbers for what win32.h leaves out because the program does
  * not use it. */
 enum {
-    SW_HIDE_ = 0,
     VK_SPACE_ = 0x20,
     ERROR_INSUFFICIENT_BUFFER_ = 122,
     ERROR_NO_UNICODE_TRANSLATION_ = 1113,
@@ -105,10 +110,17 @@ struct PaintLog {
 };
 inline PaintLog paintLog;
 
+inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG m = {hwnd, message, wParam, lParam, 0, {0, 0}};
     switch (message) {
+    case WM_CREATE:
+        hostLog.createdAs = hwnd;
+        break;
+    case WM_PAINT:
+        return PaintProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
         hostLog.keysDown.push_back(wParam);
         hostLog.keys.push_back(m);
@@ -166,25 +178,63 @@ protected:
         hostLog = HostLog();
         paintLog = PaintLog();
         hostLog.user = user.get();
-        host = MakeHost("Contract", HostProc, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+        host = MakeHost("Contract", HostProc);
         ASSERT_NE(host, (HWND)NULL);
+        createdBeforeReturn = hostLog.createdAs;
         for (int i = 0; i < FIELDS; ++i) {
             field[i] = MakeEdit(host, 110, 10 + 40 * i, 270, i == 0 ? WS_GROUP : 0);
             ASSERT_NE(field[i], (HWND)NULL);
         }
         for (int i = 0; i < FIELDS; ++i)
             SendMessageA(field[i], EM_LIMITTEXT, (WPARAM)FIELD_LIMITS[i], 0);
-        ShowWindow(host, SW_SHOWDEFAULT);
-        UpdateWindow(host);
-        user->Pump();
+        Show();
     }
 
     void TearDown() override
     {
-        SendMessageA(host, WM_CLOSE, 0, 0);
-        user->Pump();
+        hostProc = HostProc;
+        if (!hostGone)
+            CloseHost();
+#ifdef _WIN32
+        // A box whose loop ended on WM_QUIT leaves its owner disabled
+        // under Wine (BoxesContract.WmQuitEndsABoxAndIsPostedAgain), and a
+        // disabled window takes no close box: it goes all the same, so
+        // that no window of a case is left for the next.
+        if (!hostGone)
+            DestroyWindow(host);
+#endif
+        EXPECT_TRUE(hostGone) << "the close box did not end the window";
         hostLog.user = nullptr;
         watchdog.reset();
+    }
+
+    /* The host shown and painted, as the program shows its window; what
+     * UpdateWindow returned and the paints by then, before any pump. */
+    void Show()
+    {
+        ShowWindow(host, SW_SHOWDEFAULT);
+        updated = UpdateWindow(host);
+        paintsAtUpdate = paintLog.paints;
+        user->Pump();
+    }
+
+    /* The user's close box on the host; the host is gone after it. */
+    void CloseHost()
+    {
+        user->Close(host);
+        user->Pump();
+    }
+
+    /* Where a case has closed the host, a host again, without fields,
+     * shown: the program's window made anew, as a second run of it. */
+    void MakeHostAgain()
+    {
+        ASSERT_TRUE(hostGone) << "the host is still there";
+        hostLog.hostGone = false;
+        paintLog = PaintLog();
+        host = MakeHost("Contract", HostProc);
+        ASSERT_NE(host, (HWND)NULL);
+        Show();
     }
 
     /* A field's text, read as the program reads it. */
@@ -251,6 +301,9 @@ protected:
      * are the first two fields, plain the third. */
     HWND *const edit = field;
     HWND &plain = field[2];
+    HWND createdBeforeReturn = NULL; // what WM_CREATE came with, as CreateWindowExA returned
+    BOOL updated = -1;               // what UpdateWindow returned
+    int paintsAtUpdate = -1;         // the paints when it returned, before any pump
 };
 
 /* Runs GetMessageA's loop until it returns FALSE (WM_QUIT) or, when it
@@ -288,13 +341,6 @@ inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         paintLog.inPaint(dc);
     paintLog.endPaint = EndPaint(hwnd, &ps);
     return 0;
-}
-
-/* A top-level window of a class of its own with PaintProc, not shown
- * unless style has WS_VISIBLE. */
-inline HWND MakePainted(const char *name, DWORD style, bool brush, WNDPROC proc = PaintProc)
-{
-    return MakeTopLevel(name, proc, style, 300, 120, brush);
 }
 
 /* Skips a case that needs the ANSI code page of the Windows the program

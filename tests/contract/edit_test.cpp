@@ -958,8 +958,7 @@ TEST_F(EditContract, TheCaretStepsOverADoubleByteCharacterWhole)
 // error notice: each fails and sets the code itself.
 TEST_F(EditContract, CallsOnAFieldThatIsGoneFailWithInvalidWindowHandle)
 {
-    SendMessageA(host, WM_CLOSE, 0, 0); // destroys host and its fields
-    user->Pump();
+    CloseHost(); // destroys host and its fields
     HWND gone = field[0];
     // Each call sets the code itself: a failure with another code first.
     auto otherError = [] { SetErrorForTest(87); };
@@ -1007,14 +1006,10 @@ LRESULT CALLBACK LoggedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
 {
     DEPARTS_FROM_WIN32("the Linux backends send an edit control's parent no notification");
-    HWND w = MakeHost("Told", LoggedProc);
-    ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWDEFAULT);
-    UpdateWindow(w);
-    user->Pump();
+    hostProc = LoggedProc;
     windowMessages.clear();
     logWindowMessages = true;
-    HWND field = MakeEdit(w, 10, 10, 200);
+    HWND field = MakeEdit(host, 10, 130, 200);
     ASSERT_NE(field, (HWND)NULL);
     user->Pump();
     user->Click(field);
@@ -1022,14 +1017,11 @@ TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
     user->Pump();
     Key(VK_BACK);
     SetWindowTextA(field, "34");
-    SendMessageA(field, WM_CLOSE, 0, 0); // where it was is painted again
     user->Pump();
     logWindowMessages = false;
     EXPECT_TRUE(windowMessages.empty()) << "the first of " << windowMessages.size()
                                         << " messages: " << std::hex
                                         << (windowMessages.empty() ? 0 : windowMessages[0]);
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
 }
 
 // The commands of a field's context menu (a right click) edit as their

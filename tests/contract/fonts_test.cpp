@@ -17,18 +17,14 @@ protected:
     bool read = false;
     TEXTMETRICA cell = {};
 
-    // Shows a window of its own, runs inPaint in its paint and closes it.
+    // Runs inPaint in a paint of the host, uncovered.
     void InPaint(std::function<void(HDC)> inPaint)
     {
         paintLog = PaintLog();
         paintLog.inPaint = std::move(inPaint);
-        HWND w = MakePainted("Fonts", WS_CAPTION | WS_SYSMENU, true);
-        ASSERT_NE(w, (HWND)NULL);
-        ShowWindow(w, SW_SHOWDEFAULT);
-        UpdateWindow(w);
+        user->Repaint(host);
         user->Pump();
-        SendMessageA(w, WM_CLOSE, 0, 0);
-        user->Pump();
+        paintLog.inPaint = nullptr;
         ASSERT_GE(paintLog.paints, 1);
     }
 };

@@ -12,8 +12,8 @@ class MessagesContract : public Contract {};
 
 TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 {
-    // DefWindowProcA's answer to WM_CLOSE, sent: gone when SendMessageA returns.
-    EXPECT_EQ(SendMessageA(host, WM_CLOSE, 0, 0), 0);
+    // DefWindowProcA's answer to the close box's WM_CLOSE: gone after it.
+    CloseHost();
     for (HWND w : {host, edit[0], edit[1], plain}) {
         char buffer[256] = "x";
         EXPECT_EQ(GetWindowTextA(w, buffer, 255), 0);
@@ -26,9 +26,8 @@ TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 // 0 and sets ERROR_INVALID_WINDOW_HANDLE itself.
 TEST_F(MessagesContract, DefWindowProcOfAWindowThatIsGoneIsAnInvalidHandle)
 {
-    HWND gone = MakePainted("Gone", WS_CAPTION, true);
-    ASSERT_NE(gone, (HWND)NULL);
-    SendMessageA(gone, WM_CLOSE, 0, 0);
+    HWND gone = host;
+    CloseHost();
     SetErrorForTest(87);
     EXPECT_EQ(DefWindowProcA(gone, WM_TIMER, 1, 0), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
@@ -120,13 +119,13 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     QT_DEPARTS("keys and paints are Qt's events: a paint comes first, a key "
                "for a window before WM_QUIT");
     order.clear();
-    HWND w = MakePainted("Order", WS_CAPTION | WS_SYSMENU, true, OrderProc);
-    ASSERT_NE(w, (HWND)NULL);
+    HWND w = host;
+    hostProc = OrderProc;
     SetTimer(w, 1, 10, NULL);
     user->Tick();
     user->Key('A'); // for the window with the focus when it is taken: w
     PostQuitMessage(3);
-    ShowWindow(w, SW_SHOWDEFAULT);
+    user->Repaint(w);
     // The case's own watchdog guards this loop; a second one here, a thread
     // started in this case, hung 32-bit Wine 8 in two runs of two.
     MSG m;
@@ -135,8 +134,10 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
             order.push_back(WM_QUIT);
             continue;
         }
-        if (m.hwnd != w)
-            continue; // another window's business
+        if (m.hwnd != w) { // a field's, uncovered with its window on Win32
+            DispatchMessageA(&m);
+            continue;
+        }
         TranslateMessage(&m);
         DispatchMessageA(&m);
         if (m.message == WM_TIMER)
@@ -145,8 +146,6 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     KillTimer(w, 1);
     EXPECT_EQ(order, (std::vector<UINT>{WM_QUIT, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_PAINT,
                                         WM_TIMER}));
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
 }
 
 TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
@@ -447,22 +446,20 @@ TEST_F(MessagesContract, AltF4ClosesTheWindowThroughWmClose)
 {
     // The default handling of Alt+F4 on the window, or on a field of it
     // where the key goes, is the close box: WM_CLOSE, whose default
-    // handling destroys the window on the key's press.  The fixture's
-    // host, active before, then has the focus.
+    // handling destroys the window on the key's press.
     for (bool inField : {false, true}) {
         SCOPED_TRACE(inField ? "in a field" : "on the window");
-        HWND w = MakeHost("AltF4");
-        ASSERT_NE(w, (HWND)NULL);
-        HWND field = MakeEdit(w, 110, 10, 270);
-        ShowWindow(w, SW_SHOWDEFAULT);
-        ASSERT_EQ(FocusAfterPump(w), w);
+        if (inField)
+            MakeHostAgain();
+        HWND field = inField ? MakeEdit(host, 110, 10, 270) : plain;
+        ASSERT_EQ(FocusAfterPump(host), host);
         if (inField)
             TypeInto(field, "1");
         Key(VK_F4, USER_ALT);
-        EXPECT_EQ(FocusAfterPump(host), host);
-        EXPECT_FALSE(SetWindowTextA(field, "2")) << "the window is still there";
+        EXPECT_TRUE(hostLog.hostGone) << "the window is still there";
+        EXPECT_FALSE(SetWindowTextA(field, "2")) << "its field is still there";
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
-        EXPECT_TRUE(hostLog.keysDown.empty()) << "the host took the key";
+        EXPECT_TRUE(hostLog.keysDown.empty()) << "the window took the key";
     }
 }
 

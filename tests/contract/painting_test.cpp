@@ -7,34 +7,36 @@ namespace {
 
 class PaintingContract : public Contract {};
 
-// A window of its own, shown and painted through UpdateWindow.
-HWND ShowPainted(const char *name, bool brush)
+// Runs the loop until a timer set now ticks: every paint that was due
+// has come by then, as WM_PAINT comes out of the loop before WM_TIMER.
+void RunPendingPaints(User &user, HWND w)
 {
-    HWND w = MakePainted(name, WS_CAPTION | WS_SYSMENU, brush);
-    if (w != NULL) {
-        ShowWindow(w, SW_SHOWDEFAULT);
-        UpdateWindow(w);
+    enum { PAINTED_TIMER = 9 };
+    SetTimer(w, PAINTED_TIMER, 10, NULL);
+    MSG m;
+    for (int n = 0; n < 10000; ++n) {
+        user.Tick();
+        if (!GetMessageA(&m, NULL, 0, 0))
+            break;
+        if (m.message == WM_TIMER && m.hwnd == w && m.wParam == PAINTED_TIMER)
+            break;
+        DispatchMessageA(&m);
     }
-    return w;
+    KillTimer(w, PAINTED_TIMER);
 }
 
-TEST_F(PaintingContract, BeginPaintAsksTheProgramToEraseOnlyWithoutAClassBrush)
+// The window's class brush has erased its background before the
+// program's paint: BeginPaint asks it to erase nothing, in the first
+// paint and when the window is uncovered.
+TEST_F(PaintingContract, BeginPaintFindsTheBackgroundErasedByTheClassBrush)
 {
-    struct Case {
-        bool brush;
-        BOOL fErase;
-    };
-    for (const Case &c : {Case{true, FALSE}, Case{false, TRUE}}) {
-        SCOPED_TRACE(c.brush ? "a class brush" : "no class brush");
-        paintLog = PaintLog();
-        HWND w = ShowPainted("Erase", c.brush);
-        ASSERT_NE(w, (HWND)NULL);
-        user->Pump();
-        EXPECT_GE(paintLog.paints, 1);
-        EXPECT_EQ(paintLog.fErase != FALSE, c.fErase != FALSE);
-        SendMessageA(w, WM_CLOSE, 0, 0);
-        user->Pump();
-    }
+    ASSERT_GE(paintLog.paints, 1);
+    EXPECT_FALSE(paintLog.fErase) << "the first paint";
+    paintLog = PaintLog();
+    user->Repaint(host);
+    RunPendingPaints(*user, host);
+    ASSERT_GE(paintLog.paints, 1);
+    EXPECT_FALSE(paintLog.fErase) << "uncovered";
 }
 
 TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
@@ -69,15 +71,12 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
             drawn[i] = TextOutA(dc, 4, 4 + 20 * (int)i, c.text, c.count);
         }
     };
-    HWND w = ShowPainted("Text", true);
-    ASSERT_NE(w, (HWND)NULL);
-    user->Pump();
+    user->Repaint(host);
+    RunPendingPaints(*user, host);
     ASSERT_GE(paintLog.paints, 1);
     for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(drawn[i] != FALSE, cases[i].drawn != FALSE) << cases[i].what;
     EXPECT_TRUE(paintLog.endPaint);
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
 }
 
 // TextOutW, which the program calls only where GetACP is not 932, on
@@ -94,15 +93,13 @@ TEST_F(PaintingContract, TextOutWDrawsTheLabelsBetweenBeginPaintAndEndPaint)
         nothing = TextOutW(dc, 4, 24, NULL, 0);
         negative = TextOutW(dc, 4, 44, label, -1);
     };
-    HWND w = ShowPainted("Wide", true);
-    ASSERT_NE(w, (HWND)NULL);
-    user->Pump();
+    user->Repaint(host);
+    RunPendingPaints(*user, host);
+    paintLog.inPaint = nullptr;
     ASSERT_GE(paintLog.paints, 1);
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(nothing);
     EXPECT_FALSE(negative);
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
 }
 
 // The update rectangles and erase flags of two BeginPaint calls in one
@@ -130,35 +127,28 @@ bool operator==(const RECT &a, const RECT &b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The first paint of a window is of its whole client area (300 x 120 with
-// the classic caption and border: 294 x 95); a BeginPaint with nothing
-// left to paint, the second in a WM_PAINT or one outside WM_PAINT, has an
-// empty rectangle and nothing to erase, with a class brush or without.
+// A paint of the whole window, uncovered, is of its whole client area
+// (400 x 185 with the classic caption and border: 394 x 160); a
+// BeginPaint with nothing left to paint, the second in a WM_PAINT or one
+// outside WM_PAINT, has an empty rectangle and nothing to erase.
 TEST_F(PaintingContract, ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
 {
-    const RECT client = {0, 0, 294, 95}, empty = {0, 0, 0, 0};
-    for (bool brush : {true, false}) {
-        SCOPED_TRACE(brush ? "a class brush" : "no class brush");
-        begun.clear();
-        HWND w = MakePainted("Begun", WS_CAPTION | WS_SYSMENU, brush, TwoBeginPaintsProc);
-        ASSERT_NE(w, (HWND)NULL);
-        ShowWindow(w, SW_SHOWDEFAULT);
-        UpdateWindow(w);
-        user->Pump();
-        ASSERT_EQ(begun.size(), 2u) << "one paint";
-        PAINTSTRUCT ps;
-        ASSERT_NE(BeginPaint(w, &ps), (HDC)NULL);
-        begun.push_back(Begun{ps.rcPaint, ps.fErase});
-        EndPaint(w, &ps);
-        EXPECT_TRUE(begun[0].rect == client) << begun[0].rect.right << " x " << begun[0].rect.bottom;
-        EXPECT_EQ(begun[0].fErase != FALSE, !brush);
-        for (size_t i = 1; i < begun.size(); ++i) {
-            SCOPED_TRACE(i == 1 ? "the second in a paint" : "outside WM_PAINT");
-            EXPECT_TRUE(begun[i].rect == empty) << begun[i].rect.right << " x " << begun[i].rect.bottom;
-            EXPECT_FALSE(begun[i].fErase);
-        }
-        SendMessageA(w, WM_CLOSE, 0, 0);
-        user->Pump();
+    const RECT client = {0, 0, 394, 160}, empty = {0, 0, 0, 0};
+    begun.clear();
+    hostProc = TwoBeginPaintsProc;
+    user->Repaint(host);
+    RunPendingPaints(*user, host);
+    ASSERT_EQ(begun.size(), 2u) << "one paint";
+    PAINTSTRUCT ps;
+    ASSERT_NE(BeginPaint(host, &ps), (HDC)NULL);
+    begun.push_back(Begun{ps.rcPaint, ps.fErase});
+    EndPaint(host, &ps);
+    EXPECT_TRUE(begun[0].rect == client) << begun[0].rect.right << " x " << begun[0].rect.bottom;
+    EXPECT_FALSE(begun[0].fErase);
+    for (size_t i = 1; i < begun.size(); ++i) {
+        SCOPED_TRACE(i == 1 ? "the second in a paint" : "outside WM_PAINT");
+        EXPECT_TRUE(begun[i].rect == empty) << begun[i].rect.right << " x " << begun[i].rect.bottom;
+        EXPECT_FALSE(begun[i].fErase);
     }
 }
 
@@ -167,15 +157,7 @@ TEST_F(PaintingContract, ABeginPaintWithNothingToPaintHasAnEmptyRectangle)
 // no WM_PAINT.
 TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
 {
-    HWND w = MakeHost("Fields", PaintProc);
-    ASSERT_NE(w, (HWND)NULL);
-    HWND first = MakeEdit(w, 10, 10, 200, WS_DLGFRAME);
-    HWND second = MakeEdit(w, 10, 50, 200);
-    ASSERT_NE(first, (HWND)NULL);
-    ASSERT_NE(second, (HWND)NULL);
-    ShowWindow(w, SW_SHOWDEFAULT);
-    UpdateWindow(w);
-    user->Pump();
+    HWND first = edit[0], second = plain;
     paintLog = PaintLog();
     user->Click(first);
     user->Type("1234");
@@ -196,68 +178,19 @@ TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
     EXPECT_EQ(paintLog.paints, 0) << "after writes by the program";
     EXPECT_EQ(Text(first), "99");
     EXPECT_EQ(Text(second), "5");
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
 }
 
-// Runs the loop until a timer set now ticks: every paint that was due
-// has come by then, as WM_PAINT comes out of the loop before WM_TIMER.
-void RunPendingPaints(User &user, HWND w)
+// A field made in the shown window paints itself alone: the window is
+// not painted again for it.
+TEST_F(PaintingContract, AFieldMadeInTheShownWindowPaintsItselfAlone)
 {
-    enum { PAINTED_TIMER = 9 };
-    SetTimer(w, PAINTED_TIMER, 10, NULL);
-    MSG m;
-    for (int n = 0; n < 10000; ++n) {
-        user.Tick();
-        if (!GetMessageA(&m, NULL, 0, 0))
-            break;
-        if (m.message == WM_TIMER && m.hwnd == w && m.wParam == PAINTED_TIMER)
-            break;
-        DispatchMessageA(&m);
-    }
-    KillTimer(w, PAINTED_TIMER);
-}
-
-// A field made in a shown window paints itself alone; destroyed or
-// hidden, it uncovers its place in the window, which is painted again
-// there: the update rectangle is the field's (10, 10 or 10, 50 and
-// 200 x 25, a frame of its own or none).
-TEST_F(PaintingContract, AFieldDestroyedOrHiddenHasItsWindowPaintedAgain)
-{
-    const RECT firstPlace = {10, 10, 210, 35}, secondPlace = {10, 50, 210, 75};
-    HWND w = MakeHost("Uncovered", PaintProc);
-    ASSERT_NE(w, (HWND)NULL);
-    ShowWindow(w, SW_SHOWDEFAULT);
-    UpdateWindow(w);
-    user->Pump();
+    RunPendingPaints(*user, host);
     paintLog = PaintLog();
-    HWND first = MakeEdit(w, 10, 10, 200);
-    ASSERT_NE(first, (HWND)NULL);
+    HWND field = MakeEdit(host, 10, 130, 200, WS_DLGFRAME);
+    ASSERT_NE(field, (HWND)NULL);
     user->Pump();
-    RunPendingPaints(*user, w);
-    EXPECT_EQ(paintLog.paints, 0) << "a field made";
-    SendMessageA(first, WM_CLOSE, 0, 0);
-    user->Pump();
-    RunPendingPaints(*user, w);
-    EXPECT_GE(paintLog.paints, 1) << "a field destroyed";
-    EXPECT_TRUE(paintLog.rcPaint == firstPlace) << paintLog.rcPaint.left << ", " << paintLog.rcPaint.top
-                                           << " to " << paintLog.rcPaint.right << ", "
-                                           << paintLog.rcPaint.bottom;
-    int before = paintLog.paints;
-    HWND second = MakeEdit(w, 10, 50, 200, WS_DLGFRAME);
-    ASSERT_NE(second, (HWND)NULL);
-    user->Pump();
-    RunPendingPaints(*user, w);
-    EXPECT_EQ(paintLog.paints, before) << "a field made";
-    ShowWindow(second, SW_HIDE_);
-    user->Pump();
-    RunPendingPaints(*user, w);
-    EXPECT_GT(paintLog.paints, before) << "a field hidden";
-    EXPECT_TRUE(paintLog.rcPaint == secondPlace) << paintLog.rcPaint.left << ", " << paintLog.rcPaint.top
-                                            << " to " << paintLog.rcPaint.right << ", "
-                                            << paintLog.rcPaint.bottom;
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
+    RunPendingPaints(*user, host);
+    EXPECT_EQ(paintLog.paints, 0);
 }
 
 } // namespace

@@ -31,8 +31,8 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
     // the window, one after another.  Each tick writes to a field, work
     // that keeps the Qt layer's idle rule from stopping the timer.
     ticks = 0;
-    HWND w = MakePainted("Ticks", WS_CAPTION | WS_SYSMENU, true, TickProc);
-    ASSERT_NE(w, (HWND)NULL);
+    HWND w = host;
+    hostProc = TickProc;
     ASSERT_NE(SetTimer(w, 1, 1, NULL), (UINT_PTR)0);
     MSG m;
     Watchdog watchdog("three ticks of timer 1", WAIT_SECONDS);
@@ -47,19 +47,18 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
     }
     EXPECT_EQ(ticks, 3);
     EXPECT_TRUE(KillTimer(w, 1));
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
 }
 
 TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
 {
     // Every timer of the window goes, not only the first: none ticks
-    // while a guard on the host ticks a few times after it.
-    HWND w = MakePainted("Gone", WS_CAPTION | WS_SYSMENU, true);
-    ASSERT_NE(w, (HWND)NULL);
+    // while a guard on the window made after it ticks a few times.
+    HWND w = host;
     ASSERT_EQ(SetTimer(w, 2, 10, NULL), (UINT_PTR)2);
     ASSERT_EQ(SetTimer(w, 3, 10, NULL), (UINT_PTR)3);
-    SendMessageA(w, WM_CLOSE, 0, 0);
+    CloseHost();
+    MakeHostAgain();
+    plain = MakeEdit(host, 110, 90, 270);
     ASSERT_NE(SetTimer(host, 1, 30, NULL), (UINT_PTR)0);
     int guard = 0, gone = 0;
     MSG m;

@@ -425,17 +425,15 @@ LRESULT CALLBACK IgnoringTicks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
 {
     idleTicks = 0;
-    HWND w = MakeHost("Flagged", IgnoringTicks);
-    ASSERT_NE(w, (HWND)NULL);
-    HWND field = MakeEdit(w, 110, 10, 270);
-    ShowWindow(w, SW_SHOWDEFAULT);
+    HWND w = host, field = this->field[0];
+    hostProc = IgnoringTicks;
     user->Click(field);
     user->Type("1");
     user->Pump();
     ASSERT_TRUE(SendMessageA(field, EM_GETMODIFY, 0, 0));
     ASSERT_NE(SetTimer(w, 1, 10, NULL), (UINT_PTR)0);
-    // Writes to another window's field from a second on wake a sleeping
-    // timer, so a wrong sleep fails here instead of waiting for ever.
+    // Writes to another field from a second on wake a sleeping timer, so
+    // a wrong sleep fails here instead of waiting for ever.
     bool woken = false;
     QTimer wake;
     QObject::connect(&wake, &QTimer::timeout, [&] {
@@ -454,8 +452,6 @@ TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
                         << " ticks before the second was up";
     EXPECT_FALSE(TqTimerState(w, 1).asleep);
     KillTimer(w, 1);
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
 }
 
 // The first WM_TIMER after a key that wakes a sleeping timer comes at

@@ -256,28 +256,15 @@ TEST_F(Field, ARedoPutsBackOnlyWhatTheLimitAndTheFoldingLetIn)
     EXPECT_EQ(Text(), "12345ABC"); // never the d the limit refused, never lower case
 }
 
-// The client area of a top-level window is its outer size less a 3 px
-// border on each side and a 19 px caption below the top border, as
+// The client area of the window, 400 x 185, is its outer size less a
+// 3 px border on each side and a 19 px caption below the top border, as
 // classic Win32 draws WS_CAPTION (SM_CXFIXEDFRAME 3, SM_CYCAPTION 19).
 TEST(FrameSize, TheClientAreaIsTheOuterSizeLessBordersAndCaption)
 {
     std::unique_ptr<User> user = MakeUser();
-    struct Case {
-        int width, height, clientWidth, clientHeight;
-    };
-    for (const Case &c : {Case{400, 185, 394, 160}, Case{300, 100, 294, 75}}) {
-        SCOPED_TRACE(c.width);
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = TestHostProc;
-        std::string name = "Frame" + std::to_string(c.width);
-        wc.lpszClassName = name.c_str();
-        ASSERT_NE(RegisterClassExA(&wc), 0);
-        HWND w = CreateWindowExA(0, name.c_str(), "", WS_CAPTION | WS_SYSMENU, 0, 0, c.width,
-                                 c.height, NULL, NULL, NULL, NULL);
-        ASSERT_NE(w, (HWND)NULL);
-        EXPECT_EQ(TqWidget(w)->size(), QSize(c.clientWidth, c.clientHeight));
-    }
+    HWND w = MakeHost("Frame");
+    ASSERT_NE(w, (HWND)NULL);
+    EXPECT_EQ(TqWidget(w)->size(), QSize(394, 160));
     TvTestReset();
 }
 

@@ -225,6 +225,22 @@ BOOL CALLBACK FindBox(HWND hwnd, LPARAM found)
     return TRUE;
 }
 
+BOOL CALLBACK FindShown(HWND hwnd, LPARAM found)
+{
+    if (IsWindowVisible(hwnd))
+        *(bool *)found = true;
+    return TRUE;
+}
+
+/* No window of this thread is shown to take keys: what was sent after
+ * its last window went (Alt+F4 closing it) reaches another program. */
+bool NoWindowShown()
+{
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), FindShown, (LPARAM)&found);
+    return !found;
+}
+
 bool OpenTheClipboard()
 {
     for (int i = 0; i < CLIPBOARD_TRIES; ++i) {
@@ -464,6 +480,20 @@ public:
         return menuItems;
     }
 
+    /* The close box: its click reaches the window as WM_SYSCOMMAND with
+     * SC_CLOSE, whose default handling sends WM_CLOSE.  A window its box
+     * disables takes no click. */
+    void Close(HWND hwnd) override
+    {
+        if (IsWindow(hwnd) && IsWindowEnabled(hwnd))
+            PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        Pump();
+    }
+
+    /* The window covered and uncovered: all of it needs a paint, erased
+     * by its class brush, which the next loop gives. */
+    void Repaint(HWND hwnd) override { InvalidateRect(hwnd, NULL, TRUE); }
+
     /* A real click on the OK button of the innermost open message box:
      * the last enabled, visible dialog of this thread. */
     void AnswerBox() override
@@ -525,6 +555,8 @@ public:
                 DispatchMessageA(&msg);
             }
             bool arrived = markersTaken >= markersSent;
+            if (!arrived && NoWindowShown())
+                markersTaken = markersSent, arrived = true;
             if (arrived && MsgWaitForMultipleObjects(0, NULL, FALSE, 0, wake) != WAIT_OBJECT_0)
                 break;
             if (!arrived && GetTickCount() - start >= INPUT_DEADLINE_MS) {
