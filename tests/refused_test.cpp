@@ -414,60 +414,60 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"another sound", "MessageBeep: a sound other than MB_OK",
          [](Refused &) { MessageBeep(MB_ICONHAND_); }},
         // Win32 writes "f" for %f, "q" for %q; the C library a number.
-        {"a floating-point conversion", "wsprintfA: a conversion other than",
+        {"a floating-point conversion", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%.1f", 1.5);
          }},
         // Win32 writes a flag out of its order as text, and garbage for
         // '#' on a decimal.
-        {"flags out of order", "wsprintfA: a conversion other than",
+        {"flags out of order", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%#-5x", 255);
          }},
-        {"'#' on a decimal", "wsprintfA: a conversion other than",
+        {"'#' on a decimal", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%#d", 5);
          }},
         // Win32 writes "%5%" as five spaces, "%-5%" as nothing.
-        {"a width on %%", "wsprintfA: a conversion other than",
+        {"a width on %%", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%5%");
          }},
-        {"a long", "wsprintfA: a conversion other than",
+        {"a long", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%ld", (LONG)-3);
          }},
-        {"a number", "wsprintfA: a conversion other than %s",
+        {"a number", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%d|%i|%u", -5, 7, 3u);
          }},
-        {"a hexadecimal number", "wsprintfA: a conversion other than %s",
+        {"a hexadecimal number", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%x", 255);
          }},
-        {"a character", "wsprintfA: a conversion other than %s",
+        {"a character", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%c", 'a');
          }},
-        {"%% itself", "wsprintfA: a conversion other than %s",
+        {"%% itself", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "100%%");
          }},
-        {"a string with a width", "wsprintfA: a conversion other than %s",
+        {"a string with a width", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%5s", "a");
          }},
-        {"a string with a precision", "wsprintfA: a conversion other than %s",
+        {"a string with a precision", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%.1s", "xyz");
@@ -475,7 +475,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"a NULL string", "wsprintfA: a NULL string",
          [](Refused &) {
              char out[64];
-             wsprintfA(out, "%s", (const char *)NULL);
+             wsprintfA(out, "%s%s", "Error Code:", (const char *)NULL);
          }},
         {"a result that reaches the 1024-byte limit",
          "wsprintfA: a result longer than 1023 bytes",
@@ -483,6 +483,19 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              std::string text(1024, 'a');
              std::vector<char> out(4096);
              wsprintfA(out.data(), "%s%s", "Error Code:", text.c_str());
+         }},
+        // The loop, the timer and the paint in the program's forms: one
+        // PostQuitMessage, from WM_DESTROY; SetTimer once, KillTimer
+        // once; TranslateMessage and DefWindowProcA of what the loop took
+        // and is dispatching, whose lParam the program never reads (the
+        // layer's is its own: no scan code, no repeat count, no transition
+        // bits, no VK_PACKET character); in WM_PAINT one BeginPaint, one
+        // EndPaint, and the labels' whole characters; wsprintfA "%s%s".
+        {"wsprintfA with text between its conversions",
+         "wsprintfA: a format other than \"%s%s\"",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%s=%s.", "a", "\x82\xa0");
          }},
     };
     for (const Row &row : rows) {
