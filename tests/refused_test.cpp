@@ -491,6 +491,17 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         // layer's is its own: no scan code, no repeat count, no transition
         // bits, no VK_PACKET character); in WM_PAINT one BeginPaint, one
         // EndPaint, and the labels' whole characters; wsprintfA "%s%s".
+        {"a second PostQuitMessage before its WM_QUIT is taken",
+         "PostQuitMessage: a second call while its WM_QUIT waits",
+         [](Refused &) {
+             PostQuitMessage(7);
+             PostQuitMessage(8);
+         }},
+        {"a timer set again while it runs", "SetTimer: a timer that runs already",
+         [](Refused &t) {
+             SetTimer(t.host, 1, 100000, NULL);
+             SetTimer(t.host, 1, 10, NULL);
+         }},
         {"wsprintfA with text between its conversions",
          "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {

@@ -6,8 +6,8 @@
  * them only where GetACP is not 932, which on Linux it always is.
  *
  * PostQuitMessage's WM_QUIT comes once, after the queued messages, with
- * the exit code of the last call.  The rules these keep are
- * platform/contract.md's. */
+ * its exit code; a second call while it waits stops the process.  The
+ * rules these keep are platform/contract.md's. */
 #include "user.h"
 
 #include "codepage.h"
@@ -214,8 +214,11 @@ MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
     return m;
 }
 
+/* The program posts its WM_QUIT once, from WM_DESTROY. */
 void WINAPI PostQuitMessage(int exitCode)
 {
+    if (quitPosted)
+        TvUnsupported("PostQuitMessage", "a second call while its WM_QUIT waits");
     quitPosted = true;
     quitCode = exitCode;
 }
@@ -409,11 +412,10 @@ TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
     return NULL;
 }
 
-/* A timer of a live window, of an id other than 0 and no procedure,
+/* A new timer of a live window, of an id other than 0 and no procedure,
  * with a period of at most USER_TIMER_MAXIMUM, as the program sets its
- * one; any other stops the process.  The window's timer of that id, or a
- * new one, takes the period asked for, raised to the floor.  Success is
- * the id. */
+ * one; any other stops the process.  It takes the period asked for,
+ * raised to the floor.  Success is the id. */
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
     if (hwnd == NULL)
@@ -426,17 +428,15 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         TvUnsupported("SetTimer", "a timer procedure");
     if (elapse > TV_TIMER_MAXIMUM)
         TvUnsupported("SetTimer", "a period above USER_TIMER_MAXIMUM");
-    TvTimer *t = TvFindTimer(hwnd, id);
-    bool made = t == NULL;
-    if (made) {
-        timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
-        t = timers.back().get();
-        t->hwnd = hwnd;
-        t->id = id;
-    }
+    if (TvFindTimer(hwnd, id) != NULL)
+        TvUnsupported("SetTimer", "a timer that runs already");
+    timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
+    TvTimer *t = timers.back().get();
+    t->hwnd = hwnd;
+    t->id = id;
     t->requested = elapse;
     t->period = TvTimerPeriod(elapse);
-    backend->timerSet(t, made);
+    backend->timerSet(t);
     return id;
 }
 

@@ -108,9 +108,9 @@ struct TvBackend {
     void (*update)(HWND hwnd);
     /* GetMessageA's wait for the next message, after the checks. */
     void (*next)(MSG *msg);
-    /* SetTimer's part of the backend, after the shared record of timer t
-     * is set (made: it is new). */
-    void (*timerSet)(TvTimer *t, bool made);
+    /* SetTimer's part of the backend, after the shared record of the new
+     * timer t is set. */
+    void (*timerSet)(TvTimer *t);
     /* TextOutA's drawing, after the checks: count bytes of code page 932
      * text. */
     void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, int count);

@@ -688,7 +688,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 /* SetTimer's part here (platform/common/user.cpp): the first tick is a
  * period from now. */
-static void TimerSet(TvTimer *t, bool)
+static void TimerSet(TvTimer *t)
 {
     Own(t)->due = now + t->period;
 }

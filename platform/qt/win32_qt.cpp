@@ -693,16 +693,14 @@ static void TickTaken(Timer *t)
 }
 
 /* SetTimer's part here (platform/common/user.cpp): the Qt timer, made
- * with the timer, starts again. */
-static void TimerSet(TvTimer *shared, bool made)
+ * with the timer, starts. */
+static void TimerSet(TvTimer *shared)
 {
     Timer *t = Own(shared);
-    if (made) {
-        t->qt.reset(new QTimer);
-        t->qt->setTimerType(Qt::PreciseTimer);
-        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
-        WatchClipboard();
-    }
+    t->qt.reset(new QTimer);
+    t->qt->setTimerType(Qt::PreciseTimer);
+    QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
+    WatchClipboard();
     t->due = false;
     t->stirred = true; /* the first period ends in a WM_TIMER */
     t->qt->start(QtInterval(t));

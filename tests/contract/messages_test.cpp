@@ -58,16 +58,6 @@ TEST_F(MessagesContract, GetMessageEndsOnWmQuitWithItsExitCode)
     EXPECT_EQ(m.message, (UINT)WM_TIMER);
 }
 
-TEST_F(MessagesContract, ASecondPostQuitMessageGivesItsOwnExitCode)
-{
-    // One WM_QUIT comes, with the code of the last call.
-    PostQuitMessage(7);
-    PostQuitMessage(8);
-    MSG m;
-    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE);
-    EXPECT_EQ(m.wParam, (WPARAM)8);
-}
-
 TEST_F(MessagesContract, ACharacterTranslateMessageMadeComesBeforeWmQuit)
 {
     // The WM_CHAR that TranslateMessage posts is a posted message: the
