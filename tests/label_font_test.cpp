@@ -75,20 +75,18 @@ TEST(LabelFont, TheLabelsAreDrawnAtTheirPlacesAfterEveryErase)
     TvTestReset();
 }
 
-// HlErases counts the erasures BeginPaint makes with the class brush:
-// not a window without one (the program is asked to erase), nor a
-// BeginPaint with nothing to paint.
+// HlErases counts the erasures BeginPaint makes with the class brush,
+// one a paint: not for a window without one (the program is asked to
+// erase).
 int beginPaints;
 LRESULT CALLBACK TwicePaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_PAINT)
         return DefWindowProcA(hwnd, message, wParam, lParam);
-    for (int i = 0; i < 2; ++i) { // the second has nothing left to paint
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        ++beginPaints;
-        EndPaint(hwnd, &ps);
-    }
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    ++beginPaints;
+    EndPaint(hwnd, &ps);
     return 0;
 }
 
@@ -111,7 +109,7 @@ TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)
         UpdateWindow(hwnd);
         HlInvalidate(hwnd);
         UpdateWindow(hwnd);
-        EXPECT_EQ(beginPaints, 4);
+        EXPECT_EQ(beginPaints, 2);
         EXPECT_EQ(HlErases(hwnd), brush ? 2 : 0);
     }
     TvTestReset();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +28,23 @@ LRESULT CALLBACK FailingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD) {}
+
+// What PaintingProc runs in its one paint, after BeginPaint; EndPaint
+// follows it.
+std::function<void(HWND, PAINTSTRUCT &)> inPaint;
+bool painted;
+LRESULT CALLBACK PaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    painted = true;
+    if (inPaint)
+        inPaint(hwnd, ps);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
 
 // A class record of RefusedProc, of its own name.
 WNDCLASSEXA Record(const char *name)
@@ -85,6 +104,24 @@ public:
         HWND w = Create(0, "RefusedHost", WS_CAPTION, NULL);
         SendMessageA(w, WM_CLOSE, 0, 0);
         return w;
+    }
+
+    // Runs act in the paint of a window of its own, as the program draws
+    // its labels: in its WM_PAINT, between BeginPaint and EndPaint.
+    void InPaint(std::function<void(HWND, PAINTSTRUCT &)> act)
+    {
+        inPaint = std::move(act);
+        painted = false;
+        WNDCLASSEXA wc = Record("RefusedPaint");
+        wc.lpfnWndProc = PaintingProc;
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        RegisterClassExA(&wc);
+        HWND w = Create(0, "RefusedPaint", WS_CAPTION, NULL);
+        ShowWindow(w, SW_SHOWDEFAULT);
+        UpdateWindow(w);
+        for (int i = 0; i < 50 && !painted; ++i)
+            user->Pump();
+        fprintf(stderr, "the window was %s\n", painted ? "painted" : "never painted");
     }
 
     std::unique_ptr<User> user;
@@ -342,17 +379,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              BeginPaint(t.edit, &ps);
          }},
         {"drawing no text", "TextOutA: drawing no text",
-         [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             TextOutA(dc, 0, 0, NULL, 0);
-         }},
+         [](Refused &t) { t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 0, NULL, 0); }); }},
         {"drawing a negative count", "TextOutA: drawing no text",
-         [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             TextOutA(dc, 0, 0, "12", -1);
-         }},
+         [](Refused &t) { t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 0, "12", -1); }); }},
         {"ending the paint of a window that is gone", "EndPaint: a window that is gone",
          [](Refused &t) {
              PAINTSTRUCT ps = {};
@@ -360,19 +389,19 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"drawing outside a paint", "TextOutA: drawing outside BeginPaint",
          [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             EndPaint(t.host, &ps);
-             TextOutA(dc, 0, 0, "x", 1);
+             t.InPaint([](HWND w, PAINTSTRUCT &ps) {
+                 EndPaint(w, &ps);
+                 TextOutA(ps.hdc, 0, 0, "x", 1);
+             });
          }},
         // The labels' path of a code page other than 932: GetACP is 932
         // on both backends, so the program makes none of these calls.
         {"the DC font's metrics", "GetTextMetricsA: a call of the labels' path",
          [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             TEXTMETRICA tm;
-             GetTextMetricsA(dc, &tm);
+             t.InPaint([](HWND, PAINTSTRUCT &ps) {
+                 TEXTMETRICA tm;
+                 GetTextMetricsA(ps.hdc, &tm);
+             });
          }},
         {"the label font", "CreateFontA: a call of the labels' path",
          [](Refused &) {
@@ -382,18 +411,18 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"selecting a font", "SelectObject: a call of the labels' path",
          [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             SelectObject(dc, GetStockObject(WHITE_BRUSH));
+             t.InPaint([](HWND, PAINTSTRUCT &ps) {
+                 SelectObject(ps.hdc, GetStockObject(WHITE_BRUSH));
+             });
          }},
         {"deleting a font", "DeleteObject: a call of the labels' path",
          [](Refused &) { DeleteObject(GetStockObject(WHITE_BRUSH)); }},
         {"a label in UTF-16", "TextOutW: a call of the labels' path",
          [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             const WCHAR label[] = {0xFF12, 0x9032};
-             TextOutW(dc, 0, 14, label, 2);
+             t.InPaint([](HWND, PAINTSTRUCT &ps) {
+                 const WCHAR label[] = {0xFF12, 0x9032};
+                 TextOutW(ps.hdc, 0, 14, label, 2);
+             });
          }},
         {"converting a label", "MultiByteToWideChar: a call of the labels' path",
          [](Refused &) {
@@ -501,6 +530,37 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) {
              SetTimer(t.host, 1, 100000, NULL);
              SetTimer(t.host, 1, 10, NULL);
+         }},
+        {"BeginPaint with no PAINTSTRUCT", "BeginPaint: no PAINTSTRUCT",
+         [](Refused &t) { BeginPaint(t.host, NULL); }},
+        {"BeginPaint of a window that is gone", "BeginPaint: a window that is gone",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             BeginPaint(t.Gone(), &ps);
+         }},
+        {"BeginPaint outside WM_PAINT", "BeginPaint: a call outside the window's WM_PAINT",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             BeginPaint(t.host, &ps);
+         }},
+        {"a second BeginPaint in one WM_PAINT", "BeginPaint: a second call in one WM_PAINT",
+         [](Refused &t) {
+             t.InPaint([](HWND w, PAINTSTRUCT &ps) {
+                 EndPaint(w, &ps);
+                 BeginPaint(w, &ps);
+             });
+         }},
+        {"a second EndPaint", "EndPaint: a paint that has ended or never began",
+         [](Refused &t) { t.InPaint([](HWND w, PAINTSTRUCT &ps) { EndPaint(w, &ps); }); }},
+        {"a label cut inside a double-byte character",
+         "TextOutA: a text of other than whole characters of code page 932",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 14, "\x93\xfa\x96", 3); });
+         }},
+        {"bytes code page 932 lacks drawn",
+         "TextOutA: a text of other than whole characters of code page 932",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 14, "\x80\xa0\xfd", 3); });
          }},
         {"wsprintfA with text between its conversions",
          "wsprintfA: a format other than \"%s%s\"",

@@ -66,7 +66,13 @@ LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (hwnd->isEdit)
         return backend->editProc(hwnd, message, wParam, lParam);
-    return hwnd->proc(hwnd, message, wParam, lParam);
+    if (message != WM_PAINT)
+        return hwnd->proc(hwnd, message, wParam, lParam);
+    auto was = hwnd->paint;
+    hwnd->paint = TvWindow::TV_IN_PAINT;
+    LRESULT result = hwnd->proc(hwnd, message, wParam, lParam);
+    hwnd->paint = was;
+    return result;
 }
 
 HINSTANCE TvProgramInstance(void) { return &instance; }
@@ -476,25 +482,37 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
         TvUnsupported(call, what);
 }
 
-/* TextOutA of a label: some text, between BeginPaint and EndPaint, as
- * the program draws; no text or a count below 1 stops the process. */
+/* TextOutA of a label: whole characters of code page 932, between
+ * BeginPaint and EndPaint, as the program draws; no text, a count below
+ * 1, a text cut inside a character or holding bytes the code page lacks
+ * stop the process. */
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
     NeedPaintingDc("TextOutA", dc, "drawing outside BeginPaint and EndPaint");
     if (text == NULL || count <= 0)
         TvUnsupported("TextOutA", "drawing no text");
+    std::u16string wide;
+    if (!TvCp932ToUtf16(text, (size_t)count, &wide))
+        TvUnsupported("TextOutA", "a text of other than whole characters of code page 932");
     backend->textOut(dc, x, y, text, count);
     return TRUE;
 }
 
-bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckWindow(hwnd) || ps == NULL)
-        return false;
+    if (ps == NULL)
+        TvUnsupported("BeginPaint", "no PAINTSTRUCT");
+    if (!TvLive(hwnd))
+        TvUnsupported("BeginPaint", "a window that is gone");
     if (hwnd->isEdit)
         TvUnsupported("BeginPaint", "painting an edit control");
+    /* The program begins its paint once, in its WM_PAINT. */
+    if (hwnd->paint == TvWindow::TV_NO_PAINT)
+        TvUnsupported("BeginPaint", "a call outside the window's WM_PAINT");
+    if (hwnd->paint == TvWindow::TV_PAINT_BEGUN)
+        TvUnsupported("BeginPaint", "a second call in one WM_PAINT");
+    hwnd->paint = TvWindow::TV_PAINT_BEGUN;
     memset(ps, 0, sizeof *ps);
-    return true;
 }
 
 /* The end of the program's paint of its live window. */
@@ -504,6 +522,8 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
         TvUnsupported("EndPaint", "a window that is gone");
     if (ps == NULL || ps->hdc != &hwnd->dc)
         TvUnsupported("EndPaint", "a PAINTSTRUCT of another BeginPaint");
+    if (!hwnd->dc.painting)
+        TvUnsupported("EndPaint", "a paint that has ended or never began");
     if (backend->endPaint != NULL)
         backend->endPaint(hwnd);
     hwnd->dc.painting = false;

@@ -66,6 +66,9 @@ struct TvWindow {
     bool destroyed = false;
     HBRUSH brush = NULL;             /* the class brush */
     TvDc dc = {NULL, false};
+    /* Where the window's paint stands: in no WM_PAINT, in one before its
+     * BeginPaint, or in one whose BeginPaint has come (TvCallProc). */
+    enum { TV_NO_PAINT, TV_IN_PAINT, TV_PAINT_BEGUN } paint = TV_NO_PAINT;
     TvFailedWrites failWrites;
 };
 
@@ -144,7 +147,8 @@ bool TvLive(HWND hwnd);
 bool TvCheckWindow(HWND hwnd);
 HWND TvTopLevel(HWND hwnd);
 
-/* The window's procedure, or the edit control's. */
+/* The window's procedure, or the edit control's; a WM_PAINT marks the
+ * window as in its paint for the call (TvCheckBeginPaint). */
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* The instance handle the process hands to WinMain. */
@@ -235,9 +239,10 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
-/* BeginPaint's checks: a live window that is no edit control; the
- * record is zeroed.  False when the call fails. */
-bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
+/* BeginPaint's checks: a PAINTSTRUCT, a live window that is no edit
+ * control, in its WM_PAINT, whose first BeginPaint this is; any other
+ * use stops the process.  The record is zeroed. */
+void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 
 // --- edit control -------------------------------------------------------------
 

@@ -699,14 +699,11 @@ static TvTimer *NewTimer(void) { return new Timer; }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckBeginPaint(hwnd, ps))
-        return NULL;
+    TvCheckBeginPaint(hwnd, ps);
     ps->hdc = &hwnd->dc;
     /* A window that needs a paint is painted where it needs it: its
      * update rectangle, the class brush erasing it, or without one the
-     * program asked to.  With nothing to paint (a second BeginPaint, or
-     * one outside WM_PAINT) the rectangle is empty and nothing is to be
-     * erased. */
+     * program asked to. */
     Window *w = Own(hwnd);
     if (w->needsPaint) {
         ps->fErase = hwnd->brush == NULL;

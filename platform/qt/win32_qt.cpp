@@ -129,7 +129,6 @@ struct Window : TvWindow {
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
     QPainter *dcPainter = NULL;      /* its DC's, between BeginPaint and EndPaint */
-    bool paintBegun = false;         /* BeginPaint has taken this paint */
 };
 
 /* A timer, and where it is in the idle rule (timer section): two facts
@@ -727,7 +726,6 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
         return;
     Own(hwnd)->painter = &painter;
     Own(hwnd)->paintRect = rect;
-    Own(hwnd)->paintBegun = false;
     TvCallProc(hwnd, WM_PAINT, 0, 0);
     Own(hwnd)->painter = NULL;
     Own(hwnd)->dcPainter = NULL;
@@ -736,25 +734,18 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckBeginPaint(hwnd, ps))
-        return NULL;
-    /* Qt's paint is the first BeginPaint's.  Outside Qt's paint event, or
-     * in a second BeginPaint of it, the update region is empty, as on
-     * Win32: nothing to draw on, an empty rectangle, nothing to erase. */
-    bool first = Own(hwnd)->painter != NULL && !Own(hwnd)->paintBegun;
-    Own(hwnd)->dcPainter = first ? Own(hwnd)->painter : NULL;
+    TvCheckBeginPaint(hwnd, ps);
+    /* The one BeginPaint of a WM_PAINT, which only Qt's paint event
+     * sends (PaintFrame), takes Qt's paint.  The class brush has erased
+     * already; without one the program is asked to. */
+    Own(hwnd)->dcPainter = Own(hwnd)->painter;
     hwnd->dc.painting = true;
     ps->hdc = &hwnd->dc;
-    /* The class brush has erased already; without one the program is
-     * asked to. */
-    if (first) {
-        Own(hwnd)->paintBegun = true;
-        ps->fErase = hwnd->brush == NULL;
-        ps->rcPaint.left = Own(hwnd)->paintRect.left();
-        ps->rcPaint.top = Own(hwnd)->paintRect.top();
-        ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
-        ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
-    }
+    ps->fErase = hwnd->brush == NULL;
+    ps->rcPaint.left = Own(hwnd)->paintRect.left();
+    ps->rcPaint.top = Own(hwnd)->paintRect.top();
+    ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
+    ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
     return &hwnd->dc;
 }
 
