@@ -268,7 +268,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"a character sent to an edit control", "SendMessageA: message 0x0102 to an edit control",
          [](Refused &t) { SendMessageA(t.edit, WM_CHAR, '1', 0); }},
         {"an unknown edit message dispatched",
-         "DispatchMessageA: message 0x00CF to an edit control",
+         "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, EM_SETREADONLY_, 1, 0, 0, {0, 0}};
              DispatchMessageA(&m);
@@ -276,41 +276,41 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         // The program translates and dispatches what its loop took; a key
         // or character it built itself is no user's, and a field paints
         // itself.
-        {"translating a key press no key sent", "TranslateMessage: a key message that no key",
+        {"translating a key press no key sent", "TranslateMessage: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.host, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
              TranslateMessage(&m);
          }},
-        {"translating a key release no key sent", "TranslateMessage: a key message that no key",
+        {"translating a key release no key sent", "TranslateMessage: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.host, WM_KEYUP, 'A', (LPARAM)0xC01E0001, 0, {0, 0}};
              TranslateMessage(&m);
          }},
         {"translating an Alt key press no key sent",
-         "TranslateMessage: a key message that no key",
+         "TranslateMessage: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.host, WM_SYSKEYDOWN, 'B', 0x20300001, 0, {0, 0}};
              TranslateMessage(&m);
          }},
         {"a character no key sent, dispatched to a field",
-         "DispatchMessageA: a key message to an edit control that no key sent",
+         "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, WM_CHAR, '1', 1, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
         {"a key press no key sent, dispatched to a field",
-         "DispatchMessageA: a key message to an edit control that no key sent",
+         "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, WM_KEYDOWN, VK_DELETE, 0x01530001, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
         {"Alt+Backspace no key sent, dispatched to a field",
-         "DispatchMessageA: a key message to an edit control that no key sent",
+         "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, WM_SYSKEYDOWN, VK_BACK, 0x200E0001, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
-        {"a field's paint dispatched", "DispatchMessageA: message 0x000F to an edit control",
+        {"a field's paint dispatched", "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, WM_PAINT, 0, 0, 0, {0, 0}};
              DispatchMessageA(&m);
@@ -530,6 +530,44 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) {
              SetTimer(t.host, 1, 100000, NULL);
              SetTimer(t.host, 1, 10, NULL);
+         }},
+        {"a key release with Win32's lParam bits passed on by hand",
+         "DefWindowProcA: a key message that no key sent",
+         [](Refused &t) { DefWindowProcA(t.host, WM_KEYUP, VK_RIGHT, (LPARAM)0xC14D0001); }},
+        {"Alt+F4 with its context bit passed on by hand",
+         "DefWindowProcA: a key message that no key sent",
+         [](Refused &t) { DefWindowProcA(t.host, WM_SYSKEYDOWN, VK_F4, (LPARAM)0x203E0001); }},
+        {"a character passed on by hand", "DefWindowProcA: a key message that no key sent",
+         [](Refused &t) { DefWindowProcA(t.host, WM_CHAR, 'a', 1); }},
+        {"a VK_PACKET with its character's UTF-16 unit, translated",
+         "TranslateMessage: a message its loop did not take",
+         [](Refused &t) {
+             MSG m = {t.host, WM_KEYDOWN, VK_PACKET, 0x30420001, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"a character the loop did not take, translated",
+         "TranslateMessage: a message its loop did not take",
+         [](Refused &t) {
+             MSG m = {t.host, WM_CHAR, 'a', 1, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"a tick the loop did not take, translated",
+         "TranslateMessage: a message its loop did not take",
+         [](Refused &t) {
+             MSG m = {t.host, WM_TIMER, 1, 0, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"a tick the loop did not take, dispatched",
+         "DispatchMessageA: a message its loop did not take",
+         [](Refused &t) {
+             MSG m = {t.host, WM_TIMER, 1, 0, 0, {0, 0}};
+             DispatchMessageA(&m);
+         }},
+        {"the default of a handle that never was a window",
+         "DefWindowProcA: a handle that never was a window",
+         [](Refused &) {
+             static int notAWindow;
+             DefWindowProcA(reinterpret_cast<HWND>(&notAWindow), WM_TIMER, 1, 0);
          }},
         {"BeginPaint with no PAINTSTRUCT", "BeginPaint: no PAINTSTRUCT",
          [](Refused &t) { BeginPaint(t.host, NULL); }},

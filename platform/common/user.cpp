@@ -29,6 +29,9 @@ static TvCursor arrowCursor = {TV_STOCK_ICON}; /* IDC_ARROW's number is IDI_APPL
 static bool quitPosted;
 static int quitCode;
 static MSG givenOut; /* the last message a loop gave out */
+/* The key and character messages being dispatched, the innermost last:
+ * those DefWindowProcA may be handed. */
+static std::vector<MSG> dispatching;
 static std::vector<TvTestBox> boxes;
 static int beeps;
 
@@ -244,6 +247,28 @@ bool TvTakeQuit(MSG *m)
     return true;
 }
 
+/* A key's messages and the characters TranslateMessage makes of them. */
+static bool IsKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
+static bool IsCharacter(UINT message)
+{
+    return message == WM_CHAR || message == WM_SYSCHAR;
+}
+
+/* The message is the last one a loop gave out (GetMessageA's, a box's, a
+ * test's pump): a real key's, or a character TranslateMessage made of
+ * one, which the loop gives out after it. */
+static bool GivenOut(const MSG *msg)
+{
+    return msg->hwnd == givenOut.hwnd && msg->message == givenOut.message &&
+           msg->wParam == givenOut.wParam && msg->lParam == givenOut.lParam &&
+           msg->time == givenOut.time;
+}
+
 LRESULT TvDispatch(const MSG *msg, DWORD time)
 {
     if (msg == NULL)
@@ -253,15 +278,44 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
         TvUnsupported("DispatchMessageA", "a message of no window");
     if (!TvLive(msg->hwnd))
         TvUnsupported("DispatchMessageA", "a message of a window that is gone");
-    if (msg->hwnd->isEdit)
-        TvCheckDispatchedEditMessage(msg);
-    return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    /* The program dispatches what its loop took: a message it made
+     * itself, a key no user pressed or a field's paint (a field paints
+     * itself), is no user's. */
+    if (!GivenOut(msg))
+        TvUnsupported("DispatchMessageA", "a message its loop did not take");
+    bool key = IsKeyMessage(msg->message) || IsCharacter(msg->message);
+    if (!key)
+        return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    dispatching.push_back(*msg);
+    LRESULT result = TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    dispatching.pop_back();
+    return result;
 }
 
-bool TvDefault(HWND hwnd, UINT message)
+/* The key or character message is one being dispatched to hwnd. */
+static bool BeingDispatched(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (const MSG &m : dispatching)
+        if (m.hwnd == hwnd && m.message == message && m.wParam == wParam &&
+            m.lParam == lParam)
+            return true;
+    return false;
+}
+
+bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (hwnd == NULL)
         TvUnsupported("DefWindowProcA", "a message of no window");
+    bool made = false;
+    for (const auto &w : windows)
+        made = made || w.get() == hwnd;
+    if (!made)
+        TvUnsupported("DefWindowProcA", "a handle that never was a window");
+    /* The program passes on the keys its loop dispatches; a key message
+     * it built itself is no user's. */
+    if ((IsKeyMessage(message) || IsCharacter(message)) &&
+        !BeingDispatched(hwnd, message, wParam, lParam))
+        TvUnsupported("DefWindowProcA", "a key message that no key sent");
     if (!TvCheckWindow(hwnd))
         return false;
     if (message == WM_CLOSE)
@@ -292,53 +346,15 @@ static bool SentToEdit(UINT message)
     return false;
 }
 
-/* A key's messages and the characters TranslateMessage makes of them. */
-static bool IsKeyMessage(UINT message)
-{
-    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-           message == WM_SYSKEYUP;
-}
-
-static bool IsCharacter(UINT message)
-{
-    return message == WM_CHAR || message == WM_SYSCHAR;
-}
-
-/* The message is the last one a loop gave out (GetMessageA's, a box's, a
- * test's pump): a real key's, or a character TranslateMessage made of
- * one, which the loop gives out after it. */
-static bool GivenOut(const MSG *msg)
-{
-    return msg->hwnd == givenOut.hwnd && msg->message == givenOut.message &&
-           msg->wParam == givenOut.wParam && msg->lParam == givenOut.lParam &&
-           msg->time == givenOut.time;
-}
-
 bool TvCheckTranslated(const MSG *msg)
 {
     if (msg == NULL)
         TvUnsupported("TranslateMessage", "no message");
-    if (!IsKeyMessage(msg->message))
-        return false;
-    /* The program translates the keys its loop took; a key message no
-     * key sent (one a caller made) is no user's. */
+    /* The program translates what its loop took; a message it made
+     * itself, a key message no key sent among them, is no user's. */
     if (!GivenOut(msg))
-        TvUnsupported("TranslateMessage", "a key message that no key sent");
-    return true;
-}
-
-void TvCheckDispatchedEditMessage(const MSG *msg)
-{
-    if (IsKeyMessage(msg->message) || IsCharacter(msg->message)) {
-        /* An edit control types the keys a user sends it, as its loop
-         * gives them out; it takes none the program made itself. */
-        if (!GivenOut(msg))
-            TvUnsupported("DispatchMessageA", "a key message to an edit control that no key sent");
-        return;
-    }
-    /* The control paints itself: no WM_PAINT of it comes from a loop. */
-    if (!SentToEdit(msg->message))
-        TvRefuseEditMessage(msg->message, "DispatchMessageA");
+        TvUnsupported("TranslateMessage", "a message its loop did not take");
+    return IsKeyMessage(msg->message);
 }
 
 /* To a live window's procedure; an edit control takes only the edit
@@ -678,6 +694,7 @@ void TvForgetShared(bool forgetWindows)
     quitPosted = false;
     quitCode = 0;
     givenOut = MSG();
+    dispatching.clear();
     boxes.clear();
     beeps = 0;
     TvSetLastError(0);

@@ -172,28 +172,24 @@ bool TvQuitPosted(void);
  * control's own, so any other stops the process. */
 [[noreturn]] void TvRefuseEditMessage(UINT message, const char *call = "SendMessageA");
 
-/* The messages a loop may dispatch to an edit control: those the program
- * may send it, and the keys and characters of its input as the loop gave
- * them out.  Any other stops the process: a key message no key sent, and
- * WM_PAINT (the control paints itself). */
-void TvCheckDispatchedEditMessage(const MSG *msg);
-
-/* TranslateMessage's check: true for a key message (WM_KEYDOWN,
- * WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), which must be the one a loop gave
- * out last; one no key sent stops the process.  False for any other
- * message. */
+/* TranslateMessage's check: the message must be the one a loop gave out
+ * last, as the program translates what its loop took; any other stops
+ * the process.  True for a key message (WM_KEYDOWN, WM_KEYUP,
+ * WM_SYSKEYDOWN, WM_SYSKEYUP), false for any other. */
 bool TvCheckTranslated(const MSG *msg);
 
-/* DispatchMessageA: a message goes to its live window's procedure, one
- * to an edit control checked as above; a message of no window or of one
- * that is gone stops the process. */
+/* DispatchMessageA: the message the loop gave out last goes to its live
+ * window's procedure; any other message, and one of no window or of one
+ * that is gone, stops the process. */
 LRESULT TvDispatch(const MSG *msg, DWORD time);
 
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
  * it; false, with ERROR_INVALID_WINDOW_HANDLE, for a window that is gone
  * (the program's procedure passes on the tick whose box outlived the
- * window); no window at all stops the process. */
-bool TvDefault(HWND hwnd, UINT message);
+ * window).  No window, a handle that never was one, a WM_PAINT (the
+ * program answers its own) and a key or character message that is not
+ * being dispatched (one the program built) stop the process. */
+bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* What a loop's look at the queue found. */
 enum TvTaken {

@@ -580,11 +580,10 @@ static void Next(MSG *msg)
     NextMessage(msg, NULL);
 }
 
-/* A key message the loop gave out (platform/common/user.cpp checks; no
- * key here sends WM_SYSKEYDOWN or WM_SYSKEYUP).  The characters of a
+/* A message the loop gave out (platform/common/user.cpp checks; no key
+ * here sends WM_SYSKEYDOWN or WM_SYSKEYUP).  The characters of a
  * WM_KEYDOWN (input.cpp says which) are read by the next GetMessageA,
- * before later input, one WM_CHAR a byte as in an ANSI window.  A
- * VK_PACKET's characters keep only the repeat count of its lParam. */
+ * before later input, one WM_CHAR a byte as in an ANSI window. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (!TvCheckTranslated(msg))
@@ -594,8 +593,6 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         MSG c = *msg;
         c.message = WM_CHAR;
         c.wParam = (WPARAM)(unsigned char)chars[i];
-        if (msg->wParam == VK_PACKET)
-            c.lParam = msg->lParam & 0xFFFF;
         queue.push_front(PostedMessage{c});
     }
     return TRUE;
@@ -607,9 +604,9 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
 }
 
 /* Qt paints: WM_PAINT needs nothing more here. */
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    TvDefault(hwnd, message);
+    TvDefault(hwnd, message, wParam, lParam);
     return 0;
 }
 
