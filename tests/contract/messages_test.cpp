@@ -20,13 +20,17 @@ TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 }
 
 // The program's procedure passes on to DefWindowProcA the tick whose
-// error notice outlived the window: for a window that is gone it returns
-// 0 and sets ERROR_INVALID_WINDOW_HANDLE itself.
+// error notice outlived the window: for a window that is gone (closed by
+// its user, Alt+F4) it returns 0 and sets ERROR_INVALID_WINDOW_HANDLE
+// itself.
 TEST_F(MessagesContract, DefWindowProcOfAWindowThatIsGoneIsAnInvalidHandle)
 {
-    HWND gone = MakePainted("Gone", WS_CAPTION, true);
+    HWND gone = MakePainted("Gone", WS_CAPTION | WS_SYSMENU, true);
     ASSERT_NE(gone, (HWND)NULL);
-    SendMessageA(gone, WM_CLOSE, 0, 0);
+    ShowWindow(gone, SW_SHOWDEFAULT);
+    ASSERT_EQ(FocusAfterPump(gone), gone);
+    Key(VK_F4, USER_ALT);
+    ASSERT_EQ(FocusAfterPump(host), host) << "the window is still there";
     SetErrorForTest(87);
     EXPECT_EQ(DefWindowProcA(gone, WM_TIMER, 1, 0), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
@@ -133,8 +137,7 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     KillTimer(w, 1);
     EXPECT_EQ(order, (std::vector<UINT>{WM_QUIT, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_PAINT,
                                         WM_TIMER}));
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    user->Pump();
+    Key(VK_F4, USER_ALT); // the user closes it
 }
 
 TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
