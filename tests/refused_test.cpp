@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,12 +17,23 @@
 namespace {
 
 // Where failCreate is set, the procedure fails its window's creation.
+// Where inPaint is set, its paint runs it after BeginPaint, and EndPaint
+// follows, as the program draws its labels.
 bool failCreate;
+std::function<void(HWND, PAINTSTRUCT &)> inPaint;
+bool painted;
 LRESULT CALLBACK RefusedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE && failCreate)
         return -1;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message != WM_PAINT || !inPaint)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    painted = true;
+    inPaint(hwnd, ps);
+    EndPaint(hwnd, &ps);
+    return 0;
 }
 
 void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD) {}
@@ -68,6 +81,7 @@ public:
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         user = MakeUser();
         failCreate = false;
+        inPaint = nullptr;
         WNDCLASSEXA wc = Record("RefusedHost");
         ASSERT_NE(RegisterClassExA(&wc), 0);
         host = Create(0, "RefusedHost", PROGRAM_STYLE, NULL);
@@ -95,6 +109,19 @@ public:
     }
 
     enum : DWORD { PROGRAM_STYLE = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX };
+
+    // Runs act in the host's paint, as the program draws its labels: in
+    // its WM_PAINT, between BeginPaint and EndPaint.
+    void InPaint(std::function<void(HWND, PAINTSTRUCT &)> act)
+    {
+        inPaint = std::move(act);
+        painted = false;
+        ShowWindow(host, SW_SHOWDEFAULT);
+        UpdateWindow(host);
+        for (int i = 0; i < 50 && !painted; ++i)
+            user->Pump();
+        fprintf(stderr, "the window was %s\n", painted ? "painted" : "never painted");
+    }
 
     std::unique_ptr<User> user;
     HWND host = NULL, edit = NULL;
@@ -311,7 +338,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"a character sent to an edit control", "SendMessageA: message 0x0102 to an edit control",
          [](Refused &t) { SendMessageA(t.edit, WM_CHAR, '1', 0); }},
         {"an unknown edit message dispatched",
-         "DispatchMessageA: message 0x00CF to an edit control",
+         "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, EM_SETREADONLY_, 1, 0, 0, {0, 0}};
              DispatchMessageA(&m);
@@ -319,41 +346,41 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         // The program translates and dispatches what its loop took; a key
         // or character it built itself is no user's, and a field paints
         // itself.
-        {"translating a key press no key sent", "TranslateMessage: a key message that no key",
+        {"translating a key press no key sent", "TranslateMessage: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.host, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
              TranslateMessage(&m);
          }},
-        {"translating a key release no key sent", "TranslateMessage: a key message that no key",
+        {"translating a key release no key sent", "TranslateMessage: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.host, WM_KEYUP, 'A', (LPARAM)0xC01E0001, 0, {0, 0}};
              TranslateMessage(&m);
          }},
         {"translating an Alt key press no key sent",
-         "TranslateMessage: a key message that no key",
+         "TranslateMessage: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.host, WM_SYSKEYDOWN, 'B', 0x20300001, 0, {0, 0}};
              TranslateMessage(&m);
          }},
         {"a character no key sent, dispatched to a field",
-         "DispatchMessageA: a key message to an edit control that no key sent",
+         "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, WM_CHAR, '1', 1, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
         {"a key press no key sent, dispatched to a field",
-         "DispatchMessageA: a key message to an edit control that no key sent",
+         "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, WM_KEYDOWN, VK_DELETE, 0x01530001, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
         {"Alt+Backspace no key sent, dispatched to a field",
-         "DispatchMessageA: a key message to an edit control that no key sent",
+         "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, WM_SYSKEYDOWN, VK_BACK, 0x200E0001, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
-        {"a field's paint dispatched", "DispatchMessageA: message 0x000F to an edit control",
+        {"a field's paint dispatched", "DispatchMessageA: a message its loop did not take",
          [](Refused &t) {
              MSG m = {t.edit, WM_PAINT, 0, 0, 0, {0, 0}};
              DispatchMessageA(&m);
@@ -553,17 +580,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              BeginPaint(t.edit, &ps);
          }},
         {"drawing no text", "TextOutA: drawing no text",
-         [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             TextOutA(dc, 0, 0, NULL, 0);
-         }},
+         [](Refused &t) { t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 0, NULL, 0); }); }},
         {"drawing a negative count", "TextOutA: drawing no text",
-         [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             TextOutA(dc, 0, 0, "12", -1);
-         }},
+         [](Refused &t) { t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 0, "12", -1); }); }},
         {"ending the paint of a window that is gone", "EndPaint: a window that is gone",
          [](Refused &t) {
              PAINTSTRUCT ps = {};
@@ -571,19 +590,19 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"drawing outside a paint", "TextOutA: drawing outside BeginPaint",
          [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             EndPaint(t.host, &ps);
-             TextOutA(dc, 0, 0, "x", 1);
+             t.InPaint([](HWND w, PAINTSTRUCT &ps) {
+                 EndPaint(w, &ps);
+                 TextOutA(ps.hdc, 0, 0, "x", 1);
+             });
          }},
         // The labels' path of a code page other than 932: GetACP is 932
         // on both backends, so the program makes none of these calls.
         {"the DC font's metrics", "GetTextMetricsA: a call of the labels' path",
          [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             TEXTMETRICA tm;
-             GetTextMetricsA(dc, &tm);
+             t.InPaint([](HWND, PAINTSTRUCT &ps) {
+                 TEXTMETRICA tm;
+                 GetTextMetricsA(ps.hdc, &tm);
+             });
          }},
         {"the label font", "CreateFontA: a call of the labels' path",
          [](Refused &) {
@@ -593,18 +612,18 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"selecting a font", "SelectObject: a call of the labels' path",
          [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             SelectObject(dc, GetStockObject(WHITE_BRUSH));
+             t.InPaint([](HWND, PAINTSTRUCT &ps) {
+                 SelectObject(ps.hdc, GetStockObject(WHITE_BRUSH));
+             });
          }},
         {"deleting a font", "DeleteObject: a call of the labels' path",
          [](Refused &) { DeleteObject(GetStockObject(WHITE_BRUSH)); }},
         {"a label in UTF-16", "TextOutW: a call of the labels' path",
          [](Refused &t) {
-             PAINTSTRUCT ps;
-             HDC dc = BeginPaint(t.host, &ps);
-             const WCHAR label[] = {0xFF12, 0x9032};
-             TextOutW(dc, 0, 14, label, 2);
+             t.InPaint([](HWND, PAINTSTRUCT &ps) {
+                 const WCHAR label[] = {0xFF12, 0x9032};
+                 TextOutW(ps.hdc, 0, 14, label, 2);
+             });
          }},
         {"converting a label", "MultiByteToWideChar: a call of the labels' path",
          [](Refused &) {
@@ -625,60 +644,60 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"another sound", "MessageBeep: a sound other than MB_OK",
          [](Refused &) { MessageBeep(MB_ICONHAND_); }},
         // Win32 writes "f" for %f, "q" for %q; the C library a number.
-        {"a floating-point conversion", "wsprintfA: a conversion other than",
+        {"a floating-point conversion", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%.1f", 1.5);
          }},
         // Win32 writes a flag out of its order as text, and garbage for
         // '#' on a decimal.
-        {"flags out of order", "wsprintfA: a conversion other than",
+        {"flags out of order", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%#-5x", 255);
          }},
-        {"'#' on a decimal", "wsprintfA: a conversion other than",
+        {"'#' on a decimal", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%#d", 5);
          }},
         // Win32 writes "%5%" as five spaces, "%-5%" as nothing.
-        {"a width on %%", "wsprintfA: a conversion other than",
+        {"a width on %%", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%5%");
          }},
-        {"a long", "wsprintfA: a conversion other than",
+        {"a long", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%ld", (LONG)-3);
          }},
-        {"a number", "wsprintfA: a conversion other than %s",
+        {"a number", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%d|%i|%u", -5, 7, 3u);
          }},
-        {"a hexadecimal number", "wsprintfA: a conversion other than %s",
+        {"a hexadecimal number", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%x", 255);
          }},
-        {"a character", "wsprintfA: a conversion other than %s",
+        {"a character", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%c", 'a');
          }},
-        {"%% itself", "wsprintfA: a conversion other than %s",
+        {"%% itself", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "100%%");
          }},
-        {"a string with a width", "wsprintfA: a conversion other than %s",
+        {"a string with a width", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%5s", "a");
          }},
-        {"a string with a precision", "wsprintfA: a conversion other than %s",
+        {"a string with a precision", "wsprintfA: a format other than \"%s%s\"",
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%.1s", "xyz");
@@ -686,7 +705,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"a NULL string", "wsprintfA: a NULL string",
          [](Refused &) {
              char out[64];
-             wsprintfA(out, "%s", (const char *)NULL);
+             wsprintfA(out, "%s%s", "Error Code:", (const char *)NULL);
          }},
         {"a result that reaches the 1024-byte limit",
          "wsprintfA: a result longer than 1023 bytes",
@@ -694,6 +713,99 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              std::string text(1024, 'a');
              std::vector<char> out(4096);
              wsprintfA(out.data(), "%s%s", "Error Code:", text.c_str());
+         }},
+        // The loop, the timer and the paint in the program's forms: one
+        // PostQuitMessage, from WM_DESTROY; SetTimer once, KillTimer
+        // once; TranslateMessage and DefWindowProcA of what the loop took
+        // and is dispatching, whose lParam the program never reads (the
+        // layer's is its own: no scan code, no repeat count, no transition
+        // bits, no VK_PACKET character); in WM_PAINT one BeginPaint, one
+        // EndPaint, and the labels' whole characters; wsprintfA "%s%s".
+        {"a second PostQuitMessage before its WM_QUIT is taken",
+         "PostQuitMessage: a second call while its WM_QUIT waits",
+         [](Refused &) {
+             PostQuitMessage(7);
+             PostQuitMessage(8);
+         }},
+        {"a timer set again while it runs", "SetTimer: a timer that runs already",
+         [](Refused &t) {
+             SetTimer(t.host, 1, 100000, NULL);
+             SetTimer(t.host, 1, 10, NULL);
+         }},
+        {"a key release with Win32's lParam bits passed on by hand",
+         "DefWindowProcA: a key message that no key sent",
+         [](Refused &t) { DefWindowProcA(t.host, WM_KEYUP, VK_RIGHT, (LPARAM)0xC14D0001); }},
+        {"Alt+F4 with its context bit passed on by hand",
+         "DefWindowProcA: a key message that no key sent",
+         [](Refused &t) { DefWindowProcA(t.host, WM_SYSKEYDOWN, VK_F4, (LPARAM)0x203E0001); }},
+        {"a character passed on by hand", "DefWindowProcA: a key message that no key sent",
+         [](Refused &t) { DefWindowProcA(t.host, WM_CHAR, 'a', 1); }},
+        {"a VK_PACKET with its character's UTF-16 unit, translated",
+         "TranslateMessage: a message its loop did not take",
+         [](Refused &t) {
+             MSG m = {t.host, WM_KEYDOWN, VK_PACKET, 0x30420001, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"a character the loop did not take, translated",
+         "TranslateMessage: a message its loop did not take",
+         [](Refused &t) {
+             MSG m = {t.host, WM_CHAR, 'a', 1, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"a tick the loop did not take, translated",
+         "TranslateMessage: a message its loop did not take",
+         [](Refused &t) {
+             MSG m = {t.host, WM_TIMER, 1, 0, 0, {0, 0}};
+             TranslateMessage(&m);
+         }},
+        {"a tick the loop did not take, dispatched",
+         "DispatchMessageA: a message its loop did not take",
+         [](Refused &t) {
+             MSG m = {t.host, WM_TIMER, 1, 0, 0, {0, 0}};
+             DispatchMessageA(&m);
+         }},
+        {"the default of a handle that never was a window",
+         "DefWindowProcA: a handle that never was a window",
+         [](Refused &) {
+             static int notAWindow;
+             DefWindowProcA(reinterpret_cast<HWND>(&notAWindow), WM_TIMER, 1, 0);
+         }},
+        {"BeginPaint with no PAINTSTRUCT", "BeginPaint: no PAINTSTRUCT",
+         [](Refused &t) { BeginPaint(t.host, NULL); }},
+        {"BeginPaint of a window that is gone", "BeginPaint: a window that is gone",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             BeginPaint(t.Gone(), &ps);
+         }},
+        {"BeginPaint outside WM_PAINT", "BeginPaint: a call outside the window's WM_PAINT",
+         [](Refused &t) {
+             PAINTSTRUCT ps;
+             BeginPaint(t.host, &ps);
+         }},
+        {"a second BeginPaint in one WM_PAINT", "BeginPaint: a second call in one WM_PAINT",
+         [](Refused &t) {
+             t.InPaint([](HWND w, PAINTSTRUCT &ps) {
+                 EndPaint(w, &ps);
+                 BeginPaint(w, &ps);
+             });
+         }},
+        {"a second EndPaint", "EndPaint: a paint that has ended or never began",
+         [](Refused &t) { t.InPaint([](HWND w, PAINTSTRUCT &ps) { EndPaint(w, &ps); }); }},
+        {"a label cut inside a double-byte character",
+         "TextOutA: a text of other than whole characters of code page 932",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 14, "\x93\xfa\x96", 3); });
+         }},
+        {"bytes code page 932 lacks drawn",
+         "TextOutA: a text of other than whole characters of code page 932",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 14, "\x80\xa0\xfd", 3); });
+         }},
+        {"wsprintfA with text between its conversions",
+         "wsprintfA: a format other than \"%s%s\"",
+         [](Refused &) {
+             char out[64];
+             wsprintfA(out, "%s=%s.", "a", "\x82\xa0");
          }},
     };
     for (const Row &row : rows) {

@@ -49,8 +49,8 @@ public:
      * goes where the focus is when the program's loop takes it. */
     virtual void Key(UINT vk, int modifiers = 0) = 0;
     /* A key held down until the keyboard has repeated it `repeats` times,
-     * then released: Win32 sends each repeat as a WM_KEYDOWN with the
-     * previous-state bit (30), and no WM_KEYUP until the release. */
+     * then released: Win32 sends each repeat as a WM_KEYDOWN, and no
+     * WM_KEYUP until the release. */
     virtual void Hold(UINT vk, int repeats) = 0;
     /* `count` clicks in quick succession (2: a double click, 3: a triple
      * click) on an edit control before byte `place` of its text, with

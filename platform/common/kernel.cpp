@@ -5,8 +5,8 @@
  * The rules they keep are platform/contract.md's (Kernel).  GetACP
  * reports 932, the code page both backends keep their text in.
  * MultiByteToWideChar, which the program calls only where GetACP is not
- * 932, is refused; wsprintfA writes literal text and %s, and refuses
- * the rest (unsupported.h). */
+ * 932, is refused; wsprintfA takes the program's "%s%s" and refuses
+ * every other format (unsupported.h). */
 #include "kernel.h"
 #include "unsupported.h"
 
@@ -41,28 +41,21 @@ DWORD WINAPI GetLastError(void)
     return lastError;
 }
 
-/* wsprintfA as the program calls it: literal text and %s, the result
- * within the 1024 bytes Win32 writes at most. */
+/* wsprintfA as the program calls it: "%s%s", the two strings one after
+ * the other, the result within the 1024 bytes Win32 writes at most. */
 int WINAPIV wsprintfA(LPSTR out, LPCSTR format, ...)
 {
     enum { WSPRINTF_LIMIT = 1024 };
-    std::string text;
+    if (format == NULL || strcmp(format, "%s%s") != 0)
+        TvUnsupported("wsprintfA", "a format other than \"%s%s\"");
     va_list args;
     va_start(args, format);
-    for (const char *p = format; *p != '\0'; ++p) {
-        if (*p != '%') {
-            text += *p;
-            continue;
-        }
-        if (p[1] != 's')
-            TvUnsupported("wsprintfA", "a conversion other than %s");
-        const char *s = va_arg(args, const char *);
-        if (s == NULL)
-            TvUnsupported("wsprintfA", "a NULL string");
-        text += s;
-        ++p;
-    }
+    const char *a = va_arg(args, const char *);
+    const char *b = va_arg(args, const char *);
     va_end(args);
+    if (a == NULL || b == NULL)
+        TvUnsupported("wsprintfA", "a NULL string");
+    std::string text = std::string(a) + b;
     if (text.size() >= WSPRINTF_LIMIT)
         TvUnsupported("wsprintfA", "a result longer than 1023 bytes");
     memcpy(out, text.c_str(), text.size() + 1);

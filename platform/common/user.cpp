@@ -6,8 +6,8 @@
  * them only where GetACP is not 932, which on Linux it always is.
  *
  * PostQuitMessage's WM_QUIT comes once, after the queued messages, with
- * the exit code of the last call.  The rules these keep are
- * platform/contract.md's. */
+ * its exit code; a second call while it waits stops the process.  The
+ * rules these keep are platform/contract.md's. */
 #include "user.h"
 
 #include "codepage.h"
@@ -29,6 +29,9 @@ static TvCursor arrowCursor = {TV_STOCK_ICON}; /* IDC_ARROW's number is IDI_APPL
 static bool quitPosted;
 static int quitCode;
 static MSG givenOut; /* the last message a loop gave out */
+/* The key and character messages being dispatched, the innermost last:
+ * those DefWindowProcA may be handed. */
+static std::vector<MSG> dispatching;
 static std::vector<TvTestBox> boxes;
 static int beeps;
 
@@ -64,15 +67,22 @@ HWND TvTopLevel(HWND hwnd)
 
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!hwnd->isEdit)
-        return hwnd->proc(hwnd, message, wParam, lParam);
-    /* The limit is the shared record's, which both backends read. */
-    if (message == EM_LIMITTEXT) {
-        hwnd->limit = (size_t)wParam;
-        hwnd->limited = true;
-        return 0;
+    if (hwnd->isEdit) {
+        /* The limit is the shared record's, which both backends read. */
+        if (message == EM_LIMITTEXT) {
+            hwnd->limit = (size_t)wParam;
+            hwnd->limited = true;
+            return 0;
+        }
+        return backend->editProc(hwnd, message, wParam, lParam);
     }
-    return backend->editProc(hwnd, message, wParam, lParam);
+    if (message != WM_PAINT)
+        return hwnd->proc(hwnd, message, wParam, lParam);
+    auto was = hwnd->paint;
+    hwnd->paint = TvWindow::TV_IN_PAINT;
+    LRESULT result = hwnd->proc(hwnd, message, wParam, lParam);
+    hwnd->paint = was;
+    return result;
 }
 
 /* A handle that no CreateWindowExA gave out: the program calls only on
@@ -259,8 +269,11 @@ MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
     return m;
 }
 
+/* The program posts its WM_QUIT once, from WM_DESTROY. */
 void WINAPI PostQuitMessage(int exitCode)
 {
+    if (quitPosted)
+        TvUnsupported("PostQuitMessage", "a second call while its WM_QUIT waits");
     quitPosted = true;
     quitCode = exitCode;
 }
@@ -280,6 +293,28 @@ bool TvTakeQuit(MSG *m)
     return true;
 }
 
+/* A key's messages and the characters TranslateMessage makes of them. */
+static bool IsKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
+static bool IsCharacter(UINT message)
+{
+    return message == WM_CHAR || message == WM_SYSCHAR;
+}
+
+/* The message is the last one a loop gave out (GetMessageA's, a box's, a
+ * test's pump): a real key's, or a character TranslateMessage made of
+ * one, which the loop gives out after it. */
+static bool GivenOut(const MSG *msg)
+{
+    return msg->hwnd == givenOut.hwnd && msg->message == givenOut.message &&
+           msg->wParam == givenOut.wParam && msg->lParam == givenOut.lParam &&
+           msg->time == givenOut.time;
+}
+
 LRESULT TvDispatch(const MSG *msg, DWORD time)
 {
     if (msg == NULL)
@@ -289,15 +324,40 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
         TvUnsupported("DispatchMessageA", "a message of no window");
     if (!TvLive(msg->hwnd))
         TvUnsupported("DispatchMessageA", "a message of a window that is gone");
-    if (msg->hwnd->isEdit)
-        TvCheckDispatchedEditMessage(msg);
-    return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    /* The program dispatches what its loop took: a message it made
+     * itself, a key no user pressed or a field's paint (a field paints
+     * itself), is no user's. */
+    if (!GivenOut(msg))
+        TvUnsupported("DispatchMessageA", "a message its loop did not take");
+    bool key = IsKeyMessage(msg->message) || IsCharacter(msg->message);
+    if (!key)
+        return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    dispatching.push_back(*msg);
+    LRESULT result = TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    dispatching.pop_back();
+    return result;
 }
 
-bool TvDefault(HWND hwnd, UINT message)
+/* The key or character message is one being dispatched to hwnd. */
+static bool BeingDispatched(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (const MSG &m : dispatching)
+        if (m.hwnd == hwnd && m.message == message && m.wParam == wParam &&
+            m.lParam == lParam)
+            return true;
+    return false;
+}
+
+bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (hwnd == NULL)
         TvUnsupported("DefWindowProcA", "a message of no window");
+    RefuseNeverWindow("DefWindowProcA", hwnd);
+    /* The program passes on the keys its loop dispatches; a key message
+     * it built itself is no user's. */
+    if ((IsKeyMessage(message) || IsCharacter(message)) &&
+        !BeingDispatched(hwnd, message, wParam, lParam))
+        TvUnsupported("DefWindowProcA", "a key message that no key sent");
     if (!TvCheckWindow(hwnd))
         return false;
     if (message == WM_CLOSE)
@@ -326,54 +386,15 @@ static bool SentToEdit(UINT message)
     return false;
 }
 
-/* A key's messages and the characters TranslateMessage makes of them. */
-static bool IsKeyMessage(UINT message)
-{
-    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-           message == WM_SYSKEYUP;
-}
-
-static bool IsCharacter(UINT message)
-{
-    return message == WM_CHAR || message == WM_SYSCHAR;
-}
-
-/* The message is the last one a loop gave out (GetMessageA's, a box's, a
- * test's pump): a real key's, or a character TranslateMessage made of
- * one, which the loop gives out after it. */
-static bool GivenOut(const MSG *msg)
-{
-    return msg->hwnd == givenOut.hwnd && msg->message == givenOut.message &&
-           msg->wParam == givenOut.wParam && msg->lParam == givenOut.lParam &&
-           msg->time == givenOut.time;
-}
-
 bool TvCheckTranslated(const MSG *msg)
 {
     if (msg == NULL)
         TvUnsupported("TranslateMessage", "no message");
-    if (!IsKeyMessage(msg->message))
-        return false;
-    /* The program translates the keys its loop took; a key message no
-     * key sent (one a caller made) is no user's. */
+    /* The program translates what its loop took; a message it made
+     * itself, a key message no key sent among them, is no user's. */
     if (!GivenOut(msg))
-        TvUnsupported("TranslateMessage", "a key message that no key sent");
-    return true;
-}
-
-void TvCheckDispatchedEditMessage(const MSG *msg)
-{
-    if (IsKeyMessage(msg->message) || IsCharacter(msg->message)) {
-        /* An edit control types the keys a user sends it, as its loop
-         * gives them out; it takes none the program made itself. */
-        if (!GivenOut(msg))
-            TvUnsupported("DispatchMessageA", "a key message to an edit control that no key sent");
-        return;
-    }
-    /* The control paints itself: no WM_PAINT of it comes from a loop. */
-    if (!SentToEdit(msg->message))
-        TvRefuseEditMessage(msg->message, "DispatchMessageA");
-    TvCheckEditMessage("DispatchMessageA", msg->hwnd, msg->message, msg->wParam, msg->lParam);
+        TvUnsupported("TranslateMessage", "a message its loop did not take");
+    return IsKeyMessage(msg->message);
 }
 
 /* The forms of the program's edit messages: EM_LIMITTEXT 32, 11, 20 or 8
@@ -492,11 +513,10 @@ TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
     return NULL;
 }
 
-/* A timer of a live window, of an id other than 0 and no procedure,
+/* A new timer of a live window, of an id other than 0 and no procedure,
  * with a period of at most USER_TIMER_MAXIMUM, as the program sets its
- * one; any other stops the process.  The window's timer of that id, or a
- * new one, takes the period asked for, raised to the floor.  Success is
- * the id. */
+ * one; any other stops the process.  It takes the period asked for,
+ * raised to the floor.  Success is the id. */
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
     if (hwnd == NULL)
@@ -509,17 +529,15 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         TvUnsupported("SetTimer", "a timer procedure");
     if (elapse > TV_TIMER_MAXIMUM)
         TvUnsupported("SetTimer", "a period above USER_TIMER_MAXIMUM");
-    TvTimer *t = TvFindTimer(hwnd, id);
-    bool made = t == NULL;
-    if (made) {
-        timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
-        t = timers.back().get();
-        t->hwnd = hwnd;
-        t->id = id;
-    }
+    if (TvFindTimer(hwnd, id) != NULL)
+        TvUnsupported("SetTimer", "a timer that runs already");
+    timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
+    TvTimer *t = timers.back().get();
+    t->hwnd = hwnd;
+    t->id = id;
     t->requested = elapse;
     t->period = TvTimerPeriod(elapse);
-    backend->timerSet(t, made);
+    backend->timerSet(t);
     return id;
 }
 
@@ -559,25 +577,37 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
         TvUnsupported(call, what);
 }
 
-/* TextOutA of a label: some text, between BeginPaint and EndPaint, as
- * the program draws; no text or a count below 1 stops the process. */
+/* TextOutA of a label: whole characters of code page 932, between
+ * BeginPaint and EndPaint, as the program draws; no text, a count below
+ * 1, a text cut inside a character or holding bytes the code page lacks
+ * stop the process. */
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
     NeedPaintingDc("TextOutA", dc, "drawing outside BeginPaint and EndPaint");
     if (text == NULL || count <= 0)
         TvUnsupported("TextOutA", "drawing no text");
+    std::u16string wide;
+    if (!TvCp932ToUtf16(text, (size_t)count, &wide))
+        TvUnsupported("TextOutA", "a text of other than whole characters of code page 932");
     backend->textOut(dc, x, y, text, count);
     return TRUE;
 }
 
-bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckWindow(hwnd) || ps == NULL)
-        return false;
+    if (ps == NULL)
+        TvUnsupported("BeginPaint", "no PAINTSTRUCT");
+    if (!TvLive(hwnd))
+        TvUnsupported("BeginPaint", "a window that is gone");
     if (hwnd->isEdit)
         TvUnsupported("BeginPaint", "painting an edit control");
+    /* The program begins its paint once, in its WM_PAINT. */
+    if (hwnd->paint == TvWindow::TV_NO_PAINT)
+        TvUnsupported("BeginPaint", "a call outside the window's WM_PAINT");
+    if (hwnd->paint == TvWindow::TV_PAINT_BEGUN)
+        TvUnsupported("BeginPaint", "a second call in one WM_PAINT");
+    hwnd->paint = TvWindow::TV_PAINT_BEGUN;
     memset(ps, 0, sizeof *ps);
-    return true;
 }
 
 /* The end of the program's paint of its live window. */
@@ -587,6 +617,8 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
         TvUnsupported("EndPaint", "a window that is gone");
     if (ps == NULL || ps->hdc != &hwnd->dc)
         TvUnsupported("EndPaint", "a PAINTSTRUCT of another BeginPaint");
+    if (!hwnd->dc.painting)
+        TvUnsupported("EndPaint", "a paint that has ended or never began");
     if (backend->endPaint != NULL)
         backend->endPaint(hwnd);
     hwnd->dc.painting = false;
@@ -754,6 +786,7 @@ void TvForgetShared(bool forgetWindows)
     quitPosted = false;
     quitCode = 0;
     givenOut = MSG();
+    dispatching.clear();
     boxes.clear();
     beeps = 0;
     TvSetLastError(0);

@@ -69,6 +69,9 @@ struct TvWindow {
     bool shown = false;              /* ShowWindow's one call */
     HBRUSH brush = NULL;             /* the class brush */
     TvDc dc = {NULL, false};
+    /* Where the window's paint stands: in no WM_PAINT, in one before its
+     * BeginPaint, or in one whose BeginPaint has come (TvCallProc). */
+    enum { TV_NO_PAINT, TV_IN_PAINT, TV_PAINT_BEGUN } paint = TV_NO_PAINT;
     TvFailedWrites failWrites;
 };
 
@@ -110,9 +113,9 @@ struct TvBackend {
     void (*update)(HWND hwnd);
     /* GetMessageA's wait for the next message, after the checks. */
     void (*next)(MSG *msg);
-    /* SetTimer's part of the backend, after the shared record of timer t
-     * is set (made: it is new). */
-    void (*timerSet)(TvTimer *t, bool made);
+    /* SetTimer's part of the backend, after the shared record of the new
+     * timer t is set. */
+    void (*timerSet)(TvTimer *t);
     /* TextOutA's drawing, after the checks: count bytes of code page 932
      * text. */
     void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, int count);
@@ -146,7 +149,8 @@ bool TvLive(HWND hwnd);
 bool TvCheckWindow(HWND hwnd);
 HWND TvTopLevel(HWND hwnd);
 
-/* The window's procedure, or the edit control's. */
+/* The window's procedure, or the edit control's; a WM_PAINT marks the
+ * window as in its paint for the call (TvCheckBeginPaint). */
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* The instance handle the process hands to WinMain. */
@@ -170,28 +174,24 @@ bool TvQuitPosted(void);
  * stops the process. */
 [[noreturn]] void TvRefuseEditMessage(UINT message, const char *call = "SendMessageA");
 
-/* The messages a loop may dispatch to an edit control: those the program
- * may send it, and the keys and characters of its input as the loop gave
- * them out.  Any other stops the process: a key message no key sent, and
- * WM_PAINT (the control paints itself). */
-void TvCheckDispatchedEditMessage(const MSG *msg);
-
-/* TranslateMessage's check: true for a key message (WM_KEYDOWN,
- * WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), which must be the one a loop gave
- * out last; one no key sent stops the process.  False for any other
- * message. */
+/* TranslateMessage's check: the message must be the one a loop gave out
+ * last, as the program translates what its loop took; any other stops
+ * the process.  True for a key message (WM_KEYDOWN, WM_KEYUP,
+ * WM_SYSKEYDOWN, WM_SYSKEYUP), false for any other. */
 bool TvCheckTranslated(const MSG *msg);
 
-/* DispatchMessageA: a message goes to its live window's procedure, one
- * to an edit control checked as above; a message of no window or of one
- * that is gone stops the process. */
+/* DispatchMessageA: the message the loop gave out last goes to its live
+ * window's procedure; any other message, and one of no window or of one
+ * that is gone, stops the process. */
 LRESULT TvDispatch(const MSG *msg, DWORD time);
 
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
  * it; false, with ERROR_INVALID_WINDOW_HANDLE, for a window that is gone
  * (the program's procedure passes on the tick whose box outlived the
- * window); no window at all stops the process. */
-bool TvDefault(HWND hwnd, UINT message);
+ * window).  No window, a handle that never was one, a WM_PAINT (the
+ * program answers its own) and a key or character message that is not
+ * being dispatched (one the program built) stop the process. */
+bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* What a loop's look at the queue found. */
 enum TvTaken {
@@ -237,16 +237,18 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
-/* BeginPaint's checks: a live window that is no edit control; the
- * record is zeroed.  False when the call fails. */
-bool TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
+/* BeginPaint's checks: a PAINTSTRUCT, a live window that is no edit
+ * control, in its WM_PAINT, whose first BeginPaint this is; any other
+ * use stops the process.  The record is zeroed. */
+void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 
 // --- edit control -------------------------------------------------------------
 
 /* The checks of the program's calls on a field (platform/contract.md,
  * rows E1 to E6), the same in both backends; every other form stops the
- * process.  SendMessageA and DispatchMessageA check an edit message with
- * TvCheckEditMessage before the backend's procedure takes it, EM_LIMITTEXT
+ * process.  SendMessageA checks an edit message with TvCheckEditMessage
+ * before the backend's procedure takes it (the loop dispatches none: it
+ * gives out only what the user and the system made), EM_LIMITTEXT
  * is kept here in the shared record, and SetWindowTextA begins with
  * TvBeginFieldWrite: false, the last error set, for a field that is gone
  * or a write a test made fail. */

@@ -55,8 +55,8 @@ std::string HlMenuItems(void);
  * Return, Escape and Space press its OK button). */
 void HlKey(UINT vk, int modifiers);
 /* A key held down until the keyboard has repeated it `repeats` times,
- * then released, queued as HlKey's keys are: each repeat is a WM_KEYDOWN
- * with the previous-state bit (30), and one WM_KEYUP comes at the end. */
+ * then released, queued as HlKey's keys are: each repeat is a WM_KEYDOWN,
+ * and one WM_KEYUP comes at the end. */
 void HlHold(UINT vk, int repeats);
 /* Text typed at the caret, a character at a time (a lead byte and its
  * trail byte as one), as a keyboard layout or an input method would

@@ -82,9 +82,11 @@ struct PostedMessage {
     MSG msg;
 };
 /* A key: it goes to the window that has the focus when a loop takes it,
- * as on Win32; msg holds all but that window. */
+ * as on Win32; msg holds all but that window.  A VK_PACKET holds the
+ * UTF-16 unit of its character. */
 struct HeldKey {
     MSG msg;
+    char16_t packet;
 };
 /* A click, or a drag over bytes [start, end) of an edit control, made
  * while keys were queued: it acts when a loop takes it. */
@@ -128,6 +130,7 @@ static std::vector<size_t> openBoxes;
 static size_t spaceOnBox;
 static std::vector<HWND> boxFocusBefore;
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
+static char16_t packetTaken; /* the character of the last VK_PACKET taken */
 /* The field whose context menu is open, or NULL: the menu takes the keys
  * a loop takes until a command or Escape closes it. */
 static HWND menuField;
@@ -358,6 +361,7 @@ static std::string BoxCopy(const TvTestBox &box)
 static bool TakeKey(const HeldKey &key, MSG *m)
 {
     *m = key.msg;
+    packetTaken = key.packet;
     /* The key state follows the keys as a loop takes them. */
     int held = m->wParam == VK_SHIFT     ? HL_SHIFT
                : m->wParam == VK_CONTROL ? HL_CTRL
@@ -368,13 +372,12 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     else if (m->message == WM_KEYUP || m->message == WM_SYSKEYUP)
         keyState &= ~held;
     if (focusInBox && !openBoxes.empty()) {
-        /* Return and Escape answer the box on their press, and Alt+F4,
-         * its close box, too; Space pushes the OK button, which answers
-         * on the key's release. */
+        /* Return and Escape answer the box on their press, and Alt+F4
+         * (a system key: Alt without Ctrl), its close box, too; Space
+         * pushes the OK button, which answers on the key's release. */
         UINT vk = (UINT)m->wParam;
         size_t box = openBoxes.back();
-        bool altF4 = m->message == WM_SYSKEYDOWN && vk == VK_F4 &&
-                     ((DWORD)m->lParam & 1u << 29);
+        bool altF4 = m->message == WM_SYSKEYDOWN && vk == VK_F4;
         if ((m->message == WM_KEYDOWN && (vk == VK_RETURN || vk == VK_ESCAPE)) || altF4)
             CloseBox(box);
         else if (m->message == WM_KEYDOWN && vk == VK_SPACE)
@@ -525,28 +528,27 @@ static void Next(MSG *msg)
     NextMessage(msg, -1);
 }
 
-/* A key message the loop gave out (platform/common/user.cpp checks); a
- * key press's characters come from the key and the Shift, Ctrl and Alt
- * state. */
+/* A message the loop gave out (platform/common/user.cpp checks); a key
+ * press's characters come from the key and the Shift, Ctrl and Alt
+ * state, a VK_PACKET's from the character it was typed for. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (!TvCheckTranslated(msg))
         return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
         return TRUE;
-    std::string chars = TvKeyCharacters((UINT)msg->wParam, msg->lParam,
-                                        (keyState & HL_SHIFT) != 0, (keyState & HL_CTRL) != 0,
-                                        (keyState & HL_ALT) != 0);
+    std::string chars = msg->wParam == VK_PACKET
+                            ? TvUtf16ToCp932(&packetTaken, 1)
+                            : TvKeyCharacters((UINT)msg->wParam, (keyState & HL_SHIFT) != 0,
+                                              (keyState & HL_CTRL) != 0,
+                                              (keyState & HL_ALT) != 0);
     if (chars.empty())
         return TRUE; /* a key message, translated or not */
     /* The character is read by the next GetMessageA, before later input.
      * One of two bytes reaches a window as two WM_CHAR, lead byte first,
-     * as in an ANSI window; an edit control takes it as one character.
-     * A VK_PACKET's characters keep only the repeat count of its lParam. */
+     * as in an ANSI window; an edit control takes it as one character. */
     MSG c = *msg;
     c.message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
-    if (msg->wParam == VK_PACKET)
-        c.lParam = msg->lParam & 0xFFFF;
     if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit) {
         c.wParam = (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]);
         queue.push_front(PostedMessage{c});
@@ -582,15 +584,15 @@ static bool PostClose(HWND top, bool last)
 }
 
 /* A window that paints nothing on WM_PAINT is painted for the loop.
- * Alt+F4 (F4 with the context bit), on the window or one of its fields,
- * is its top-level window's close box. */
+ * Alt+F4 (F4 as a system key: with Alt, without Ctrl), on the window or
+ * one of its fields, is its top-level window's close box. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!TvDefault(hwnd, message))
+    if (!TvDefault(hwnd, message, wParam, lParam))
         return 0;
     if (message == WM_PAINT)
         Own(hwnd)->needsPaint = false;
-    else if (message == WM_SYSKEYDOWN && wParam == VK_F4 && ((DWORD)lParam & 1u << 29))
+    else if (message == WM_SYSKEYDOWN && wParam == VK_F4)
         PostClose(TvTopLevel(hwnd), false);
     else if (message == WM_SYSCHAR && wParam > ' ' && wParam < 0x7F)
         /* Alt with a letter, a digit or a sign looks for the menu entry
@@ -603,7 +605,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 /* SetTimer's part here (platform/common/user.cpp): the first tick is a
  * period from now. */
-static void TimerSet(TvTimer *t, bool)
+static void TimerSet(TvTimer *t)
 {
     Own(t)->due = now + t->period;
 }
@@ -614,14 +616,11 @@ static TvTimer *NewTimer(void) { return new Timer; }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckBeginPaint(hwnd, ps))
-        return NULL;
+    TvCheckBeginPaint(hwnd, ps);
     ps->hdc = &hwnd->dc;
     /* A window that needs a paint is painted where it needs it: its
      * update rectangle, the class brush erasing it, or without one the
-     * program asked to.  With nothing to paint (a second BeginPaint, or
-     * one outside WM_PAINT) the rectangle is empty and nothing is to be
-     * erased. */
+     * program asked to. */
     Window *w = Own(hwnd);
     if (w->needsPaint) {
         ps->fErase = hwnd->brush == NULL;
@@ -1029,7 +1028,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         /* Alt+Backspace is the control's undo key, Ctrl+Z's twin; other
          * system keys take the default handling (Alt+F4). */
-        if ((UINT)wParam == VK_BACK && ((DWORD)lParam & 1u << 29))
+        if ((UINT)wParam == VK_BACK)
             EditChar(hwnd, 0x1A);
         else
             return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -1231,51 +1230,43 @@ bool HlSelect(HWND hwnd, int start, int end)
     return hwnd->isEdit;
 }
 
-static void PostKeyMessage(UINT message, UINT vk, LPARAM lParam)
+/* A key message as the layer keeps it: no lParam, which the program
+ * never reads (a VK_PACKET's character rides with the held key). */
+static void PostKeyMessage(UINT message, UINT vk, char16_t packet = 0)
 {
-    Hold(HeldKey{TvMessage(NULL, message, vk, lParam, now)});
+    Hold(HeldKey{TvMessage(NULL, message, vk, 0, now), packet});
 }
 
 /* A key pressed and released with Shift, Ctrl and Alt held around it, as
- * a keyboard sends them; a VK_PACKET carries the UTF-16 unit of its
- * character in the high word instead of the scan code.  While Alt is
- * held a key comes as WM_SYSKEYDOWN and WM_SYSKEYUP with the context bit
- * (29) set; the release of Alt after it is a plain WM_KEYUP, as on
- * Win32.  A key held until the keyboard repeats it comes with `repeats`
- * presses more before its one release, each with the previous-state bit
- * (30). */
+ * a keyboard sends them.  While Alt alone is held a key comes as
+ * WM_SYSKEYDOWN and WM_SYSKEYUP; the release of Alt after it is a plain
+ * WM_KEYUP, as on Win32.  A key held until the keyboard repeats it comes
+ * with `repeats` presses more before its one release. */
 static void PostKey(UINT vk, int mods, char16_t packet = 0, int repeats = 0)
 {
-    const LPARAM altBit = (LPARAM)1 << 29;
     bool alt = (mods & HL_ALT) != 0;
     UINT down = alt ? (UINT)WM_SYSKEYDOWN : (UINT)WM_KEYDOWN;
     UINT up = alt ? (UINT)WM_SYSKEYUP : (UINT)WM_KEYUP;
-    LPARAM context = alt ? altBit : 0;
     if (alt)
-        PostKeyMessage(WM_SYSKEYDOWN, VK_MENU, TvKeyBits(VK_MENU, true) | altBit);
+        PostKeyMessage(WM_SYSKEYDOWN, VK_MENU);
     if (mods & HL_SHIFT)
-        PostKeyMessage(down, VK_SHIFT, TvKeyBits(VK_SHIFT, true) | context);
+        PostKeyMessage(down, VK_SHIFT);
     if (mods & HL_CTRL)
-        PostKeyMessage(WM_KEYDOWN, VK_CONTROL, TvKeyBits(VK_CONTROL, true));
-    LPARAM downBits = TvKeyBits(vk, true) | context, upBits = TvKeyBits(vk, false) | context;
-    if (vk == VK_PACKET)
-        downBits = upBits = TvPacketBits(packet);
+        PostKeyMessage(WM_KEYDOWN, VK_CONTROL);
     /* With Ctrl held as well, Alt's keys are plain key messages. */
     if (mods & HL_CTRL) {
         down = WM_KEYDOWN;
         up = WM_KEYUP;
     }
-    PostKeyMessage(down, vk, downBits);
-    LPARAM repeatBits = vk == VK_PACKET ? downBits : TvKeyBits(vk, true, true) | context;
-    for (int i = 0; i < repeats; ++i)
-        PostKeyMessage(down, vk, repeatBits);
-    PostKeyMessage(up, vk, upBits);
+    for (int i = 0; i <= repeats; ++i)
+        PostKeyMessage(down, vk, packet);
+    PostKeyMessage(up, vk, packet);
     if (mods & HL_CTRL)
-        PostKeyMessage(WM_KEYUP, VK_CONTROL, TvKeyBits(VK_CONTROL, false));
+        PostKeyMessage(WM_KEYUP, VK_CONTROL);
     if (mods & HL_SHIFT)
-        PostKeyMessage(up, VK_SHIFT, TvKeyBits(VK_SHIFT, false) | context);
+        PostKeyMessage(up, VK_SHIFT);
     if (alt)
-        PostKeyMessage(WM_KEYUP, VK_MENU, TvKeyBits(VK_MENU, false));
+        PostKeyMessage(WM_KEYUP, VK_MENU);
 }
 
 void HlKey(UINT vk, int modifiers)

@@ -247,17 +247,15 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
     if (vk == 0 || (event->modifiers() & Qt::AltModifier))
         return false;
     /* X11 hands a held key on as a release and a press for each repeat,
-     * both marked as auto-repeat; Win32 repeats the press alone, with
-     * the previous-state bit, and releases the key once, at the end. */
+     * both marked as auto-repeat; Win32 repeats the press alone and
+     * releases the key once, at the end. */
     if (!down && event->isAutoRepeat())
         return false;
-    LPARAM lParam = vk == VK_PACKET ? TvPacketBits(event->text().at(0).unicode())
-                                    : TvKeyBits(vk, down, event->isAutoRepeat());
     *m = key.msg; /* its time and place are the press's */
     m->hwnd = hwnd;
     m->message = down ? WM_KEYDOWN : WM_KEYUP;
     m->wParam = vk;
-    m->lParam = lParam;
+    m->lParam = 0; /* the program passes it on unread */
     if (down)
         lastChars = QtToAnsi(event->text());
     return true;

@@ -129,7 +129,6 @@ struct Window : TvWindow {
     QPainter *painter = NULL;        /* while Qt paints it */
     QRect paintRect;
     QPainter *dcPainter = NULL;      /* its DC's, between BeginPaint and EndPaint */
-    bool paintBegun = false;         /* BeginPaint has taken this paint */
 };
 
 /* A timer, and where it is in the idle rule (timer section): two facts
@@ -511,11 +510,10 @@ static void Next(MSG *msg)
     NextMessage(msg, NULL);
 }
 
-/* A key message the loop gave out (platform/common/user.cpp checks; no
- * key here sends WM_SYSKEYDOWN or WM_SYSKEYUP).  The characters of a
+/* A message the loop gave out (platform/common/user.cpp checks; no key
+ * here sends WM_SYSKEYDOWN or WM_SYSKEYUP).  The characters of a
  * WM_KEYDOWN (input.cpp says which) are read by the next GetMessageA,
- * before later input, one WM_CHAR a byte as in an ANSI window.  A
- * VK_PACKET's characters keep only the repeat count of its lParam. */
+ * before later input, one WM_CHAR a byte as in an ANSI window. */
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (!TvCheckTranslated(msg))
@@ -525,8 +523,6 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
         MSG c = *msg;
         c.message = WM_CHAR;
         c.wParam = (WPARAM)(unsigned char)chars[i];
-        if (msg->wParam == VK_PACKET)
-            c.lParam = msg->lParam & 0xFFFF;
         queue.push_front(PostedMessage{c});
     }
     return TRUE;
@@ -538,9 +534,9 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
 }
 
 /* Qt paints: WM_PAINT needs nothing more here. */
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM)
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    TvDefault(hwnd, message);
+    TvDefault(hwnd, message, wParam, lParam);
     return 0;
 }
 
@@ -623,16 +619,14 @@ static void TickTaken(Timer *t)
 }
 
 /* SetTimer's part here (platform/common/user.cpp): the Qt timer, made
- * with the timer, starts again. */
-static void TimerSet(TvTimer *shared, bool made)
+ * with the timer, starts. */
+static void TimerSet(TvTimer *shared)
 {
     Timer *t = Own(shared);
-    if (made) {
-        t->qt.reset(new QTimer);
-        t->qt->setTimerType(Qt::PreciseTimer);
-        QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
-        WatchClipboard();
-    }
+    t->qt.reset(new QTimer);
+    t->qt->setTimerType(Qt::PreciseTimer);
+    QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
+    WatchClipboard();
     t->due = false;
     t->stirred = true; /* the first period ends in a WM_TIMER */
     t->qt->start(QtInterval(t));
@@ -659,7 +653,6 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
         return;
     Own(hwnd)->painter = &painter;
     Own(hwnd)->paintRect = rect;
-    Own(hwnd)->paintBegun = false;
     TvCallProc(hwnd, WM_PAINT, 0, 0);
     Own(hwnd)->painter = NULL;
     Own(hwnd)->dcPainter = NULL;
@@ -668,25 +661,18 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
-    if (!TvCheckBeginPaint(hwnd, ps))
-        return NULL;
-    /* Qt's paint is the first BeginPaint's.  Outside Qt's paint event, or
-     * in a second BeginPaint of it, the update region is empty, as on
-     * Win32: nothing to draw on, an empty rectangle, nothing to erase. */
-    bool first = Own(hwnd)->painter != NULL && !Own(hwnd)->paintBegun;
-    Own(hwnd)->dcPainter = first ? Own(hwnd)->painter : NULL;
+    TvCheckBeginPaint(hwnd, ps);
+    /* The one BeginPaint of a WM_PAINT, which only Qt's paint event
+     * sends (PaintFrame), takes Qt's paint.  The class brush has erased
+     * already; without one the program is asked to. */
+    Own(hwnd)->dcPainter = Own(hwnd)->painter;
     hwnd->dc.painting = true;
     ps->hdc = &hwnd->dc;
-    /* The class brush has erased already; without one the program is
-     * asked to. */
-    if (first) {
-        Own(hwnd)->paintBegun = true;
-        ps->fErase = hwnd->brush == NULL;
-        ps->rcPaint.left = Own(hwnd)->paintRect.left();
-        ps->rcPaint.top = Own(hwnd)->paintRect.top();
-        ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
-        ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
-    }
+    ps->fErase = hwnd->brush == NULL;
+    ps->rcPaint.left = Own(hwnd)->paintRect.left();
+    ps->rcPaint.top = Own(hwnd)->paintRect.top();
+    ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
+    ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
     return &hwnd->dc;
 }
 

@@ -148,10 +148,13 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         hostLog.keys.push_back(m);
         break;
     case WM_TIMER:
-        // Set again at each tick, so that it goes on ticking where nothing
-        // else stirs it (the Qt layer's idle rule stops such a timer).
-        if (hostLog.noticesOpen > 0 && wParam > RESCUE_TIMER)
+        // Killed and set anew at each tick, so that it goes on ticking
+        // where nothing else stirs it (the Qt layer's idle rule stops such
+        // a timer).
+        if (hostLog.noticesOpen > 0 && wParam > RESCUE_TIMER) {
+            KillTimer(hwnd, wParam);
             SetTimer(hwnd, wParam, RESCUE_MS, NULL);
+        }
         if (hostLog.noticesOpen > 0 && hostLog.inNotice) {
             std::function<void()> act = std::move(hostLog.inNotice);
             hostLog.inNotice = nullptr;

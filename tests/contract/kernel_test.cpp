@@ -14,16 +14,16 @@ TEST_F(KernelContract, LstrlenCountsBytesBeforeTheZero)
     EXPECT_EQ(lstrlenA("12\x82\xa0"), 4);
 }
 
-// wsprintfA as the program calls it, "%s%s": the text with the strings
-// in place of their conversions, the zero after it, its length in bytes
-// (double-byte characters two each) returned.  The Linux layers refuse
-// every other conversion and a result of 1024 bytes or more.
+// wsprintfA as the program calls it, "%s%s": the two strings one after
+// the other, the zero after them, their length in bytes (double-byte
+// characters two each) returned.  The Linux layers refuse every other
+// format and a result of 1024 bytes or more.
 TEST_F(KernelContract, WsprintfWritesTheTextAndCountsItsBytes)
 {
     char out[64];
     EXPECT_EQ(wsprintfA(out, "%s%s", "Error Code:", "1400"), 15);
     EXPECT_STREQ(out, "Error Code:1400");
-    EXPECT_EQ(wsprintfA(out, "%s=%s.", "a", "\x82\xa0"), 5);
+    EXPECT_EQ(wsprintfA(out, "%s%s", "a=", "\x82\xa0."), 5);
     EXPECT_STREQ(out, "a=\x82\xa0.");
     EXPECT_EQ(wsprintfA(out, "%s%s", "", ""), 0);
     EXPECT_STREQ(out, "");

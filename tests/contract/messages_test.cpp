@@ -3,8 +3,6 @@
 // keys and clicks a user sends through them.
 #include "contract.h"
 
-#include <ostream>
-
 namespace contract {
 namespace {
 
@@ -22,8 +20,9 @@ TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 }
 
 // The program's procedure passes on to DefWindowProcA the tick whose
-// error notice outlived the window: for a window that is gone it returns
-// 0 and sets ERROR_INVALID_WINDOW_HANDLE itself.
+// error notice outlived the window: for a window that is gone (closed by
+// its user, Alt+F4) it returns 0 and sets ERROR_INVALID_WINDOW_HANDLE
+// itself.
 TEST_F(MessagesContract, DefWindowProcOfAWindowThatIsGoneIsAnInvalidHandle)
 {
     HWND gone = host;
@@ -55,16 +54,6 @@ TEST_F(MessagesContract, GetMessageEndsOnWmQuitWithItsExitCode)
     KillTimer(host, AFTER_TIMER);
     EXPECT_EQ(got, TRUE) << "WM_QUIT came again";
     EXPECT_EQ(m.message, (UINT)WM_TIMER);
-}
-
-TEST_F(MessagesContract, ASecondPostQuitMessageGivesItsOwnExitCode)
-{
-    // One WM_QUIT comes, with the code of the last call.
-    PostQuitMessage(7);
-    PostQuitMessage(8);
-    MSG m;
-    EXPECT_EQ(LoopUntilQuit(host, &m), FALSE);
-    EXPECT_EQ(m.wParam, (WPARAM)8);
 }
 
 TEST_F(MessagesContract, ACharacterTranslateMessageMadeComesBeforeWmQuit)
@@ -151,31 +140,40 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
 TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
 {
     // Left, pressed and released, makes no character: TranslateMessage is
-    // TRUE for both its messages and posts nothing; a tick is no key.
+    // TRUE for both its messages and posts nothing; a tick the loop took
+    // after them is no key.
+    enum { TICK_TIMER = 7 };
     ASSERT_EQ(user->Focus(), host);
     user->Key(VK_LEFT);
+    SetTimer(host, TICK_TIMER, 10, NULL);
     std::vector<UINT> translated, chars;
+    BOOL tickTranslated = -1;
+    bool released = false;
     MSG m;
     {
-        Watchdog watchdog("the WM_KEYUP of Left", WAIT_SECONDS);
+        Watchdog watchdog("the WM_KEYUP of Left and a tick", WAIT_SECONDS);
         while (GetMessageA(&m, NULL, 0, 0) > 0) {
             if (m.message == WM_CHAR)
                 chars.push_back((UINT)m.wParam);
             bool key = m.hwnd == host && (m.message == WM_KEYDOWN || m.message == WM_KEYUP) &&
                        m.wParam == VK_LEFT;
+            bool tick = m.hwnd == host && m.message == WM_TIMER && m.wParam == TICK_TIMER;
             if (key) {
                 EXPECT_TRUE(TranslateMessage(&m)) << m.message;
             }
+            if (tick)
+                tickTranslated = TranslateMessage(&m);
             DispatchMessageA(&m);
             if (key)
                 translated.push_back(m.message);
-            if (key && m.message == WM_KEYUP)
+            released = released || (key && m.message == WM_KEYUP);
+            if (tick && released)
                 break;
         }
     }
+    KillTimer(host, TICK_TIMER);
     EXPECT_EQ(translated, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
-    MSG tick = {host, WM_TIMER, 1, 0, 0, {0, 0}};
-    EXPECT_FALSE(TranslateMessage(&tick));
+    EXPECT_EQ(tickTranslated, FALSE);
     user->Pump();
     EXPECT_TRUE(chars.empty());
     for (const MSG &k : hostLog.keys)
@@ -185,73 +183,32 @@ TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
 TEST_F(MessagesContract, TranslateMessageIsFalseForACharacter)
 {
     // The documentation: a message that is not translated gives 0.  Wine 8
-    // answers TRUE for every message from WM_KEYFIRST to WM_KEYLAST.
+    // answers TRUE for every message from WM_KEYFIRST to WM_KEYLAST.  The
+    // loop's WM_CHAR of A, translated as the program's loop translates
+    // every message it takes, posts nothing more.
     WINE_DIFFERS("Wine's TranslateMessage is TRUE for WM_CHAR too");
-    MSG m = {host, WM_CHAR, 'a', 1, 0, {0, 0}};
-    EXPECT_FALSE(TranslateMessage(&m));
-    user->Pump();
-    EXPECT_TRUE(hostLog.keys.empty());
-}
-
-// The parts of a key message's lParam.
-struct KeyBits {
-    int repeat, scan;
-    bool extended, context, previous, transition;
-    bool operator==(const KeyBits &o) const
+    ASSERT_EQ(user->Focus(), host);
+    user->Key('A');
+    MSG m;
+    BOOL translated = -1;
     {
-        return repeat == o.repeat && scan == o.scan && extended == o.extended &&
-               context == o.context && previous == o.previous && transition == o.transition;
-    }
-};
-std::ostream &operator<<(std::ostream &out, const KeyBits &k)
-{
-    return out << "{repeat " << k.repeat << ", scan 0x" << std::hex << k.scan << std::dec
-               << ", extended " << k.extended << ", context " << k.context << ", previous "
-               << k.previous << ", transition " << k.transition << "}";
-}
-KeyBits Bits(LPARAM l)
-{
-    DWORD v = (DWORD)l;
-    return KeyBits{(int)(v & 0xFFFF), (int)((v >> 16) & 0xFF), (v >> 24 & 1) != 0,
-                   (v >> 29 & 1) != 0, (v >> 30 & 1) != 0, (v >> 31 & 1) != 0};
-}
-
-TEST_F(MessagesContract, AKeyMessageCarriesTheRepeatCountScanCodeAndTransitionBits)
-{
-    struct Case {
-        const char *name;
-        UINT vk;
-        int modifiers;
-        int scan;
-        bool extended;
-    };
-    const Case cases[] = {
-        {"an arrow, an extended key", VK_RIGHT, 0, 0x4D, true},
-        {"a letter with Shift, not extended", 'B', USER_SHIFT, 0x30, false},
-        {"a digit", '7', 0, 0x08, false},
-        {"Return", VK_RETURN, 0, 0x1C, false},
-        {"Delete, an extended key", VK_DELETE, 0, 0x53, true},
-        {"Home, an extended key", VK_HOME, 0, 0x47, true},
-        {"End, an extended key", VK_END, 0, 0x4F, true},
-        {"Insert, an extended key", VK_INSERT_, 0, 0x52, true},
-        {"Backspace", VK_BACK, 0, 0x0E, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        hostLog.keys.clear();
-        Key(c.vk, c.modifiers);
-        const MSG *down = nullptr, *up = nullptr;
-        for (const MSG &m : hostLog.keys) {
-            if (m.wParam == c.vk && m.message == WM_KEYDOWN && down == nullptr)
-                down = &m;
-            if (m.wParam == c.vk && m.message == WM_KEYUP && up == nullptr)
-                up = &m;
+        Watchdog watchdog("the WM_KEYUP of A", WAIT_SECONDS);
+        while (GetMessageA(&m, NULL, 0, 0) > 0) {
+            if (m.message == WM_CHAR)
+                translated = TranslateMessage(&m);
+            else
+                TranslateMessage(&m);
+            DispatchMessageA(&m);
+            if (m.message == WM_KEYUP && m.wParam == 'A')
+                break;
         }
-        ASSERT_NE(down, nullptr);
-        ASSERT_NE(up, nullptr);
-        EXPECT_EQ(Bits(down->lParam), (KeyBits{1, c.scan, c.extended, false, false, false}));
-        EXPECT_EQ(Bits(up->lParam), (KeyBits{1, c.scan, c.extended, false, true, true}));
     }
+    EXPECT_EQ(translated, FALSE);
+    std::vector<std::pair<UINT, WPARAM>> got;
+    for (const MSG &k : hostLog.keys)
+        got.push_back({k.message, k.wParam});
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
+                       {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}}));
 }
 
 TEST_F(MessagesContract, ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn)
@@ -284,7 +241,7 @@ TEST_F(MessagesContract, ShiftAndCtrlArePressedAroundAKeyAsKeysOfTheirOwn)
 
 // Keys held with Alt are the system's keys, not the window's: Alt and the
 // key come as WM_SYSKEYDOWN, its character as WM_SYSCHAR, the key's
-// release as WM_SYSKEYUP with the context bit (29), Alt's own as WM_KEYUP.
+// release as WM_SYSKEYUP, Alt's own as WM_KEYUP.
 // The host answers keypad 5 with its notice, as the program's window does;
 // Alt+keypad 5 is no WM_KEYDOWN and opens nothing.
 TEST_F(MessagesContract, AKeyHeldWithAltIsNoWmKeyDownAndOpensNothing)
@@ -311,10 +268,6 @@ TEST_F(MessagesContract, AKeyHeldWithAltComesAsSystemKeys)
                                                         {WM_SYSCHAR_, 'b'},
                                                         {WM_SYSKEYUP_, 'B'},
                                                         {WM_KEYUP, VK_MENU_}}));
-    for (const MSG &m : hostLog.keys) {
-        SCOPED_TRACE(m.message);
-        EXPECT_EQ(Bits(m.lParam).context, m.message != WM_KEYUP);
-    }
 }
 
 TEST_F(MessagesContract, TypedTextReachesAWindowAsItsKeysAndCharacters)
@@ -335,27 +288,6 @@ TEST_F(MessagesContract, TypedTextReachesAWindowAsItsKeysAndCharacters)
         {WM_KEYDOWN, VK_PACKET_}, {WM_CHAR, 0x82}, {WM_CHAR, 0xA0},
     };
     EXPECT_EQ(got, expected);
-}
-
-TEST_F(MessagesContract, AVkPacketCarriesItsCharactersUtf16UnitPressedAndReleased)
-{
-    // The high word of a VK_PACKET's lParam is the UTF-16 unit of the
-    // character (U+3042 here), where other keys have their scan code and
-    // flags, the same on the release; its WM_CHARs carry the repeat count.
-    NEEDS_CODE_PAGE_932();
-    const UINT VK_PACKET_ = 0xE7;
-    user->Type("\x82\xa0");
-    user->Pump();
-    std::vector<std::pair<UINT, DWORD>> got;
-    for (const MSG &m : hostLog.keys)
-        got.push_back({m.message, (DWORD)m.lParam});
-    const std::vector<std::pair<UINT, DWORD>> expected = {
-        {WM_KEYDOWN, 0x30420001}, {WM_CHAR, 1}, {WM_CHAR, 1}, {WM_KEYUP, 0x30420001},
-    };
-    EXPECT_EQ(got, expected);
-    ASSERT_EQ(hostLog.keys.size(), (size_t)4);
-    EXPECT_EQ(hostLog.keys[0].wParam, (WPARAM)VK_PACKET_);
-    EXPECT_EQ(hostLog.keys[3].wParam, (WPARAM)VK_PACKET_);
 }
 
 TEST_F(MessagesContract, AKeyGoesWhereTheFocusIsWhenItIsTakenFromTheQueue)
@@ -480,36 +412,20 @@ TEST_F(MessagesContract, AltSpaceOpensNoWindowMenu)
     EXPECT_EQ(user->Focus(), edit[0]);
 }
 
-// A held key repeats its WM_KEYDOWN, each repeat with the previous-state
-// bit (30) set, its character after each, and is released once: no
-// WM_KEYUP comes between the repeats.
-TEST_F(MessagesContract, AHeldKeyRepeatsItsKeyDownWithThePreviousStateBit)
+// A held key repeats its WM_KEYDOWN, its character after each, and is
+// released once: no WM_KEYUP comes between the repeats.
+TEST_F(MessagesContract, AHeldKeyRepeatsItsKeyDownAndIsReleasedOnce)
 {
-    const LPARAM previous = (LPARAM)1 << 30;
     ASSERT_EQ(FocusAfterPump(host), host);
     user->Hold('A', 2);
     user->Pump();
-    struct Seen {
-        UINT message;
-        WPARAM wParam;
-        bool wasDown;
-    };
-    std::vector<Seen> seen;
+    std::vector<std::pair<UINT, WPARAM>> seen;
     for (const MSG &m : hostLog.keys)
-        seen.push_back({m.message, m.wParam, (m.lParam & previous) != 0});
-    const std::vector<Seen> expected = {
-        {WM_KEYDOWN, 'A', false}, {WM_CHAR, 'a', false},
-        {WM_KEYDOWN, 'A', true},  {WM_CHAR, 'a', true},
-        {WM_KEYDOWN, 'A', true},  {WM_CHAR, 'a', true},
-        {WM_KEYUP, 'A', true},
-    };
-    ASSERT_EQ(seen.size(), expected.size());
-    for (size_t i = 0; i < seen.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seen[i].message, expected[i].message);
-        EXPECT_EQ(seen[i].wParam, expected[i].wParam);
-        EXPECT_EQ(seen[i].wasDown, expected[i].wasDown);
-    }
+        seen.push_back({m.message, m.wParam});
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},
+                                                         {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},
+                                                         {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'},
+                                                         {WM_KEYUP, 'A'}}));
 }
 
 // Alt with a letter or a digit asks the window menu for an entry of that
