@@ -107,4 +107,37 @@ TEST_F(HeadlessProgram, StartsWithTheWindowItsFieldsAndTheTimer)
     EXPECT_EQ(TvTestFindWindow(layout::className), (HWND)NULL);
 }
 
+TEST_F(HeadlessProgram, AKeypadNoticeBeforeTheTickOfAnEditLeavesTheEditToATickInIt)
+{
+    // The clock stands still while the user acts: the 7 is still pending
+    // when the notice opens.  (On Qt its timer may have run in between.)
+    // A click beside the fields of the active window leaves the focus in
+    // the field, so the user clicks another program's window and then the
+    // main window back, which activates it with the focus on itself.
+    std::vector<Step> steps = {
+        {"7 typed, another program clicked, then the main window and keypad 5", nullptr, [] {
+             HlClick(hwndField[2]);
+             HlType("7");
+             HlClickElsewhere();
+             HlClick(MainWindow());
+             HlKey(VK_NUMPAD5, 0);
+         }},
+        {"the notice is open before any tick", [] { return OpenBoxes() == 1; }, [] {
+             EXPECT_EQ(HlNow(), 0u);
+             EXPECT_TRUE(HlModified(hwndField[2]));
+             EXPECT_FALSE(HlEnabled(MainWindow()));
+         }},
+        {"a tick in the box converted it", Settled, [] {
+             EXPECT_EQ(ReadFields(), (Fields{"111", "7", "7", "7"}));
+             EXPECT_EQ(OpenBoxes(), 1);
+             HlAnswerBox();
+         }},
+        {"answered", [] { return OpenBoxes() == 0; }, [] {
+             EXPECT_TRUE(HlEnabled(MainWindow()));
+             EXPECT_TRUE(HlClose(MainWindow()));
+         }},
+    };
+    EXPECT_EQ(RunProgram(steps), 0);
+}
+
 } // namespace

@@ -35,6 +35,9 @@ enum { HL_SHIFT = 1, HL_CTRL = 2, HL_ALT = 4 };
  * loop takes it (and on a window disabled by then only beeps); HlSelect,
  * HlClickAt and HlRightClick likewise. */
 bool HlClick(HWND hwnd);
+/* A click on a window of another program: none of this program's
+ * windows is active after it, and a click on one activates it again. */
+void HlClickElsewhere(void);
 /* A mouse drag over bytes [start, end) of an edit control. */
 bool HlSelect(HWND hwnd, int start, int end);
 /* `count` clicks in quick succession on an edit control before byte

@@ -313,6 +313,22 @@ static bool TakeClick(HWND hwnd)
     return true;
 }
 
+/* A click on another program's window: that window is activated, so
+ * none of this program's has the focus, and a click on one of them
+ * activates it again.  An open context menu closes, as on any click.
+ * With a box open it is not modelled (nothing here clicks a box back). */
+static void ClickElsewhere(void)
+{
+    if (!openBoxes.empty()) {
+        fprintf(stderr, "Tarnvell platform (headless): HlClickElsewhere: "
+                        "a click elsewhere while a box is open is not modelled\n");
+        abort();
+    }
+    Acted();
+    menuField = NULL;
+    focus = NULL;
+}
+
 /* A click: an edit control takes the focus with its caret at the end of
  * its text. */
 static void ApplyClick(HWND hwnd)
@@ -419,7 +435,9 @@ static bool PopQueued(MSG *m)
     if (const HeldKey *key = std::get_if<HeldKey>(&q))
         return TakeKey(*key, m);
     if (const HeldClick *click = std::get_if<HeldClick>(&q)) {
-        if (Live(click->hwnd) && !RefusesClick(click->hwnd))
+        if (click->hwnd == NULL)
+            ClickElsewhere();
+        else if (Live(click->hwnd) && !RefusesClick(click->hwnd))
             ApplyClick(click->hwnd);
         return false;
     }
@@ -1180,6 +1198,14 @@ bool HlClick(HWND hwnd)
     else
         ApplyClick(hwnd);
     return true;
+}
+
+void HlClickElsewhere(void)
+{
+    if (heldInput != 0)
+        Hold(HeldClick{NULL});
+    else
+        ClickElsewhere();
 }
 
 bool HlClickAt(HWND hwnd, int place, int count, int modifiers)
