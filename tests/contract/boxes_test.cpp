@@ -12,7 +12,7 @@ TEST_F(BoxesContract, ABoxDisablesItsOwnersWindow)
     // the whole window is disabled.
     HWND focusInNotice = host;
     hostLog.inNotice = [&] {
-        user->Click(edit[1]);
+        user->Click(field[1]);
         user->Pump();
         focusInNotice = user->Focus();
         user->AnswerBox();
@@ -20,12 +20,12 @@ TEST_F(BoxesContract, ABoxDisablesItsOwnersWindow)
     Key(VK_NUMPAD5);
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.noticesOpen, 0);
-    EXPECT_NE(focusInNotice, edit[1]);
+    EXPECT_NE(focusInNotice, field[1]);
     EXPECT_NE(focusInNotice, host);
     EXPECT_EQ(hostLog.noticeResult, IDOK);
     // Closed, it gives the window back its input.
-    TypeInto(edit[1], "1");
-    EXPECT_EQ(Text(edit[1]), "1");
+    TypeInto(field[1], "1");
+    EXPECT_EQ(Text(field[1]), "1");
 }
 
 // Each key opens the host's notice and presses vk in it; what the notice
@@ -115,7 +115,7 @@ TEST_F(BoxesContract, ABoxWithoutAnOwnerLeavesEveryWindowUsable)
     hostLog.noticeUnowned = true;
     HWND typedInNotice = NULL;
     hostLog.inNotice = [&] {
-        user->Click(edit[1]);
+        user->Click(field[1]);
         user->Type("1");
         user->Pump();
         typedInNotice = user->Focus();
@@ -124,8 +124,8 @@ TEST_F(BoxesContract, ABoxWithoutAnOwnerLeavesEveryWindowUsable)
     Key(VK_NUMPAD5);
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.noticesOpen, 0);
-    EXPECT_EQ(typedInNotice, edit[1]);
-    EXPECT_EQ(Text(edit[1]), "1");
+    EXPECT_EQ(typedInNotice, field[1]);
+    EXPECT_EQ(Text(field[1]), "1");
     EXPECT_EQ(hostLog.noticeResult, IDOK);
 }
 
@@ -160,7 +160,7 @@ TEST_F(BoxesContract, AWindowActivatedAgainTakesTheFocusItself)
     hostLog.noticeUnowned = true;
     HWND inNotice = NULL;
     hostLog.inNotice = [&] {
-        user->Click(edit[1]);
+        user->Click(field[1]);
         user->Pump();
         inNotice = user->Focus();
         user->AnswerBox();
@@ -168,7 +168,7 @@ TEST_F(BoxesContract, AWindowActivatedAgainTakesTheFocusItself)
     Key(VK_NUMPAD5);
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.noticesOpen, 0);
-    ASSERT_EQ(inNotice, edit[1]);
+    ASSERT_EQ(inNotice, field[1]);
     EXPECT_EQ(user->Focus(), host);
 }
 
@@ -177,8 +177,8 @@ TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusIts
     // The box opened while a field has the focus: closed, it gives the
     // focus to the field's window, which is activated again, not back to
     // the field.
-    TypeInto(edit[0], "1");
-    ASSERT_EQ(user->Focus(), edit[0]);
+    TypeInto(field[0], "1");
+    ASSERT_EQ(user->Focus(), field[0]);
     // Opened here, not by the host's keypad 5, which the field would take;
     // the fixture's tick answers it.
     hostLog.inNotice = [&] { user->AnswerBox(); };
@@ -225,7 +225,7 @@ TEST_F(BoxesContract, ATimerGoesOnTickingInTheBoxItsTickOpened)
 {
     boxTicks = boxGuardTicks = 0;
     boxTickResult = -2;
-    boxTickField = plain;
+    boxTickField = field[2];
     boxTickUser = user.get();
     HWND w = host;
     hostProc = BoxInTickProc;
@@ -305,8 +305,8 @@ TEST_F(BoxesContract, AltF4ClosesABoxNotItsOwner)
     EXPECT_EQ(hostLog.noticesOpen, 0);
     EXPECT_EQ(hostLog.rescues, 0) << "Alt+F4 did not close the box";
     EXPECT_EQ(FocusAfterPump(host), host);
-    EXPECT_TRUE(SetWindowTextA(edit[0], "1")) << "Alt+F4 closed the owner";
-    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_TRUE(SetWindowTextA(field[0], "1")) << "Alt+F4 closed the owner";
+    EXPECT_EQ(Text(field[0]), "1");
 }
 
 TEST_F(BoxesContract, AltF4AnswersAnOkBoxWithIdok)
@@ -329,7 +329,7 @@ TEST_F(BoxesContract, AClickOnTheWindowABoxDisablesBeeps)
     HWND focusInNotice = NULL;
     hostLog.inNotice = [&] {
         int before = user->Beeps();
-        user->Click(edit[1]);
+        user->Click(field[1]);
         user->Pump();
         beeps = user->Beeps() - before;
         focusInNotice = user->Focus();
@@ -338,7 +338,7 @@ TEST_F(BoxesContract, AClickOnTheWindowABoxDisablesBeeps)
     Key(VK_NUMPAD5);
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.noticeResult, IDOK);
-    EXPECT_NE(focusInNotice, edit[1]);
+    EXPECT_NE(focusInNotice, field[1]);
     EXPECT_EQ(beeps, 1);
 }
 
@@ -368,10 +368,10 @@ TEST_F(BoxesContract, ShiftEscapeAnswersABoxAsEscapeDoes)
 {
     AnswerWith(*user, VK_ESCAPE);
     ASSERT_EQ(hostLog.rescues, 0) << "Escape did not answer the box";
-    const int plain = hostLog.noticeResult;
+    const int plainAnswer = hostLog.noticeResult;
     AnswerWith(*user, VK_ESCAPE, USER_SHIFT);
     EXPECT_EQ(hostLog.rescues, 0) << "Shift+Escape did not answer the box";
-    EXPECT_EQ(hostLog.noticeResult, plain);
+    EXPECT_EQ(hostLog.noticeResult, plainAnswer);
     EXPECT_EQ(user->Focus(), host);
 }
 
@@ -420,10 +420,10 @@ TEST_F(BoxesContract, CtrlAltEscapeAnswersABoxAsEscapeDoes)
 {
     AnswerWith(*user, VK_ESCAPE);
     ASSERT_EQ(hostLog.rescues, 0) << "Escape did not answer the box";
-    const int plain = hostLog.noticeResult;
+    const int plainAnswer = hostLog.noticeResult;
     AnswerWith(*user, VK_ESCAPE, USER_CTRL | USER_ALT);
     EXPECT_EQ(hostLog.rescues, 0) << "Ctrl+Alt+Escape did not answer the box";
-    EXPECT_EQ(hostLog.noticeResult, plain);
+    EXPECT_EQ(hostLog.noticeResult, plainAnswer);
     EXPECT_EQ(user->Focus(), host);
 }
 

@@ -184,13 +184,19 @@ protected:
         host = MakeHost("Contract", HostProc);
         ASSERT_NE(host, (HWND)NULL);
         createdBeforeReturn = hostLog.createdAs;
+        MakeFields();
+        Show();
+    }
+
+    /* The program's four fields in the host, limited as it limits them. */
+    void MakeFields()
+    {
         for (int i = 0; i < FIELDS; ++i) {
             field[i] = MakeEdit(host, 110, 10 + 40 * i, 270, i == 0 ? WS_GROUP : 0);
             ASSERT_NE(field[i], (HWND)NULL);
         }
         for (int i = 0; i < FIELDS; ++i)
             SendMessageA(field[i], EM_LIMITTEXT, (WPARAM)FIELD_LIMITS[i], 0);
-        Show();
     }
 
     void TearDown() override
@@ -228,7 +234,7 @@ protected:
         user->Pump();
     }
 
-    /* Where a case has closed the host, a host again, without fields,
+    /* Where a case has closed the host, the host again with its fields,
      * shown: the program's window made anew, as a second run of it. */
     void MakeHostAgain()
     {
@@ -237,6 +243,7 @@ protected:
         paintLog = PaintLog();
         host = MakeHost("Contract", HostProc);
         ASSERT_NE(host, (HWND)NULL);
+        MakeFields();
         Show();
     }
 
@@ -300,10 +307,6 @@ protected:
     enum { FIELDS = 4 };
     static constexpr int FIELD_LIMITS[FIELDS] = {32, 11, 20, 8};
     HWND field[FIELDS] = {NULL, NULL, NULL, NULL};
-    /* The names the other files of the suite use: edit[0] and edit[1]
-     * are the first two fields, plain the third. */
-    HWND *const edit = field;
-    HWND &plain = field[2];
     HWND createdBeforeReturn = NULL; // what WM_CREATE came with, as CreateWindowExA returned
     BOOL updated = -1;               // what UpdateWindow returned
     int paintsAtUpdate = -1;         // the paints when it returned, before any pump

@@ -12,7 +12,7 @@ TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 {
     // DefWindowProcA's answer to the close box's WM_CLOSE: gone after it.
     CloseHost();
-    for (HWND w : {host, edit[0], edit[1], plain}) {
+    for (HWND w : {host, field[0], field[1], field[2]}) {
         char buffer[256] = "x";
         EXPECT_EQ(GetWindowTextA(w, buffer, 255), 0);
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
@@ -318,8 +318,8 @@ TEST_F(MessagesContract, AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage)
     // The program's loop takes a key typed into a field as a message for
     // the field, and dispatching it is what types it.
     QT_DEPARTS("keys reach a field as Qt events, not through the layer's queue");
-    TypeInto(edit[0], "");
-    ASSERT_EQ(user->Focus(), edit[0]);
+    TypeInto(field[0], "");
+    ASSERT_EQ(user->Focus(), field[0]);
     enum { GUARD_TIMER = 99, GUARD_MS = 250, GUARD_TICKS = 20 };
     SetTimer(host, GUARD_TIMER, GUARD_MS, NULL);
     user->Key('1');
@@ -330,8 +330,8 @@ TEST_F(MessagesContract, AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage)
     while (!(down && up) && GetMessageA(&m, NULL, 0, 0) > 0) {
         if (m.message == WM_TIMER && m.wParam == GUARD_TIMER && ++guardTicks > GUARD_TICKS)
             break;
-        down = down || (m.hwnd == edit[0] && m.message == WM_KEYDOWN && m.wParam == '1');
-        up = up || (m.hwnd == edit[0] && m.message == WM_KEYUP && m.wParam == '1');
+        down = down || (m.hwnd == field[0] && m.message == WM_KEYDOWN && m.wParam == '1');
+        up = up || (m.hwnd == field[0] && m.message == WM_KEYUP && m.wParam == '1');
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
@@ -339,7 +339,7 @@ TEST_F(MessagesContract, AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage)
     EXPECT_TRUE(down) << "no WM_KEYDOWN for the field came out of GetMessageA";
     EXPECT_TRUE(up) << "no WM_KEYUP for the field came out of GetMessageA";
     user->Pump();
-    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_EQ(Text(field[0]), "1");
     EXPECT_TRUE(hostLog.keys.empty());
 }
 
@@ -349,12 +349,12 @@ TEST_F(MessagesContract, AClickBehindQueuedKeysActsWhenItIsTaken)
     // before anything is handled: the click moves the focus only when it
     // is taken, after the keys before it.
     user->Key(VK_RIGHT);
-    user->Click(edit[0]);
+    user->Click(field[0]);
     user->Type("1");
     user->Pump();
     EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_RIGHT});
-    EXPECT_EQ(Text(edit[0]), "1");
-    EXPECT_EQ(user->Focus(), edit[0]);
+    EXPECT_EQ(Text(field[0]), "1");
+    EXPECT_EQ(user->Focus(), field[0]);
 }
 
 TEST_F(MessagesContract, AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
@@ -363,14 +363,14 @@ TEST_F(MessagesContract, AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
     // Return go to the notice.
     ASSERT_EQ(user->Focus(), host);
     user->Key(VK_NUMPAD5);
-    user->Click(edit[0]);
+    user->Click(field[0]);
     user->Type("1");
     user->Key(VK_RETURN);
     user->Pump();
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.rescues, 0) << "the queued Return did not reach the notice";
     EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{VK_NUMPAD5});
-    EXPECT_EQ(Text(edit[0]), "");
+    EXPECT_EQ(Text(field[0]), "");
     EXPECT_EQ(user->Focus(), host);
 }
 
@@ -383,7 +383,7 @@ TEST_F(MessagesContract, AltF4ClosesTheWindowThroughWmClose)
         SCOPED_TRACE(inField ? "in a field" : "on the window");
         if (inField)
             MakeHostAgain();
-        HWND field = inField ? MakeEdit(host, 110, 10, 270) : plain;
+        HWND field = this->field[0];
         ASSERT_EQ(FocusAfterPump(host), host);
         if (inField)
             TypeInto(field, "1");
@@ -404,12 +404,12 @@ TEST_F(MessagesContract, AltSpaceOpensNoWindowMenu)
     Key(VK_SPACE_, USER_ALT);
     Key(VK_NUMPAD5);
     EXPECT_EQ(hostLog.noticesOpened, 1) << "keypad 5 after Alt+Space did not reach the window";
-    TypeInto(edit[0], "1");
+    TypeInto(field[0], "1");
     Key(VK_SPACE_, USER_ALT);
     user->Type("2");
     user->Pump();
-    EXPECT_EQ(Text(edit[0]), "12");
-    EXPECT_EQ(user->Focus(), edit[0]);
+    EXPECT_EQ(Text(field[0]), "12");
+    EXPECT_EQ(user->Focus(), field[0]);
 }
 
 // A held key repeats its WM_KEYDOWN, its character after each, and is
@@ -440,17 +440,17 @@ TEST_F(MessagesContract, AltWithALetterOrADigitBeepsAndTypesNothing)
         {'Q', USER_ALT | USER_SHIFT},
     };
     ASSERT_EQ(FocusAfterPump(host), host);
-    for (HWND where : {host, edit[0]}) {
+    for (HWND where : {host, field[0]}) {
         SCOPED_TRACE(where == host ? "on the window" : "in a field");
         if (where != host)
-            TypeInto(edit[0], "12");
+            TypeInto(field[0], "12");
         for (const auto &k : keys) {
             SCOPED_TRACE(k.first);
             int before = user->Beeps();
             Key(k.first, k.second);
             EXPECT_EQ(user->Beeps() - before, 1);
             EXPECT_EQ(user->Focus(), where);
-            EXPECT_EQ(Text(edit[0]), where == host ? "" : "12");
+            EXPECT_EQ(Text(field[0]), where == host ? "" : "12");
         }
         EXPECT_EQ(hostLog.noticesOpened, 0);
     }

@@ -127,7 +127,7 @@ TEST_F(PaintingContract, AWindowsPaintIsOfItsClientArea)
 // no WM_PAINT.
 TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
 {
-    HWND first = edit[0], second = plain;
+    HWND first = field[0], second = field[2];
     paintLog = PaintLog();
     user->Click(first);
     user->Type("1234");

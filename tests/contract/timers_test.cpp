@@ -29,7 +29,7 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
             break;
         DispatchMessageA(&m);
         if (m.message == WM_TIMER && m.hwnd == host && m.wParam == TICK_TIMER)
-            SetWindowTextA(plain, std::to_string(++ticks).c_str());
+            SetWindowTextA(field[2], std::to_string(++ticks).c_str());
     }
     EXPECT_EQ(ticks, 3);
     EXPECT_TRUE(KillTimer(host, TICK_TIMER));
@@ -44,7 +44,6 @@ TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
     ASSERT_EQ(SetTimer(w, 3, 10, NULL), (UINT_PTR)3);
     CloseHost();
     MakeHostAgain();
-    plain = MakeEdit(host, 110, 90, 270);
     ASSERT_NE(SetTimer(host, 1, 30, NULL), (UINT_PTR)0);
     int guard = 0, gone = 0;
     MSG m;
@@ -58,7 +57,7 @@ TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
                 ++gone;
             if (m.message == WM_TIMER && m.hwnd == host && m.wParam == 1) {
                 ++guard; // work for the tick, so the Qt layer's idle rule keeps it
-                SetWindowTextA(plain, std::to_string(guard).c_str());
+                SetWindowTextA(field[2], std::to_string(guard).c_str());
                 continue;
             }
             DispatchMessageA(&m);

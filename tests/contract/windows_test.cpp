@@ -72,19 +72,19 @@ TEST_F(WindowsContract, AClickOnTheActiveWindowBesideItsFieldsLeavesTheFocusInTh
     // The window is active already and nothing under the click takes the
     // focus: what is typed next still goes to the field, none of it to the
     // window.  A click on another field moves the focus there.
-    TypeInto(edit[0], "1");
-    ASSERT_EQ(user->Focus(), edit[0]);
+    TypeInto(field[0], "1");
+    ASSERT_EQ(user->Focus(), field[0]);
     user->Click(host);
     user->Pump();
-    EXPECT_EQ(user->Focus(), edit[0]);
+    EXPECT_EQ(user->Focus(), field[0]);
     user->Type("2");
     user->Pump();
-    EXPECT_EQ(Text(edit[0]), "12");
+    EXPECT_EQ(Text(field[0]), "12");
     EXPECT_TRUE(hostLog.keysDown.empty());
-    TypeInto(edit[1], "3");
-    EXPECT_EQ(user->Focus(), edit[1]);
-    EXPECT_EQ(Text(edit[1]), "3");
-    EXPECT_EQ(Text(edit[0]), "12");
+    TypeInto(field[1], "3");
+    EXPECT_EQ(user->Focus(), field[1]);
+    EXPECT_EQ(Text(field[1]), "3");
+    EXPECT_EQ(Text(field[0]), "12");
 }
 
 TEST_F(WindowsContract, AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusItself)
@@ -93,8 +93,8 @@ TEST_F(WindowsContract, AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusIt
     // its fields activates the window, which takes the focus itself, not
     // the field that had it, and what is typed next goes to the window.
     QT_DEPARTS("Qt gives the focus back to the widget that last had it");
-    TypeInto(edit[0], "1");
-    ASSERT_EQ(user->Focus(), edit[0]);
+    TypeInto(field[0], "1");
+    ASSERT_EQ(user->Focus(), field[0]);
     hostLog.noticeUnowned = true;
     HWND inNotice = NULL;
     hostLog.inNotice = [&] {
@@ -114,7 +114,7 @@ TEST_F(WindowsContract, AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusIt
     user->Pump();
     EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
     EXPECT_EQ(inNotice, host);
-    EXPECT_EQ(Text(edit[0]), "1");
+    EXPECT_EQ(Text(field[0]), "1");
     EXPECT_EQ(hostLog.keysDown, std::vector<WPARAM>{'2'});
 }
 
