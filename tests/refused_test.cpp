@@ -416,6 +416,18 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              CreateWindowExA(0, "EDIT", "12", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
                              t.user->Instance(), NULL);
          }},
+        {"a field made in the window shown", "CreateWindowExA: an edit control made in a window already shown",
+         [](Refused &t) {
+             ShowWindow(t.host, SW_SHOWDEFAULT);
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
+                             t.user->Instance(), NULL);
+         }},
+        {"a fifth field", "CreateWindowExA: a fifth edit control in a window",
+         [](Refused &t) {
+             for (int i = 1; i <= 4; ++i)
+                 CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 10 + 40 * i, 270, 25, t.host,
+                                 NULL, t.user->Instance(), NULL);
+         }},
         {"a limit of 0", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 0, 0); }},
         {"a limit of 3", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",

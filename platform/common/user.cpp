@@ -149,14 +149,22 @@ static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND par
 }
 
 /* An edit control as the program makes its four fields: empty, framed,
- * upper case, a tab stop, the first of them a group's. */
-static void CheckFieldForm(DWORD style, LPCSTR title)
+ * upper case, a tab stop, the first of them a group's; four at most in
+ * a window, made before the window is shown (in its WM_CREATE). */
+static void CheckFieldForm(DWORD style, LPCSTR title, HWND parent)
 {
     const DWORD form = WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE;
     if ((style & ~(DWORD)WS_GROUP) != form)
         TvUnsupported("CreateWindowExA", "an edit control of other styles than the program's");
     if (title == NULL || title[0] != '\0')
         TvUnsupported("CreateWindowExA", "an edit control made with a text");
+    if (parent->shown)
+        TvUnsupported("CreateWindowExA", "an edit control made in a window already shown");
+    int fields = 0;
+    for (const auto &w : windows)
+        fields += w->parent == parent && w->isEdit;
+    if (fields == 4)
+        TvUnsupported("CreateWindowExA", "a fifth edit control in a window");
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
@@ -169,7 +177,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     if (!CheckCreation(className, exStyle, style, parent, menu, &wc))
         return NULL;
     if (wc == NULL)
-        CheckFieldForm(style, title);
+        CheckFieldForm(style, title, parent);
     else
         CheckTopLevel(style, x, y, width, height);
     windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));

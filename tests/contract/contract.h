@@ -235,13 +235,14 @@ protected:
     }
 
     /* Where a case has closed the host, the host again with its fields,
-     * shown: the program's window made anew, as a second run of it. */
-    void MakeHostAgain()
+     * shown: the program's window made anew, as a second run of it, its
+     * messages going to proc. */
+    void MakeHostAgain(WNDPROC proc = HostProc)
     {
         ASSERT_TRUE(hostGone) << "the host is still there";
         hostLog.hostGone = false;
         paintLog = PaintLog();
-        host = MakeHost("Contract", HostProc);
+        host = MakeHost("Contract", proc);
         ASSERT_NE(host, (HWND)NULL);
         MakeFields();
         Show();

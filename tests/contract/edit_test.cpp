@@ -987,12 +987,16 @@ TEST_F(EditContract, CallsOnAFieldThatIsGoneFailWithInvalidWindowHandle)
 }
 
 // Every message but WM_PAINT a window gets, while logging is on (its
-// paints are PaintingContract.EditingAFieldDoesNotRepaintItsWindow).
+// paints are PaintingContract.EditingAFieldDoesNotRepaintItsWindow), and
+// at any time the notifications of its fields (Win32's numbers).
+enum { WM_COMMAND_ = 0x0111, WM_CTLCOLOREDIT_ = 0x0133, WM_PARENTNOTIFY_ = 0x0210 };
 std::vector<UINT> windowMessages;
 bool logWindowMessages;
 LRESULT CALLBACK LoggedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (logWindowMessages && message != WM_PAINT)
+    bool notification =
+        message == WM_COMMAND_ || message == WM_CTLCOLOREDIT_ || message == WM_PARENTNOTIFY_;
+    if ((logWindowMessages && message != WM_PAINT) || notification)
         windowMessages.push_back(message);
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -1006,12 +1010,12 @@ LRESULT CALLBACK LoggedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
 {
     DEPARTS_FROM_WIN32("the Linux backends send an edit control's parent no notification");
-    hostProc = LoggedProc;
+    // The window made again, its fields made and painted while it logs.
+    CloseHost();
     windowMessages.clear();
+    MakeHostAgain(LoggedProc);
+    HWND field = this->field[0];
     logWindowMessages = true;
-    HWND field = MakeEdit(host, 10, 130, 200);
-    ASSERT_NE(field, (HWND)NULL);
-    user->Pump();
     user->Click(field);
     user->Type("12");
     user->Pump();

@@ -150,18 +150,5 @@ TEST_F(PaintingContract, EditingAFieldDoesNotRepaintItsWindow)
     EXPECT_EQ(Text(second), "5");
 }
 
-// A field made in the shown window paints itself alone: the window is
-// not painted again for it.
-TEST_F(PaintingContract, AFieldMadeInTheShownWindowPaintsItselfAlone)
-{
-    RunPendingPaints(*user, host);
-    paintLog = PaintLog();
-    HWND field = MakeEdit(host, 10, 130, 200, WS_DLGFRAME);
-    ASSERT_NE(field, (HWND)NULL);
-    user->Pump();
-    RunPendingPaints(*user, host);
-    EXPECT_EQ(paintLog.paints, 0);
-}
-
 } // namespace
 } // namespace contract

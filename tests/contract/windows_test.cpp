@@ -19,9 +19,9 @@ TEST_F(WindowsContract, WmCreateComesBeforeCreateWindowReturns)
 
 TEST_F(WindowsContract, AnEditControlIsAChildOfItsWindow)
 {
-    // It holds the text it was made with, and goes with its window.
-    HWND field = MakeEdit(host, 10, 130, 50, 0, "12");
-    ASSERT_NE(field, (HWND)NULL);
+    // It holds the text written into it, and goes with its window.
+    HWND field = this->field[3];
+    ASSERT_TRUE(SetWindowTextA(field, "12"));
     EXPECT_EQ(Text(field), "12");
     CloseHost();
     EXPECT_FALSE(SetWindowTextA(field, "3"));
