@@ -79,13 +79,13 @@ TEST_F(BoxesContract, ReturnAnswersABoxOnItsPressAndSpaceOnItsRelease)
     }
 }
 
-TEST_F(BoxesContract, EscapeAnswersAnOkBoxWithIdok)
+// Escape closes the box (its answer, IDOK as documented for a box whose
+// only button is OK, or IDCANCEL under Wine, the program does not read).
+TEST_F(BoxesContract, EscapeClosesABox)
 {
-    // Documented: a box whose only button is OK answers Escape with IDOK.
-    WINE_DIFFERS("Wine's box answers Escape with IDCANCEL, also where OK is its only button");
     AnswerWith(*user, VK_ESCAPE);
     EXPECT_EQ(hostLog.rescues, 0) << "Escape did not answer the box";
-    EXPECT_EQ(hostLog.noticeResult, IDOK);
+    EXPECT_EQ(hostLog.noticesOpen, 0);
     EXPECT_EQ(user->Focus(), host);
 }
 
@@ -307,16 +307,6 @@ TEST_F(BoxesContract, AltF4ClosesABoxNotItsOwner)
     EXPECT_EQ(FocusAfterPump(host), host);
     EXPECT_TRUE(SetWindowTextA(field[0], "1")) << "Alt+F4 closed the owner";
     EXPECT_EQ(Text(field[0]), "1");
-}
-
-TEST_F(BoxesContract, AltF4AnswersAnOkBoxWithIdok)
-{
-    // The close box of a box whose only button is OK answers as Escape.
-    WINE_DIFFERS("Wine's box answers its close box with IDCANCEL, also where OK is its only "
-                 "button");
-    AnswerWith(*user, VK_F4, USER_ALT);
-    EXPECT_EQ(hostLog.rescues, 0) << "Alt+F4 did not answer the box";
-    EXPECT_EQ(hostLog.noticeResult, IDOK);
 }
 
 // A click on the window a box disables goes to no window but beeps, once

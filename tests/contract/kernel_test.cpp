@@ -31,22 +31,27 @@ TEST_F(KernelContract, WsprintfWritesTheTextAndCountsItsBytes)
 
 // MultiByteToWideChar is called by the program only where GetACP is not
 // 932, on Windows alone, to draw its labels: the Linux backends refuse it.
+// Each label, its 8 or 10 bytes into 16 UTF-16 units, gives its 4 or 5
+// characters.
 TEST_F(KernelContract, MultiByteToWideCharConvertsTheCodePage)
 {
     WINDOWS_ALONE("MultiByteToWideChar");
-    const char bytes[] = "A\x82\xa0\xb1"; // A, hiragana a, half-width katakana a
-    // Asked for the size first, with the terminating zero (-1) or without.
-    EXPECT_EQ(MultiByteToWideChar(932, 0, bytes, -1, NULL, 0), 4);
-    EXPECT_EQ(MultiByteToWideChar(932, 0, bytes, 4, NULL, 0), 3);
-    WCHAR wide[4] = {1, 1, 1, 1};
-    EXPECT_EQ(MultiByteToWideChar(932, 0, bytes, -1, wide, 4), 4);
-    EXPECT_EQ(wide[0], (WCHAR)'A');
-    EXPECT_EQ(wide[1], (WCHAR)0x3042);
-    EXPECT_EQ(wide[2], (WCHAR)0xFF71);
-    EXPECT_EQ(wide[3], (WCHAR)0);
-    // Too small a buffer: nothing, and the reason.
-    EXPECT_EQ(MultiByteToWideChar(932, 0, bytes, -1, wide, 2), 0);
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER_);
+    struct Label {
+        const char *bytes;
+        int count;
+        std::u16string wide;
+    };
+    const Label labels[] = {
+        {"\x82\x51\x90\x69\x90\x94\x81\x46", 8, u"\uFF12\u9032\u6570\uFF1A"},
+        {"\x82\x57\x90\x69\x90\x94\x81\x46", 8, u"\uFF18\u9032\u6570\uFF1A"},
+        {"\x82\x50\x82\x4f\x90\x69\x90\x94\x81\x46", 10, u"\uFF11\uFF10\u9032\u6570\uFF1A"},
+        {"\x82\x50\x82\x55\x90\x69\x90\x94\x81\x46", 10, u"\uFF11\uFF16\u9032\u6570\uFF1A"},
+    };
+    for (const Label &l : labels) {
+        WCHAR wide[16];
+        int n = MultiByteToWideChar(932, 0, l.bytes, l.count, wide, 16);
+        EXPECT_EQ(std::u16string((const char16_t *)wide, n > 0 ? (size_t)n : 0), l.wide);
+    }
 }
 
 // The bytes code page 932 lacks, as Wine 8 reads them: 0x80 is U+0080,
