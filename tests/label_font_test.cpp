@@ -99,7 +99,10 @@ TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)
     ShowWindow(hwnd, SW_SHOWDEFAULT);
     UpdateWindow(hwnd);
     HlInvalidate(hwnd);
-    UpdateWindow(hwnd);
+    MSG m;
+    ASSERT_TRUE(GetMessageA(&m, NULL, 0, 0)); // the paint, the loop's
+    ASSERT_EQ(m.message, (UINT)WM_PAINT);
+    DispatchMessageA(&m);
     EXPECT_EQ(beginPaints, 2);
     EXPECT_EQ(HlErases(hwnd), 2);
     TvTestReset();

@@ -123,6 +123,21 @@ public:
         fprintf(stderr, "the window was %s\n", painted ? "painted" : "never painted");
     }
 
+    // The host shown, a key pressed on it, and its WM_KEYDOWN as the
+    // loop took it.
+    MSG TakeKeyDown()
+    {
+        ShowWindow(host, SW_SHOWDEFAULT);
+        UpdateWindow(host);
+        user->Pump();
+        user->Key('A');
+        MSG m = {};
+        while (GetMessageA(&m, NULL, 0, 0) && m.message != WM_KEYDOWN)
+            DispatchMessageA(&m);
+        fprintf(stderr, "the loop took message 0x%04X\n", m.message);
+        return m;
+    }
+
     std::unique_ptr<User> user;
     HWND host = NULL, edit = NULL;
 };
@@ -581,10 +596,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"killing a timer of no window", "KillTimer: a timer of no window",
          [](Refused &) { KillTimer(NULL, 2); }},
         {"killing a timer of a window that is gone", "KillTimer: a timer of no window",
-         [](Refused &t) {
-             SetTimer(t.host, 2, 10, NULL);
-             KillTimer(t.Gone(), 2);
-         }},
+         [](Refused &t) { KillTimer(t.Gone(), 2); }},
         // Painting
         {"painting an edit control", "BeginPaint: painting an edit control",
          [](Refused &t) {
@@ -818,6 +830,65 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &) {
              char out[64];
              wsprintfA(out, "%s=%s.", "a", "\x82\xa0");
+         }},
+        // The program's loop takes each message once, translates it once
+        // and dispatches it once, and ends at the WM_QUIT it takes; it
+        // passes on only its own window's messages, and kills its one
+        // timer, set on that window, in its WM_DESTROY.  It updates its
+        // window once, after showing it, and draws its four labels at
+        // x 0, y 14 + 40 i, 8 or 10 bytes each.
+        {"a key press translated twice", "TranslateMessage: a second call of the message its loop took",
+         [](Refused &t) {
+             MSG m = t.TakeKeyDown();
+             TranslateMessage(&m);
+             TranslateMessage(&m);
+         }},
+        {"a key press dispatched twice", "DispatchMessageA: a second call of the message its loop took",
+         [](Refused &t) {
+             MSG m = t.TakeKeyDown();
+             TranslateMessage(&m);
+             DispatchMessageA(&m);
+             DispatchMessageA(&m);
+         }},
+        {"GetMessageA after its WM_QUIT was taken",
+         "GetMessageA: a call after its WM_QUIT was taken",
+         [](Refused &) {
+             MSG m;
+             PostQuitMessage(0);
+             GetMessageA(&m, NULL, 0, 0);
+             GetMessageA(&m, NULL, 0, 0);
+         }},
+        {"the default of a field", "DefWindowProcA: a message of an edit control",
+         [](Refused &t) { DefWindowProcA(t.edit, WM_CLOSE, 0, 0); }},
+        {"a timer of a field", "SetTimer: a timer of an edit control",
+         [](Refused &t) { SetTimer(t.edit, 1, 10, NULL); }},
+        {"a window destroyed with its timer still set",
+         "DefWindowProcA: a window destroyed with its timers still set",
+         [](Refused &t) {
+             SetTimer(t.host, 2, 10, NULL);
+             t.Gone();
+         }},
+        {"a second UpdateWindow", "UpdateWindow: a second call",
+         [](Refused &t) {
+             ShowWindow(t.host, SW_SHOWDEFAULT);
+             UpdateWindow(t.host);
+             UpdateWindow(t.host);
+         }},
+        {"a label drawn right of its place", "TextOutA: a place other than a label's",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 4, 14, "12345678", 8); });
+         }},
+        {"a label drawn between two rows", "TextOutA: a place other than a label's",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 34, "12345678", 8); });
+         }},
+        {"a label drawn below the last row", "TextOutA: a place other than a label's",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 174, "12345678", 8); });
+         }},
+        {"a label of 9 bytes", "TextOutA: a count other than 8 or 10 bytes",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 54, "123456789", 9); });
          }},
     };
     for (const Row &row : rows) {

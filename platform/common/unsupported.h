@@ -24,12 +24,13 @@
  *    system's choosing, with edit controls as its children, in a live
  *    parent, no extended styles, no menus, no owned top-level windows, no
  *    WM_CREATE answered with -1; ShowWindow (SW_SHOWDEFAULT) once of the
- *    live window, and UpdateWindow of it once shown; no title read or
+ *    live window, and UpdateWindow of it once, shown; no title read or
  *    written by GetWindowTextA or SetWindowTextA; nothing sent to the
  *    window; to an edit control only the edit messages of win32.h, and from a
  *    loop's DispatchMessageA also the key and character messages it gave
  *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
- *    out;
+ *    out; each message a loop gave out translated once and dispatched
+ *    once, and no GetMessageA once it gave out WM_QUIT;
  *    edit controls made as the program's fields (its styles, no text),
  *    EM_LIMITTEXT 32, 11, 20 or 8 once on a field neither written nor
  *    edited, EM_SETMODIFY 0, EM_GETSEL into two DWORDs, EM_SETSEL within
@@ -38,8 +39,10 @@
  *    these on no handle that never was a window; DispatchMessageA and
  *    TranslateMessage of a MSG;
  *    DispatchMessageA of a live window's message, DefWindowProcA of a
- *    window; SetTimer of a live window, an id but 0, no TIMERPROC, a
- *    period up to USER_TIMER_MAXIMUM, KillTimer of a timer that is set;
+ *    top-level window; SetTimer of a live top-level window, an id but 0,
+ *    no TIMERPROC, a period up to USER_TIMER_MAXIMUM, KillTimer of a
+ *    timer that is set, every timer of a window killed by the end of its
+ *    WM_DESTROY; TextOutA of 8 or 10 bytes at x 0, y 14 + 40 i;
  *    wsprintfA of literal text and %s, NULL strings and results of 1024
  *    bytes or more aside; MB_OK boxes and beeps; the stock icon, icon 101
  *    and the arrow; no painting of an edit control; none of the labels'

@@ -29,6 +29,10 @@ static TvCursor arrowCursor = {TV_STOCK_ICON}; /* IDC_ARROW's number is IDI_APPL
 static bool quitPosted;
 static int quitCode;
 static MSG givenOut; /* the last message a loop gave out */
+/* The program translates and dispatches the message it took once each. */
+static bool givenTranslated, givenDispatched;
+/* The program's loop ends at the WM_QUIT it takes. */
+static bool quitTaken;
 /* The key and character messages being dispatched, the innermost last:
  * those DefWindowProcA may be handed. */
 static std::vector<MSG> dispatching;
@@ -224,6 +228,9 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
         TvUnsupported("UpdateWindow", "a field");
     if (!hwnd->shown)
         TvUnsupported("UpdateWindow", "a window not shown");
+    if (hwnd->updated)
+        TvUnsupported("UpdateWindow", "a second call");
+    hwnd->updated = true;
     backend->update(hwnd);
     return TRUE;
 }
@@ -253,16 +260,27 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE inst, LPCSTR name)
 
 // --- message loop ----------------------------------------------------------
 
-/* -1 for no MSG; a window or message filter stops the process. */
+/* The message a loop gives out, to be translated and dispatched once. */
+static void GiveOut(const MSG *msg)
+{
+    givenOut = *msg;
+    givenTranslated = givenDispatched = false;
+}
+
+/* A message filter, or a call after the loop took its WM_QUIT, stops the
+ * process. */
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (msg == NULL)
         TvUnsupported("GetMessageA", "no MSG to fill");
     if (hwnd != NULL || first != 0 || last != 0)
         TvUnsupported("GetMessageA", "a window or message filter");
+    if (quitTaken)
+        TvUnsupported("GetMessageA", "a call after its WM_QUIT was taken");
     backend->next(msg);
-    givenOut = *msg;
-    return msg->message != WM_QUIT;
+    GiveOut(msg);
+    quitTaken = msg->message == WM_QUIT;
+    return !quitTaken;
 }
 
 MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
@@ -337,6 +355,9 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
      * itself), is no user's. */
     if (!GivenOut(msg))
         TvUnsupported("DispatchMessageA", "a message its loop did not take");
+    if (givenDispatched)
+        TvUnsupported("DispatchMessageA", "a second call of the message its loop took");
+    givenDispatched = true;
     bool key = IsKeyMessage(msg->message) || IsCharacter(msg->message);
     if (!key)
         return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
@@ -361,6 +382,9 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (hwnd == NULL)
         TvUnsupported("DefWindowProcA", "a message of no window");
     RefuseNeverWindow("DefWindowProcA", hwnd);
+    /* The program passes on its own window's messages alone. */
+    if (hwnd->isEdit)
+        TvUnsupported("DefWindowProcA", "a message of an edit control");
     /* The program passes on the keys its loop dispatches; a key message
      * it built itself is no user's. */
     if ((IsKeyMessage(message) || IsCharacter(message)) &&
@@ -368,12 +392,17 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         TvUnsupported("DefWindowProcA", "a key message that no key sent");
     if (!TvCheckWindow(hwnd))
         return false;
-    if (message == WM_CLOSE)
-        backend->destroy(hwnd);
+    if (message != WM_CLOSE)
+        return true;
+    backend->destroy(hwnd);
+    /* The program kills its timer in its WM_DESTROY. */
+    for (const auto &t : timers)
+        if (t->hwnd == hwnd)
+            TvUnsupported("DefWindowProcA", "a window destroyed with its timers still set");
     return true;
 }
 
-void TvRefuseEditMessage(UINT message, const char *call)
+void TvRefuseEditMessage(const char *call, UINT message)
 {
     char what[64];
     snprintf(what, sizeof what, "message 0x%04X to an edit control", message);
@@ -402,6 +431,9 @@ bool TvCheckTranslated(const MSG *msg)
      * itself, a key message no key sent among them, is no user's. */
     if (!GivenOut(msg))
         TvUnsupported("TranslateMessage", "a message its loop did not take");
+    if (givenTranslated)
+        TvUnsupported("TranslateMessage", "a second call of the message its loop took");
+    givenTranslated = true;
     return IsKeyMessage(msg->message);
 }
 
@@ -448,7 +480,7 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (!hwnd->isEdit)
         TvUnsupported("SendMessageA", "a message to a top-level window");
     if (!SentToEdit(message))
-        TvRefuseEditMessage(message);
+        TvRefuseEditMessage("SendMessageA", message);
     TvCheckEditMessage("SendMessageA", hwnd, message, wParam, lParam);
     if (!TvCheckWindow(hwnd))
         return 0;
@@ -476,7 +508,7 @@ bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
 /* One message a loop took, handed on: TranslateMessage, DispatchMessageA. */
 static void Deliver(const MSG *m)
 {
-    givenOut = *m;
+    GiveOut(m);
     backend->translate(m);
     backend->dispatch(m);
 }
@@ -537,6 +569,8 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         TvUnsupported("SetTimer", "a timer procedure");
     if (elapse > TV_TIMER_MAXIMUM)
         TvUnsupported("SetTimer", "a period above USER_TIMER_MAXIMUM");
+    if (hwnd->isEdit)
+        TvUnsupported("SetTimer", "a timer of an edit control");
     if (TvFindTimer(hwnd, id) != NULL)
         TvUnsupported("SetTimer", "a timer that runs already");
     timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
@@ -569,12 +603,6 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time)
     *m = TvMessage(t->hwnd, WM_TIMER, t->id, 0, time);
 }
 
-void TvForgetTimersOf(HWND hwnd)
-{
-    for (size_t i = timers.size(); i-- > 0;)
-        if (timers[i]->hwnd == hwnd)
-            timers.erase(timers.begin() + (long)i);
-}
 
 // --- painting --------------------------------------------------------------
 
@@ -586,9 +614,10 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
 }
 
 /* TextOutA of a label: whole characters of code page 932, between
- * BeginPaint and EndPaint, as the program draws; no text, a count below
- * 1, a text cut inside a character or holding bytes the code page lacks
- * stop the process. */
+ * BeginPaint and EndPaint, at a label's place (x 0, y 14 + 40 i for its
+ * four rows), 8 or 10 bytes, as the program draws; no text, a count below
+ * 1, a text cut inside a character or holding bytes the code page lacks,
+ * another place or count stop the process. */
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
     NeedPaintingDc("TextOutA", dc, "drawing outside BeginPaint and EndPaint");
@@ -597,6 +626,10 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
     std::u16string wide;
     if (!TvCp932ToUtf16(text, (size_t)count, &wide))
         TvUnsupported("TextOutA", "a text of other than whole characters of code page 932");
+    if (x != 0 || y < 14 || y > 134 || (y - 14) % 40 != 0)
+        TvUnsupported("TextOutA", "a place other than a label's");
+    if (count != 8 && count != 10)
+        TvUnsupported("TextOutA", "a count other than 8 or 10 bytes");
     backend->textOut(dc, x, y, text, count);
     return TRUE;
 }
@@ -794,6 +827,7 @@ void TvForgetShared(bool forgetWindows)
     quitPosted = false;
     quitCode = 0;
     givenOut = MSG();
+    givenTranslated = givenDispatched = quitTaken = false;
     dispatching.clear();
     boxes.clear();
     beeps = 0;

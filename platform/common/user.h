@@ -67,6 +67,7 @@ struct TvWindow {
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* an edit control's EM_LIMITTEXT, in bytes */
     bool limited = false;                 /* EM_LIMITTEXT came */
     bool shown = false;              /* ShowWindow's one call */
+    bool updated = false;            /* UpdateWindow's one call, after it */
     HBRUSH brush = NULL;             /* the class brush */
     TvDc dc = {NULL, false};
     /* Where the window's paint stands: in no WM_PAINT, in one before its
@@ -172,7 +173,7 @@ bool TvQuitPosted(void);
 /* The messages the program may send an edit control: the edit messages
  * of win32.h.  Input and painting are the control's own, so any other
  * stops the process. */
-[[noreturn]] void TvRefuseEditMessage(UINT message, const char *call = "SendMessageA");
+[[noreturn]] void TvRefuseEditMessage(const char *call, UINT message);
 
 /* TranslateMessage's check: the message must be the one a loop gave out
  * last, as the program translates what its loop took; any other stops
@@ -188,7 +189,9 @@ LRESULT TvDispatch(const MSG *msg, DWORD time);
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
  * it; false, with ERROR_INVALID_WINDOW_HANDLE, for a window that is gone
  * (the program's procedure passes on the tick whose box outlived the
- * window).  No window, a handle that never was one, a WM_PAINT (the
+ * window).  No window, a handle that never was one, an edit control (the
+ * program passes on its own window's messages alone), a window destroyed
+ * by WM_CLOSE whose timers are still set after its WM_DESTROY, a WM_PAINT (the
  * program answers its own) and a key or character message that is not
  * being dispatched (one the program built) stop the process. */
 bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -230,8 +233,6 @@ inline UINT TvTimerPeriod(UINT elapse)
 }
 
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
-/* A destroyed window's timers go with it. */
-void TvForgetTimersOf(HWND hwnd);
 /* The WM_TIMER of t, at time (ms). */
 void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 

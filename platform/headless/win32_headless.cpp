@@ -222,7 +222,6 @@ static void DestroyTree(HWND hwnd)
         if (w->parent == hwnd)
             DestroyTree(w.get());
     hwnd->destroyed = true;
-    TvForgetTimersOf(hwnd);
 }
 
 /* CreateWindowExA's part here: the window's place and id; a field is made
@@ -601,21 +600,28 @@ static bool PostClose(HWND top, bool last)
     return true;
 }
 
-/* A window that paints nothing on WM_PAINT is painted for the loop.
+/* The system's handling of a system key, the window's or a field's:
  * Alt+F4 (F4 as a system key: with Alt, without Ctrl), on the window or
  * one of its fields, is its top-level window's close box. */
+static void SystemKey(HWND hwnd, UINT message, WPARAM wParam)
+{
+    if (message == WM_SYSKEYDOWN && wParam == VK_F4)
+        PostClose(TvTopLevel(hwnd), false);
+    else if (message == WM_SYSCHAR && wParam > ' ' && wParam < 0x7F)
+        /* Alt with a letter, a digit or a sign looks for the menu entry
+         * it underlines; the window has no menu, and Win32 beeps. */
+        ::MessageBeep(MB_OK);
+}
+
+/* A window that paints nothing on WM_PAINT is painted for the loop. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!TvDefault(hwnd, message, wParam, lParam))
         return 0;
     if (message == WM_PAINT)
         Own(hwnd)->needsPaint = false;
-    else if (message == WM_SYSKEYDOWN && wParam == VK_F4)
-        PostClose(TvTopLevel(hwnd), false);
-    else if (message == WM_SYSCHAR && wParam > ' ' && wParam < 0x7F)
-        /* Alt with a letter, a digit or a sign looks for the menu entry
-         * it underlines; the window has no menu, and Win32 beeps. */
-        ::MessageBeep(MB_OK);
+    else
+        SystemKey(hwnd, message, wParam);
     return 0;
 }
 
@@ -1049,10 +1055,11 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if ((UINT)wParam == VK_BACK)
             EditChar(hwnd, 0x1A);
         else
-            return DefWindowProcA(hwnd, message, wParam, lParam);
+            SystemKey(hwnd, message, wParam);
         return 0;
     case WM_SYSCHAR: /* the window's: Alt with a character */
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        SystemKey(hwnd, message, wParam);
+        return 0;
     case WM_KEYUP: /* the menu key opens the menu on its release */
         if ((UINT)wParam == VK_APPS)
             OpenMenu(hwnd);
@@ -1061,7 +1068,7 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         return 0;
     }
-    TvRefuseEditMessage(message);
+    TvRefuseEditMessage("DispatchMessageA", message); /* SendMessageA refuses first */
 }
 
 /* GetWindowTextA's text of an edit control (platform/common/user.cpp). */

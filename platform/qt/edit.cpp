@@ -612,7 +612,7 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         return 0;
     }
-    TvRefuseEditMessage(message);
+    TvRefuseEditMessage("DispatchMessageA", message); /* SendMessageA refuses first */
 }
 
 QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,

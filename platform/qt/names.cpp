@@ -5,11 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <algorithm>
 
 struct LabelCell {
     QPointer<QWidget> field;
-    int x;
     QString text;
 };
 
@@ -60,13 +58,11 @@ void TqNoteLabel(const std::vector<QWidget *> &fields, int x, int y, int height,
         }
     }
     if (nearest != NULL)
-        labelCells.push_back(LabelCell{nearest, x, text});
+        labelCells.push_back(LabelCell{nearest, text});
 }
 
 void TqNameFieldsByLabels(void)
 {
-    std::stable_sort(labelCells.begin(), labelCells.end(),
-                     [](const LabelCell &a, const LabelCell &b) { return a.x < b.x; });
     for (size_t i = 0; i < labelCells.size(); ++i) {
         QWidget *widget = labelCells[i].field;
         bool first = true;

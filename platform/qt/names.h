@@ -7,8 +7,9 @@
  * program draws: a text drawn on a top-level window whose cell overlaps
  * a field's rows and starts left of it labels the nearest such field to
  * its right, and the texts of one paint that label the same field,
- * joined in order of x, become its accessible name ("Bin" and ":" drawn
- * left of the first field name it "Bin:").  It draws nothing and does not
+ * joined in drawing order, become its accessible name.  The program
+ * draws its labels at x 0 alone (TextOutA refuses other places), so no
+ * order of x is kept.  It draws nothing and does not
  * name a field that no text labels. */
 #ifndef TARNVELL_QT_NAMES_H
 #define TARNVELL_QT_NAMES_H

@@ -26,7 +26,7 @@
  *  - UpdateWindow paints at once only a window Qt has exposed, and whether
  *    or not it needs a paint: right after ShowWindow the first paint comes
  *    from the loop.  Win32: at once, and only when it needs one.
- *    WindowsContract.UpdateWindowPaintsAtOnceOnlyAWindowThatNeedsIt
+ *    WindowsContract.UpdateWindowAfterShowWindowPaintsAtOnce
  *  - main gives WinMain SW_SHOWDEFAULT and, as its command line, the
  *    arguments Qt leaves, joined by spaces.  Win32: the show command the
  *    starter asked for, and the command line as typed, quotes and all.
@@ -358,7 +358,6 @@ static void DestroyTree(HWND hwnd)
             DestroyTree(windows[i].get());
     hwnd->destroyed = true;
     liveWindows.erase(hwnd);
-    TvForgetTimersOf(hwnd);
     if (Own(hwnd)->widget)
         Own(hwnd)->widget->deleteLater();
 }

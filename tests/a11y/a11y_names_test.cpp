@@ -59,7 +59,7 @@ protected:
         right = Edit(250, 10, 100);
         below = Edit(110, 50, 270);
         ShowWindow(host, SW_SHOWDEFAULT);
-        TvTestPump(); // shown and exposed: UpdateWindow paints at once from here on
+        TvTestPump(); // shown and exposed: a repaint paints at once from here on
     }
 
     void TearDown() override { TvTestReset(); }
@@ -69,7 +69,7 @@ protected:
     void Paint(std::vector<Draw> what)
     {
         draws = what;
-        UpdateWindow(host);
+        TqWidget(host)->repaint();
     }
 
     HWND host = NULL, left = NULL, right = NULL, below = NULL;
@@ -97,21 +97,14 @@ TEST_F(Names, AFieldIsNamedByTheTextDrawnLeftOfItOnItsRow)
         std::vector<Draw> draws;
         std::string left, right, below; // the names afterwards
     };
-    // The text cell is as high as the font's line (over 10 px), from y down.
+    // The labels at the program's places (x 0, y 14 + 40 i) and counts
+    // (8 or 10 bytes); the text cell is as high as the font's line (over
+    // 10 px), from y down.
     const Case cases[] = {
-        {"a label at the start of each row", {{0, 14, "First:"}, {0, 54, "Second:"}},
-         "First:", "", "Second:"},
-        {"the colon and spaces are kept", {{0, 14, " Bin : "}}, " Bin : ", "", ""},
-        {"a text labels only the nearest field to its right",
-         {{0, 14, "L"}, {215, 14, "R"}}, "L", "R", ""},
-        {"pieces of one label join in order of x, whatever the drawing order",
-         {{40, 14, "b"}, {0, 14, "a"}, {80, 14, "c"}}, "abc", "", ""},
-        {"a cell that starts above the field but reaches into it", {{0, 1, "up"}},
-         "up", "", ""},
-        {"a text right of every field, or between rows, names nothing",
-         {{390, 14, "after"}, {0, 100, "lower"}}, "", "", ""},
-        {"a text starting over a field names the next one, not that one",
-         {{120, 14, "inside"}}, "", "inside", ""},
+        {"a label at the start of each row", {{0, 14, "First:  "}, {0, 54, "Second:   "}},
+         "First:  ", "", "Second:   "},
+        {"the colon and spaces are kept", {{0, 14, " Bin :  "}}, " Bin :  ", "", ""},
+        {"a row without a field names nothing", {{0, 94, "Lower:  "}}, "", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,13 +119,13 @@ TEST_F(Names, AFieldIsNamedByTheTextDrawnLeftOfItOnItsRow)
 
 TEST_F(Names, ANewLabelRenamesAndAPaintWithoutOneKeepsTheName)
 {
-    Paint({{0, 14, "Old:"}, {0, 54, "Keep:"}});
-    EXPECT_EQ(Name(left), "Old:");
-    Paint({{0, 14, "New:"}});
-    EXPECT_EQ(Name(left), "New:");
-    EXPECT_EQ(Name(below), "Keep:");
+    Paint({{0, 14, "Old:    "}, {0, 54, "Keep:   "}});
+    EXPECT_EQ(Name(left), "Old:    ");
+    Paint({{0, 14, "New:    "}});
+    EXPECT_EQ(Name(left), "New:    ");
+    EXPECT_EQ(Name(below), "Keep:   ");
     Paint({});
-    EXPECT_EQ(Name(left), "New:");
+    EXPECT_EQ(Name(left), "New:    ");
 }
 
 } // namespace

@@ -279,9 +279,12 @@ TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
     EXPECT_EQ(hostLog.noticesOpen, 0);
     EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on WM_QUIT";
     EXPECT_EQ(hostLog.noticeResult, IDOK);
+}
 
-    // A box opened while WM_QUIT waits ends at once, and the WM_QUIT
-    // still reaches the loop outside.
+TEST_F(BoxesContract, ABoxOpenedWhileWmQuitWaitsEndsAtOnce)
+{
+    // The WM_QUIT still reaches the loop outside.
+    MSG m;
     PostQuitMessage(5);
     hostLog.inNotice = [&] { user->AnswerBox(); };
     ++hostLog.noticesOpen;

@@ -57,6 +57,7 @@ struct HostLog {
     int noticesOpened = 0;
     int noticesOpen = 0;
     int rescues = 0;
+    std::vector<UINT_PTR> rescueTimers; // those of the notices open
     int noticeResult = -2;          // what the last MessageBoxA returned
     bool noticeUnowned = false;     // the notice has no owner at all
     bool hostGone = false;          // a window of HostProc was destroyed
@@ -129,14 +130,22 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             UINT_PTR timer = RESCUE_TIMER + (UINT_PTR)++hostLog.noticesOpened;
             ++hostLog.noticesOpen;
             SetTimer(hwnd, timer, RESCUE_MS, NULL);
+            hostLog.rescueTimers.push_back(timer);
             HWND owner = hostLog.noticeUnowned ? NULL : hwnd;
             hostLog.noticeResult = MessageBoxA(owner, "Notice", "Contract", MB_OK);
-            if (!hostLog.hostGone) // its timers went with it
+            if (!hostLog.hostGone) { // else killed in its WM_DESTROY
                 KillTimer(hwnd, timer);
+                hostLog.rescueTimers.pop_back();
+            }
             --hostLog.noticesOpen;
         }
         break;
     case WM_DESTROY:
+        // A window's timers are killed before it goes, as the program
+        // kills its own in its WM_DESTROY.
+        for (UINT_PTR timer : hostLog.rescueTimers)
+            KillTimer(hwnd, timer);
+        hostLog.rescueTimers.clear();
         hostLog.hostGone = true;
         break;
     case WM_KEYUP:

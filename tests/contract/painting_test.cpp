@@ -43,8 +43,9 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
 {
     EXPECT_NE(GetStockObject(WHITE_BRUSH), (HGDIOBJ)NULL);
     EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
-    // Each text drawn, and whether TextOutA succeeds: digits and a
-    // double-byte label.
+    // Each text drawn at its row's place, as the program draws its
+    // labels, and whether TextOutA succeeds: double-byte labels of 8 and
+    // of 10 bytes, and one of digits and signs.
     struct Case {
         const char *what;
         const char *text;
@@ -52,8 +53,10 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
         BOOL drawn;
     };
     const Case cases[] = {
-        {"digits", "12", 2, TRUE},
-        {"a double-byte label", "\x93\xfa\x96\x7b", 4, TRUE},
+        {"a double-byte label of 8 bytes", "\x93\xfa\x96\x7b\x93\xfa\x96\x7b", 8, TRUE},
+        {"a double-byte label of 10 bytes", "\x93\xfa\x96\x7b\x93\xfa\x96\x7b\x93\xfa", 10,
+         TRUE},
+        {"digits and signs", "0123456789", 10, TRUE},
     };
     const size_t n = sizeof cases / sizeof cases[0];
     std::vector<BOOL> drawn(n, -1);
@@ -66,7 +69,7 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     paintLog.inPaint = [&](HDC dc) {
         for (size_t i = 0; i < n; ++i) {
             const Case &c = cases[i];
-            drawn[i] = TextOutA(dc, 4, 4 + 20 * (int)i, c.text, c.count);
+            drawn[i] = TextOutA(dc, 0, 14 + 40 * (int)i, c.text, c.count);
         }
     };
     user->Repaint(host);

@@ -35,38 +35,5 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
     EXPECT_TRUE(KillTimer(host, TICK_TIMER));
 }
 
-TEST_F(TimersContract, ADestroyedWindowsTimersGoWithIt)
-{
-    // Every timer of the window goes, not only the first: none ticks
-    // while a guard on the window made after it ticks a few times.
-    HWND w = host;
-    ASSERT_EQ(SetTimer(w, 2, 10, NULL), (UINT_PTR)2);
-    ASSERT_EQ(SetTimer(w, 3, 10, NULL), (UINT_PTR)3);
-    CloseHost();
-    MakeHostAgain();
-    ASSERT_NE(SetTimer(host, 1, 30, NULL), (UINT_PTR)0);
-    int guard = 0, gone = 0;
-    MSG m;
-    {
-        Watchdog watchdog("five ticks of the host's timer", WAIT_SECONDS);
-        while (guard < 5) {
-            user->Tick();
-            if (!GetMessageA(&m, NULL, 0, 0))
-                break;
-            if (m.message == WM_TIMER && m.hwnd == w)
-                ++gone;
-            if (m.message == WM_TIMER && m.hwnd == host && m.wParam == 1) {
-                ++guard; // work for the tick, so the Qt layer's idle rule keeps it
-                SetWindowTextA(field[2], std::to_string(guard).c_str());
-                continue;
-            }
-            DispatchMessageA(&m);
-        }
-    }
-    KillTimer(host, 1);
-    EXPECT_EQ(guard, 5);
-    EXPECT_EQ(gone, 0) << "a timer of the destroyed window ticked";
-}
-
 } // namespace
 } // namespace contract
