@@ -600,6 +600,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              t.Gone();
              SendMessageA(t.edit, EM_SETSEL, 0, 0);
          }},
+        {"the modified flag of a field never limited",
+         "SendMessageA: a message to a field never given EM_LIMITTEXT",
+         [](Refused &t) { SendMessageA(t.edit, EM_GETMODIFY, 0, 0); }},
         {"a read of a field never limited", "GetWindowTextA: a field never given EM_LIMITTEXT",
          [](Refused &t) {
              char buffer[256];

@@ -31,11 +31,12 @@
  *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
  *    out;
  *    edit controls made as the program's fields (its styles, no text),
- *    EM_LIMITTEXT 32, 11, 20 or 8 once on a field neither written nor
- *    edited, EM_SETMODIFY 0, EM_GETSEL into two DWORDs, EM_SETSEL within
- *    the text, start first, GetWindowTextA with a size of 255,
- *    SetWindowTextA of no more than the field's limit and 254 bytes, and
- *    these on no handle that never was a window; DispatchMessageA and
+ *    EM_LIMITTEXT 32, 11, 20 or 8 with lParam 0 once on a live field the
+ *    user has not edited, EM_GETMODIFY 0, 0, EM_SETMODIFY 0, 0, EM_GETSEL
+ *    into two DWORDs and EM_SETSEL within the text, start first, both on a
+ *    live field, GetWindowTextA with a size of 255 and SetWindowTextA of
+ *    no more than the limit and no line break, both of a field limited,
+ *    and these on no handle that never was a window; DispatchMessageA and
  *    TranslateMessage of a MSG;
  *    DispatchMessageA of a live window's message, DefWindowProcA of a
  *    window; SetTimer of a live window, an id but 0, no TIMERPROC, a

@@ -411,7 +411,7 @@ bool TvCheckTranslated(const MSG *msg)
  * the error notice); EM_GETSEL into two DWORDs and EM_SETSEL of two places
  * within the text, the start first, on a live field (the program selects
  * only in a field it found modified, and a field that is gone reads as
- * unmodified). */
+ * unmodified).  The limit comes first, before any other call on a field. */
 void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -426,28 +426,30 @@ void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam
             TvUnsupported(call, "EM_LIMITTEXT a second time");
         if (backend->editProc(hwnd, EM_GETMODIFY, 0, 0))
             TvUnsupported(call, "EM_LIMITTEXT on a field the user edited");
-        return;
+        break;
     case EM_GETMODIFY:
         if (wParam != 0 || lParam != 0)
             TvUnsupported(call, "EM_GETMODIFY with a wParam or lParam other than 0");
-        return;
+        break;
     case EM_SETMODIFY:
         if (wParam != 0 || lParam != 0)
             TvUnsupported(call, "EM_SETMODIFY other than 0, 0");
-        return;
+        break;
     case EM_GETSEL:
         if (wParam == 0 || lParam == 0 || wParam == (WPARAM)lParam)
             TvUnsupported(call, "EM_GETSEL without two DWORDs to fill");
         if (!TvLive(hwnd))
             TvUnsupported(call, "EM_GETSEL on a field that is gone");
-        return;
+        break;
     case EM_SETSEL:
         if (!TvLive(hwnd))
             TvUnsupported(call, "EM_SETSEL on a field that is gone");
         if ((DWORD)wParam > (DWORD)lParam || (DWORD)lParam > backend->editText(hwnd).size())
             TvUnsupported(call, "EM_SETSEL other than two places within the text, the start first");
-        return;
+        break;
     }
+    if (message != EM_LIMITTEXT && !hwnd->limited && TvLive(hwnd))
+        TvUnsupported(call, "a message to a field never given EM_LIMITTEXT");
 }
 
 /* To a live field's procedure: the program sends its fields the edit
