@@ -460,7 +460,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
          }},
         {"a limit after the user typed and deleted",
-         "SendMessageA: EM_LIMITTEXT on a field the user edited",
+         "SendMessageA: EM_LIMITTEXT in a window already shown",
          [](Refused &t) {
              ShowWindow(t.host, SW_SHOWDEFAULT);
              t.user->Pump();

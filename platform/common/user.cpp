@@ -406,7 +406,8 @@ bool TvCheckTranslated(const MSG *msg)
 }
 
 /* The forms of the program's edit messages: EM_LIMITTEXT 32, 11, 20 or 8
- * once, with lParam 0, on the live field as it was made; EM_GETMODIFY 0, 0
+ * once, with lParam 0, on the live field of a window not yet shown (the
+ * program limits its fields in WM_CREATE); EM_GETMODIFY 0, 0
  * and EM_SETMODIFY 0, 0, on a field live or gone (the window closed under
  * the error notice); EM_GETSEL into two DWORDs and EM_SETSEL of two places
  * within the text, the start first, on a live field (the program selects
@@ -424,8 +425,8 @@ void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam
             TvUnsupported(call, "EM_LIMITTEXT to a field that is gone");
         if (hwnd->limited)
             TvUnsupported(call, "EM_LIMITTEXT a second time");
-        if (backend->editProc(hwnd, EM_GETMODIFY, 0, 0))
-            TvUnsupported(call, "EM_LIMITTEXT on a field the user edited");
+        if (hwnd->parent->shown) /* so before the user could edit it */
+            TvUnsupported(call, "EM_LIMITTEXT in a window already shown");
         break;
     case EM_GETMODIFY:
         if (wParam != 0 || lParam != 0)
