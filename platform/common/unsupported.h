@@ -31,8 +31,8 @@
  *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
  *    out;
  *    edit controls made as the program's fields (its styles, no text),
- *    EM_LIMITTEXT 32, 11, 20 or 8 with lParam 0 once on a live field the
- *    user has not edited, EM_GETMODIFY 0, 0, EM_SETMODIFY 0, 0, EM_GETSEL
+ *    EM_LIMITTEXT 32, 11, 20 or 8 with lParam 0 once on a live field of
+ *    a window not yet shown, EM_GETMODIFY 0, 0, EM_SETMODIFY 0, 0, EM_GETSEL
  *    into two DWORDs and EM_SETSEL within the text, start first, both on a
  *    live field, GetWindowTextA with a size of 255 and SetWindowTextA of
  *    no more than the limit and no line break, both of a field limited,
