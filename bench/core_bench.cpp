@@ -77,8 +77,10 @@ void MakeFields()
 {
     TvTestReset();
     HWND host = MakeHost("Bench");
-    for (int i = 0; i < FIELD_COUNT; ++i)
+    for (int i = 0; i < FIELD_COUNT; ++i) {
         hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, ES_UPPERCASE);
+        SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);
+    }
 }
 
 void BM_IdleTick(benchmark::State &state)

@@ -80,17 +80,12 @@ inline HWND MakeHost(const char *title, WNDPROC proc = TestHostProc)
 
 /* An edit control in host at (x, y), 25 pixels high, made as the program
  * makes its fields (style adds WS_GROUP, or bits the form has anyway) and
- * empty, text then written into it. */
-inline HWND MakeEdit(HWND host, int x, int y, int width, DWORD style = 0,
-                     const char *text = "")
+ * empty; the caller limits it next, as the program does. */
+inline HWND MakeEdit(HWND host, int x, int y, int width, DWORD style = 0)
 {
-    HWND field = CreateWindowExA(0, "EDIT", "",
-                                 WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP |
-                                     ES_UPPERCASE | style,
-                                 x, y, width, 25, host, NULL, NULL, NULL);
-    if (field != NULL && text[0] != '\0')
-        SetWindowTextA(field, text);
-    return field;
+    return CreateWindowExA(0, "EDIT", "",
+                           WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE | style,
+                           x, y, width, 25, host, NULL, NULL, NULL);
 }
 
 #endif

@@ -108,6 +108,14 @@ public:
         return host;
     }
 
+    // The field limited, as the program limits each field in WM_CREATE
+    // before anything else.
+    HWND Limited()
+    {
+        SendMessageA(edit, EM_LIMITTEXT, 32, 0);
+        return edit;
+    }
+
     enum : DWORD { PROGRAM_STYLE = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX };
 
     // Runs act in the host's paint, as the program draws its labels: in
@@ -454,19 +462,20 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              SendMessageA(t.edit, EM_LIMITTEXT, 32, 0);
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
          }},
-        {"a limit on a field written", "SendMessageA: EM_LIMITTEXT on a field written or edited",
+        // A field is written only once limited (below), so a limit comes
+        // after a write never, nor below the text's length.
+        {"a limit on a field written", "SetWindowTextA: a field never given EM_LIMITTEXT",
          [](Refused &t) {
              SetWindowTextA(t.edit, "12");
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
          }},
-        {"a limit below the text's length",
-         "SendMessageA: EM_LIMITTEXT on a field written or edited",
+        {"a limit below the text's length", "SetWindowTextA: a field never given EM_LIMITTEXT",
          [](Refused &t) {
              SetWindowTextA(t.edit, "123456789");
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
          }},
         {"a limit after the user typed and deleted",
-         "SendMessageA: EM_LIMITTEXT on a field written or edited",
+         "SendMessageA: EM_LIMITTEXT in a window already shown",
          [](Refused &t) {
              ShowWindow(t.host, SW_SHOWDEFAULT);
              t.user->Pump();
@@ -476,38 +485,44 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              t.user->Pump();
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
          }},
-        {"setting the modified flag", "SendMessageA: EM_SETMODIFY other than 0",
+        {"setting the modified flag", "SendMessageA: EM_SETMODIFY other than 0, 0",
          [](Refused &t) { SendMessageA(t.edit, EM_SETMODIFY, 1, 0); }},
         {"setting the modified flag of a field that is gone",
-         "SendMessageA: EM_SETMODIFY other than 0",
+         "SendMessageA: EM_SETMODIFY other than 0, 0",
          [](Refused &t) {
              t.Gone();
              SendMessageA(t.edit, EM_SETMODIFY, 1, 0);
          }},
         {"the selection without its DWORDs", "SendMessageA: EM_GETSEL without two DWORDs to fill",
          [](Refused &t) { SendMessageA(t.edit, EM_GETSEL, 0, 0); }},
+        {"the selection's ends into one DWORD",
+         "SendMessageA: EM_GETSEL without two DWORDs to fill",
+         [](Refused &t) {
+             DWORD both = 0;
+             SendMessageA(t.edit, EM_GETSEL, (WPARAM)&both, (LPARAM)&both);
+         }},
         {"a selection to -1, the end",
          "SendMessageA: EM_SETSEL other than two places within the text",
          [](Refused &t) {
-             SetWindowTextA(t.edit, "12345");
+             SetWindowTextA(t.Limited(), "12345");
              SendMessageA(t.edit, EM_SETSEL, 0, -1);
          }},
         {"a selection from -1, none",
          "SendMessageA: EM_SETSEL other than two places within the text",
          [](Refused &t) {
-             SetWindowTextA(t.edit, "12345");
+             SetWindowTextA(t.Limited(), "12345");
              SendMessageA(t.edit, EM_SETSEL, (WPARAM)-1, 0);
          }},
         {"a selection past the text",
          "SendMessageA: EM_SETSEL other than two places within the text",
          [](Refused &t) {
-             SetWindowTextA(t.edit, "12345");
+             SetWindowTextA(t.Limited(), "12345");
              SendMessageA(t.edit, EM_SETSEL, 5, 6);
          }},
         {"a selection of its end first",
          "SendMessageA: EM_SETSEL other than two places within the text",
          [](Refused &t) {
-             SetWindowTextA(t.edit, "12345");
+             SetWindowTextA(t.Limited(), "12345");
              SendMessageA(t.edit, EM_SETSEL, 3, 1);
          }},
         {"a read with a buffer of 0", "GetWindowTextA: a buffer other than the program's",
@@ -523,7 +538,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"a read that would cut the text", "GetWindowTextA: a buffer other than the program's",
          [](Refused &t) {
              char buffer[256];
-             SetWindowTextA(t.edit, "1\x82\xa0" "2");
+             SetWindowTextA(t.Limited(), "1\x82\xa0" "2");
              GetWindowTextA(t.edit, buffer, 3);
          }},
         {"a read with a larger buffer", "GetWindowTextA: a buffer other than the program's",
@@ -540,23 +555,20 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"a read into no buffer", "GetWindowTextA: a buffer other than the program's",
          [](Refused &t) { GetWindowTextA(t.edit, NULL, 255); }},
-        {"a read of a text its buffer does not hold",
-         "GetWindowTextA: a text longer than its buffer",
-         [](Refused &t) {
-             // 254 bytes written, a lone lead byte last, which the field
-             // keeps as a character of two.
-             char buffer[256];
-             SetWindowTextA(t.edit, (std::string(253, '1') + "\x82").c_str());
-             GetWindowTextA(t.edit, buffer, 255);
-         }},
+        // A field holds no more than its limit, 32 bytes at most, and the
+        // byte a lone lead byte gains: a text its buffer would not hold
+        // is refused when written.
+        {"a write of a text its buffer would not hold",
+         "SetWindowTextA: more bytes than the field's limit",
+         [](Refused &t) { SetWindowTextA(t.Limited(), (std::string(253, '1') + "\x82").c_str()); }},
         {"a write longer than the limit", "SetWindowTextA: more bytes than the field's limit",
          [](Refused &t) {
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
              SetWindowTextA(t.edit, "123456789");
          }},
         {"a write the program could not read back",
-         "SetWindowTextA: more than 254 bytes into an edit control",
-         [](Refused &t) { SetWindowTextA(t.edit, std::string(255, '1').c_str()); }},
+         "SetWindowTextA: more bytes than the field's limit",
+         [](Refused &t) { SetWindowTextA(t.Limited(), std::string(255, '1').c_str()); }},
         {"a write of no text", "SetWindowTextA: no text for an edit control",
          [](Refused &t) { SetWindowTextA(t.edit, NULL); }},
         {"a message to a handle never a window", "SendMessageA: a handle that never was a window",
@@ -570,6 +582,57 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"a write to a handle never a window", "SetWindowTextA: a handle that never was a window",
          [](Refused &) { SetWindowTextA(NEVER_A_WINDOW, "1"); }},
+        // The program's calls on a field in its forms alone: EM_GETMODIFY
+        // and EM_SETMODIFY with 0, 0; EM_LIMITTEXT with lParam 0, in
+        // WM_CREATE, so never on a field that is gone; EM_GETSEL and
+        // EM_SETSEL only in a field it found modified, so never in one
+        // that is gone (it reads as unmodified); reads and writes only
+        // once the field is limited; writes of digits, "" or a text read
+        // less a byte, so never a line break, which no field holds.
+        {"the modified flag asked with a wParam", "SendMessageA: EM_GETMODIFY with a wParam or lParam other than 0",
+         [](Refused &t) { SendMessageA(t.edit, EM_GETMODIFY, 5, 0); }},
+        {"the modified flag asked with an lParam", "SendMessageA: EM_GETMODIFY with a wParam or lParam other than 0",
+         [](Refused &t) { SendMessageA(t.edit, EM_GETMODIFY, 0, 7); }},
+        {"the modified flag cleared with an lParam", "SendMessageA: EM_SETMODIFY other than 0, 0",
+         [](Refused &t) { SendMessageA(t.edit, EM_SETMODIFY, 0, 7); }},
+        {"a limit with an lParam", "SendMessageA: EM_LIMITTEXT with an lParam other than 0",
+         [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 32, 5); }},
+        {"a limit on a field that is gone", "SendMessageA: EM_LIMITTEXT to a field that is gone",
+         [](Refused &t) {
+             t.Gone();
+             SendMessageA(t.edit, EM_LIMITTEXT, 32, 0);
+         }},
+        {"the selection of a field that is gone", "SendMessageA: EM_GETSEL on a field that is gone",
+         [](Refused &t) {
+             DWORD start = 7, end = 7;
+             t.Limited();
+             t.Gone();
+             SendMessageA(t.edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+         }},
+        {"selecting in a field that is gone", "SendMessageA: EM_SETSEL on a field that is gone",
+         [](Refused &t) {
+             t.Limited();
+             t.Gone();
+             SendMessageA(t.edit, EM_SETSEL, 0, 0);
+         }},
+        {"the modified flag of a field never limited",
+         "SendMessageA: a message to a field never given EM_LIMITTEXT",
+         [](Refused &t) { SendMessageA(t.edit, EM_GETMODIFY, 0, 0); }},
+        {"a read of a field never limited", "GetWindowTextA: a field never given EM_LIMITTEXT",
+         [](Refused &t) {
+             char buffer[256];
+             GetWindowTextA(t.edit, buffer, 255);
+         }},
+        {"a write holding a line feed", "SetWindowTextA: a text holding a line break",
+         [](Refused &t) { SetWindowTextA(t.Limited(), "12\n3"); }},
+        {"a write holding a carriage return", "SetWindowTextA: a text holding a line break",
+         [](Refused &t) { SetWindowTextA(t.Limited(), "\r"); }},
+        {"a line break written to a field that is gone", "SetWindowTextA: a text holding a line break",
+         [](Refused &t) {
+             t.Limited();
+             t.Gone();
+             SetWindowTextA(t.edit, "1\r\n");
+         }},
         // The program's loop hands on the MSG it filled.
         {"dispatching no message", "DispatchMessageA: no message",
          [](Refused &) { DispatchMessageA(NULL); }},

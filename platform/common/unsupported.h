@@ -32,11 +32,12 @@
  *    out; each message a loop gave out translated once and dispatched
  *    once, and no GetMessageA once it gave out WM_QUIT;
  *    edit controls made as the program's fields (its styles, no text),
- *    EM_LIMITTEXT 32, 11, 20 or 8 once on a field neither written nor
- *    edited, EM_SETMODIFY 0, EM_GETSEL into two DWORDs, EM_SETSEL within
- *    the text, start first, GetWindowTextA with a size of 255,
- *    SetWindowTextA of no more than the field's limit and 254 bytes, and
- *    these on no handle that never was a window; DispatchMessageA and
+ *    EM_LIMITTEXT 32, 11, 20 or 8 with lParam 0 once on a live field of
+ *    a window not yet shown, EM_GETMODIFY 0, 0, EM_SETMODIFY 0, 0, EM_GETSEL
+ *    into two DWORDs and EM_SETSEL within the text, start first, both on a
+ *    live field, GetWindowTextA with a size of 255 and SetWindowTextA of
+ *    no more than the limit and no line break, both of a field limited,
+ *    and these on no handle that never was a window; DispatchMessageA and
  *    TranslateMessage of a MSG;
  *    DispatchMessageA of a live window's message, DefWindowProcA of a
  *    top-level window; SetTimer of a live top-level window, an id but 0,

@@ -438,38 +438,51 @@ bool TvCheckTranslated(const MSG *msg)
 }
 
 /* The forms of the program's edit messages: EM_LIMITTEXT 32, 11, 20 or 8
- * once, on the field as it was made; EM_SETMODIFY 0; EM_GETSEL into two
- * DWORDs; EM_SETSEL of two places within the text, the start first.  Those
- * that need the field's state are checked on a live field alone, as a
- * field that is gone answers nothing. */
+ * once, with lParam 0, on the live field of a window not yet shown (the
+ * program limits its fields in WM_CREATE); EM_GETMODIFY 0, 0
+ * and EM_SETMODIFY 0, 0, on a field live or gone (the window closed under
+ * the error notice); EM_GETSEL into two DWORDs and EM_SETSEL of two places
+ * within the text, the start first, on a live field (the program selects
+ * only in a field it found modified, and a field that is gone reads as
+ * unmodified).  The limit comes first, before any other call on a field. */
 void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case EM_LIMITTEXT:
         if (wParam != 32 && wParam != 11 && wParam != 20 && wParam != 8)
             TvUnsupported(call, "EM_LIMITTEXT other than 32, 11, 20 or 8 bytes");
+        if (lParam != 0)
+            TvUnsupported(call, "EM_LIMITTEXT with an lParam other than 0");
         if (!TvLive(hwnd))
-            return;
+            TvUnsupported(call, "EM_LIMITTEXT to a field that is gone");
         if (hwnd->limited)
             TvUnsupported(call, "EM_LIMITTEXT a second time");
-        if (!backend->editText(hwnd).empty() || backend->editProc(hwnd, EM_GETMODIFY, 0, 0))
-            TvUnsupported(call, "EM_LIMITTEXT on a field written or edited");
-        return;
+        if (hwnd->parent->shown) /* so before the user could edit it */
+            TvUnsupported(call, "EM_LIMITTEXT in a window already shown");
+        break;
+    case EM_GETMODIFY:
+        if (wParam != 0 || lParam != 0)
+            TvUnsupported(call, "EM_GETMODIFY with a wParam or lParam other than 0");
+        break;
     case EM_SETMODIFY:
-        if (wParam != 0)
-            TvUnsupported(call, "EM_SETMODIFY other than 0");
-        return;
+        if (wParam != 0 || lParam != 0)
+            TvUnsupported(call, "EM_SETMODIFY other than 0, 0");
+        break;
     case EM_GETSEL:
-        if (wParam == 0 || lParam == 0)
+        if (wParam == 0 || lParam == 0 || wParam == (WPARAM)lParam)
             TvUnsupported(call, "EM_GETSEL without two DWORDs to fill");
-        return;
+        if (!TvLive(hwnd))
+            TvUnsupported(call, "EM_GETSEL on a field that is gone");
+        break;
     case EM_SETSEL:
         if (!TvLive(hwnd))
-            return;
+            TvUnsupported(call, "EM_SETSEL on a field that is gone");
         if ((DWORD)wParam > (DWORD)lParam || (DWORD)lParam > backend->editText(hwnd).size())
             TvUnsupported(call, "EM_SETSEL other than two places within the text, the start first");
-        return;
+        break;
     }
+    if (message != EM_LIMITTEXT && !hwnd->limited && TvLive(hwnd))
+        TvUnsupported(call, "a message to a field never given EM_LIMITTEXT");
 }
 
 /* To a live field's procedure: the program sends its fields the edit
@@ -709,9 +722,10 @@ BOOL WINAPI TextOutW(HDC, int, int, LPCWSTR, int)
 // --- edit control ----------------------------------------------------------
 
 /* The program reads a field into its 256-byte buffer with a size of 255,
- * live or gone; the buffer is emptied first.  A field's text never
- * reaches 255 bytes (TvBeginFieldWrite, and the limits the user types
- * against), so the whole of it is copied, with its zero. */
+ * live or gone, and only once it limited it; the buffer is emptied first.
+ * A field's text stays far below 255 bytes (its limit, 32 at most, holds
+ * for what the user types and the program writes), so the whole of it is
+ * copied, with its zero. */
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
 {
     if (buffer == NULL || size != TV_FIELD_READ)
@@ -722,29 +736,32 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
         return 0;
     if (!hwnd->isEdit)
         TvUnsupported("GetWindowTextA", "reading the title of a top-level window");
+    if (!hwnd->limited)
+        TvUnsupported("GetWindowTextA", "a field never given EM_LIMITTEXT");
     std::string text = backend->editText(hwnd);
-    if (text.size() >= (size_t)TV_FIELD_READ)
-        TvUnsupported("GetWindowTextA", "a text longer than its buffer");
     memcpy(buffer, text.c_str(), text.size() + 1);
     return (int)text.size();
 }
 
-/* The program writes digits, "" or a text it read less a byte: never
- * more than the field's limit, and so never more than it reads back. */
+/* The program writes digits, "" or a text it read less a byte, into a
+ * field it limited in WM_CREATE: never more than the limit, and never a
+ * line break, which no field holds (a paste keeps what comes before the
+ * first one, and typing inserts none). */
 bool TvBeginFieldWrite(HWND hwnd, LPCSTR text)
 {
     RefuseNeverWindow("SetWindowTextA", hwnd);
     if (text == NULL)
         TvUnsupported("SetWindowTextA", "no text for an edit control");
+    if (strpbrk(text, "\r\n") != NULL)
+        TvUnsupported("SetWindowTextA", "a text holding a line break");
     if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
         return false;
     if (!hwnd->isEdit)
         TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
-    size_t n = strlen(text);
-    if (n > hwnd->limit)
+    if (!hwnd->limited)
+        TvUnsupported("SetWindowTextA", "a field never given EM_LIMITTEXT");
+    if (strlen(text) > hwnd->limit)
         TvUnsupported("SetWindowTextA", "more bytes than the field's limit");
-    if (n >= (size_t)TV_FIELD_READ)
-        TvUnsupported("SetWindowTextA", "more than 254 bytes into an edit control");
     return true;
 }
 

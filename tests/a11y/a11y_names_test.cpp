@@ -64,7 +64,13 @@ protected:
 
     void TearDown() override { TvTestReset(); }
 
-    HWND Edit(int x, int y, int w) { return MakeEdit(host, x, y, w); }
+    // A field limited right after it is made, as the program limits its own.
+    HWND Edit(int x, int y, int w)
+    {
+        HWND field = MakeEdit(host, x, y, w);
+        SendMessageA(field, EM_LIMITTEXT, 32, 0);
+        return field;
+    }
 
     void Paint(std::vector<Draw> what)
     {

@@ -955,7 +955,8 @@ TEST_F(EditContract, TheCaretStepsOverADoubleByteCharacterWhole)
 }
 
 // The program's calls on its fields after the window closed under the
-// error notice: each fails and sets the code itself.
+// error notice: each fails and sets the code itself.  (It selects only in
+// a field it found modified, so never in one that is gone.)
 TEST_F(EditContract, CallsOnAFieldThatIsGoneFailWithInvalidWindowHandle)
 {
     CloseHost(); // destroys host and its fields
@@ -975,14 +976,6 @@ TEST_F(EditContract, CallsOnAFieldThatIsGoneFailWithInvalidWindowHandle)
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
     otherError();
     EXPECT_EQ(SendMessageA(gone, EM_SETMODIFY, 0, 0), 0);
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
-    otherError();
-    DWORD start = 7, end = 7; // EM_GETSEL fills neither
-    EXPECT_EQ(SendMessageA(gone, EM_GETSEL, (WPARAM)&start, (LPARAM)&end), 0);
-    EXPECT_EQ(Sel(start, end), Sel(7, 7));
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
-    otherError();
-    EXPECT_EQ(SendMessageA(gone, EM_SETSEL, 0, 0), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 

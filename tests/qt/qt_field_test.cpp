@@ -301,7 +301,9 @@ TEST(FieldLook, ADarkThemeLeavesTheFieldsBlackOnWhite)
 
     std::unique_ptr<User> user = MakeUser();
     HWND host = MakeHost("Dark");
-    HWND edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME, "8");
+    HWND edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME);
+    SendMessageA(edit, EM_LIMITTEXT, 8, 0);
+    SetWindowTextA(edit, "8");
     ShowWindow(host, SW_SHOWDEFAULT);
     user->Pump();
     QWidget *field = TqWidget(edit);
