@@ -67,7 +67,6 @@ struct TvWindow {
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* an edit control's EM_LIMITTEXT, in bytes */
     bool limited = false;                 /* EM_LIMITTEXT came */
     bool shown = false;              /* ShowWindow's one call */
-    HBRUSH brush = NULL;             /* the class brush */
     TvDc dc = {NULL, false};
     /* Where the window's paint stands: in no WM_PAINT, in one before its
      * BeginPaint, or in one whose BeginPaint has come (TvCallProc). */
@@ -85,7 +84,6 @@ struct TvTimer {
 
 /* What CreateWindowExA was asked for besides the shared record. */
 struct TvCreation {
-    DWORD exStyle;
     LPCSTR title;
     int x, y, width, height;
     HMENU menu;

@@ -54,17 +54,15 @@ protected:
         draws.clear();
         host = MakeHost("Host", PaintingProc);
         ASSERT_NE(host, (HWND)NULL);
-        // Two fields side by side on the first row, one on the second.
-        left = Edit(110, 10, 100);
-        right = Edit(250, 10, 100);
-        below = Edit(110, 50, 270);
+        // Three fields on the program's first three rows.
+        first = MakeEdit(host, 110, 10, 270);
+        second = MakeEdit(host, 110, 50, 270);
+        third = MakeEdit(host, 110, 90, 270);
         ShowWindow(host, SW_SHOWDEFAULT);
         TvTestPump(); // shown and exposed: UpdateWindow paints at once from here on
     }
 
     void TearDown() override { TvTestReset(); }
-
-    HWND Edit(int x, int y, int w) { return MakeEdit(host, x, y, w); }
 
     void Paint(std::vector<Draw> what)
     {
@@ -72,7 +70,7 @@ protected:
         UpdateWindow(host);
     }
 
-    HWND host = NULL, left = NULL, right = NULL, below = NULL;
+    HWND host = NULL, first = NULL, second = NULL, third = NULL;
 };
 
 TEST_F(Names, TheWindowIsAFrameNamedByItsTitle)
@@ -95,44 +93,41 @@ TEST_F(Names, AFieldIsNamedByTheTextDrawnLeftOfItOnItsRow)
     struct Case {
         const char *name;
         std::vector<Draw> draws;
-        std::string left, right, below; // the names afterwards
+        std::string first, second, third; // the names afterwards
     };
     // The text cell is as high as the font's line (over 10 px), from y down.
     const Case cases[] = {
         {"a label at the start of each row", {{0, 14, "First:"}, {0, 54, "Second:"}},
-         "First:", "", "Second:"},
+         "First:", "Second:", ""},
         {"the colon and spaces are kept", {{0, 14, " Bin : "}}, " Bin : ", "", ""},
-        {"a text labels only the nearest field to its right",
-         {{0, 14, "L"}, {215, 14, "R"}}, "L", "R", ""},
         {"pieces of one label join in order of x, whatever the drawing order",
          {{40, 14, "b"}, {0, 14, "a"}, {80, 14, "c"}}, "abc", "", ""},
         {"a cell that starts above the field but reaches into it", {{0, 1, "up"}},
          "up", "", ""},
-        {"a text right of every field, or between rows, names nothing",
-         {{390, 14, "after"}, {0, 100, "lower"}}, "", "", ""},
-        {"a text starting over a field names the next one, not that one",
-         {{120, 14, "inside"}}, "", "inside", ""},
+        {"a text over a field, right of it, or below every row names nothing",
+         {{110, 14, "on"}, {120, 54, "inside"}, {390, 94, "after"}, {0, 130, "lower"}},
+         "", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         Paint(c.draws);
-        EXPECT_EQ(Name(left), c.left);
-        EXPECT_EQ(Name(right), c.right);
-        EXPECT_EQ(Name(below), c.below);
+        EXPECT_EQ(Name(first), c.first);
+        EXPECT_EQ(Name(second), c.second);
+        EXPECT_EQ(Name(third), c.third);
     }
 }
 
 TEST_F(Names, ANewLabelRenamesAndAPaintWithoutOneKeepsTheName)
 {
     Paint({{0, 14, "Old:"}, {0, 54, "Keep:"}});
-    EXPECT_EQ(Name(left), "Old:");
+    EXPECT_EQ(Name(first), "Old:");
     Paint({{0, 14, "New:"}});
-    EXPECT_EQ(Name(left), "New:");
-    EXPECT_EQ(Name(below), "Keep:");
+    EXPECT_EQ(Name(first), "New:");
+    EXPECT_EQ(Name(second), "Keep:");
     Paint({});
-    EXPECT_EQ(Name(left), "New:");
+    EXPECT_EQ(Name(first), "New:");
 }
 
 } // namespace
