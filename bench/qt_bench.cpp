@@ -24,8 +24,12 @@ void MakeWindow()
         return;
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = WndProc;
     wc.hInstance = TqInstance();
+    wc.hIcon = LoadIconA(NULL, IDI_APPLICATION);
+    wc.hIconSm = LoadIconA(TqInstance(), MAKEINTRESOURCEA(101));
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = "QtBench";
     hInst = TqInstance();
@@ -33,7 +37,7 @@ void MakeWindow()
         fprintf(stderr, "qt_bench: RegisterClassExA failed\n");
         exit(1);
     }
-    benchWindow = CreateWindowExA(0, "QtBench", "Tarnvell", WS_CAPTION | WS_SYSMENU,
+    benchWindow = CreateWindowExA(0, "QtBench", "Tarnvell", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                   CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
                                   TqInstance(), NULL);
     if (benchWindow == NULL) {

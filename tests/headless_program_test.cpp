@@ -41,7 +41,6 @@ TEST_F(HeadlessProgram, StartsWithTheWindowItsFieldsAndTheTimer)
             // A caption, a system menu and a minimise box; no sizing
             // border and no maximise box.
             EXPECT_EQ(HlStyle(main), (DWORD)(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
-            EXPECT_EQ(HlExStyle(main), 0u);
             RECT r = HlRect(main);
             EXPECT_EQ(r.right - r.left, layout::width);
             EXPECT_EQ(r.bottom - r.top, layout::height);

@@ -5,7 +5,8 @@
  * Win32.  The program registers one class and makes one top-level window,
  * and the Linux backends take nothing else; so does a test.  The host's
  * class is registered as the program registers its own (CS_HREDRAW |
- * CS_VREDRAW, the white brush, the stock icon and the arrow), its
+ * CS_VREDRAW, the white brush, the program's instance, the stock icon,
+ * icon 101 as the small one and the arrow), its
  * procedure forwarding to hostProc, which MakeHost sets and a case may
  * set again: on Win32 once a process, on Linux once after each reset
  * (TvTestReset forgets the classes).  The window is the program's, 400 x
@@ -16,7 +17,18 @@
 #include "../platform/win32.h"
 #ifndef _WIN32
 #include "../platform/common/classes.h"
+#include "../platform/common/test_platform.h"
 #endif
+
+/* The program's instance, which its class, window and fields name. */
+inline HINSTANCE HostInstance()
+{
+#ifdef _WIN32
+    return GetModuleHandleA(NULL);
+#else
+    return TvTestInstance();
+#endif
+}
 
 inline LRESULT CALLBACK TestHostProc(HWND hwnd, UINT message, WPARAM wParam,
                                      LPARAM lParam)
@@ -54,7 +66,9 @@ inline bool RegisterHostClass()
     wc.cbSize = sizeof wc;
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = HostClassProc;
+    wc.hInstance = HostInstance();
     wc.hIcon = LoadIconA(NULL, IDI_APPLICATION);
+    wc.hIconSm = LoadIconA(HostInstance(), MAKEINTRESOURCEA(101));
     wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = HOST_CLASS;
@@ -75,7 +89,8 @@ inline HWND MakeHost(const char *title, WNDPROC proc = TestHostProc)
     hostProc = proc;
     hostGone = false;
     return CreateWindowExA(0, HOST_CLASS, title, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                           CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL, NULL, NULL);
+                           CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL, HostInstance(),
+                           NULL);
 }
 
 /* An edit control in host at (x, y), 25 pixels high, made as the program
@@ -85,7 +100,7 @@ inline HWND MakeEdit(HWND host, int x, int y, int width, DWORD style = 0)
 {
     return CreateWindowExA(0, "EDIT", "",
                            WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE | style,
-                           x, y, width, 25, host, NULL, NULL, NULL);
+                           x, y, width, 25, host, NULL, HostInstance(), NULL);
 }
 
 #endif

@@ -5,6 +5,7 @@
 // take and the other refuse.  (Win32 itself takes all of these.)
 #include "user.h"
 #include "../platform/common/kernel.h"
+#include "../platform/common/test_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ WNDCLASSEXA Record(const char *name)
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = RefusedProc;
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.hInstance = TvTestInstance();
+    wc.hIcon = LoadIconA(NULL, IDI_APPLICATION);
+    wc.hIconSm = LoadIconA(TvTestInstance(), MAKEINTRESOURCEA(101));
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
     wc.lpszClassName = name;
     return wc;
 }
@@ -185,7 +190,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, NULL); }},
         {"a window whose WM_CREATE fails", "CreateWindowExA: a WM_CREATE answered with -1",
          [](Refused &t) {
-             t.Gone();
+             TvTestReset(); // the fixture's window gone, as before the program's first
+             WNDCLASSEXA wc = Record("RefusedHost");
+             RegisterClassExA(&wc);
              failCreate = true;
              t.Create(0, "RefusedHost", Refused::PROGRAM_STYLE, NULL);
          }},
@@ -238,6 +245,81 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              WNDCLASSEXA wc = Record("Extra");
              wc.cbWndExtra = 4;
              RegisterClassExA(&wc);
+         }},
+        // The class, the window and the fields in the program's forms: its
+        // instance, icons and cursor; the names as it spells them; no
+        // creation parameter; the fields on its rows; one window in the
+        // process's life.
+        {"a class of another instance", "RegisterClassExA: a class of an instance other than",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("OtherInstance");
+             wc.hInstance = NULL;
+             RegisterClassExA(&wc);
+         }},
+        {"a class of another icon", "RegisterClassExA: a class icon other than IDI_APPLICATION",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("OtherIcon");
+             wc.hIcon = (HICON)(uintptr_t)0x1234;
+             RegisterClassExA(&wc);
+         }},
+        {"a class without the small icon",
+         "RegisterClassExA: a small class icon other than the program's icon 101",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("NoSmallIcon");
+             wc.hIconSm = NULL;
+             RegisterClassExA(&wc);
+         }},
+        {"a class without a cursor", "RegisterClassExA: a class cursor other than IDC_ARROW",
+         [](Refused &) {
+             WNDCLASSEXA wc = Record("NoCursor");
+             wc.hCursor = NULL;
+             RegisterClassExA(&wc);
+         }},
+        {"the class spelt in another case", "CreateWindowExA: a class never registered",
+         [](Refused &t) { t.Create(0, "REFUSEDHOST", Refused::PROGRAM_STYLE, NULL); }},
+        {"the edit class spelt in another case", "CreateWindowExA: a class never registered",
+         [](Refused &t) {
+             CreateWindowExA(0, "Edit", "", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
+                             t.user->Instance(), NULL);
+         }},
+        {"a creation parameter", "CreateWindowExA: a creation parameter",
+         [](Refused &t) {
+             int data = 0;
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
+                             t.user->Instance(), &data);
+         }},
+        {"a window of another instance", "CreateWindowExA: an instance other than the program's",
+         [](Refused &t) {
+             t.Gone();
+             CreateWindowExA(0, "RefusedHost", "", Refused::PROGRAM_STYLE, CW_USEDEFAULT,
+                             CW_USEDEFAULT, 400, 185, NULL, NULL, NULL, NULL);
+         }},
+        {"a field of another instance", "CreateWindowExA: an instance other than the program's",
+         [](Refused &t) {
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, NULL, NULL,
+                             NULL);
+         }},
+        {"a field beside another on its row",
+         "CreateWindowExA: an edit control off the program's rows",
+         [](Refused &t) {
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 250, 10, 100, 25, t.host, NULL,
+                             t.user->Instance(), NULL);
+         }},
+        {"a field on a later row than its place", "CreateWindowExA: an edit control off the program's rows",
+         [](Refused &t) {
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 130, 270, 25, t.host, NULL,
+                             t.user->Instance(), NULL);
+         }},
+        {"a field of another size", "CreateWindowExA: an edit control off the program's rows",
+         [](Refused &t) {
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 30, t.host, NULL,
+                             t.user->Instance(), NULL);
+         }},
+        {"a window once the first is gone",
+         "CreateWindowExA: a top-level window once the first is gone",
+         [](Refused &t) {
+             t.Gone();
+             t.Create(0, "RefusedHost", Refused::PROGRAM_STYLE, NULL);
          }},
         {"a second top-level window", "CreateWindowExA: a second top-level window",
          [](Refused &t) { t.Create(0, "RefusedHost", Refused::PROGRAM_STYLE, NULL); }},
@@ -333,9 +415,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              wc.lpfnWndProc = NULL;
              RegisterClassExA(&wc);
          }},
-        {"a class of the program's own named EDIT", "RegisterClassExA: a class named EDIT",
+        {"a class of the program's own named EDIT, the edit control's name", "RegisterClassExA: a class named EDIT",
          [](Refused &) {
-             WNDCLASSEXA wc = Record("edit");
+             WNDCLASSEXA wc = Record("EDIT");
              RegisterClassExA(&wc);
          }},
         {"an icon of the program other than 101", "LoadIconA: an icon other than",

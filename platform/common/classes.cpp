@@ -1,13 +1,15 @@
 /* classes.cpp - RegisterClassExA for the non-Windows backends.
  *
  * The program registers one class, of an ASCII name, with a window
- * procedure, CS_HREDRAW | CS_VREDRAW, the white brush and no extra bytes,
- * before it makes its window; that is what is kept.  The class is
- * registered once, its name compared without regard to ASCII case, and
- * given the atom 0xC001.  Any other use (a record of another size, no
- * name or an empty one, a name of other than printable ASCII, "EDIT", no
- * window procedure, a class named by an atom or with a menu, another
- * style, another brush or none, extra bytes, a second class) stops the
+ * procedure, CS_HREDRAW | CS_VREDRAW, the white brush, no extra bytes,
+ * its own instance, the stock icon, its icon 101 as the small one and the
+ * arrow, before it makes its window; that is what is kept.  The class is
+ * registered once, its name compared as it is spelt (the program spells
+ * "Tarnvell" and "EDIT" one way), and given the atom 0xC001.  Any other
+ * use (a record of another size, no name or an empty one, a name of other
+ * than printable ASCII, "EDIT", no window procedure, a class named by an
+ * atom or with a menu, another style, another brush or none, extra bytes,
+ * another instance, icon, small icon or cursor, a second class) stops the
  * process with one line (unsupported.h).
  *
  * Departures from Win32 of both backends, one a line: what they do;
@@ -18,7 +20,9 @@
  *    case: the program registers one class, for its own instance. */
 #include "classes.h"
 
+#include "kernel.h"
 #include "unsupported.h"
+#include "user.h"
 
 #include <string.h>
 
@@ -29,26 +33,14 @@ static bool registered;
 static std::string className;
 static WNDCLASSEXA theClass;
 
-bool TvSameClassName(const char *a, const char *b)
-{
-    for (;; ++a, ++b) {
-        char x = *a >= 'a' && *a <= 'z' ? (char)(*a - 'a' + 'A') : *a;
-        char y = *b >= 'a' && *b <= 'z' ? (char)(*b - 'a' + 'A') : *b;
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
-}
-
 bool TvIsEditClass(const char *name)
 {
-    return TvSameClassName("EDIT", name);
+    return strcmp(name, "EDIT") == 0;
 }
 
 const WNDCLASSEXA *TvFindClass(const char *name)
 {
-    return registered && TvSameClassName(className.c_str(), name) ? &theClass : NULL;
+    return registered && className == name ? &theClass : NULL;
 }
 
 void TvForgetClasses(void)
@@ -80,6 +72,14 @@ static const char *RegistrationProblem(const WNDCLASSEXA *wc)
         return "extra bytes of a class or of its windows";
     if (wc->hbrBackground != (HBRUSH)GetStockObject(WHITE_BRUSH))
         return "a class brush other than WHITE_BRUSH";
+    if (wc->hInstance != TvProgramInstance())
+        return "a class of an instance other than the program's";
+    if (wc->hIcon != TvLoadIcon(NULL, MAKEINTRESOURCEA(TV_STOCK_ICON)))
+        return "a class icon other than IDI_APPLICATION";
+    if (wc->hIconSm != TvLoadIcon(TvProgramInstance(), MAKEINTRESOURCEA(TV_PROGRAM_ICON)))
+        return "a small class icon other than the program's icon 101";
+    if (wc->hCursor != LoadCursorA(NULL, IDC_ARROW))
+        return "a class cursor other than IDC_ARROW";
     if (registered)
         return "a second class";
     return NULL;

@@ -2,8 +2,8 @@
  *
  * RegisterClassExA is implemented here, once; a backend's CreateWindowExA
  * looks the class up with TvFindClass.  Class names are ASCII and compare
- * without regard to its case, as on Win32; "EDIT" is the built-in edit
- * control and cannot be registered.  Knows nothing of windows.
+ * as they are spelt, the one way the program spells them; "EDIT" is the
+ * built-in edit control and cannot be registered.  Knows nothing of windows.
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
  * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
 #ifndef TARNVELL_CLASSES_H
@@ -11,7 +11,6 @@
 
 #include "../win32.h"
 
-bool TvSameClassName(const char *a, const char *b);
 bool TvIsEditClass(const char *name);
 
 /* The registration of the class, its name its own copy; NULL when no

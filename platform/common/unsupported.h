@@ -18,10 +18,12 @@
  * "Win32:" what it does instead; the case whose skip marks it, or
  * "no case" and why.
  *  - Only what the program uses: one class of a printable ASCII name
- *    with a window procedure, CS_HREDRAW | CS_VREDRAW and the white brush
- *    (no atom, no menu, not EDIT, no extra bytes); one top-level window
- *    of it at a time, of the program's style and size at a place of the
- *    system's choosing, with edit controls as its children, in a live
+ *    with a window procedure, CS_HREDRAW | CS_VREDRAW, the white brush,
+ *    the program's instance, the stock icon, icon 101 as the small one
+ *    and the arrow (no atom, no menu, not EDIT, no extra bytes), its name
+ *    spelt as registered; one top-level window of it in the process's
+ *    life, of the program's style and size at a place of the system's
+ *    choosing, of the program's instance and no lpParam, with edit controls as its children, in a live
  *    parent, no extended styles, no menus, no owned top-level windows, no
  *    WM_CREATE answered with -1; ShowWindow (SW_SHOWDEFAULT) once of the
  *    live window, and UpdateWindow of it once, shown; no title read or
@@ -31,7 +33,8 @@
  *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
  *    out; each message a loop gave out translated once and dispatched
  *    once, and no GetMessageA once it gave out WM_QUIT;
- *    edit controls made as the program's fields (its styles, no text),
+ *    edit controls made as the program's fields (its styles, no text,
+ *    the i-th at 110, 10 + 40 i, 270 x 25, the program's instance),
  *    EM_LIMITTEXT 32, 11, 20 or 8 with lParam 0 once on a live field of
  *    a window not yet shown, EM_GETMODIFY 0, 0, EM_SETMODIFY 0, 0, EM_GETSEL
  *    into two DWORDs and EM_SETSEL within the text, start first, both on a
@@ -53,6 +56,10 @@
  *    the call.  Win32: serves it.  no case: Win32 has nothing to skip;
  *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike checks the
  *    stop on both backends.
+ *  - WM_CREATE's lParam is 0.  Win32: a CREATESTRUCT of CreateWindowExA's
+ *    arguments (no lpParam in it: one is refused).  no case: the program
+ *    hands it to DefWindowProcA unread, and a case would hold only that
+ *    it is missing.
  *  - EM_GETSEL returns 0.  Win32: the selection's ends packed in the
  *    result too.  no case: the program reads the DWORDs alone.
  *  - Alt+Space opens no window menu: the window and its fields take

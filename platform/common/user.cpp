@@ -102,8 +102,11 @@ static void RefuseNeverWindow(const char *call, HWND hwnd)
 HINSTANCE TvProgramInstance(void) { return &instance; }
 
 /* The program's one top-level window: its style and size, the place the
- * system chooses, and none other while it lives.  Any other form stops
+ * system chooses, and none other in the process's life (since
+ * TvTestReset).  Any other form stops
  * the process. */
+static bool topLevelMade;
+
 static void CheckTopLevel(DWORD style, int x, int y, int width, int height)
 {
     enum { WIDTH = 400, HEIGHT = 185 };
@@ -117,6 +120,9 @@ static void CheckTopLevel(DWORD style, int x, int y, int width, int height)
     for (const auto &w : windows)
         if (w->parent == NULL && TvLive(w.get()))
             TvUnsupported("CreateWindowExA", "a second top-level window");
+    if (topLevelMade)
+        TvUnsupported("CreateWindowExA", "a top-level window once the first is gone");
+    topLevelMade = true;
 }
 
 bool TvFailedWrites::Take()
@@ -153,9 +159,11 @@ static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND par
 }
 
 /* An edit control as the program makes its four fields: empty, framed,
- * upper case, a tab stop, the first of them a group's; four at most in
- * a window, made before the window is shown (in its WM_CREATE). */
-static void CheckFieldForm(DWORD style, LPCSTR title, HWND parent)
+ * upper case, a tab stop, the first of them a group's, the i-th on the
+ * i-th of the program's rows; four at most in a window, made before the
+ * window is shown (in its WM_CREATE). */
+static void CheckFieldForm(DWORD style, LPCSTR title, HWND parent, int x, int y, int width,
+                           int height)
 {
     const DWORD form = WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE;
     if ((style & ~(DWORD)WS_GROUP) != form)
@@ -169,6 +177,9 @@ static void CheckFieldForm(DWORD style, LPCSTR title, HWND parent)
         fields += w->parent == parent && w->isEdit;
     if (fields == 4)
         TvUnsupported("CreateWindowExA", "a fifth edit control in a window");
+    if (x != 110 || y != 10 + 40 * fields || width != 270 || height != 25)
+        TvUnsupported("CreateWindowExA",
+                      "an edit control off the program's rows (110, 10 + 40 i, 270 x 25)");
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
@@ -176,12 +187,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
                             HWND parent, HMENU menu, HINSTANCE inst,
                             LPVOID param)
 {
-    (void)param;
     const WNDCLASSEXA *wc;
     if (!CheckCreation(className, exStyle, style, parent, menu, &wc))
         return NULL;
+    if (param != NULL)
+        TvUnsupported("CreateWindowExA", "a creation parameter (a non-NULL lpParam)");
+    if (inst != &instance)
+        TvUnsupported("CreateWindowExA", "an instance other than the program's");
     if (wc == NULL)
-        CheckFieldForm(style, title, parent);
+        CheckFieldForm(style, title, parent, x, y, width, height);
     else
         CheckTopLevel(style, x, y, width, height);
     windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));
@@ -192,9 +206,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->style = style;
     w->parent = (style & WS_CHILD) ? parent : NULL;
     w->title = title != NULL && !w->isEdit ? title : "";
-    w->brush = w->isEdit ? NULL : wc->hbrBackground;
     w->dc.hwnd = w;
-    backend->made(w, wc, TvCreation{exStyle, title, x, y, width, height, menu, inst});
+    backend->made(w, wc, TvCreation{title, x, y, width, height, menu, inst});
     if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1)
         TvUnsupported("CreateWindowExA", "a WM_CREATE answered with -1");
     return w;
@@ -824,7 +837,7 @@ HWND TvTestFindWindow(const char *className)
 {
     for (const auto &w : windows)
         if (TvLive(w.get()) && w->parent == NULL &&
-            TvSameClassName(w->className.c_str(), className))
+            w->className == className)
             return w.get();
     return NULL;
 }
@@ -841,6 +854,7 @@ void TvForgetShared(bool forgetWindows)
     if (forgetWindows)
         windows.clear();
     TvForgetClasses();
+    topLevelMade = false;
     quitPosted = false;
     quitCode = 0;
     givenOut = MSG();

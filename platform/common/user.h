@@ -68,7 +68,6 @@ struct TvWindow {
     bool limited = false;                 /* EM_LIMITTEXT came */
     bool shown = false;              /* ShowWindow's one call */
     bool updated = false;            /* UpdateWindow's one call, after it */
-    HBRUSH brush = NULL;             /* the class brush */
     TvDc dc = {NULL, false};
     /* Where the window's paint stands: in no WM_PAINT, in one before its
      * BeginPaint, or in one whose BeginPaint has come (TvCallProc). */
@@ -86,7 +85,6 @@ struct TvTimer {
 
 /* What CreateWindowExA was asked for besides the shared record. */
 struct TvCreation {
-    DWORD exStyle;
     LPCSTR title;
     int x, y, width, height;
     HMENU menu;

@@ -88,9 +88,8 @@ struct HlTextOut {
 /* Every TextOutA call since the last reset. */
 const std::vector<HlTextOut> &HlPaintLog(void);
 /* How many times BeginPaint erased the window's background with its
- * class brush: once for each BeginPaint of a window that needed a paint
- * and has a brush; never without a class brush, where the program is
- * asked to erase (fErase), nor for a BeginPaint with nothing to paint. */
+ * class's white brush: once for each BeginPaint of a window that needed a
+ * paint, never for a BeginPaint with nothing to paint. */
 int HlErases(HWND hwnd);
 
 struct HlTimer {
@@ -112,7 +111,6 @@ int HlCaret(HWND hwnd);
 int HlLimit(HWND hwnd);
 bool HlModified(HWND hwnd);
 DWORD HlStyle(HWND hwnd);
-DWORD HlExStyle(HWND hwnd);
 RECT HlRect(HWND hwnd); /* left, top, right, bottom in the parent */
 UINT_PTR HlChildId(HWND hwnd);
 HINSTANCE HlWindowInstance(HWND hwnd);

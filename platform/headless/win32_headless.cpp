@@ -14,10 +14,9 @@
  * it does instead; the case whose skip marks it, or "no case" and why.
  * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
  * unsupported.h).
- *  - WM_CREATE's lParam is 0; CW_USEDEFAULT places the window at (0, 0).
- *    Win32: a CREATESTRUCT; a place of the system's choosing.  no case:
- *    the program reads neither, and a case would hold only that they are
- *    missing.
+ *  - CW_USEDEFAULT places the window at (0, 0).  Win32: a place of the
+ *    system's choosing.  no case: the program reads it not, and a case
+ *    would hold only that it is missing.
  *  - The scripted user types every character but letters and digits as
  *    VK_PACKET (HlType, a test hook).  Win32: a user presses the key that
  *    types it.  no case: the suite types only letters, digits and
@@ -59,7 +58,6 @@ struct EditState {
 
 /* A window: the shared record and what only this backend keeps. */
 struct Window : TvWindow {
-    DWORD exStyle = 0;
     RECT rect = {0, 0, 0, 0};
     UINT_PTR id = 0;
     HINSTANCE instance = NULL;
@@ -229,7 +227,6 @@ static void DestroyTree(HWND hwnd)
 static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
 {
     Window *w = Own(hwnd);
-    w->exStyle = asked.exStyle;
     int x = asked.x, y = asked.y;
     if (x == CW_USEDEFAULT)
         x = y = 0;
@@ -643,14 +640,12 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     TvCheckBeginPaint(hwnd, ps);
     ps->hdc = &hwnd->dc;
     /* A window that needs a paint is painted where it needs it: its
-     * update rectangle, the class brush erasing it, or without one the
-     * program asked to. */
+     * update rectangle, the class's white brush erasing it. */
     Window *w = Own(hwnd);
     if (w->needsPaint) {
-        ps->fErase = hwnd->brush == NULL;
+        ps->fErase = FALSE;
         ps->rcPaint = w->update;
-        if (hwnd->brush != NULL)
-            w->erases++;
+        w->erases++;
     }
     w->needsPaint = false;
     hwnd->dc.painting = true;
@@ -1395,7 +1390,6 @@ int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edi
 int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->limit : -1; }
 bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }
 DWORD HlStyle(HWND hwnd) { return Live(hwnd) ? hwnd->style : 0; }
-DWORD HlExStyle(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->exStyle : 0; }
 
 RECT HlRect(HWND hwnd)
 {

@@ -46,19 +46,15 @@ void TqNoteLabel(const std::vector<QWidget *> &fields, int x, int y, int height,
 {
     if (text.isEmpty())
         return;
-    QWidget *nearest = NULL;
-    QRect nearestRect;
+    /* The fields stand one a row, all at one x (CreateWindowExA takes
+     * them nowhere else): the first whose row the cell overlaps. */
     for (QWidget *field : fields) {
         QRect g = field->geometry();
-        if (x >= g.left() || y >= g.top() + g.height() || y + height <= g.top())
-            continue;
-        if (nearest == NULL || g.left() < nearestRect.left()) {
-            nearest = field;
-            nearestRect = g;
+        if (x < g.left() && y < g.top() + g.height() && y + height > g.top()) {
+            labelCells.push_back(LabelCell{field, text});
+            return;
         }
     }
-    if (nearest != NULL)
-        labelCells.push_back(LabelCell{nearest, text});
 }
 
 void TqNameFieldsByLabels(void)

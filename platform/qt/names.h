@@ -5,11 +5,12 @@
  * plain QWidget as a filler, a part of some other window, and name it ''
  * while it is minimised.  An edit control is named only by what the
  * program draws: a text drawn on a top-level window whose cell overlaps
- * a field's rows and starts left of it labels the nearest such field to
- * its right, and the texts of one paint that label the same field,
- * joined in drawing order, become its accessible name.  The program
- * draws its labels at x 0 alone (TextOutA refuses other places), so no
- * order of x is kept.  It draws nothing and does not
+ * a field's rows and starts left of it labels that field (the fields
+ * stand one a row, at one x; a cell over two rows labels the upper), and
+ * the texts of one paint that label the same field, joined in drawing
+ * order, become its accessible name.  The program draws its labels at
+ * x 0 alone (TextOutA refuses other places), so no order of x is kept.
+ * It draws nothing and does not
  * name a field that no text labels. */
 #ifndef TARNVELL_QT_NAMES_H
 #define TARNVELL_QT_NAMES_H

@@ -32,10 +32,9 @@
  *    starter asked for, and the command line as typed, quotes and all.
  *    no case: the program hands the show command to ShowWindow, which
  *    shows the window for either, and reads no command line.
- *  - WM_CREATE's lParam is 0; MSG.time counts ms since the application
- *    started.  Win32: a CREATESTRUCT; ms since the system started.  no
- *    case: the program reads neither, and a case would hold only that
- *    they are missing.
+ *  - MSG.time counts ms since the application started.  Win32: ms since
+ *    the system started.  no case: the program reads it not, and a case
+ *    would hold only that it is missing.
  *  - Order of delivery: posted messages (keys for a top-level window among
  *    them), WM_QUIT, WM_TIMER; input to a field and painting are Qt's
  *    events, handled while the loop waits, so a paint can come before a
@@ -320,11 +319,8 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int width, int height, LPCST
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
     frame->setPalette(TqClassicPalette(frame->palette()));
-    HICON icon = c.hIconSm != NULL ? c.hIconSm : c.hIcon;
-    if (icon != NULL)
-        frame->setWindowIcon(IconOf(icon));
-    if (c.hCursor != NULL)
-        frame->setCursor(Qt::ArrowCursor); /* the one cursor LoadCursorA gives */
+    frame->setWindowIcon(IconOf(c.hIconSm)); /* the program's icon 101 (classes.cpp) */
+    frame->setCursor(Qt::ArrowCursor); /* the class's, the one cursor LoadCursorA gives */
     Own(w)->widget = frame;
 }
 
@@ -398,17 +394,9 @@ static void Update(HWND hwnd)
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    HICON icon = TvLoadIcon(inst, name);
-#ifndef TARNVELL_HAVE_ICON101
-    if (icon->resource == TV_PROGRAM_ICON) {
-        fprintf(stderr, "Tarnvell platform (qt): LoadIconA: icon 101 was not "
-                        "built into this program (res/ was missing at build "
-                        "time)\n");
-        TvSetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return NULL;
-    }
-#endif
-    return icon;
+    /* Where icon 101 was not built in (no res/ at build time), IconOf
+     * shows the desktop's application icon for it. */
+    return TvLoadIcon(inst, name);
 }
 
 // --- message loop ----------------------------------------------------------
@@ -635,19 +623,12 @@ static TvTimer *NewTimer(void) { return new Timer; }
 
 // --- painting --------------------------------------------------------------
 
-static QColor BrushColour(HBRUSH brush, const QWidget *widget)
-{
-    if (brush == GetStockObject(WHITE_BRUSH))
-        return Qt::white;
-    return widget->palette().color(QPalette::Window);
-}
-
-/* Qt asks for a paint (shown, uncovered, restored): the class brush
- * erases, then the window procedure draws on WM_PAINT. */
+/* Qt asks for a paint (shown, uncovered, restored): the class's white
+ * brush erases, then the window procedure draws on WM_PAINT. */
 static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
 {
     QPainter painter(frame);
-    painter.fillRect(rect, BrushColour(hwnd->brush, frame));
+    painter.fillRect(rect, Qt::white);
     if (!Live(hwnd))
         return;
     Own(hwnd)->painter = &painter;
@@ -662,12 +643,12 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     TvCheckBeginPaint(hwnd, ps);
     /* The one BeginPaint of a WM_PAINT, which only Qt's paint event
-     * sends (PaintFrame), takes Qt's paint.  The class brush has erased
-     * already; without one the program is asked to. */
+     * sends (PaintFrame), takes Qt's paint.  The class's white brush
+     * has erased already. */
     Own(hwnd)->dcPainter = Own(hwnd)->painter;
     hwnd->dc.painting = true;
     ps->hdc = &hwnd->dc;
-    ps->fErase = hwnd->brush == NULL;
+    ps->fErase = FALSE;
     ps->rcPaint.left = Own(hwnd)->paintRect.left();
     ps->rcPaint.top = Own(hwnd)->paintRect.top();
     ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;

@@ -54,10 +54,10 @@ protected:
         draws.clear();
         host = MakeHost("Host", PaintingProc);
         ASSERT_NE(host, (HWND)NULL);
-        // Two fields side by side on the first row, one on the second.
-        left = Edit(110, 10, 100);
-        right = Edit(250, 10, 100);
-        below = Edit(110, 50, 270);
+        // Three fields on the program's first three rows.
+        first = Edit(110, 10, 270);
+        second = Edit(110, 50, 270);
+        third = Edit(110, 90, 270);
         ShowWindow(host, SW_SHOWDEFAULT);
         TvTestPump(); // shown and exposed: a repaint paints at once from here on
     }
@@ -78,7 +78,7 @@ protected:
         TqWidget(host)->repaint();
     }
 
-    HWND host = NULL, left = NULL, right = NULL, below = NULL;
+    HWND host = NULL, first = NULL, second = NULL, third = NULL;
 };
 
 TEST_F(Names, TheWindowIsAFrameNamedByItsTitle)
@@ -101,37 +101,37 @@ TEST_F(Names, AFieldIsNamedByTheTextDrawnLeftOfItOnItsRow)
     struct Case {
         const char *name;
         std::vector<Draw> draws;
-        std::string left, right, below; // the names afterwards
+        std::string first, second, third; // the names afterwards
     };
     // The labels at the program's places (x 0, y 14 + 40 i) and counts
     // (8 or 10 bytes); the text cell is as high as the font's line (over
     // 10 px), from y down.
     const Case cases[] = {
         {"a label at the start of each row", {{0, 14, "First:  "}, {0, 54, "Second:   "}},
-         "First:  ", "", "Second:   "},
+         "First:  ", "Second:   ", ""},
         {"the colon and spaces are kept", {{0, 14, " Bin :  "}}, " Bin :  ", "", ""},
-        {"a row without a field names nothing", {{0, 94, "Lower:  "}}, "", "", ""},
+        {"a row without a field names nothing", {{0, 134, "Lower:  "}}, "", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         Paint(c.draws);
-        EXPECT_EQ(Name(left), c.left);
-        EXPECT_EQ(Name(right), c.right);
-        EXPECT_EQ(Name(below), c.below);
+        EXPECT_EQ(Name(first), c.first);
+        EXPECT_EQ(Name(second), c.second);
+        EXPECT_EQ(Name(third), c.third);
     }
 }
 
 TEST_F(Names, ANewLabelRenamesAndAPaintWithoutOneKeepsTheName)
 {
     Paint({{0, 14, "Old:    "}, {0, 54, "Keep:   "}});
-    EXPECT_EQ(Name(left), "Old:    ");
+    EXPECT_EQ(Name(first), "Old:    ");
     Paint({{0, 14, "New:    "}});
-    EXPECT_EQ(Name(left), "New:    ");
-    EXPECT_EQ(Name(below), "Keep:   ");
+    EXPECT_EQ(Name(first), "New:    ");
+    EXPECT_EQ(Name(second), "Keep:   ");
     Paint({});
-    EXPECT_EQ(Name(left), "New:    ");
+    EXPECT_EQ(Name(first), "New:    ");
 }
 
 } // namespace

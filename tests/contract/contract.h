@@ -62,6 +62,10 @@ struct HostLog {
     bool noticeUnowned = false;     // the notice has no owner at all
     bool hostGone = false;          // a window of HostProc was destroyed
     HWND createdAs = NULL;          // the handle WM_CREATE came with
+    // A field's notifications to the window, from its making on, and
+    // while logAll every message but WM_PAINT.
+    std::vector<UINT> windowMessages;
+    bool logAll = false;
     std::function<void()> inNotice; // run once, at the first tick of an open notice
     User *user = nullptr;
 };
@@ -79,7 +83,10 @@ enum {
     VK_MENU_ = 0x12,
     VK_UP_ = 0x26,
     VK_DOWN_ = 0x28,
-    VK_INSERT_ = 0x2D
+    VK_INSERT_ = 0x2D,
+    WM_COMMAND_ = 0x0111,
+    WM_CTLCOLOREDIT_ = 0x0133,
+    WM_PARENTNOTIFY_ = 0x0210
 };
 
 /* Sets the last error, so that a case sees a call set its own: Win32's
@@ -115,6 +122,10 @@ inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG m = {hwnd, message, wParam, lParam, 0, {0, 0}};
+    bool notification =
+        message == WM_COMMAND_ || message == WM_CTLCOLOREDIT_ || message == WM_PARENTNOTIFY_;
+    if ((hostLog.logAll && message != WM_PAINT) || notification)
+        hostLog.windowMessages.push_back(message);
     switch (message) {
     case WM_CREATE:
         hostLog.createdAs = hwnd;
@@ -240,20 +251,6 @@ protected:
     {
         user->Close(host);
         user->Pump();
-    }
-
-    /* Where a case has closed the host, the host again with its fields,
-     * shown: the program's window made anew, as a second run of it, its
-     * messages going to proc. */
-    void MakeHostAgain(WNDPROC proc = HostProc)
-    {
-        ASSERT_TRUE(hostGone) << "the host is still there";
-        hostLog.hostGone = false;
-        paintLog = PaintLog();
-        host = MakeHost("Contract", proc);
-        ASSERT_NE(host, (HWND)NULL);
-        MakeFields();
-        Show();
     }
 
     /* A field's text, read as the program reads it. */

@@ -981,18 +981,8 @@ TEST_F(EditContract, CallsOnAFieldThatIsGoneFailWithInvalidWindowHandle)
 
 // Every message but WM_PAINT a window gets, while logging is on (its
 // paints are PaintingContract.EditingAFieldDoesNotRepaintItsWindow), and
-// at any time the notifications of its fields (Win32's numbers).
-enum { WM_COMMAND_ = 0x0111, WM_CTLCOLOREDIT_ = 0x0133, WM_PARENTNOTIFY_ = 0x0210 };
-std::vector<UINT> windowMessages;
-bool logWindowMessages;
-LRESULT CALLBACK LoggedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    bool notification =
-        message == WM_COMMAND_ || message == WM_CTLCOLOREDIT_ || message == WM_PARENTNOTIFY_;
-    if ((logWindowMessages && message != WM_PAINT) || notification)
-        windowMessages.push_back(message);
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
+// at any time the notifications of its fields (Win32's numbers): HostProc
+// logs them in hostLog.windowMessages.
 
 // Win32's edit control tells its parent of itself: WM_PARENTNOTIFY when
 // it is made and clicked, WM_COMMAND with EN_SETFOCUS when it takes the
@@ -1003,19 +993,18 @@ LRESULT CALLBACK LoggedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 TEST_F(EditContract, AFieldsWindowIsToldNothingOfItsField)
 {
     DEPARTS_FROM_WIN32("the Linux backends send an edit control's parent no notification");
-    // The window made again, its fields made and painted while it logs.
-    CloseHost();
-    windowMessages.clear();
-    MakeHostAgain(LoggedProc);
+    // The fixture's window logs its fields' notifications from their
+    // making and first paint on.
+    std::vector<UINT> &windowMessages = hostLog.windowMessages;
     HWND field = this->field[0];
-    logWindowMessages = true;
+    hostLog.logAll = true;
     user->Click(field);
     user->Type("12");
     user->Pump();
     Key(VK_BACK);
     SetWindowTextA(field, "34");
     user->Pump();
-    logWindowMessages = false;
+    hostLog.logAll = false;
     EXPECT_TRUE(windowMessages.empty()) << "the first of " << windowMessages.size()
                                         << " messages: " << std::hex
                                         << (windowMessages.empty() ? 0 : windowMessages[0]);

@@ -6,7 +6,24 @@
 namespace contract {
 namespace {
 
-class MessagesContract : public Contract {};
+class MessagesContract : public Contract {
+protected:
+    /* The default handling of Alt+F4 on the window, or on a field of it
+     * where the key goes, is the close box: WM_CLOSE, whose default
+     * handling destroys the window on the key's press. */
+    void AltF4Closes(bool inField)
+    {
+        HWND field = this->field[0];
+        ASSERT_EQ(FocusAfterPump(host), host);
+        if (inField)
+            TypeInto(field, "1");
+        Key(VK_F4, USER_ALT);
+        EXPECT_TRUE(hostLog.hostGone) << "the window is still there";
+        EXPECT_FALSE(SetWindowTextA(field, "2")) << "its field is still there";
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+        EXPECT_TRUE(hostLog.keysDown.empty()) << "the window took the key";
+    }
+};
 
 TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 {
@@ -363,25 +380,14 @@ TEST_F(MessagesContract, AClickBehindAKeyThatOpensANoticeFindsItsWindowDisabled)
     EXPECT_EQ(user->Focus(), host);
 }
 
-TEST_F(MessagesContract, AltF4ClosesTheWindowThroughWmClose)
+TEST_F(MessagesContract, AltF4OnTheWindowClosesItThroughWmClose)
 {
-    // The default handling of Alt+F4 on the window, or on a field of it
-    // where the key goes, is the close box: WM_CLOSE, whose default
-    // handling destroys the window on the key's press.
-    for (bool inField : {false, true}) {
-        SCOPED_TRACE(inField ? "in a field" : "on the window");
-        if (inField)
-            MakeHostAgain();
-        HWND field = this->field[0];
-        ASSERT_EQ(FocusAfterPump(host), host);
-        if (inField)
-            TypeInto(field, "1");
-        Key(VK_F4, USER_ALT);
-        EXPECT_TRUE(hostLog.hostGone) << "the window is still there";
-        EXPECT_FALSE(SetWindowTextA(field, "2")) << "its field is still there";
-        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
-        EXPECT_TRUE(hostLog.keysDown.empty()) << "the window took the key";
-    }
+    AltF4Closes(false);
+}
+
+TEST_F(MessagesContract, AltF4InAFieldClosesTheWindowThroughWmClose)
+{
+    AltF4Closes(true);
 }
 
 TEST_F(MessagesContract, AltSpaceOpensNoWindowMenu)

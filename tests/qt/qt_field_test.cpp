@@ -27,8 +27,8 @@ protected:
         user = MakeUser();
         host = MakeHost("Field");
         ASSERT_NE(host, (HWND)NULL);
-        // The program's hexadecimal field: 8 bytes.
-        edit = MakeEdit(host, 110, 130, 270);
+        // A field of the hexadecimal field's limit, 8 bytes, on the first row.
+        edit = MakeEdit(host, 110, 10, 270);
         ASSERT_NE(edit, (HWND)NULL);
         SendMessageA(edit, EM_LIMITTEXT, 8, 0);
         ShowWindow(host, SW_SHOWDEFAULT);
