@@ -72,15 +72,18 @@ void BM_ToChars(benchmark::State &state)
     }
 }
 
-/* Four edit controls in a window of their own, as the program has them. */
+/* Four edit controls in a window of their own, as the program has them,
+ * shown so that the user can type. */
 void MakeFields()
 {
     TvTestReset();
     HWND host = MakeHost("Bench");
     for (int i = 0; i < FIELD_COUNT; ++i) {
-        hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, ES_UPPERCASE);
+        hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, i == 0 ? WS_GROUP : 0);
         SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);
     }
+    ShowWindow(host, SW_SHOWDEFAULT);
+    UpdateWindow(host);
 }
 
 void BM_IdleTick(benchmark::State &state)
@@ -92,11 +95,16 @@ void BM_IdleTick(benchmark::State &state)
 
 void BM_BusyTick(benchmark::State &state)
 {
-    // An edit with a non-digit to filter, then the conversion of 20 digits.
+    // An edit with a non-digit to filter, then the conversion of 19 digits:
+    // the user types X after them (not timed), and the tick filters it.
     MakeFields();
     for (auto _ : state) {
-        SetWindowTextA(hwndField[2], "1234567890X123456789");
-        SendMessageA(hwndField[2], EM_SETMODIFY, 1, 0);
+        state.PauseTiming();
+        SetWindowTextA(hwndField[2], "1234567890123456789");
+        HlClick(hwndField[2]);
+        HlType("X");
+        TvTestPump();
+        state.ResumeTiming();
         OnTimerTick();
     }
 }

@@ -5,11 +5,14 @@
 #include "core/sync.h"
 #include "platform/common/kernel.h"
 #include "platform/qt/win32_qt.h"
+#include "platform/qt/win32_qt_test.h"
 #include "shell/main_window.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -58,10 +61,18 @@ void BM_QtBusyTick(benchmark::State &state)
 {
     // The same edit as the headless BM_BusyTick: a non-digit to filter,
     // then the conversion of 20 digits into three fields.
+    // The user types X after 19 digits (not timed): a key press sent to
+    // the field's widget, as Qt delivers the user's.
     MakeWindow();
+    QWidget *field = TqWidget(hwndField[2]);
     for (auto _ : state) {
-        SetWindowTextA(hwndField[2], "1234567890X123456789");
-        SendMessageA(hwndField[2], EM_SETMODIFY, 1, 0);
+        state.PauseTiming();
+        SetWindowTextA(hwndField[2], "1234567890123456789");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::ShiftModifier, QStringLiteral("X"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::ShiftModifier, QStringLiteral("X"));
+        QCoreApplication::sendEvent(field, &press);
+        QCoreApplication::sendEvent(field, &release);
+        state.ResumeTiming();
         OnTimerTick();
     }
 }
