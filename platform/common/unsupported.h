@@ -17,43 +17,38 @@
  * Departures from Win32 of both backends, one a line: what they do;
  * "Win32:" what it does instead; the case whose skip marks it, or
  * "no case" and why.
- *  - Only what the program uses: one class of a printable ASCII name
- *    with a window procedure, CS_HREDRAW | CS_VREDRAW, the white brush,
- *    the program's instance, the stock icon, icon 101 as the small one
- *    and the arrow (no atom, no menu, not EDIT, no extra bytes), its name
- *    spelt as registered; one top-level window of it in the process's
- *    life, of the program's style and size at a place of the system's
- *    choosing, of the program's instance and no lpParam, with edit controls as its children, in a live
- *    parent, no extended styles, no menus, no owned top-level windows, no
- *    WM_CREATE answered with -1; ShowWindow (SW_SHOWDEFAULT) once of the
- *    live window, and UpdateWindow of it once, shown; no title read or
- *    written by GetWindowTextA or SetWindowTextA; nothing sent to the
- *    window; to an edit control only the edit messages of win32.h, and from a
- *    loop's DispatchMessageA also the key and character messages it gave
- *    out (no WM_PAINT); TranslateMessage of the key messages a loop gave
- *    out; each message a loop gave out translated once and dispatched
- *    once, and no GetMessageA once it gave out WM_QUIT;
- *    edit controls made as the program's fields (its styles, no text,
- *    the i-th at 110, 10 + 40 i, 270 x 25, the program's instance),
- *    EM_LIMITTEXT 32, 11, 20 or 8 with lParam 0 once on a live field of
- *    a window not yet shown, EM_GETMODIFY 0, 0, EM_SETMODIFY 0, 0, EM_GETSEL
- *    into two DWORDs and EM_SETSEL within the text, start first, both on a
- *    live field, GetWindowTextA with a size of 255 and SetWindowTextA of
- *    no more than the limit and no line break, both of a field limited,
- *    and these on no handle that never was a window; DispatchMessageA and
- *    TranslateMessage of a MSG;
- *    DispatchMessageA of a live window's message, DefWindowProcA of a
- *    top-level window; SetTimer of a live top-level window, an id but 0,
- *    no TIMERPROC, a period up to USER_TIMER_MAXIMUM, KillTimer of a
- *    timer that is set, every timer of a window killed by the end of its
- *    WM_DESTROY; TextOutA of 8 or 10 bytes at x 0, y 14 + 40 i;
- *    wsprintfA of literal text and %s, NULL strings and results of 1024
- *    bytes or more aside; MB_OK boxes and beeps; the stock icon, icon 101
- *    and the arrow; no painting of an edit control; none of the labels'
- *    path of a code page other than 932 (GetTextMetricsA, CreateFontA,
- *    SelectObject, DeleteObject, TextOutW, MultiByteToWideChar), as
- *    GetACP is 932.  Any other use stops the process with one line naming
- *    the call.  Win32: serves it.  no case: Win32 has nothing to skip;
+ *  - Only what the program uses, in its forms:
+ *    classes: one, of a printable ASCII name spelt as registered, with a
+ *    window procedure, CS_HREDRAW | CS_VREDRAW, no extra bytes, the white
+ *    brush, the program's instance, the stock icon, icon 101 as the small
+ *    one and the arrow, no menu;
+ *    windows: one top-level window in the process's life, of the
+ *    program's style, size, instance and CW_USEDEFAULT place, no lpParam,
+ *    no WM_CREATE answered with -1; ShowWindow (SW_SHOWDEFAULT) of it
+ *    once and then UpdateWindow once; no title read or written; nothing
+ *    sent to it; DefWindowProcA of it alone;
+ *    fields: four at most, made before the show in the program's styles,
+ *    empty, the i-th at 110, 10 + 40 i, 270 x 25, each limited first
+ *    (EM_LIMITTEXT 32, 11, 20 or 8, lParam 0, once); EM_GETMODIFY 0, 0;
+ *    EM_SETMODIFY 0, 0; EM_GETSEL into two DWORDs and EM_SETSEL within the
+ *    text, start first, both on a live field; GetWindowTextA with a size
+ *    of 255; SetWindowTextA of no more than the limit and no line break;
+ *    no other message, no handle that never was a window;
+ *    the loop: GetMessageA with no filter until WM_QUIT and not after;
+ *    each message it gave out translated once and dispatched once, none
+ *    built by the program;
+ *    timers: SetTimer of the live top-level window, an id but 0, no
+ *    TIMERPROC, not set again while it runs; every one killed by the end
+ *    of its window's WM_DESTROY; PostQuitMessage once;
+ *    painting: one BeginPaint and EndPaint in a WM_PAINT; TextOutA of 8
+ *    or 10 bytes of whole characters at x 0, y 14 + 40 i;
+ *    the rest: wsprintfA "%s%s"; MB_OK boxes with a text and a caption,
+ *    owned by the shown window or by none; MessageBeep(MB_OK); none of
+ *    the labels' path of a code page other than 932 (GetTextMetricsA,
+ *    CreateFontA, SelectObject, DeleteObject, TextOutW,
+ *    MultiByteToWideChar), as GetACP is 932.
+ *    Any other use stops the process with one line naming the call.
+ *    Win32: serves it.  no case: Win32 has nothing to skip;
  *    Refused.EveryUseOutsideTheContractStopsBothBackendsAlike checks the
  *    stop on both backends.
  *  - WM_CREATE's lParam is 0.  Win32: a CREATESTRUCT of CreateWindowExA's
