@@ -1,8 +1,9 @@
 // FilterField on arbitrary field texts, in every field.
 //
-// Input: the bytes, zero bytes left out, written into each of the four
-// fields in turn, made and limited as the program makes them, and
-// filtered.  Each field is written with no more than the field can hold
+// Input: the bytes, zero bytes and line breaks left out (a field holds
+// neither: a paste keeps the text before its first line break, and no
+// key types one), written into each of the four fields in turn, made and
+// limited as the program makes them, and filtered.  Each field is written with no more than the field can hold
 // by its limit (a user's typing stops there): the input cut to the
 // limit, and further where the round trip through UTF-16 every write
 // makes (FieldKept) would make it longer.  Checked: the field then holds
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     std::string text;
     for (size_t i = 0; i < size && text.size() < 64; ++i)
-        if (data[i] != 0)
+        if (data[i] != 0 && data[i] != '\r' && data[i] != '\n')
             text += (char)data[i];
     for (int field = 0; field < FIELD_COUNT; ++field)
         CheckField(field, text);
