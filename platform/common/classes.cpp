@@ -5,7 +5,7 @@
  * its own instance, the stock icon, its icon 101 as the small one and the
  * arrow, before it makes its window; that is what is kept.  The class is
  * registered once, its name compared as it is spelt (the program spells
- * "Tarnvell" and "EDIT" one way), and given the atom 0xC001.  Any other
+ * "Quillbar" and "EDIT" one way), and given the atom 0xC001.  Any other
  * use (a record of another size, no name or an empty one, a name of other
  * than printable ASCII, "EDIT", no window procedure, a class named by an
  * atom or with a menu, another style, another brush or none, extra bytes,

@@ -56,9 +56,13 @@ static bool IsInputKind(const QEvent *event)
     }
 }
 
+/* F4 as a system key: with Alt, Shift or not, and without Ctrl, with
+ * which Win32 makes no system key (the box's keys take it so too). */
 static bool IsAltF4(const QKeyEvent *event)
 {
-    return event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier) != 0;
+    Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return event->key() == Qt::Key_F4 && mods == Qt::AltModifier;
 }
 
 bool TqAltCharacterBeeps(const QKeyEvent *event)

@@ -390,6 +390,21 @@ TEST_F(MessagesContract, AltF4InAFieldClosesTheWindowThroughWmClose)
     AltF4Closes(true);
 }
 
+// With Ctrl held F4 is no system key, so Ctrl+Alt+F4 is no close box: on
+// the window and in a field the window stays, and the field keeps its text.
+TEST_F(MessagesContract, CtrlAltF4LeavesTheWindowOpen)
+{
+    ASSERT_EQ(FocusAfterPump(host), host);
+    for (bool inField : {false, true}) {
+        SCOPED_TRACE(inField ? "in a field" : "on the window");
+        if (inField)
+            TypeInto(field[0], "1");
+        Key(VK_F4, USER_CTRL | USER_ALT);
+        ASSERT_FALSE(hostLog.hostGone) << "the window was closed";
+        EXPECT_TRUE(SetWindowTextA(field[0], "2")) << "its field is gone";
+    }
+}
+
 TEST_F(MessagesContract, AltSpaceOpensNoWindowMenu)
 {
     // On Linux the desktop owns Alt+Space (its window menu): the window
