@@ -79,7 +79,7 @@ inline std::string TvKeyCharacters(UINT vk, bool shift, bool ctrl, bool alt = fa
     else if (vk >= 'A' && vk <= 'Z')
         ch = ctrl ? (int)(vk - 'A' + 1) : shift ? (int)vk : (int)(vk - 'A' + 'a');
     else if (vk >= '0' && vk <= '9' && !ctrl)
-        ch = (int)vk;
+        ch = shift ? ")!@#$%^&*("[vk - '0'] : (int)vk;
     else if (vk == VK_BACK && ctrl)
         ch = 0x7F; /* Ctrl+Backspace */
     else if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE ||

@@ -738,6 +738,8 @@ TEST_F(EditContract, TheEditingKeysMoveSelectCutCopyAndDelete)
         {"Ctrl+H deletes nothing", {{'H', USER_CTRL}}, "", "12345", NULL},
         {"a digit with Ctrl types nothing", {{'1', USER_CTRL}, {'6', USER_CTRL | USER_SHIFT}},
          "", "12345", NULL},
+        {"a digit with Shift types the US layout's sign", {{'1', USER_SHIFT}, {'7', USER_SHIFT}},
+         "", "12345!&", NULL},
         {"Ctrl+Shift+A selects nothing", {selectLeft, {'A', USER_CTRL | USER_SHIFT}}, "9",
          "12349", NULL},
         {"a keypad digit with Ctrl types nothing", {{VK_NUMPAD0 + 1, USER_CTRL}}, "", "12345",

@@ -199,6 +199,13 @@ public:
             QTest::sendKeyEvent(QTest::Click, window, key, QString(QChar(c)), mods);
             return;
         }
+        if (vk >= '0' && vk <= '9' && (modifiers & (USER_SHIFT | USER_CTRL)) == USER_SHIFT) {
+            /* A digit with Shift types the US layout's sign (QTest's text
+             * would be the digit). */
+            QTest::sendKeyEvent(QTest::Click, window, key, QString(QChar(")!@#$%^&*("[vk - '0'])),
+                                mods);
+            return;
+        }
         QTest::keyClick(window, key, mods);
     }
 
