@@ -583,6 +583,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              DWORD both = 0;
              SendMessageA(t.edit, EM_GETSEL, (WPARAM)&both, (LPARAM)&both);
          }},
+        {"the selection's ends into overlapping DWORDs",
+         "SendMessageA: EM_GETSEL without two DWORDs to fill",
+         [](Refused &t) {
+             char bytes[8];
+             SendMessageA(t.Limited(), EM_GETSEL, (WPARAM)bytes, (LPARAM)(bytes + 2));
+         }},
         {"a selection to -1, the end",
          "SendMessageA: EM_SETSEL other than two places within the text",
          [](Refused &t) {
@@ -704,6 +710,34 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) {
              char buffer[256];
              GetWindowTextA(t.edit, buffer, 255);
+         }},
+        // The program limits every field before it can be gone: a field
+        // never limited is refused gone or live.
+        {"a write to a field never limited and gone",
+         "SetWindowTextA: a field never given EM_LIMITTEXT",
+         [](Refused &t) {
+             t.Gone();
+             SetWindowTextA(t.edit, "1");
+         }},
+        {"a read of a field never limited and gone",
+         "GetWindowTextA: a field never given EM_LIMITTEXT",
+         [](Refused &t) {
+             char buffer[256];
+             t.Gone();
+             GetWindowTextA(t.edit, buffer, 255);
+         }},
+        {"the modified flag of a field never limited and gone",
+         "SendMessageA: a message to a field never given EM_LIMITTEXT",
+         [](Refused &t) {
+             t.Gone();
+             SendMessageA(t.edit, EM_GETMODIFY, 0, 0);
+         }},
+        {"a write over the limit of a field that is gone",
+         "SetWindowTextA: more bytes than the field's limit",
+         [](Refused &t) {
+             t.Limited(); // 32 bytes
+             t.Gone();
+             SetWindowTextA(t.edit, std::string(33, '1').c_str());
          }},
         {"a write holding a line feed", "SetWindowTextA: a text holding a line break",
          [](Refused &t) { SetWindowTextA(t.Limited(), "12\n3"); }},
@@ -876,6 +910,8 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              char out[64];
              wsprintfA(out, "%s%s", "Error Code:", (const char *)NULL);
          }},
+        {"no buffer", "wsprintfA: no buffer to write",
+         [](Refused &) { wsprintfA(NULL, "%s%s", "Error Code:", "5"); }},
         {"a result that reaches the 1024-byte limit",
          "wsprintfA: a result longer than 1023 bytes",
          [](Refused &) {

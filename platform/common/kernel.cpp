@@ -46,6 +46,8 @@ DWORD WINAPI GetLastError(void)
 int WINAPIV wsprintfA(LPSTR out, LPCSTR format, ...)
 {
     enum { WSPRINTF_LIMIT = 1024 };
+    if (out == NULL)
+        TvUnsupported("wsprintfA", "no buffer to write");
     if (format == NULL || strcmp(format, "%s%s") != 0)
         TvUnsupported("wsprintfA", "a format other than \"%s%s\"");
     va_list args;

@@ -482,7 +482,9 @@ void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam
             TvUnsupported(call, "EM_SETMODIFY other than 0, 0");
         break;
     case EM_GETSEL:
-        if (wParam == 0 || lParam == 0 || wParam == (WPARAM)lParam)
+        if (wParam == 0 || lParam == 0 ||
+            (wParam > (WPARAM)lParam ? wParam - (WPARAM)lParam : (WPARAM)lParam - wParam) <
+                sizeof(DWORD))
             TvUnsupported(call, "EM_GETSEL without two DWORDs to fill");
         if (!TvLive(hwnd))
             TvUnsupported(call, "EM_GETSEL on a field that is gone");
@@ -494,7 +496,7 @@ void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam
             TvUnsupported(call, "EM_SETSEL other than two places within the text, the start first");
         break;
     }
-    if (message != EM_LIMITTEXT && !hwnd->limited && TvLive(hwnd))
+    if (message != EM_LIMITTEXT && !hwnd->limited)
         TvUnsupported(call, "a message to a field never given EM_LIMITTEXT");
 }
 
@@ -745,12 +747,12 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
         TvUnsupported("GetWindowTextA", "a buffer other than the program's, of size 255");
     RefuseNeverWindow("GetWindowTextA", hwnd);
     buffer[0] = '\0';
-    if (!TvCheckWindow(hwnd))
-        return 0;
     if (!hwnd->isEdit)
         TvUnsupported("GetWindowTextA", "reading the title of a top-level window");
     if (!hwnd->limited)
         TvUnsupported("GetWindowTextA", "a field never given EM_LIMITTEXT");
+    if (!TvCheckWindow(hwnd))
+        return 0;
     std::string text = backend->editText(hwnd);
     memcpy(buffer, text.c_str(), text.size() + 1);
     return (int)text.size();
@@ -767,15 +769,14 @@ bool TvBeginFieldWrite(HWND hwnd, LPCSTR text)
         TvUnsupported("SetWindowTextA", "no text for an edit control");
     if (strpbrk(text, "\r\n") != NULL)
         TvUnsupported("SetWindowTextA", "a text holding a line break");
-    if (!TvCheckWindow(hwnd) || hwnd->failWrites.Take())
-        return false;
+    /* Checked on a field that is gone too: the program wrote it so. */
     if (!hwnd->isEdit)
         TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
     if (!hwnd->limited)
         TvUnsupported("SetWindowTextA", "a field never given EM_LIMITTEXT");
     if (strlen(text) > hwnd->limit)
         TvUnsupported("SetWindowTextA", "more bytes than the field's limit");
-    return true;
+    return TvCheckWindow(hwnd) && !hwnd->failWrites.Take();
 }
 
 std::string TvFieldBytes(const std::string &bytes)

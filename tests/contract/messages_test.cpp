@@ -27,9 +27,11 @@ protected:
 
 TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 {
-    // DefWindowProcA's answer to the close box's WM_CLOSE: gone after it.
+    // DefWindowProcA's answer to the close box's WM_CLOSE: the window went
+    // (its WM_DESTROY came) and its fields with it.
     CloseHost();
-    for (HWND w : {host, field[0], field[1], field[2]}) {
+    EXPECT_TRUE(hostLog.hostGone);
+    for (HWND w : field) {
         char buffer[256] = "x";
         EXPECT_EQ(GetWindowTextA(w, buffer, 255), 0);
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
