@@ -33,9 +33,9 @@ static MSG givenOut; /* the last message a loop gave out */
 static bool givenTranslated, givenDispatched;
 /* The program's loop ends at the WM_QUIT it takes. */
 static bool quitTaken;
-/* The key and character messages being dispatched, the innermost last:
+/* The messages top-level procedures are being given, the innermost last:
  * those DefWindowProcA may be handed. */
-static std::vector<MSG> dispatching;
+static std::vector<MSG> delivering;
 static std::vector<TvTestBox> boxes;
 static int beeps;
 
@@ -80,12 +80,14 @@ LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return backend->editProc(hwnd, message, wParam, lParam);
     }
-    if (message != WM_PAINT)
-        return hwnd->proc(hwnd, message, wParam, lParam);
+    /* What the procedure is given, for DefWindowProcA to know it. */
+    delivering.push_back(MSG{hwnd, message, wParam, lParam, 0, {0, 0}});
     auto was = hwnd->paint;
-    hwnd->paint = TvWindow::TV_IN_PAINT;
+    if (message == WM_PAINT)
+        hwnd->paint = TvWindow::TV_IN_PAINT;
     LRESULT result = hwnd->proc(hwnd, message, wParam, lParam);
     hwnd->paint = was;
+    delivering.pop_back();
     return result;
 }
 
@@ -371,19 +373,14 @@ LRESULT TvDispatch(const MSG *msg, DWORD time)
     if (givenDispatched)
         TvUnsupported("DispatchMessageA", "a second call of the message its loop took");
     givenDispatched = true;
-    bool key = IsKeyMessage(msg->message) || IsCharacter(msg->message);
-    if (!key)
-        return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    dispatching.push_back(*msg);
-    LRESULT result = TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    dispatching.pop_back();
-    return result;
+    return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-/* The key or character message is one being dispatched to hwnd. */
-static bool BeingDispatched(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+/* The message is one hwnd's procedure is being given, by a loop or by
+ * the layer (WM_CREATE, WM_PAINT, WM_DESTROY, a sent one). */
+static bool BeingDelivered(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    for (const MSG &m : dispatching)
+    for (const MSG &m : delivering)
         if (m.hwnd == hwnd && m.message == message && m.wParam == wParam &&
             m.lParam == lParam)
             return true;
@@ -398,11 +395,11 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     /* The program passes on its own window's messages alone. */
     if (hwnd->isEdit)
         TvUnsupported("DefWindowProcA", "a message of an edit control");
-    /* The program passes on the keys its loop dispatches; a key message
-     * it built itself is no user's. */
-    if ((IsKeyMessage(message) || IsCharacter(message)) &&
-        !BeingDispatched(hwnd, message, wParam, lParam))
-        TvUnsupported("DefWindowProcA", "a key message that no key sent");
+    /* The program passes on the message its procedure was given; one it
+     * built itself (a key no user pressed, a WM_CLOSE no close box made)
+     * is no one's. */
+    if (!BeingDelivered(hwnd, message, wParam, lParam))
+        TvUnsupported("DefWindowProcA", "a message its window's procedure was not given");
     if (!TvCheckWindow(hwnd))
         return false;
     if (message != WM_CLOSE)
@@ -860,7 +857,7 @@ void TvForgetShared(bool forgetWindows)
     quitCode = 0;
     givenOut = MSG();
     givenTranslated = givenDispatched = quitTaken = false;
-    dispatching.clear();
+    delivering.clear();
     boxes.clear();
     beeps = 0;
     TvSetLastError(0);

@@ -40,15 +40,49 @@ TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 
 // The program's procedure passes on to DefWindowProcA the tick whose
 // error notice outlived the window: for a window that is gone (closed by
-// its user, Alt+F4) it returns 0 and sets ERROR_INVALID_WINDOW_HANDLE
-// itself.
+// its user meanwhile) it returns 0 and sets ERROR_INVALID_WINDOW_HANDLE
+// itself.  Here the user closes the window inside the tick, which then
+// passes itself on.
+enum { GONE_TIMER = 5 };
+User *goneUser;
+bool goneTicked;
+LRESULT goneResult;
+DWORD goneError;
+LRESULT CALLBACK ClosedInItsTickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_TIMER || wParam != GONE_TIMER || goneTicked)
+        return HostProc(hwnd, message, wParam, lParam);
+    goneTicked = true;
+    KillTimer(hwnd, GONE_TIMER); // as the program's WM_DESTROY would
+    goneUser->Close(hwnd);
+    goneUser->Pump();
+    SetErrorForTest(87);
+    goneResult = DefWindowProcA(hwnd, message, wParam, lParam);
+    goneError = GetLastError();
+    return goneResult;
+}
+
 TEST_F(MessagesContract, DefWindowProcOfAWindowThatIsGoneIsAnInvalidHandle)
 {
-    HWND gone = host;
-    CloseHost();
-    SetErrorForTest(87);
-    EXPECT_EQ(DefWindowProcA(gone, WM_TIMER, 1, 0), 0);
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+    goneUser = user.get();
+    goneTicked = false;
+    goneResult = -1;
+    goneError = 0;
+    hostProc = ClosedInItsTickProc;
+    ASSERT_NE(SetTimer(host, GONE_TIMER, 10, NULL), (UINT_PTR)0);
+    MSG m;
+    Watchdog watchdog("the tick that closes its window", WAIT_SECONDS);
+    while (!goneTicked) {
+        user->Tick();
+        if (GetMessageA(&m, NULL, 0, 0) <= 0)
+            break;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    ASSERT_TRUE(goneTicked);
+    EXPECT_TRUE(hostLog.hostGone) << "the close box did not end the window";
+    EXPECT_EQ(goneResult, 0);
+    EXPECT_EQ(goneError, (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
 TEST_F(MessagesContract, GetMessageEndsOnWmQuitWithItsExitCode)
