@@ -356,11 +356,10 @@ static bool GivenOut(const MSG *msg)
            msg->time == givenOut.time;
 }
 
-LRESULT TvDispatch(const MSG *msg, DWORD time)
+LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
     if (msg == NULL)
         TvUnsupported("DispatchMessageA", "no message");
-    (void)time;
     if (msg->hwnd == NULL)
         TvUnsupported("DispatchMessageA", "a message of no window");
     if (!TvLive(msg->hwnd))

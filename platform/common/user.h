@@ -179,10 +179,10 @@ bool TvQuitPosted(void);
  * WM_SYSKEYDOWN, WM_SYSKEYUP), false for any other. */
 bool TvCheckTranslated(const MSG *msg);
 
-/* DispatchMessageA: the message the loop gave out last goes to its live
- * window's procedure; any other message, and one of no window or of one
- * that is gone, stops the process. */
-LRESULT TvDispatch(const MSG *msg, DWORD time);
+/* DispatchMessageA is both backends' alike (user.cpp): the message the
+ * loop gave out last goes to its live window's procedure; any other
+ * message, and one of no window or of one that is gone, stops the
+ * process. */
 
 /* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
  * it; false, with ERROR_INVALID_WINDOW_HANDLE, for a window that is gone

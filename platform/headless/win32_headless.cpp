@@ -575,10 +575,6 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     return TRUE;
 }
 
-LRESULT WINAPI DispatchMessageA(const MSG *msg)
-{
-    return TvDispatch(msg, now);
-}
 
 /* The close box of a top-level window that takes input: WM_CLOSE comes
  * through the queue, as the system's handling of the box sends it.  A

@@ -20,10 +20,10 @@
  *    expect.  Win32: one step, a second undo undoes the first, and no redo
  *    (Ctrl+Y does nothing, here too).
  *    EditContract.UndoIsOneLevelAndASecondUndoUndoesIt
- *  - Ctrl+Backspace deletes the word before the caret and Ctrl+Delete the
- *    word after it, with the selection if there is one.  Win32:
- *    Ctrl+Backspace does nothing, Ctrl+Delete clears to the end or
- *    deletes the selection.
+ *  - Ctrl+Backspace (with Shift too) deletes the word before the caret
+ *    and Ctrl+Delete the word after it, with the selection if there is
+ *    one.  Win32: Ctrl+Backspace does nothing, Ctrl+Delete clears to the
+ *    end or deletes the selection.
  *    EditContract.CtrlBackspaceDoesNothingAndCtrlDeleteClearsToTheEnd
  *  - The context menu is Qt's: Qt's names, Undo and Redo, Cut, Copy, Paste,
  *    Delete, Select All, its edits on the layer's road (the menu key and

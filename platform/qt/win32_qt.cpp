@@ -515,10 +515,6 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     return TRUE;
 }
 
-LRESULT WINAPI DispatchMessageA(const MSG *msg)
-{
-    return TvDispatch(msg, msg != NULL ? msg->time : 0);
-}
 
 /* Qt paints: WM_PAINT needs nothing more here. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
