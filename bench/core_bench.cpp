@@ -77,7 +77,7 @@ void BM_ToChars(benchmark::State &state)
 void MakeFields()
 {
     TvTestReset();
-    HWND host = MakeHost("Bench");
+    HWND host = MakeHost();
     for (int i = 0; i < FIELD_COUNT; ++i) {
         hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, i == 0 ? WS_GROUP : 0);
         SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);

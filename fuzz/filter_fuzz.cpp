@@ -31,7 +31,7 @@ namespace {
 void CreateFields(void)
 {
     TvTestReset();
-    HWND host = MakeHost("Filter");
+    HWND host = MakeHost();
     for (int i = 0; i < FIELD_COUNT; ++i) {
         hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, i == 0 ? WS_GROUP : 0);
         if (hwndField[i] == NULL) {

@@ -80,27 +80,29 @@ inline bool RegisterHostClass()
     return true;
 }
 
-/* The host window, titled title, its messages going to proc; not shown
- * yet.  NULL when registration or creation fails. */
-inline HWND MakeHost(const char *title, WNDPROC proc = TestHostProc)
+/* The host window, titled as the program's, its messages going to proc;
+ * not shown yet.  NULL when registration or creation fails. */
+inline HWND MakeHost(WNDPROC proc = TestHostProc)
 {
     if (!RegisterHostClass())
         return NULL;
     hostProc = proc;
     hostGone = false;
-    return CreateWindowExA(0, HOST_CLASS, title, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+    return CreateWindowExA(0, HOST_CLASS, "Tarnvell", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                            CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL, HostInstance(),
                            NULL);
 }
 
 /* An edit control in host at (x, y), 25 pixels high, made as the program
- * makes its fields (style adds WS_GROUP, or bits the form has anyway) and
- * empty; the caller limits it next, as the program does. */
+ * makes its fields: empty, its child id 100, WS_GROUP on the first (the
+ * row at y 10; style may add it again, or bits the form has anyway); the
+ * caller limits it next, as the program does. */
 inline HWND MakeEdit(HWND host, int x, int y, int width, DWORD style = 0)
 {
     return CreateWindowExA(0, "EDIT", "",
-                           WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE | style,
-                           x, y, width, 25, host, NULL, HostInstance(), NULL);
+                           WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE |
+                               (y == 10 ? WS_GROUP : 0) | style,
+                           x, y, width, 25, host, (HMENU)(UINT_PTR)100, HostInstance(), NULL);
 }
 
 #endif

@@ -94,7 +94,7 @@ TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)
 {
     TvTestReset();
     beginPaints = 0;
-    HWND hwnd = MakeHost("Erased", TwicePaintedProc);
+    HWND hwnd = MakeHost(TwicePaintedProc);
     ASSERT_NE(hwnd, (HWND)NULL);
     ShowWindow(hwnd, SW_SHOWDEFAULT);
     UpdateWindow(hwnd);

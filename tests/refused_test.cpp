@@ -72,8 +72,10 @@ enum {
     USER_TIMER_MAXIMUM_ = 0x7FFFFFFF,
 };
 
-// The style of the program's fields.
+// The style of the program's fields (the first adds WS_GROUP), and their
+// child id.
 const DWORD FIELD_FORM = WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE;
+HMENU const FIELD_ID = (HMENU)(UINT_PTR)100;
 
 // A handle no window was made with.
 HWND const NEVER_A_WINDOW = (HWND)(uintptr_t)0x7654;
@@ -91,7 +93,7 @@ public:
         ASSERT_NE(RegisterClassExA(&wc), 0);
         host = Create(0, "RefusedHost", PROGRAM_STYLE, NULL);
         ASSERT_NE(host, (HWND)NULL);
-        edit = CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 10, 270, 25, host, NULL,
+        edit = CreateWindowExA(0, "EDIT", "", FIELD_FORM | WS_GROUP, 110, 10, 270, 25, host, FIELD_ID,
                                user->Instance(), NULL);
         ASSERT_NE(edit, (HWND)NULL);
     }
@@ -99,7 +101,8 @@ public:
     HWND Create(DWORD exStyle, const char *className, DWORD style, HWND parent,
                 HMENU menu = NULL)
     {
-        return CreateWindowExA(exStyle, className, "", style, CW_USEDEFAULT, CW_USEDEFAULT, 400,
+        return CreateWindowExA(exStyle, className, parent != NULL ? "" : "Tarnvell", style,
+                               CW_USEDEFAULT, CW_USEDEFAULT, 400,
                                185, parent, menu, user->Instance(), NULL);
     }
 
@@ -285,7 +288,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"a creation parameter", "CreateWindowExA: a creation parameter",
          [](Refused &t) {
              int data = 0;
-             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, FIELD_ID,
                              t.user->Instance(), &data);
          }},
         {"a window of another instance", "CreateWindowExA: an instance other than the program's",
@@ -296,23 +299,23 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         {"a field of another instance", "CreateWindowExA: an instance other than the program's",
          [](Refused &t) {
-             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, NULL, NULL,
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, FIELD_ID, NULL,
                              NULL);
          }},
         {"a field beside another on its row",
          "CreateWindowExA: an edit control off the program's rows",
          [](Refused &t) {
-             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 250, 10, 100, 25, t.host, NULL,
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 250, 10, 100, 25, t.host, FIELD_ID,
                              t.user->Instance(), NULL);
          }},
         {"a field on a later row than its place", "CreateWindowExA: an edit control off the program's rows",
          [](Refused &t) {
-             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 130, 270, 25, t.host, NULL,
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 130, 270, 25, t.host, FIELD_ID,
                              t.user->Instance(), NULL);
          }},
         {"a field of another size", "CreateWindowExA: an edit control off the program's rows",
          [](Refused &t) {
-             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 30, t.host, NULL,
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 30, t.host, FIELD_ID,
                              t.user->Instance(), NULL);
          }},
         {"a window once the first is gone",
@@ -516,22 +519,43 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"a field without its frame",
          "CreateWindowExA: an edit control of other styles than the program's",
          [](Refused &t) { t.Create(0, "EDIT", FIELD_FORM & ~(DWORD)WS_DLGFRAME, t.host); }},
+        {"a field of another child id",
+         "CreateWindowExA: an edit control of a child id other than 100",
+         [](Refused &t) {
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
+                             t.user->Instance(), NULL);
+         }},
+        {"WS_GROUP on the second field",
+         "CreateWindowExA: WS_GROUP on other than the first edit control",
+         [](Refused &t) {
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM | WS_GROUP, 110, 50, 270, 25, t.host,
+                             FIELD_ID, t.user->Instance(), NULL);
+         }},
+        {"a window of another title",
+         "CreateWindowExA: a top-level window titled other than \"Tarnvell\"",
+         [](Refused &t) {
+             TvTestReset(); // the fixture's window gone, as before the program's first
+             WNDCLASSEXA wc = Record("RefusedHost");
+             RegisterClassExA(&wc);
+             CreateWindowExA(0, "RefusedHost", "Other", Refused::PROGRAM_STYLE, CW_USEDEFAULT,
+                             CW_USEDEFAULT, 400, 185, NULL, NULL, t.user->Instance(), NULL);
+         }},
         {"a field made with a text", "CreateWindowExA: an edit control made with a text",
          [](Refused &t) {
-             CreateWindowExA(0, "EDIT", "12", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
+             CreateWindowExA(0, "EDIT", "12", FIELD_FORM, 110, 50, 270, 25, t.host, FIELD_ID,
                              t.user->Instance(), NULL);
          }},
         {"a field made in the window shown", "CreateWindowExA: an edit control made in a window already shown",
          [](Refused &t) {
              ShowWindow(t.host, SW_SHOWDEFAULT);
-             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, NULL,
+             CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 50, 270, 25, t.host, FIELD_ID,
                              t.user->Instance(), NULL);
          }},
         {"a fifth field", "CreateWindowExA: a fifth edit control in a window",
          [](Refused &t) {
              for (int i = 1; i <= 4; ++i)
                  CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 10 + 40 * i, 270, 25, t.host,
-                                 NULL, t.user->Instance(), NULL);
+                                 FIELD_ID, t.user->Instance(), NULL);
          }},
         {"a limit of 0", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 0, 0); }},

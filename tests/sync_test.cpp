@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         TvTestReset();
-        host = MakeHost("Sync");
+        host = MakeHost();
         for (int i = 0; i < FIELD_COUNT; ++i) {
             hwndField[i] = MakeEdit(host, 110, 10 + 40 * i, 270, ES_UPPERCASE);
             SendMessageA(hwndField[i], EM_LIMITTEXT, (WPARAM)fieldLimit[i], 0);

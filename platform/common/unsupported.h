@@ -23,12 +23,14 @@
  *    brush, the program's instance, the stock icon, icon 101 as the small
  *    one and the arrow, no menu;
  *    windows: one top-level window in the process's life, of the
- *    program's style, size, instance and CW_USEDEFAULT place, no lpParam,
+ *    program's title, style, size, instance and CW_USEDEFAULT place, no
+ *    lpParam,
  *    no WM_CREATE answered with -1; ShowWindow (SW_SHOWDEFAULT) of it
  *    once and then UpdateWindow once; no title read or written; nothing
  *    sent to it; DefWindowProcA of it alone;
- *    fields: four at most, made before the show in the program's styles,
- *    empty, the i-th at 110, 10 + 40 i, 270 x 25, each limited first
+ *    fields: four at most, made before the show in the program's styles
+ *    (WS_GROUP on the first alone), empty, of child id 100, the i-th at
+ *    110, 10 + 40 i, 270 x 25, each limited first
  *    (EM_LIMITTEXT 32, 11, 20 or 8, lParam 0, once); EM_GETMODIFY 0, 0;
  *    EM_SETMODIFY 0, 0; EM_GETSEL into two DWORDs and EM_SETSEL within the
  *    text, start first, both on a live field; GetWindowTextA with a size

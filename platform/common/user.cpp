@@ -109,7 +109,7 @@ HINSTANCE TvProgramInstance(void) { return &instance; }
  * the process. */
 static bool topLevelMade;
 
-static void CheckTopLevel(DWORD style, int x, int y, int width, int height)
+static void CheckTopLevel(LPCSTR title, DWORD style, int x, int y, int width, int height)
 {
     enum { WIDTH = 400, HEIGHT = 185 };
     if (style != (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX))
@@ -119,6 +119,8 @@ static void CheckTopLevel(DWORD style, int x, int y, int width, int height)
         TvUnsupported("CreateWindowExA", "a top-level window of a size other than 400 x 185");
     if (x != CW_USEDEFAULT || y != CW_USEDEFAULT)
         TvUnsupported("CreateWindowExA", "a top-level window at a place other than CW_USEDEFAULT");
+    if (title == NULL || strcmp(title, "Tarnvell") != 0)
+        TvUnsupported("CreateWindowExA", "a top-level window titled other than \"Tarnvell\"");
     for (const auto &w : windows)
         if (w->parent == NULL && TvLive(w.get()))
             TvUnsupported("CreateWindowExA", "a second top-level window");
@@ -165,7 +167,7 @@ static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND par
  * i-th of the program's rows; four at most in a window, made before the
  * window is shown (in its WM_CREATE). */
 static void CheckFieldForm(DWORD style, LPCSTR title, HWND parent, int x, int y, int width,
-                           int height)
+                           int height, HMENU menu)
 {
     const DWORD form = WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_TABSTOP | ES_UPPERCASE;
     if ((style & ~(DWORD)WS_GROUP) != form)
@@ -182,6 +184,11 @@ static void CheckFieldForm(DWORD style, LPCSTR title, HWND parent, int x, int y,
     if (x != 110 || y != 10 + 40 * fields || width != 270 || height != 25)
         TvUnsupported("CreateWindowExA",
                       "an edit control off the program's rows (110, 10 + 40 i, 270 x 25)");
+    /* All four share the child id 100, and the first begins the group. */
+    if (menu != (HMENU)(UINT_PTR)100)
+        TvUnsupported("CreateWindowExA", "an edit control of a child id other than 100");
+    if (((style & WS_GROUP) != 0) != (fields == 0))
+        TvUnsupported("CreateWindowExA", "WS_GROUP on other than the first edit control");
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
@@ -197,9 +204,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     if (inst != &instance)
         TvUnsupported("CreateWindowExA", "an instance other than the program's");
     if (wc == NULL)
-        CheckFieldForm(style, title, parent, x, y, width, height);
+        CheckFieldForm(style, title, parent, x, y, width, height, menu);
     else
-        CheckTopLevel(style, x, y, width, height);
+        CheckTopLevel(title, style, x, y, width, height);
     windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));
     HWND w = windows.back().get();
     w->isEdit = wc == NULL;

@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         draws.clear();
-        host = MakeHost("Host", PaintingProc);
+        host = MakeHost(PaintingProc);
         ASSERT_NE(host, (HWND)NULL);
         // Three fields on the program's first three rows.
         first = Edit(110, 10, 270);
@@ -86,10 +86,10 @@ TEST_F(Names, TheWindowIsAFrameNamedByItsTitle)
     QAccessibleInterface *frame = Accessible(host);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->role(), QAccessible::Window); // AT-SPI's frame
-    EXPECT_EQ(Name(host), "Host");
+    EXPECT_EQ(Name(host), "Tarnvell");
     // Minimised, Qt would name a window by its icon text, here none.
     TqWidget(host)->showMinimized();
-    EXPECT_EQ(Name(host), "Host");
+    EXPECT_EQ(Name(host), "Tarnvell");
 
     ASSERT_EQ(frame->childCount(), 3);
     for (int i = 0; i < 3; ++i)

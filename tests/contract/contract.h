@@ -200,7 +200,7 @@ protected:
         hostLog = HostLog();
         paintLog = PaintLog();
         hostLog.user = user.get();
-        host = MakeHost("Contract", HostProc);
+        host = MakeHost(HostProc);
         ASSERT_NE(host, (HWND)NULL);
         createdBeforeReturn = hostLog.createdAs;
         MakeFields();

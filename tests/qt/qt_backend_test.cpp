@@ -380,7 +380,7 @@ protected:
     {
         user = MakeUser();
         received.clear();
-        host = MakeHost("Layer", RecordingProc);
+        host = MakeHost(RecordingProc);
         ASSERT_NE(host, (HWND)NULL);
         // The program's four fields, limited as it limits them.
         const int limits[4] = {32, 11, 20, 8};

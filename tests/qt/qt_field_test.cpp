@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         user = MakeUser();
-        host = MakeHost("Field");
+        host = MakeHost();
         ASSERT_NE(host, (HWND)NULL);
         // A field of the hexadecimal field's limit, 8 bytes, on the first row.
         edit = MakeEdit(host, 110, 10, 270);
@@ -262,7 +262,7 @@ TEST_F(Field, ARedoPutsBackOnlyWhatTheLimitAndTheFoldingLetIn)
 TEST(FrameSize, TheClientAreaIsTheOuterSizeLessBordersAndCaption)
 {
     std::unique_ptr<User> user = MakeUser();
-    HWND w = MakeHost("Frame");
+    HWND w = MakeHost();
     ASSERT_NE(w, (HWND)NULL);
     EXPECT_EQ(TqWidget(w)->size(), QSize(394, 160));
     TvTestReset();
@@ -300,7 +300,7 @@ TEST(FieldLook, ADarkThemeLeavesTheFieldsBlackOnWhite)
     QApplication::setPalette(dark);
 
     std::unique_ptr<User> user = MakeUser();
-    HWND host = MakeHost("Dark");
+    HWND host = MakeHost();
     HWND edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME);
     SendMessageA(edit, EM_LIMITTEXT, 8, 0);
     SetWindowTextA(edit, "8");
