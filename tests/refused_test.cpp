@@ -1095,9 +1095,20 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) {
              t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 174, "12345678", 8); });
          }},
-        {"a label of 9 bytes", "TextOutA: a count other than 8 or 10 bytes",
+        {"a label of 9 bytes", "TextOutA: a count other than its row's label's",
          [](Refused &t) {
              t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 54, "123456789", 9); });
+         }},
+        {"a row's label of the other row's length", "TextOutA: a count other than its row's label's",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) { TextOutA(ps.hdc, 0, 14, "1234567890", 10); });
+         }},
+        {"a row's label drawn twice in one paint", "TextOutA: a row's label drawn twice in one paint",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &ps) {
+                 TextOutA(ps.hdc, 0, 14, "12345678", 8);
+                 TextOutA(ps.hdc, 0, 14, "12345678", 8);
+             });
          }},
     };
     for (const Row &row : rows) {

@@ -42,8 +42,9 @@
  *    timers: SetTimer of the live top-level window, an id but 0, no
  *    TIMERPROC, not set again while it runs; every one killed by the end
  *    of its window's WM_DESTROY; PostQuitMessage once;
- *    painting: one BeginPaint and EndPaint in a WM_PAINT; TextOutA of 8
- *    or 10 bytes of whole characters at x 0, y 14 + 40 i;
+ *    painting: one BeginPaint and EndPaint in a WM_PAINT; TextOutA of
+ *    whole characters at x 0, y 14 + 40 i, 8 bytes on the first two rows
+ *    and 10 on the others, each row once a paint;
  *    the rest: wsprintfA "%s%s"; MB_OK boxes with a text and a caption,
  *    owned by the shown window or by none; MessageBeep(MB_OK); none of
  *    the labels' path of a code page other than 932 (GetTextMetricsA,

@@ -646,9 +646,10 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
 
 /* TextOutA of a label: whole characters of code page 932, between
  * BeginPaint and EndPaint, at a label's place (x 0, y 14 + 40 i for its
- * four rows), 8 or 10 bytes, as the program draws; no text, a count below
- * 1, a text cut inside a character or holding bytes the code page lacks,
- * another place or count stop the process. */
+ * four rows), 8 bytes on the first two rows and 10 on the others, each
+ * row once a paint, as the program draws; no text, a count below 1, a
+ * text cut inside a character or holding bytes the code page lacks,
+ * another place or count, a row drawn again stop the process. */
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
     NeedPaintingDc("TextOutA", dc, "drawing outside BeginPaint and EndPaint");
@@ -659,8 +660,15 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
         TvUnsupported("TextOutA", "a text of other than whole characters of code page 932");
     if (x != 0 || y < 14 || y > 134 || (y - 14) % 40 != 0)
         TvUnsupported("TextOutA", "a place other than a label's");
-    if (count != 8 && count != 10)
-        TvUnsupported("TextOutA", "a count other than 8 or 10 bytes");
+    /* "２進数：" and "８進数：" are 8 bytes, the two others 10; each once
+     * a paint. */
+    const int row = (y - 14) / 40;
+    if (count != (row < 2 ? 8 : 10))
+        TvUnsupported("TextOutA", "a count other than its row's label's, 8 or 10 bytes");
+    HWND w = static_cast<TvDc *>(dc)->hwnd;
+    if (w->rowsDrawn & (1u << row))
+        TvUnsupported("TextOutA", "a row's label drawn twice in one paint");
+    w->rowsDrawn |= 1u << row;
     backend->textOut(dc, x, y, text, count);
     return TRUE;
 }
@@ -679,6 +687,7 @@ void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (hwnd->paint == TvWindow::TV_PAINT_BEGUN)
         TvUnsupported("BeginPaint", "a second call in one WM_PAINT");
     hwnd->paint = TvWindow::TV_PAINT_BEGUN;
+    hwnd->rowsDrawn = 0;
     memset(ps, 0, sizeof *ps);
 }
 

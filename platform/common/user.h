@@ -68,6 +68,7 @@ struct TvWindow {
     bool limited = false;                 /* EM_LIMITTEXT came */
     bool shown = false;              /* ShowWindow's one call */
     bool updated = false;            /* UpdateWindow's one call, after it */
+    unsigned rowsDrawn = 0;          /* the label rows TextOutA drew this paint */
     TvDc dc = {NULL, false};
     /* Where the window's paint stands: in no WM_PAINT, in one before its
      * BeginPaint, or in one whose BeginPaint has come (TvCallProc). */

@@ -107,10 +107,10 @@ TEST_F(Names, AFieldIsNamedByTheTextDrawnLeftOfItOnItsRow)
     // (8 or 10 bytes); the text cell is as high as the font's line (over
     // 10 px), from y down.
     const Case cases[] = {
-        {"a label at the start of each row", {{0, 14, "First:  "}, {0, 54, "Second:   "}},
-         "First:  ", "Second:   ", ""},
+        {"a label at the start of each row", {{0, 14, "First:  "}, {0, 54, "Second: "}},
+         "First:  ", "Second: ", ""},
         {"the colon and spaces are kept", {{0, 14, " Bin :  "}}, " Bin :  ", "", ""},
-        {"a row without a field names nothing", {{0, 134, "Lower:  "}}, "", "", ""},
+        {"a row without a field names nothing", {{0, 134, "Lower:    "}}, "", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,9 +54,9 @@ TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
     };
     const Case cases[] = {
         {"a double-byte label of 8 bytes", "\x93\xfa\x96\x7b\x93\xfa\x96\x7b", 8, TRUE},
+        {"digits and signs", "0123:567", 8, TRUE},
         {"a double-byte label of 10 bytes", "\x93\xfa\x96\x7b\x93\xfa\x96\x7b\x93\xfa", 10,
          TRUE},
-        {"digits and signs", "0123456789", 10, TRUE},
     };
     const size_t n = sizeof cases / sizeof cases[0];
     std::vector<BOOL> drawn(n, -1);
