@@ -563,6 +563,8 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 3, 0); }},
         {"a limit above 255 bytes", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 256, 0); }},
+        {"a limit of another row's", "SendMessageA: EM_LIMITTEXT other than its row's",
+         [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 8, 0); }},
         {"a limit a second time", "SendMessageA: EM_LIMITTEXT a second time",
          [](Refused &t) {
              SendMessageA(t.edit, EM_LIMITTEXT, 32, 0);
@@ -675,8 +677,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { SetWindowTextA(t.Limited(), (std::string(253, '1') + "\x82").c_str()); }},
         {"a write longer than the limit", "SetWindowTextA: more bytes than the field's limit",
          [](Refused &t) {
-             SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
-             SetWindowTextA(t.edit, "123456789");
+             SetWindowTextA(t.Limited(), std::string(33, '1').c_str());
          }},
         {"a write the program could not read back",
          "SetWindowTextA: more bytes than the field's limit",

@@ -31,7 +31,8 @@
  *    fields: four at most, made before the show in the program's styles
  *    (WS_GROUP on the first alone), empty, of child id 100, the i-th at
  *    110, 10 + 40 i, 270 x 25, each limited first
- *    (EM_LIMITTEXT 32, 11, 20 or 8, lParam 0, once); EM_GETMODIFY 0, 0;
+ *    (EM_LIMITTEXT of its row's 32, 11, 20 or 8, lParam 0, once);
+ *    EM_GETMODIFY 0, 0;
  *    EM_SETMODIFY 0, 0; EM_GETSEL into two DWORDs and EM_SETSEL within the
  *    text, start first, both on a live field; GetWindowTextA with a size
  *    of 255; SetWindowTextA of no more than the limit and no line break;

@@ -475,6 +475,18 @@ void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam
             TvUnsupported(call, "EM_LIMITTEXT a second time");
         if (hwnd->parent->shown) /* so before the user could edit it */
             TvUnsupported(call, "EM_LIMITTEXT in a window already shown");
+        {
+            /* Binary 32, octal 11, decimal 20, hexadecimal 8, by row. */
+            static const WPARAM rowLimit[4] = {32, 11, 20, 8};
+            int row = 0;
+            for (const auto &w : windows)
+                if (w.get() == hwnd)
+                    break;
+                else
+                    row += w->parent == hwnd->parent && w->isEdit;
+            if (wParam != rowLimit[row])
+                TvUnsupported(call, "EM_LIMITTEXT other than its row's (32, 11, 20, 8)");
+        }
         break;
     case EM_GETMODIFY:
         if (wParam != 0 || lParam != 0)

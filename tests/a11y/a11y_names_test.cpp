@@ -68,7 +68,8 @@ protected:
     HWND Edit(int x, int y, int w)
     {
         HWND field = MakeEdit(host, x, y, w);
-        SendMessageA(field, EM_LIMITTEXT, 32, 0);
+        const WPARAM limits[4] = {32, 11, 20, 8};
+        SendMessageA(field, EM_LIMITTEXT, limits[(y - 10) / 40], 0);
         return field;
     }
 

@@ -27,10 +27,13 @@ protected:
         user = MakeUser();
         host = MakeHost();
         ASSERT_NE(host, (HWND)NULL);
-        // A field of the hexadecimal field's limit, 8 bytes, on the first row.
-        edit = MakeEdit(host, 110, 10, 270);
-        ASSERT_NE(edit, (HWND)NULL);
-        SendMessageA(edit, EM_LIMITTEXT, 8, 0);
+        // The program's four fields; the hexadecimal one, 8 bytes, is tried.
+        const int limits[4] = {32, 11, 20, 8};
+        for (int i = 0; i < 4; ++i) {
+            edit = MakeEdit(host, 110, 10 + 40 * i, 270);
+            ASSERT_NE(edit, (HWND)NULL);
+            SendMessageA(edit, EM_LIMITTEXT, (WPARAM)limits[i], 0);
+        }
         ShowWindow(host, SW_SHOWDEFAULT);
         user->Pump();
     }
@@ -302,7 +305,7 @@ TEST(FieldLook, ADarkThemeLeavesTheFieldsBlackOnWhite)
     std::unique_ptr<User> user = MakeUser();
     HWND host = MakeHost();
     HWND edit = MakeEdit(host, 110, 10, 270, WS_DLGFRAME);
-    SendMessageA(edit, EM_LIMITTEXT, 8, 0);
+    SendMessageA(edit, EM_LIMITTEXT, 32, 0);
     SetWindowTextA(edit, "8");
     ShowWindow(host, SW_SHOWDEFAULT);
     user->Pump();
