@@ -102,6 +102,7 @@ TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)
     MSG m;
     ASSERT_TRUE(GetMessageA(&m, NULL, 0, 0)); // the paint, the loop's
     ASSERT_EQ(m.message, (UINT)WM_PAINT);
+    TranslateMessage(&m);
     DispatchMessageA(&m);
     EXPECT_EQ(beginPaints, 2);
     EXPECT_EQ(HlErases(hwnd), 2);

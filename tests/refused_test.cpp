@@ -1060,6 +1060,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              DispatchMessageA(&m);
              DispatchMessageA(&m);
          }},
+        {"a key press dispatched untranslated",
+         "DispatchMessageA: a message its loop took and did not translate",
+         [](Refused &t) {
+             MSG m = t.TakeKeyDown();
+             DispatchMessageA(&m);
+         }},
         {"GetMessageA after its WM_QUIT was taken",
          "GetMessageA: a call after its WM_QUIT was taken",
          [](Refused &) {

@@ -38,7 +38,7 @@
  *    of 255; SetWindowTextA of no more than the limit and no line break;
  *    no other message, no handle that never was a window;
  *    the loop: GetMessageA with no filter until WM_QUIT and not after;
- *    each message it gave out translated once and dispatched once, none
+ *    each message it gave out translated once, then dispatched once, none
  *    built by the program;
  *    timers: SetTimer of the live top-level window, an id but 0, no
  *    TIMERPROC, not set again while it runs; every one killed by the end

@@ -378,6 +378,9 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
         TvUnsupported("DispatchMessageA", "a message its loop did not take");
     if (givenDispatched)
         TvUnsupported("DispatchMessageA", "a second call of the message its loop took");
+    /* The program's loop translates each message before it dispatches it. */
+    if (!givenTranslated)
+        TvUnsupported("DispatchMessageA", "a message its loop took and did not translate");
     givenDispatched = true;
     return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

@@ -104,8 +104,10 @@ TEST_F(MessagesContract, ACharacterTranslateMessageMadeComesBeforeWmQuit)
     {
         Watchdog watchdog("the WM_KEYDOWN of A", WAIT_SECONDS);
         while (GetMessageA(&m, NULL, 0, 0) > 0 &&
-               !(m.message == WM_KEYDOWN && m.wParam == 'A'))
+               !(m.message == WM_KEYDOWN && m.wParam == 'A')) {
+            TranslateMessage(&m);
             DispatchMessageA(&m);
+        }
     }
     ASSERT_EQ(m.message, (UINT)WM_KEYDOWN);
     EXPECT_TRUE(TranslateMessage(&m));
@@ -161,6 +163,7 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     MSG m;
     for (int n = 0; n < 1000 && GetMessageA(&m, NULL, 0, 0); ++n) {
         if (m.hwnd != w) { // a field's, uncovered with its window on Win32
+            TranslateMessage(&m);
             DispatchMessageA(&m);
             continue;
         }

@@ -20,6 +20,7 @@ void RunPendingPaints(User &user, HWND w)
             break;
         if (m.message == WM_TIMER && m.hwnd == w && m.wParam == PAINTED_TIMER)
             break;
+        TranslateMessage(&m);
         DispatchMessageA(&m);
     }
     KillTimer(w, PAINTED_TIMER);

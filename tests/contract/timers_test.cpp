@@ -27,6 +27,7 @@ TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
         user->Tick();
         if (!GetMessageA(&m, NULL, 0, 0))
             break;
+        TranslateMessage(&m);
         DispatchMessageA(&m);
         if (m.message == WM_TIMER && m.hwnd == host && m.wParam == TICK_TIMER)
             SetWindowTextA(field[2], std::to_string(++ticks).c_str());

@@ -445,8 +445,10 @@ TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
     MSG m;
     {
         Watchdog watchdog("ten ticks of a timer while a flag is set", 15);
-        while (idleTicks < 10 && GetMessageA(&m, NULL, 0, 0))
+        while (idleTicks < 10 && GetMessageA(&m, NULL, 0, 0)) {
+            TranslateMessage(&m);
             DispatchMessageA(&m);
+        }
     }
     EXPECT_FALSE(woken) << "the timer slept with a flag set: " << idleTicks
                         << " ticks before the second was up";
@@ -475,8 +477,10 @@ TEST_F(Layer, TheFirstTickAfterAKeyThatWakesASleepingTimerComesAtOnce)
     MSG m;
     {
         Watchdog watchdog("the timer to fall asleep and the WM_TIMER after a key", 15);
-        while (GetMessageA(&m, NULL, 0, 0) && !(typed && m.message == WM_TIMER))
+        while (GetMessageA(&m, NULL, 0, 0) && !(typed && m.message == WM_TIMER)) {
+            TranslateMessage(&m);
             DispatchMessageA(&m);
+        }
     }
     TvTestOnIdle(nullptr);
     TqTimerStats woken = TqTimerState(host, 1);
