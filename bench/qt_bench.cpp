@@ -7,6 +7,7 @@
 #include "platform/qt/win32_qt.h"
 #include "platform/qt/win32_qt_test.h"
 #include "shell/main_window.h"
+#include "tests/host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,26 +26,10 @@ void MakeWindow()
 {
     if (benchWindow != NULL)
         return;
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = WndProc;
-    wc.hInstance = TqInstance();
-    wc.hIcon = LoadIconA(NULL, IDI_APPLICATION);
-    wc.hIconSm = LoadIconA(TqInstance(), MAKEINTRESOURCEA(101));
-    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = "QtBench";
     hInst = TqInstance();
-    if (RegisterClassExA(&wc) == 0) {
-        fprintf(stderr, "qt_bench: RegisterClassExA failed\n");
-        exit(1);
-    }
-    benchWindow = CreateWindowExA(0, "QtBench", "Tarnvell", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 400, 185, NULL, NULL,
-                                  TqInstance(), NULL);
+    benchWindow = MakeHost(WndProc); /* the program's class record and window */
     if (benchWindow == NULL) {
-        fprintf(stderr, "qt_bench: CreateWindowExA failed\n");
+        fprintf(stderr, "qt_bench: the window could not be made\n");
         exit(1);
     }
     ShowWindow(benchWindow, SW_SHOWDEFAULT);

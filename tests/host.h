@@ -51,6 +51,23 @@ inline LRESULT CALLBACK HostClassProc(HWND hwnd, UINT message, WPARAM wParam,
 
 static const char HOST_CLASS[] = "TarnvellHost";
 
+/* A class record in the form of the program's, of the given name and
+ * procedure. */
+inline WNDCLASSEXA ProgramClassRecord(const char *name, WNDPROC proc)
+{
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = HostInstance();
+    wc.hIcon = LoadIconA(NULL, IDI_APPLICATION);
+    wc.hIconSm = LoadIconA(HostInstance(), MAKEINTRESOURCEA(101));
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = name;
+    return wc;
+}
+
 /* The host's class, registered where it is not yet: false when that fails. */
 inline bool RegisterHostClass()
 {
@@ -62,16 +79,7 @@ inline bool RegisterHostClass()
     if (TvFindClass(HOST_CLASS) != NULL)
         return true;
 #endif
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = HostClassProc;
-    wc.hInstance = HostInstance();
-    wc.hIcon = LoadIconA(NULL, IDI_APPLICATION);
-    wc.hIconSm = LoadIconA(HostInstance(), MAKEINTRESOURCEA(101));
-    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = HOST_CLASS;
+    WNDCLASSEXA wc = ProgramClassRecord(HOST_CLASS, HostClassProc);
     if (RegisterClassExA(&wc) == 0)
         return false;
 #ifdef _WIN32

@@ -3,6 +3,7 @@
 // in the headless backend as in the Qt layer.  The same table runs against
 // both, so the program cannot come to rely on a use that one of them would
 // take and the other refuse.  (Win32 itself takes all of these.)
+#include "host.h"
 #include "user.h"
 #include "../platform/common/kernel.h"
 #include "../platform/common/test_platform.h"
@@ -41,20 +42,7 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD) {}
 
 // A class record of RefusedProc, of its own name, in the form of the
 // program's one class.
-WNDCLASSEXA Record(const char *name)
-{
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = RefusedProc;
-    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    wc.hInstance = TvTestInstance();
-    wc.hIcon = LoadIconA(NULL, IDI_APPLICATION);
-    wc.hIconSm = LoadIconA(TvTestInstance(), MAKEINTRESOURCEA(101));
-    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
-    wc.lpszClassName = name;
-    return wc;
-}
+WNDCLASSEXA Record(const char *name) { return ProgramClassRecord(name, RefusedProc); }
 
 // Numbers Win32 gives these; win32.h leaves out what the program does not use.
 enum {
