@@ -189,10 +189,10 @@ bool TvCheckTranslated(const MSG *msg);
  * it; false, with ERROR_INVALID_WINDOW_HANDLE, for a window that is gone
  * (the program's procedure passes on the tick whose box outlived the
  * window).  No window, a handle that never was one, an edit control (the
- * program passes on its own window's messages alone), a window destroyed
- * by WM_CLOSE whose timers are still set after its WM_DESTROY, a WM_PAINT (the
- * program answers its own) and a key or character message that is not
- * being dispatched (one the program built) stop the process. */
+ * program passes on its own window's messages alone), a message the
+ * window's procedure is not being given (one the program built), and a
+ * window destroyed by WM_CLOSE whose timers are still set after its
+ * WM_DESTROY stop the process. */
 bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* What a loop's look at the queue found. */
