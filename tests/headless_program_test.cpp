@@ -86,7 +86,7 @@ TEST_F(HeadlessProgram, StartsWithTheWindowItsFieldsAndTheTimer)
             ASSERT_EQ(timers.size(), 1u);
             EXPECT_EQ(timers[0].hwnd, main);
             EXPECT_EQ(timers[0].id, (UINT_PTR)layout::timerId);
-            EXPECT_EQ(timers[0].requested, layout::timerPeriodMs);
+            EXPECT_EQ(timers[0].period, 10u); // period 1, at the floor
         }},
         {"each field takes as many characters as its limit, no more", nullptr, [] {
             for (int i = 0; i < FIELD_COUNT; ++i) {

@@ -30,10 +30,17 @@ inline HINSTANCE HostInstance()
 #endif
 }
 
+/* Paints itself, as the program's procedure does, and passes every other
+ * message on. */
 inline LRESULT CALLBACK TestHostProc(HWND hwnd, UINT message, WPARAM wParam,
                                      LPARAM lParam)
 {
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+    return 0;
 }
 
 /* The procedure the host's messages go to, and whether the host has been

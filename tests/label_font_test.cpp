@@ -46,7 +46,7 @@ Painted RunAndRepaint()
             break;
         default:
             ADD_FAILURE() << "the program went on after its window closed";
-            PostQuitMessage(1);
+            PostQuitMessage(0);
         }
     });
     p.exitCode = WinMain(TvTestInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);

@@ -29,7 +29,7 @@ int RunProgram(std::vector<Step> steps)
     std::unique_ptr<Watchdog> watchdog(new Watchdog(awaited(), watchdogSeconds));
     int code = RunWinMain([&] {
         if (gaveUp) {
-            PostQuitMessage(99); // again at each wait, until every loop has ended
+            PostQuitMessage(0); // again at each wait, until every loop has ended
             return;
         }
         if (next < steps.size() && (!steps[next].ready || steps[next].ready())) {
@@ -47,7 +47,7 @@ int RunProgram(std::vector<Step> steps)
         ADD_FAILURE() << "the program did not go on: "
                       << (next < steps.size() ? steps[next].name : "it never ended");
         gaveUp = true;
-        PostQuitMessage(99);
+        PostQuitMessage(0);
     });
     EXPECT_EQ(next, steps.size()) << "the program ended before every step ran";
     return code;

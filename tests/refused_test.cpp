@@ -19,21 +19,27 @@
 namespace {
 
 // Where failCreate is set, the procedure fails its window's creation.
-// Where inPaint is set, its paint runs it after BeginPaint, and EndPaint
-// follows, as the program draws its labels.
-bool failCreate;
+// It paints its window itself, as the program does: where inPaint is set,
+// its paint runs it after BeginPaint, and EndPaint follows, as the program
+// draws its labels; where passPaint is set, it passes WM_PAINT on instead.
+// Where inKeyDown is set, a WM_KEYDOWN runs it.
+bool failCreate, passPaint;
 std::function<void(HWND, PAINTSTRUCT &)> inPaint;
+std::function<void()> inKeyDown;
 bool painted;
 LRESULT CALLBACK RefusedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE && failCreate)
         return -1;
-    if (message != WM_PAINT || !inPaint)
+    if (message == WM_KEYDOWN && inKeyDown)
+        inKeyDown();
+    if (message != WM_PAINT || passPaint)
         return DefWindowProcA(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;
     BeginPaint(hwnd, &ps);
     painted = true;
-    inPaint(hwnd, ps);
+    if (inPaint)
+        inPaint(hwnd, ps);
     EndPaint(hwnd, &ps);
     return 0;
 }
@@ -58,6 +64,7 @@ enum {
     IDI_HAND_ = 32513,
     IDC_IBEAM_ = 32513,
     USER_TIMER_MAXIMUM_ = 0x7FFFFFFF,
+    TIMER_ = 1001, // the program's one timer, of period 1
 };
 
 // The style of the program's fields (the first adds WS_GROUP), and their
@@ -75,8 +82,9 @@ public:
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         user = MakeUser();
-        failCreate = false;
+        failCreate = passPaint = false;
         inPaint = nullptr;
+        inKeyDown = nullptr;
         WNDCLASSEXA wc = Record("RefusedHost");
         ASSERT_NE(RegisterClassExA(&wc), 0);
         host = Create(0, "RefusedHost", PROGRAM_STYLE, NULL);
@@ -136,8 +144,10 @@ public:
         user->Pump();
         user->Key('A');
         MSG m = {};
-        while (GetMessageA(&m, NULL, 0, 0) && m.message != WM_KEYDOWN)
+        while (GetMessageA(&m, NULL, 0, 0) && m.message != WM_KEYDOWN) {
+            TranslateMessage(&m);
             DispatchMessageA(&m);
+        }
         fprintf(stderr, "the loop took message 0x%04X\n", m.message);
         return m;
     }
@@ -768,22 +778,33 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"translating no message", "TranslateMessage: no message",
          [](Refused &) { TranslateMessage(NULL); }},
         {"a timer without a window", "SetTimer: a timer without a window",
-         [](Refused &) { SetTimer(NULL, 1, 10, NULL); }},
+         [](Refused &) { SetTimer(NULL, TIMER_, 1, NULL); }},
         {"a timer of a window that is gone", "SetTimer: a timer of a window that is gone",
-         [](Refused &t) { SetTimer(t.Gone(), 1, 10, NULL); }},
-        {"a timer of id 0", "SetTimer: a timer of id 0",
-         [](Refused &t) { SetTimer(t.host, 0, 10, NULL); }},
+         [](Refused &t) { SetTimer(t.Gone(), TIMER_, 1, NULL); }},
         {"a timer procedure", "SetTimer: a timer procedure",
-         [](Refused &t) { SetTimer(t.host, 1, 10, TimerProc); }},
-        {"a period above the maximum", "SetTimer: a period above USER_TIMER_MAXIMUM",
-         [](Refused &t) { SetTimer(t.host, 1, (UINT)USER_TIMER_MAXIMUM_ + 1, NULL); }},
+         [](Refused &t) { SetTimer(t.host, TIMER_, 1, TimerProc); }},
+        // The program's one timer is 1001, of period 1 (which runs at the
+        // floor): no other id, and no other period, below the floor,
+        // above it or beyond USER_TIMER_MAXIMUM.
+        {"a timer of id 0", "SetTimer: a timer id other than 1001",
+         [](Refused &t) { SetTimer(t.host, 0, 1, NULL); }},
+        {"a timer of another id", "SetTimer: a timer id other than 1001",
+         [](Refused &t) { SetTimer(t.host, 1002, 1, NULL); }},
+        {"a period of 0", "SetTimer: a period other than 1",
+         [](Refused &t) { SetTimer(t.host, TIMER_, 0, NULL); }},
+        {"a period at the floor", "SetTimer: a period other than 1",
+         [](Refused &t) { SetTimer(t.host, TIMER_, 10, NULL); }},
+        {"a period above the floor", "SetTimer: a period other than 1",
+         [](Refused &t) { SetTimer(t.host, TIMER_, 50, NULL); }},
+        {"a period above the maximum", "SetTimer: a period other than 1",
+         [](Refused &t) { SetTimer(t.host, TIMER_, (UINT)USER_TIMER_MAXIMUM_ + 1, NULL); }},
         {"killing a timer never set", "KillTimer: a timer that is not set",
-         [](Refused &t) { KillTimer(t.host, 6); }},
+         [](Refused &t) { KillTimer(t.host, TIMER_); }},
         {"killing a timer twice", "KillTimer: a timer that is not set",
          [](Refused &t) {
-             SetTimer(t.host, 5, 50, NULL);
-             KillTimer(t.host, 5);
-             KillTimer(t.host, 5);
+             SetTimer(t.host, TIMER_, 1, NULL);
+             KillTimer(t.host, TIMER_);
+             KillTimer(t.host, TIMER_);
          }},
         {"killing a timer of no window", "KillTimer: a timer of no window",
          [](Refused &) { KillTimer(NULL, 2); }},
@@ -942,13 +963,94 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"a second PostQuitMessage before its WM_QUIT is taken",
          "PostQuitMessage: a second call while its WM_QUIT waits",
          [](Refused &) {
-             PostQuitMessage(7);
-             PostQuitMessage(8);
+             PostQuitMessage(0);
+             PostQuitMessage(0);
          }},
+        {"an exit code of 1", "PostQuitMessage: an exit code other than 0",
+         [](Refused &) { PostQuitMessage(1); }},
+        {"an exit code of -1", "PostQuitMessage: an exit code other than 0",
+         [](Refused &) { PostQuitMessage(-1); }},
         {"a timer set again while it runs", "SetTimer: a timer that runs already",
          [](Refused &t) {
-             SetTimer(t.host, 1, 100000, NULL);
-             SetTimer(t.host, 1, 10, NULL);
+             SetTimer(t.host, TIMER_, 1, NULL);
+             SetTimer(t.host, TIMER_, 1, NULL);
+         }},
+        // The program's loop dispatches each message it takes before it
+        // takes the next, and runs in WinMain alone: not in a procedure
+        // and not in a message box's loop.
+        {"GetMessageA with the key it took neither translated nor dispatched",
+         "GetMessageA: a call before the message it gave out was dispatched",
+         [](Refused &t) {
+             MSG m = t.TakeKeyDown();
+             GetMessageA(&m, NULL, 0, 0);
+         }},
+        {"GetMessageA with the key it took translated, not dispatched",
+         "GetMessageA: a call before the message it gave out was dispatched",
+         [](Refused &t) {
+             MSG m = t.TakeKeyDown();
+             TranslateMessage(&m);
+             GetMessageA(&m, NULL, 0, 0);
+         }},
+        {"GetMessageA in a procedure its loop dispatched to",
+         "GetMessageA: a call inside a window procedure",
+         [](Refused &t) {
+             MSG m = t.TakeKeyDown();
+             inKeyDown = [] {
+                 MSG inner;
+                 GetMessageA(&inner, NULL, 0, 0);
+             };
+             TranslateMessage(&m);
+             DispatchMessageA(&m);
+         }},
+        {"GetMessageA in a procedure the layer calls", "GetMessageA: a call inside a window procedure",
+         [](Refused &t) {
+             t.InPaint([](HWND, PAINTSTRUCT &) {
+                 MSG inner;
+                 GetMessageA(&inner, NULL, 0, 0);
+             });
+         }},
+        {"GetMessageA in a message box's loop", "GetMessageA: a call inside a message box's loop",
+         [](Refused &) {
+             TvTestOnIdle([] {
+                 MSG inner;
+                 GetMessageA(&inner, NULL, 0, 0);
+             });
+             MessageBoxA(NULL, "Notice", "Refused", MB_OK);
+         }},
+        // The program paints its window itself and returns 0.
+        {"WM_PAINT passed on", "DefWindowProcA: WM_PAINT, which the window's procedure paints",
+         [](Refused &t) {
+             passPaint = true;
+             ShowWindow(t.host, SW_SHOWDEFAULT);
+             UpdateWindow(t.host);
+             t.user->Pump();
+         }},
+        // EndPaint is given the PAINTSTRUCT its BeginPaint filled in, as
+        // it was filled.
+        {"EndPaint with another update rectangle",
+         "EndPaint: a PAINTSTRUCT other than its BeginPaint filled in",
+         [](Refused &t) {
+             t.InPaint([](HWND w, PAINTSTRUCT &ps) {
+                 PAINTSTRUCT other = ps;
+                 other.rcPaint.right += 1;
+                 EndPaint(w, &other);
+             });
+         }},
+        {"EndPaint with another erase flag",
+         "EndPaint: a PAINTSTRUCT other than its BeginPaint filled in",
+         [](Refused &t) {
+             t.InPaint([](HWND w, PAINTSTRUCT &ps) {
+                 ps.fErase = !ps.fErase;
+                 EndPaint(w, &ps);
+             });
+         }},
+        {"EndPaint with a reserved byte written",
+         "EndPaint: a PAINTSTRUCT other than its BeginPaint filled in",
+         [](Refused &t) {
+             t.InPaint([](HWND w, PAINTSTRUCT &ps) {
+                 ps.rgbReserved[31] ^= 1;
+                 EndPaint(w, &ps);
+             });
          }},
         {"a key release with Win32's lParam bits passed on by hand",
          "DefWindowProcA: a message its window's procedure was not given",
@@ -1065,11 +1167,11 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"the default of a field", "DefWindowProcA: a message of an edit control",
          [](Refused &t) { DefWindowProcA(t.edit, WM_CLOSE, 0, 0); }},
         {"a timer of a field", "SetTimer: a timer of an edit control",
-         [](Refused &t) { SetTimer(t.edit, 1, 10, NULL); }},
+         [](Refused &t) { SetTimer(t.edit, TIMER_, 1, NULL); }},
         {"a window destroyed with its timer still set",
          "DefWindowProcA: a window destroyed with its timers still set",
          [](Refused &t) {
-             SetTimer(t.host, 2, 10, NULL);
+             SetTimer(t.host, TIMER_, 1, NULL);
              t.Gone();
          }},
         {"a second UpdateWindow", "UpdateWindow: a second call",

@@ -22,8 +22,8 @@
 /* What MessageBoxA returns for OK. */
 #define IDOK 1
 enum {
-    TV_TIMER_MINIMUM = 10,   /* ms: shorter periods run at this, as on Win32 */
-    TV_TIMER_MAXIMUM = 0x7FFFFFFF, /* ms: longer periods run at this, as on Win32 */
+    TV_TIMER_MINIMUM = 10,   /* ms: the program's period 1 runs at this, as on Win32 */
+    TV_PROGRAM_TIMER = 1001, /* the id of the program's one timer */
     TV_EDIT_LIMIT_DEFAULT = 32767,     /* an edit control's limit before EM_LIMITTEXT */
     TV_STOCK_ICON = 32512,   /* IDI_APPLICATION's number */
     TV_PROGRAM_ICON = 101    /* the program's icon resource */

@@ -33,6 +33,12 @@ static MSG givenOut; /* the last message a loop gave out */
 static bool givenTranslated, givenDispatched;
 /* The program's loop ends at the WM_QUIT it takes. */
 static bool quitTaken;
+/* GetMessageA gave out a message its loop has not dispatched yet. */
+static bool loopOwesDispatch;
+/* The layer's own loops (a box's, a test's pump) handing a message on,
+ * and the message boxes' loops running: the program's GetMessageA runs
+ * in neither. */
+static int layerDelivering, boxLoops;
 /* The messages top-level procedures are being given, the innermost last:
  * those DefWindowProcA may be handed. */
 static std::vector<MSG> delivering;
@@ -289,8 +295,11 @@ static void GiveOut(const MSG *msg)
     givenTranslated = givenDispatched = false;
 }
 
-/* A message filter, or a call after the loop took its WM_QUIT, stops the
- * process. */
+/* The program's one loop, in WinMain: it dispatches every message it
+ * takes before it takes the next, and runs inside no procedure and no
+ * message box.  A message filter, a call with the last message not yet
+ * dispatched, a call from a procedure or a box's loop, or one after the
+ * loop took its WM_QUIT stops the process. */
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (msg == NULL)
@@ -299,9 +308,16 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
         TvUnsupported("GetMessageA", "a window or message filter");
     if (quitTaken)
         TvUnsupported("GetMessageA", "a call after its WM_QUIT was taken");
+    if (loopOwesDispatch)
+        TvUnsupported("GetMessageA", "a call before the message it gave out was dispatched");
+    if (boxLoops > 0)
+        TvUnsupported("GetMessageA", "a call inside a message box's loop");
+    if (!delivering.empty())
+        TvUnsupported("GetMessageA", "a call inside a window procedure");
     backend->next(msg);
     GiveOut(msg);
     quitTaken = msg->message == WM_QUIT;
+    loopOwesDispatch = !quitTaken;
     return !quitTaken;
 }
 
@@ -317,9 +333,12 @@ MSG TvMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
     return m;
 }
 
-/* The program posts its WM_QUIT once, from WM_DESTROY. */
+/* The program posts its WM_QUIT once, from WM_DESTROY, with exit code 0
+ * (a box's loop posts again the one it took). */
 void WINAPI PostQuitMessage(int exitCode)
 {
+    if (exitCode != 0)
+        TvUnsupported("PostQuitMessage", "an exit code other than 0");
     if (quitPosted)
         TvUnsupported("PostQuitMessage", "a second call while its WM_QUIT waits");
     quitPosted = true;
@@ -382,6 +401,8 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
     if (!givenTranslated)
         TvUnsupported("DispatchMessageA", "a message its loop took and did not translate");
     givenDispatched = true;
+    if (layerDelivering == 0)
+        loopOwesDispatch = false;
     return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -409,6 +430,9 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
      * is no one's. */
     if (!BeingDelivered(hwnd, message, wParam, lParam))
         TvUnsupported("DefWindowProcA", "a message its window's procedure was not given");
+    /* The program answers WM_PAINT itself, with BeginPaint and EndPaint. */
+    if (message == WM_PAINT)
+        TvUnsupported("DefWindowProcA", "WM_PAINT, which the window's procedure paints itself");
     if (!TvCheckWindow(hwnd))
         return false;
     if (message != WM_CLOSE)
@@ -555,8 +579,10 @@ bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
 static void Deliver(const MSG *m)
 {
     GiveOut(m);
+    ++layerDelivering;
     backend->translate(m);
     backend->dispatch(m);
+    --layerDelivering;
 }
 
 int TvPumpRound(const std::function<bool()> &pending, const std::function<bool(MSG *)> &pop,
@@ -577,6 +603,10 @@ int TvPumpRound(const std::function<bool()> &pending, const std::function<bool(M
 
 void TvRunBoxLoop(const std::function<bool(MSG *)> &next)
 {
+    struct Running {
+        Running() { ++boxLoops; }
+        ~Running() { --boxLoops; }
+    } running;
     MSG m;
     while (next(&m)) {
         if (m.message == WM_QUIT) {
@@ -599,22 +629,21 @@ TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
     return NULL;
 }
 
-/* A new timer of a live window, of an id other than 0 and no procedure,
- * with a period of at most USER_TIMER_MAXIMUM, as the program sets its
- * one; any other stops the process.  It takes the period asked for,
- * raised to the floor.  Success is the id. */
+/* A new timer of a live window, of id 1001, period 1 and no procedure,
+ * as the program sets its one; any other stops the process.  Period 1
+ * runs at the floor, USER_TIMER_MINIMUM.  Success is the id. */
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
     if (hwnd == NULL)
         TvUnsupported("SetTimer", "a timer without a window");
     if (!TvLive(hwnd))
         TvUnsupported("SetTimer", "a timer of a window that is gone");
-    if (id == 0)
-        TvUnsupported("SetTimer", "a timer of id 0");
     if (proc != NULL)
         TvUnsupported("SetTimer", "a timer procedure");
-    if (elapse > TV_TIMER_MAXIMUM)
-        TvUnsupported("SetTimer", "a period above USER_TIMER_MAXIMUM");
+    if (id != TV_PROGRAM_TIMER)
+        TvUnsupported("SetTimer", "a timer id other than 1001");
+    if (elapse != 1)
+        TvUnsupported("SetTimer", "a period other than 1");
     if (hwnd->isEdit)
         TvUnsupported("SetTimer", "a timer of an edit control");
     if (TvFindTimer(hwnd, id) != NULL)
@@ -623,8 +652,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     TvTimer *t = timers.back().get();
     t->hwnd = hwnd;
     t->id = id;
-    t->requested = elapse;
-    t->period = TvTimerPeriod(elapse);
+    t->period = TV_TIMER_MINIMUM;
     backend->timerSet(t);
     return id;
 }
@@ -706,6 +734,21 @@ void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     memset(ps, 0, sizeof *ps);
 }
 
+void TvBeganPaint(HWND hwnd, const PAINTSTRUCT *ps)
+{
+    hwnd->began = *ps;
+}
+
+/* The PAINTSTRUCT is the one BeginPaint filled in, every member alike. */
+static bool SamePaint(const PAINTSTRUCT &a, const PAINTSTRUCT &b)
+{
+    return a.hdc == b.hdc && a.fErase == b.fErase && a.rcPaint.left == b.rcPaint.left &&
+           a.rcPaint.top == b.rcPaint.top && a.rcPaint.right == b.rcPaint.right &&
+           a.rcPaint.bottom == b.rcPaint.bottom && a.fRestore == b.fRestore &&
+           a.fIncUpdate == b.fIncUpdate &&
+           memcmp(a.rgbReserved, b.rgbReserved, sizeof a.rgbReserved) == 0;
+}
+
 /* The end of the program's paint of its live window. */
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
@@ -715,6 +758,8 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
         TvUnsupported("EndPaint", "a PAINTSTRUCT of another BeginPaint");
     if (!hwnd->dc.painting)
         TvUnsupported("EndPaint", "a paint that has ended or never began");
+    if (!SamePaint(*ps, hwnd->began))
+        TvUnsupported("EndPaint", "a PAINTSTRUCT other than its BeginPaint filled in");
     if (backend->endPaint != NULL)
         backend->endPaint(hwnd);
     hwnd->dc.painting = false;
@@ -886,7 +931,8 @@ void TvForgetShared(bool forgetWindows)
     quitPosted = false;
     quitCode = 0;
     givenOut = MSG();
-    givenTranslated = givenDispatched = quitTaken = false;
+    givenTranslated = givenDispatched = quitTaken = loopOwesDispatch = false;
+    layerDelivering = boxLoops = 0;
     delivering.clear();
     boxes.clear();
     beeps = 0;

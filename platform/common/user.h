@@ -70,6 +70,7 @@ struct TvWindow {
     bool updated = false;            /* UpdateWindow's one call, after it */
     unsigned rowsDrawn = 0;          /* the label rows TextOutA drew this paint */
     TvDc dc = {NULL, false};
+    PAINTSTRUCT began = {};          /* what its last BeginPaint filled in */
     /* Where the window's paint stands: in no WM_PAINT, in one before its
      * BeginPaint, or in one whose BeginPaint has come (TvCallProc). */
     enum { TV_NO_PAINT, TV_IN_PAINT, TV_PAINT_BEGUN } paint = TV_NO_PAINT;
@@ -81,7 +82,7 @@ struct TvTimer {
     virtual ~TvTimer() {}
     HWND hwnd = NULL;
     UINT_PTR id = 0;
-    UINT requested = 0, period = 0;  /* as asked for, and as it runs */
+    UINT period = 0;                 /* as it runs: period 1 at the floor */
 };
 
 /* What CreateWindowExA was asked for besides the shared record. */
@@ -225,12 +226,6 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next);
 /* Every timer, in creation order. */
 const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void);
 
-/* The period a timer runs at: a shorter one is raised to the floor. */
-inline UINT TvTimerPeriod(UINT elapse)
-{
-    return elapse < TV_TIMER_MINIMUM ? (UINT)TV_TIMER_MINIMUM : elapse;
-}
-
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
 /* The WM_TIMER of t, at time (ms). */
 void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
@@ -241,6 +236,9 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
  * control, in its WM_PAINT, whose first BeginPaint this is; any other
  * use stops the process.  The record is zeroed. */
 void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
+/* What the backend's BeginPaint filled in, kept for EndPaint to hold the
+ * program's PAINTSTRUCT to. */
+void TvBeganPaint(HWND hwnd, const PAINTSTRUCT *ps);
 
 // --- edit control -------------------------------------------------------------
 

@@ -95,8 +95,7 @@ int HlErases(HWND hwnd);
 struct HlTimer {
     HWND hwnd;
     UINT_PTR id;
-    UINT requested;
-    UINT period; /* as the platform runs it */
+    UINT period; /* as the platform runs it: period 1 at the floor */
 };
 std::vector<HlTimer> HlTimers(void);
 

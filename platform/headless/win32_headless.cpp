@@ -606,14 +606,9 @@ static void SystemKey(HWND hwnd, UINT message, WPARAM wParam)
         ::MessageBeep(MB_OK);
 }
 
-/* A window that paints nothing on WM_PAINT is painted for the loop. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!TvDefault(hwnd, message, wParam, lParam))
-        return 0;
-    if (message == WM_PAINT)
-        Own(hwnd)->needsPaint = false;
-    else
+    if (TvDefault(hwnd, message, wParam, lParam))
         SystemKey(hwnd, message, wParam);
     return 0;
 }
@@ -645,6 +640,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     }
     w->needsPaint = false;
     hwnd->dc.painting = true;
+    TvBeganPaint(hwnd, ps);
     return &hwnd->dc;
 }
 
@@ -1363,7 +1359,7 @@ std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
     for (const auto &t : TvTimers())
-        out.push_back(HlTimer{t->hwnd, t->id, t->requested, t->period});
+        out.push_back(HlTimer{t->hwnd, t->id, t->period});
     return out;
 }
 

@@ -516,7 +516,6 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
 }
 
 
-/* Qt paints: WM_PAINT needs nothing more here. */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TvDefault(hwnd, message, wParam, lParam);
@@ -552,7 +551,7 @@ static void WatchClipboard(void)
 
 static int QtInterval(const Timer *t)
 {
-    return (int)std::min<UINT>(t->period, 0x7FFFFFFF);
+    return (int)t->period;
 }
 
 static bool AnyFlagSet(void)
@@ -649,6 +648,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     ps->rcPaint.top = Own(hwnd)->paintRect.top();
     ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
     ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
+    TvBeganPaint(hwnd, ps);
     return &hwnd->dc;
 }
 

@@ -182,11 +182,7 @@ TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusIts
     // Opened here, not by the host's keypad 5, which the field would take;
     // the fixture's tick answers it.
     hostLog.inNotice = [&] { user->AnswerBox(); };
-    ++hostLog.noticesOpen;
-    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
-    int result = MessageBoxA(NULL, "Notice", "Contract", MB_OK);
-    KillTimer(host, RESCUE_TIMER + 1);
-    --hostLog.noticesOpen;
+    int result = RescuedBox(host, NULL);
     user->Pump();
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
@@ -197,21 +193,15 @@ TEST_F(BoxesContract, AfterABoxWithoutAnOwnerTheWindowActiveBeforeHasTheFocusIts
 // notice: the box's loop goes on handing the same timer's ticks to the
 // window, each a new call of the procedure inside the one that opened
 // the box; the fourth answers it.  Each tick writes to a field, which
-// keeps the Qt layer's idle rule from stopping the timer.  A guard timer
-// answers the box where the ticks stop, and the case fails on that.
-enum { BOX_TICK_TIMER = 1, BOX_GUARD_TIMER = 2, BOX_GUARD_MS = 250, BOX_GUARD_TICKS = 8 };
-int boxTicks, boxGuardTicks, boxTickResult;
+// keeps the Qt layer's idle rule from stopping the timer.  Where the
+// ticks stop in the box, the watchdog ends the wait, naming it.
+int boxTicks, boxTickResult;
 HWND boxTickField;
 User *boxTickUser;
 LRESULT CALLBACK BoxInTickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_TIMER)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    if (wParam == BOX_GUARD_TIMER) {
-        if (++boxGuardTicks == BOX_GUARD_TICKS)
-            boxTickUser->AnswerBox();
-        return 0;
-    }
+        return PaintProc(hwnd, message, wParam, lParam);
     int tick = ++boxTicks;
     SetWindowTextA(boxTickField, std::to_string(tick).c_str());
     if (tick == 1)
@@ -223,25 +213,24 @@ LRESULT CALLBACK BoxInTickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 TEST_F(BoxesContract, ATimerGoesOnTickingInTheBoxItsTickOpened)
 {
-    boxTicks = boxGuardTicks = 0;
+    boxTicks = 0;
     boxTickResult = -2;
     boxTickField = field[2];
     boxTickUser = user.get();
     HWND w = host;
     hostProc = BoxInTickProc;
-    ASSERT_EQ(SetTimer(w, BOX_TICK_TIMER, 20, NULL), (UINT_PTR)BOX_TICK_TIMER);
-    SetTimer(w, BOX_GUARD_TIMER, BOX_GUARD_MS, NULL);
+    ASSERT_EQ(SetTimer(w, TICK_TIMER, TICK_PERIOD, NULL), (UINT_PTR)TICK_TIMER);
     MSG m;
-    while (boxTickResult == -2 && boxGuardTicks < 2 * BOX_GUARD_TICKS &&
-           GetMessageA(&m, NULL, 0, 0)) {
-        user->Tick();
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+    {
+        Watchdog watchdog("the ticks in the box the timer's first tick opened", WAIT_SECONDS);
+        while (boxTickResult == -2 && GetMessageA(&m, NULL, 0, 0)) {
+            user->Tick();
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
     }
-    KillTimer(w, BOX_GUARD_TIMER);
-    KillTimer(w, BOX_TICK_TIMER);
+    KillTimer(w, TICK_TIMER);
     EXPECT_EQ(boxTickResult, IDOK);
-    EXPECT_LT(boxGuardTicks, BOX_GUARD_TICKS) << "the timer stopped ticking in the box";
     EXPECT_GE(boxTicks, 4);
 }
 
@@ -269,12 +258,13 @@ TEST_F(BoxesContract, WmQuitEndsABoxAndIsPostedAgain)
 {
     // The program's own loop, not the user's Pump, which would take the
     // WM_QUIT the box posts again.
-    hostLog.inNotice = [&] { PostQuitMessage(4); };
+    hostLog.inNotice = [&] { PostQuitMessage(0); };
     user->Key(VK_NUMPAD5);
     MSG m;
     EXPECT_EQ(LoopUntilQuit(host, &m, "the WM_QUIT the box posts again"), FALSE)
         << "no WM_QUIT reached the loop";
-    EXPECT_EQ(m.wParam, (WPARAM)4);
+    EXPECT_EQ(m.message, (UINT)WM_QUIT);
+    EXPECT_EQ(m.wParam, (WPARAM)0);
     EXPECT_EQ(hostLog.noticesOpened, 1);
     EXPECT_EQ(hostLog.noticesOpen, 0);
     EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on WM_QUIT";
@@ -285,17 +275,14 @@ TEST_F(BoxesContract, ABoxOpenedWhileWmQuitWaitsEndsAtOnce)
 {
     // The WM_QUIT still reaches the loop outside.
     MSG m;
-    PostQuitMessage(5);
+    PostQuitMessage(0);
     hostLog.inNotice = [&] { user->AnswerBox(); };
-    ++hostLog.noticesOpen;
-    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
-    int result = MessageBoxA(host, "Notice", "Contract", MB_OK);
-    KillTimer(host, RESCUE_TIMER + 1);
-    --hostLog.noticesOpen;
+    int result = RescuedBox(host, host);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(hostLog.rescues, 0) << "the box did not end on the waiting WM_QUIT";
     EXPECT_EQ(LoopUntilQuit(host, &m), FALSE) << "the waiting WM_QUIT was lost";
-    EXPECT_EQ(m.wParam, (WPARAM)5);
+    EXPECT_EQ(m.message, (UINT)WM_QUIT);
+    EXPECT_EQ(m.wParam, (WPARAM)0);
 }
 
 // Alt+F4 in a box is its close box: it goes to the box, which has the

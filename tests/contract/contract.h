@@ -15,9 +15,11 @@
  * program has one window, and so has a case: one that needs another
  * procedure sets hostProc (it may pass on to HostProc).  Like the
  * program's main window, the host answers keypad 5 with a notice it owns,
- * and it records its paints.  While a notice is open a
- * timer presses Escape now and then, and after a few Escapes its OK
- * button, so a notice that the keys under test leave open still closes
+ * and it records its paints.  A case has one timer, as the program has:
+ * id 1001 of period 1 (running at the floor, 10 ms), on the host, which
+ * the notices, the loops' guards and the case's own ticks share
+ * (StartTicks, StopTicks).  While a notice is open its ticks press Escape
+ * now and then, and after a few Escapes its OK button, so a notice that the keys under test leave open still closes
  * and the test fails on what it counted instead of waiting for ever.
  * Every case runs under a watchdog (watchdog.h) of a minute, and each
  * wait for a message under one of its own that names what it waits for:
@@ -57,7 +59,7 @@ struct HostLog {
     int noticesOpened = 0;
     int noticesOpen = 0;
     int rescues = 0;
-    std::vector<UINT_PTR> rescueTimers; // those of the notices open
+    int noticeTicks = 0;            // ticks while a notice is open
     int noticeResult = -2;          // what the last MessageBoxA returned
     bool noticeUnowned = false;     // the notice has no owner at all
     bool hostGone = false;          // a window of HostProc was destroyed
@@ -71,7 +73,40 @@ struct HostLog {
 };
 inline HostLog hostLog;
 
-enum { RESCUE_TIMER = 100, RESCUE_MS = 250, RESCUE_KEYS = 4 };
+/* The case's one timer, in the program's form: id 1001, period 1, which
+ * runs at the floor.  A notice is rescued every RESCUE_TICKS of its ticks
+ * (a quarter of a second at the floor). */
+enum { TICK_TIMER = 1001, TICK_PERIOD = 1, RESCUE_TICKS = 25, RESCUE_KEYS = 4 };
+
+/* Who in the case needs the timer now, and whether it is set: the first
+ * user sets it, the last kills it; the host's WM_DESTROY kills it too, as
+ * the program kills its own there. */
+inline int tickUsers = 0;
+inline HWND tickWindow = NULL;
+inline bool tickSet = false;
+
+inline void StartTicks(HWND hwnd)
+{
+    if (tickUsers++ == 0 && !tickSet) {
+        tickWindow = hwnd;
+        tickSet = SetTimer(hwnd, TICK_TIMER, TICK_PERIOD, NULL) == TICK_TIMER;
+    }
+}
+
+inline void StopTicks()
+{
+    if (--tickUsers == 0 && tickSet) {
+        KillTimer(tickWindow, TICK_TIMER);
+        tickSet = false;
+    }
+}
+
+inline void KillTicks()
+{
+    if (tickSet)
+        KillTimer(tickWindow, TICK_TIMER);
+    tickSet = false;
+}
 /* Win32's numbers for what win32.h leaves out because the program does
  * not use it. */
 enum {
@@ -119,6 +154,19 @@ inline PaintLog paintLog;
 
 inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+/* A notice of owner (NULL: none) opened from hwnd's procedure or from the
+ * case, which the ticks answer (hostLog.inNotice, or the rescue): what
+ * MessageBoxA returned. */
+inline int RescuedBox(HWND hwnd, HWND owner)
+{
+    ++hostLog.noticesOpen;
+    StartTicks(hwnd);
+    int result = MessageBoxA(owner, "Notice", "Contract", MB_OK);
+    StopTicks();
+    --hostLog.noticesOpen;
+    return result;
+}
+
 inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG m = {hwnd, message, wParam, lParam, 0, {0, 0}};
@@ -138,25 +186,15 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         if (wParam == VK_F4) // a beep while the loop dispatches a key
             MessageBeep(MB_OK);
         if (wParam == VK_NUMPAD5) {
-            UINT_PTR timer = RESCUE_TIMER + (UINT_PTR)++hostLog.noticesOpened;
-            ++hostLog.noticesOpen;
-            SetTimer(hwnd, timer, RESCUE_MS, NULL);
-            hostLog.rescueTimers.push_back(timer);
+            ++hostLog.noticesOpened;
             HWND owner = hostLog.noticeUnowned ? NULL : hwnd;
-            hostLog.noticeResult = MessageBoxA(owner, "Notice", "Contract", MB_OK);
-            if (!hostLog.hostGone) { // else killed in its WM_DESTROY
-                KillTimer(hwnd, timer);
-                hostLog.rescueTimers.pop_back();
-            }
-            --hostLog.noticesOpen;
+            hostLog.noticeResult = RescuedBox(hwnd, owner);
         }
         break;
     case WM_DESTROY:
-        // A window's timers are killed before it goes, as the program
+        // The timer is killed before the window goes, as the program
         // kills its own in its WM_DESTROY.
-        for (UINT_PTR timer : hostLog.rescueTimers)
-            KillTimer(hwnd, timer);
-        hostLog.rescueTimers.clear();
+        KillTicks();
         hostLog.hostGone = true;
         break;
     case WM_KEYUP:
@@ -167,18 +205,22 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         hostLog.keys.push_back(m);
         break;
     case WM_TIMER:
+        if (hostLog.noticesOpen == 0 || wParam != TICK_TIMER)
+            return 0;
         // Killed and set anew at each tick, so that it goes on ticking
         // where nothing else stirs it (the Qt layer's idle rule stops such
         // a timer).
-        if (hostLog.noticesOpen > 0 && wParam > RESCUE_TIMER) {
-            KillTimer(hwnd, wParam);
-            SetTimer(hwnd, wParam, RESCUE_MS, NULL);
+        if (tickSet) {
+            KillTimer(hwnd, TICK_TIMER);
+            SetTimer(hwnd, TICK_TIMER, TICK_PERIOD, NULL);
         }
-        if (hostLog.noticesOpen > 0 && hostLog.inNotice) {
+        if (++hostLog.noticeTicks % RESCUE_TICKS != 0)
+            return 0;
+        if (hostLog.inNotice) {
             std::function<void()> act = std::move(hostLog.inNotice);
             hostLog.inNotice = nullptr;
             act();
-        } else if (hostLog.noticesOpen > 0 && hostLog.user != nullptr) {
+        } else if (hostLog.user != nullptr) {
             // Escape, or where it has not closed the box by now (its focus
             // was lost), a click on its OK button.
             if (++hostLog.rescues <= RESCUE_KEYS)
@@ -199,6 +241,8 @@ protected:
         user = MakeUser();
         hostLog = HostLog();
         paintLog = PaintLog();
+        tickUsers = 0;
+        tickSet = false;
         hostLog.user = user.get();
         host = MakeHost(HostProc);
         ASSERT_NE(host, (HWND)NULL);
@@ -318,25 +362,26 @@ protected:
     int paintsAtUpdate = -1;         // the paints when it returned, before any pump
 };
 
-/* Runs GetMessageA's loop until it returns FALSE (WM_QUIT) or, when it
- * would not, until a guard timer on guardWindow has ticked a few times;
- * the last message taken is left in m.  Where the guard cannot tick (the
- * Qt layer's idle rule stops it when nothing happens), the watchdog ends
- * the wait, naming what, the message that never came. */
+/* Runs the program's loop until GetMessageA returns FALSE (WM_QUIT) or,
+ * when it would not, until the case's timer on guardWindow has ticked
+ * some five seconds' worth; the last message taken is left in m, every
+ * one before WM_QUIT translated and dispatched.  Where the guard cannot
+ * tick (the Qt layer's idle rule stops it when nothing happens), the
+ * watchdog ends the wait, naming what, the message that never came. */
 inline BOOL LoopUntilQuit(HWND guardWindow, MSG *m, const char *what = "WM_QUIT")
 {
-    enum { GUARD_TIMER = 99, GUARD_MS = 250, GUARD_TICKS = 20 };
+    enum { GUARD_TICKS = 500 };
     Watchdog watchdog(what, WAIT_SECONDS);
-    SetTimer(guardWindow, GUARD_TIMER, GUARD_MS, NULL);
+    StartTicks(guardWindow);
     int guardTicks = 0;
     BOOL got;
     while ((got = GetMessageA(m, NULL, 0, 0)) > 0) {
-        if (m->message == WM_TIMER && m->wParam == GUARD_TIMER && ++guardTicks > GUARD_TICKS)
-            break;
         TranslateMessage(m);
         DispatchMessageA(m);
+        if (m->message == WM_TIMER && m->wParam == TICK_TIMER && ++guardTicks > GUARD_TICKS)
+            break;
     }
-    KillTimer(guardWindow, GUARD_TIMER);
+    StopTicks();
     return got;
 }
 

@@ -43,17 +43,16 @@ TEST_F(MessagesContract, WmCloseDestroysTheWindowAndItsFields)
 // its user meanwhile) it returns 0 and sets ERROR_INVALID_WINDOW_HANDLE
 // itself.  Here the user closes the window inside the tick, which then
 // passes itself on.
-enum { GONE_TIMER = 5 };
 User *goneUser;
 bool goneTicked;
 LRESULT goneResult;
 DWORD goneError;
 LRESULT CALLBACK ClosedInItsTickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_TIMER || wParam != GONE_TIMER || goneTicked)
+    if (message != WM_TIMER || wParam != TICK_TIMER || goneTicked)
         return HostProc(hwnd, message, wParam, lParam);
     goneTicked = true;
-    KillTimer(hwnd, GONE_TIMER); // as the program's WM_DESTROY would
+    KillTimer(hwnd, TICK_TIMER); // as the program's WM_DESTROY would
     goneUser->Close(hwnd);
     goneUser->Pump();
     SetErrorForTest(87);
@@ -69,7 +68,7 @@ TEST_F(MessagesContract, DefWindowProcOfAWindowThatIsGoneIsAnInvalidHandle)
     goneResult = -1;
     goneError = 0;
     hostProc = ClosedInItsTickProc;
-    ASSERT_NE(SetTimer(host, GONE_TIMER, 10, NULL), (UINT_PTR)0);
+    ASSERT_NE(SetTimer(host, TICK_TIMER, TICK_PERIOD, NULL), (UINT_PTR)0);
     MSG m;
     Watchdog watchdog("the tick that closes its window", WAIT_SECONDS);
     while (!goneTicked) {
@@ -87,11 +86,12 @@ TEST_F(MessagesContract, DefWindowProcOfAWindowThatIsGoneIsAnInvalidHandle)
 
 TEST_F(MessagesContract, GetMessageEndsOnWmQuitWithItsExitCode)
 {
-    PostQuitMessage(7);
+    // The program's exit code, 0.
+    PostQuitMessage(0);
     MSG m;
     EXPECT_EQ(LoopUntilQuit(host, &m), FALSE);
     EXPECT_EQ(m.message, (UINT)WM_QUIT);
-    EXPECT_EQ(m.wParam, (WPARAM)7);
+    EXPECT_EQ(m.wParam, (WPARAM)0);
 }
 
 TEST_F(MessagesContract, ACharacterTranslateMessageMadeComesBeforeWmQuit)
@@ -112,12 +112,15 @@ TEST_F(MessagesContract, ACharacterTranslateMessageMadeComesBeforeWmQuit)
     ASSERT_EQ(m.message, (UINT)WM_KEYDOWN);
     EXPECT_TRUE(TranslateMessage(&m));
     DispatchMessageA(&m);
-    PostQuitMessage(5);
+    PostQuitMessage(0);
     EXPECT_TRUE(GetMessageA(&m, NULL, 0, 0));
     EXPECT_EQ(m.message, (UINT)WM_CHAR);
     EXPECT_EQ(m.wParam, (WPARAM)'a');
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
     EXPECT_EQ(LoopUntilQuit(host, &m), FALSE);
-    EXPECT_EQ(m.wParam, (WPARAM)5);
+    EXPECT_EQ(m.message, (UINT)WM_QUIT);
+    EXPECT_EQ(m.wParam, (WPARAM)0);
     user->Pump(); // the key's release, behind WM_QUIT
 }
 
@@ -152,7 +155,7 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
     HWND w = host;
     hostProc = OrderProc;
     auto makeReady = [&] {
-        SetTimer(w, 1, 10, NULL);
+        SetTimer(w, TICK_TIMER, TICK_PERIOD, NULL);
         user->Tick();
         user->Key('A'); // for the window with the focus when it is taken: w
         user->Repaint(w);
@@ -172,14 +175,14 @@ TEST_F(MessagesContract, MessagesComeOutInTheirOrder)
         if (m.message == WM_TIMER)
             break;
     }
-    KillTimer(w, 1);
+    KillTimer(w, TICK_TIMER);
     EXPECT_EQ(order, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_PAINT, WM_TIMER}));
 
     makeReady();
-    PostQuitMessage(3);
+    PostQuitMessage(0);
     EXPECT_FALSE(GetMessageA(&m, NULL, 0, 0));
     EXPECT_EQ(m.message, (UINT)WM_QUIT);
-    KillTimer(w, 1);
+    KillTimer(w, TICK_TIMER);
 }
 
 TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
@@ -187,10 +190,9 @@ TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
     // Left, pressed and released, makes no character: TranslateMessage is
     // TRUE for both its messages and posts nothing; a tick the loop took
     // after them is no key.
-    enum { TICK_TIMER = 7 };
     ASSERT_EQ(user->Focus(), host);
     user->Key(VK_LEFT);
-    SetTimer(host, TICK_TIMER, 10, NULL);
+    StartTicks(host);
     std::vector<UINT> translated, chars;
     BOOL tickTranslated = -1;
     bool released = false;
@@ -216,7 +218,7 @@ TEST_F(MessagesContract, TranslateMessageIsTrueForEveryKeyMessageOnly)
                 break;
         }
     }
-    KillTimer(host, TICK_TIMER);
+    StopTicks();
     EXPECT_EQ(translated, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
     EXPECT_EQ(tickTranslated, FALSE);
     user->Pump();
@@ -365,22 +367,22 @@ TEST_F(MessagesContract, AKeyForAFieldComesOutOfTheLoopAsTheFieldsMessage)
     QT_DEPARTS("keys reach a field as Qt events, not through the layer's queue");
     TypeInto(field[0], "");
     ASSERT_EQ(user->Focus(), field[0]);
-    enum { GUARD_TIMER = 99, GUARD_MS = 250, GUARD_TICKS = 20 };
-    SetTimer(host, GUARD_TIMER, GUARD_MS, NULL);
+    enum { GUARD_TICKS = 500 };
+    StartTicks(host);
     user->Key('1');
     bool down = false, up = false;
     int guardTicks = 0;
     MSG m;
     Watchdog watchdog("the field's WM_KEYDOWN and WM_KEYUP of 1", WAIT_SECONDS);
     while (!(down && up) && GetMessageA(&m, NULL, 0, 0) > 0) {
-        if (m.message == WM_TIMER && m.wParam == GUARD_TIMER && ++guardTicks > GUARD_TICKS)
-            break;
         down = down || (m.hwnd == field[0] && m.message == WM_KEYDOWN && m.wParam == '1');
         up = up || (m.hwnd == field[0] && m.message == WM_KEYUP && m.wParam == '1');
         TranslateMessage(&m);
         DispatchMessageA(&m);
+        if (m.message == WM_TIMER && m.wParam == TICK_TIMER && ++guardTicks > GUARD_TICKS)
+            break;
     }
-    KillTimer(host, GUARD_TIMER);
+    StopTicks();
     EXPECT_TRUE(down) << "no WM_KEYDOWN for the field came out of GetMessageA";
     EXPECT_TRUE(up) << "no WM_KEYUP for the field came out of GetMessageA";
     user->Pump();

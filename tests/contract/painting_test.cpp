@@ -11,19 +11,18 @@ class PaintingContract : public Contract {};
 // has come by then, as WM_PAINT comes out of the loop before WM_TIMER.
 void RunPendingPaints(User &user, HWND w)
 {
-    enum { PAINTED_TIMER = 9 };
-    SetTimer(w, PAINTED_TIMER, 10, NULL);
+    StartTicks(w);
     MSG m;
     for (int n = 0; n < 10000; ++n) {
         user.Tick();
         if (!GetMessageA(&m, NULL, 0, 0))
             break;
-        if (m.message == WM_TIMER && m.hwnd == w && m.wParam == PAINTED_TIMER)
-            break;
         TranslateMessage(&m);
         DispatchMessageA(&m);
+        if (m.message == WM_TIMER && m.hwnd == w && m.wParam == TICK_TIMER)
+            break;
     }
-    KillTimer(w, PAINTED_TIMER);
+    StopTicks();
 }
 
 // The window's class brush has erased its background before the

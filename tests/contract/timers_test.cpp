@@ -9,20 +9,20 @@ class TimersContract : public Contract {};
 
 TEST_F(TimersContract, SetTimerAnswersWithTheIdAndKillTimerEndsIt)
 {
-    EXPECT_EQ(SetTimer(host, 5, 50, NULL), (UINT_PTR)5);
-    EXPECT_TRUE(KillTimer(host, 5));
+    EXPECT_EQ(SetTimer(host, TICK_TIMER, TICK_PERIOD, NULL), (UINT_PTR)TICK_TIMER);
+    EXPECT_TRUE(KillTimer(host, TICK_TIMER));
 }
 
 TEST_F(TimersContract, ATimerTicksThroughTheLoopUntilItIsKilled)
 {
-    // A period below the minimum still ticks; the loop hands the ticks to
-    // the window, one after another.  Each tick writes to a field, work
-    // that keeps the Qt layer's idle rule from stopping the timer.
-    enum { TICK_TIMER = 1 };
+    // The program's period, 1, below the floor, still ticks; the loop
+    // hands the ticks to the window, one after another.  Each tick writes
+    // to a field, work that keeps the Qt layer's idle rule from stopping
+    // the timer.
     int ticks = 0;
-    ASSERT_NE(SetTimer(host, TICK_TIMER, 1, NULL), (UINT_PTR)0);
+    ASSERT_NE(SetTimer(host, TICK_TIMER, TICK_PERIOD, NULL), (UINT_PTR)0);
     MSG m;
-    Watchdog watchdog("three ticks of timer 1", WAIT_SECONDS);
+    Watchdog watchdog("three ticks of timer 1001", WAIT_SECONDS);
     for (int n = 0; n < 10000 && ticks < 3; ++n) {
         user->Tick();
         if (!GetMessageA(&m, NULL, 0, 0))

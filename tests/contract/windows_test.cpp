@@ -103,11 +103,7 @@ TEST_F(WindowsContract, AClickBesideTheFieldsOfAWindowNotActiveGivesItTheFocusIt
         user->AnswerBox();
     };
     // Opened here, not by the host's keypad 5, which the field would take.
-    ++hostLog.noticesOpen;
-    SetTimer(host, RESCUE_TIMER + 1, RESCUE_MS, NULL);
-    MessageBoxA(NULL, "Notice", "Contract", MB_OK);
-    KillTimer(host, RESCUE_TIMER + 1);
-    --hostLog.noticesOpen;
+    RescuedBox(host, NULL);
     user->Pump();
     EXPECT_EQ(hostLog.rescues, 0) << "the box was not answered";
     EXPECT_EQ(inNotice, host);

@@ -371,7 +371,7 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         m.wParam = wParam;
         received.push_back(m);
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return TestHostProc(hwnd, message, wParam, lParam); // paints, passes the rest on
 }
 
 class Layer : public ::testing::Test {
@@ -419,7 +419,7 @@ LRESULT CALLBACK IgnoringTicks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         ++idleTicks; // and the flag stays set
         return 0;
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return TestHostProc(hwnd, message, wParam, lParam); // paints, passes the rest on
 }
 
 TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
@@ -431,7 +431,7 @@ TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
     user->Type("1");
     user->Pump();
     ASSERT_TRUE(SendMessageA(field, EM_GETMODIFY, 0, 0));
-    ASSERT_NE(SetTimer(w, 1, 10, NULL), (UINT_PTR)0);
+    ASSERT_NE(SetTimer(w, 1001, 1, NULL), (UINT_PTR)0);
     // Writes to another field from a second on wake a sleeping timer, so
     // a wrong sleep fails here instead of waiting for ever.
     bool woken = false;
@@ -452,8 +452,8 @@ TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
     }
     EXPECT_FALSE(woken) << "the timer slept with a flag set: " << idleTicks
                         << " ticks before the second was up";
-    EXPECT_FALSE(TqTimerState(w, 1).asleep);
-    KillTimer(w, 1);
+    EXPECT_FALSE(TqTimerState(w, 1001).asleep);
+    KillTimer(w, 1001);
 }
 
 // The first WM_TIMER after a key that wakes a sleeping timer comes at
@@ -461,15 +461,15 @@ TEST_F(Layer, ATimerDoesNotSleepWhileAFlagIsSet)
 // first key of a pause does not wait a whole period.
 TEST_F(Layer, TheFirstTickAfterAKeyThatWakesASleepingTimerComesAtOnce)
 {
-    ASSERT_NE(SetTimer(host, 1, 20, NULL), (UINT_PTR)0);
+    ASSERT_NE(SetTimer(host, 1001, 1, NULL), (UINT_PTR)0);
     // The first period ends in a WM_TIMER; with nothing after it the next
     // one puts the timer to sleep.  Then a key is typed into a field.
     bool typed = false;
     TqTimerStats slept = {};
     TvTestOnIdle([&] {
-        if (typed || !TqTimerState(host, 1).asleep)
+        if (typed || !TqTimerState(host, 1001).asleep)
             return;
-        slept = TqTimerState(host, 1);
+        slept = TqTimerState(host, 1001);
         typed = true;
         user->Click(field[2]);
         user->Type("1");
@@ -483,11 +483,11 @@ TEST_F(Layer, TheFirstTickAfterAKeyThatWakesASleepingTimerComesAtOnce)
         }
     }
     TvTestOnIdle(nullptr);
-    TqTimerStats woken = TqTimerState(host, 1);
+    TqTimerStats woken = TqTimerState(host, 1001);
     EXPECT_EQ(woken.ticks, slept.ticks + 1);
     EXPECT_EQ(woken.wakeups, slept.wakeups)
         << "the tick waited for the timer's period to end";
-    KillTimer(host, 1);
+    KillTimer(host, 1001);
 }
 
 TEST_F(Layer, PastesAreCutAtALineBreakOrZeroAndToTheLimitInBytes)
@@ -583,7 +583,7 @@ TEST_F(Layer, KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
     QWindow *window = TqWidget(host)->windowHandle();
     QTest::keyClick(window, Qt::Key_5, Qt::KeypadModifier);
     QTest::keyClick(window, Qt::Key_Tab);
-    PostQuitMessage(3);
+    PostQuitMessage(0);
     std::vector<std::pair<UINT, WPARAM>> got;
     MSG m;
     {
@@ -593,7 +593,8 @@ TEST_F(Layer, KeysReachTheFocusedTopLevelWindowOnlyInQueueOrder)
             DispatchMessageA(&m);
         }
     }
-    EXPECT_EQ(m.wParam, 3u);
+    EXPECT_EQ(m.message, (UINT)WM_QUIT);
+    EXPECT_EQ(m.wParam, 0u);
     for (const MSG &r : received)
         got.push_back({r.message, r.wParam});
     const std::vector<std::pair<UINT, WPARAM>> expected = {
