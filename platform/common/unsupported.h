@@ -37,13 +37,16 @@
  *    text, start first, both on a live field; GetWindowTextA with a size
  *    of 255; SetWindowTextA of no more than the limit and no line break;
  *    no other message, no handle that never was a window;
- *    the loop: GetMessageA with no filter until WM_QUIT and not after;
- *    each message it gave out translated once, then dispatched once, none
- *    built by the program;
- *    timers: SetTimer of the live top-level window, an id but 0, no
+ *    DefWindowProcA of no WM_PAINT (the window paints itself);
+ *    the loop: GetMessageA with no filter until WM_QUIT and not after,
+ *    in no window procedure and no message box's loop, and only once the
+ *    message it gave out before is dispatched; each message it gave out
+ *    translated once, then dispatched once, none built by the program;
+ *    timers: SetTimer of the live top-level window, id 1001, period 1, no
  *    TIMERPROC, not set again while it runs; every one killed by the end
- *    of its window's WM_DESTROY; PostQuitMessage once;
- *    painting: one BeginPaint and EndPaint in a WM_PAINT; TextOutA of
+ *    of its window's WM_DESTROY; PostQuitMessage(0) once;
+ *    painting: one BeginPaint and EndPaint in a WM_PAINT, EndPaint given
+ *    the PAINTSTRUCT as BeginPaint filled it in; TextOutA of
  *    whole characters at x 0, y 14 + 40 i, 8 bytes on the first two rows
  *    and 10 on the others, each row once a paint;
  *    the rest: wsprintfA "%s%s"; MB_OK boxes with a text and a caption,

@@ -6,7 +6,8 @@
  * them only where GetACP is not 932, which on Linux it always is.
  *
  * PostQuitMessage's WM_QUIT comes once, after the queued messages, with
- * its exit code; a second call while it waits stops the process.  The
+ * the program's exit code, 0; a second call while it waits, or another
+ * code, stops the process.  The
  * rules these keep are platform/contract.md's. */
 #include "user.h"
 

@@ -606,6 +606,8 @@ static void SystemKey(HWND hwnd, UINT message, WPARAM wParam)
         ::MessageBeep(MB_OK);
 }
 
+/* The system's handling of what the program passes on (TvDefault: a
+ * close; here its system keys). */
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (TvDefault(hwnd, message, wParam, lParam))
