@@ -14,9 +14,6 @@
  * it does instead; the case whose skip marks it, or "no case" and why.
  * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
  * unsupported.h).
- *  - CW_USEDEFAULT places the window at (0, 0).  Win32: a place of the
- *    system's choosing.  no case: the program reads it not, and a case
- *    would hold only that it is missing.
  *  - The scripted user types every character but letters and digits as
  *    VK_PACKET (HlType, a test hook).  Win32: a user presses the key that
  *    types it.  no case: the suite types only letters, digits and
@@ -56,15 +53,11 @@ struct EditState {
     TvUndo undo; /* Win32's one record (platform/common/undo.h) */
 };
 
-/* A window: the shared record and what only this backend keeps. */
+/* A window: the shared record and what only this backend keeps, a
+ * field's edit state and the top-level window's paint. */
 struct Window : TvWindow {
-    RECT rect = {0, 0, 0, 0};
-    UINT_PTR id = 0;
-    HINSTANCE instance = NULL;
     EditState edit;
-    bool enabled = true;
     bool needsPaint = false;
-    RECT update = {0, 0, 0, 0}; /* what needs it, in client coordinates */
     int erases = 0;
 };
 
@@ -115,6 +108,11 @@ enum {
     CAPTION_HEIGHT_HL = 19        /* and its caption, below the top border */
 };
 
+/* The client area of the program's one 400 x 185 window: its size less
+ * the classic frame and caption. */
+static const RECT clientRect = {0, 0, 400 - 2 * FRAME_BORDER_HL,
+                                185 - 2 * FRAME_BORDER_HL - CAPTION_HEIGHT_HL};
+
 static std::deque<Queued> queue;
 static size_t heldInput; /* entries of the queue that are not messages */
 static bool userActed;   /* since the loop began to wait (Acted) */
@@ -123,10 +121,14 @@ static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
 static std::string clipboard;
-static std::vector<size_t> openBoxes;
+/* The open boxes, the innermost last, each with the focus before it. */
+struct OpenBox {
+    size_t index; /* in TvTestBoxes() */
+    HWND focusBefore;
+};
+static std::vector<OpenBox> openBoxes;
 /* The box whose OK button Space holds down, plus one; 0 for none. */
 static size_t spaceOnBox;
-static std::vector<HWND> boxFocusBefore;
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
 static char16_t packetTaken; /* the character of the last VK_PACKET taken */
 /* The field whose context menu is open, or NULL: the menu takes the keys
@@ -149,11 +151,14 @@ static bool Live(HWND hwnd)
     return false;
 }
 
-/* A window takes input only when it and every parent are enabled. */
+/* A live window takes input unless a box its top-level window owns is
+ * open (MessageBoxA disables the owner). */
 static bool TakesInput(HWND hwnd)
 {
-    for (; hwnd != NULL; hwnd = hwnd->parent)
-        if (!Own(hwnd)->enabled || hwnd->destroyed)
+    if (!Live(hwnd))
+        return false;
+    for (const OpenBox &open : openBoxes)
+        if (TvTestBoxes()[open.index].owner == TvTopLevel(hwnd))
             return false;
     return true;
 }
@@ -189,22 +194,11 @@ static void Activate(HWND top)
     focusInBox = false;
 }
 
-/* The size of the window's client area: its size less the classic frame
- * and caption. */
-static RECT ClientRect(HWND hwnd)
-{
-    const RECT &outer = Own(hwnd)->rect;
-    return RECT{0, 0, outer.right - outer.left - 2 * FRAME_BORDER_HL,
-                outer.bottom - outer.top - 2 * FRAME_BORDER_HL - CAPTION_HEIGHT_HL};
-}
-
 /* The window needs a paint, of its whole client area: only showing it
  * and uncovering it make it need one, as the fields paint themselves. */
 static void NeedPaint(HWND hwnd)
 {
-    Window *w = Own(hwnd);
-    w->update = ClientRect(hwnd);
-    w->needsPaint = true;
+    Own(hwnd)->needsPaint = true;
 }
 
 /* The window and its fields go, WM_DESTROY to each; the focus goes
@@ -222,21 +216,10 @@ static void DestroyTree(HWND hwnd)
     hwnd->destroyed = true;
 }
 
-/* CreateWindowExA's part here: the window's place and id; a field is made
+/* CreateWindowExA has no part here: the shared record holds all a
+ * window is made with that this backend reads, and a field is made
  * empty. */
-static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
-{
-    Window *w = Own(hwnd);
-    int x = asked.x, y = asked.y;
-    if (x == CW_USEDEFAULT)
-        x = y = 0;
-    w->rect.left = x;
-    w->rect.top = y;
-    w->rect.right = x + asked.width;
-    w->rect.bottom = y + asked.height;
-    w->id = (w->style & WS_CHILD) ? (UINT_PTR)asked.menu : 0;
-    w->instance = asked.inst;
-}
+static void Made(HWND, const WNDCLASSEXA *, const TvCreation &) {}
 
 static TvWindow *NewWindow(void) { return new Window; }
 
@@ -383,12 +366,12 @@ static bool TakeKey(const HeldKey &key, MSG *m)
         keyState |= held;
     else if (m->message == WM_KEYUP || m->message == WM_SYSKEYUP)
         keyState &= ~held;
-    if (focusInBox && !openBoxes.empty()) {
+    if (focusInBox) {
         /* Return and Escape answer the box on their press, and Alt+F4
          * (a system key: Alt without Ctrl), its close box, too; Space
          * pushes the OK button, which answers on the key's release. */
         UINT vk = (UINT)m->wParam;
-        size_t box = openBoxes.back();
+        size_t box = openBoxes.back().index;
         bool altF4 = m->message == WM_SYSKEYDOWN && vk == VK_F4;
         if ((m->message == WM_KEYDOWN && (vk == VK_RETURN || vk == VK_ESCAPE)) || altF4)
             CloseBox(box);
@@ -410,7 +393,7 @@ static bool TakeKey(const HeldKey &key, MSG *m)
         return false;
     }
     menuField = NULL;
-    if (!Live(focus) || !TakesInput(focus))
+    if (!TakesInput(focus))
         return false;
     m->hwnd = focus;
     return true;
@@ -583,7 +566,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
  * before the input behind it, the key's own release too. */
 static bool PostClose(HWND top, bool last)
 {
-    if (!Live(top) || top->parent != NULL || !TakesInput(top))
+    if (!TakesInput(top) || top->parent != NULL)
         return false;
     PostedMessage close{TvMessage(top, WM_CLOSE, 0, 0, now)};
     if (last)
@@ -640,7 +623,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     Window *w = Own(hwnd);
     if (w->needsPaint) {
         ps->fErase = FALSE;
-        ps->rcPaint = w->update;
+        ps->rcPaint = clientRect;
         w->erases++;
     }
     w->needsPaint = false;
@@ -1082,34 +1065,24 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 
 // --- message boxes and beep ------------------------------------------------
 
+/* Boxes close innermost first, as each one's loop runs inside the loop
+ * of the one before. */
 static void CloseBox(size_t index)
 {
     const TvTestBox &box = TvTestBoxes()[index];
     if (!box.open)
         return;
     TvRecordBoxClosed(index);
-    for (size_t i = 0; i < openBoxes.size(); ++i) {
-        if (openBoxes[i] != index)
-            continue;
-        HWND before = boxFocusBefore[i];
-        openBoxes.erase(openBoxes.begin() + (long)i);
-        boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
-        bool ownerStillBlocked = false;
-        for (size_t k : openBoxes)
-            if (TvTestBoxes()[k].owner == box.owner)
-                ownerStillBlocked = true;
-        if (Live(box.owner) && !ownerStillBlocked)
-            Own(box.owner)->enabled = true;
-        /* The owner is activated; for a box without one, the window that
-         * was active before, if it is still there; while another box
-         * still disables it, that box keeps the focus. */
-        HWND next = box.owner != NULL ? box.owner : Live(before) ? TvTopLevel(before) : NULL;
-        focus = NULL;
-        if (Live(next))
-            Activate(next);
-        focusInBox = !openBoxes.empty() && (focus == NULL || !TakesInput(focus));
-        break;
-    }
+    HWND before = openBoxes.back().focusBefore;
+    openBoxes.pop_back();
+    /* The owner is activated; for a box without one, the window that was
+     * active before, if it is still there; while another box still
+     * disables it, that box keeps the focus. */
+    HWND next = box.owner != NULL ? box.owner : Live(before) ? TvTopLevel(before) : NULL;
+    focus = NULL;
+    if (Live(next))
+        Activate(next);
+    focusInBox = !openBoxes.empty() && !TakesInput(focus);
     Acted();
 }
 
@@ -1118,10 +1091,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     TvCheckBox(owner, text, caption, type);
     menuField = NULL; /* the box takes the focus from an open menu */
     long index = (long)TvRecordBox(owner, text, caption);
-    openBoxes.push_back((size_t)index);
-    boxFocusBefore.push_back(focus);
-    if (owner != NULL)
-        Own(owner)->enabled = false;
+    openBoxes.push_back(OpenBox{(size_t)index, focus});
     focusInBox = true;
     Acted();
 
@@ -1162,7 +1132,6 @@ void TvTestReset(void)
     clipboard.clear();
     openBoxes.clear();
     spaceOnBox = 0;
-    boxFocusBefore.clear();
     keyState = 0;
     menuField = NULL;
     paintLog.clear();
@@ -1352,7 +1321,7 @@ bool HlAnswerBox(void)
 {
     if (openBoxes.empty())
         return false;
-    CloseBox(openBoxes.back());
+    CloseBox(openBoxes.back().index);
     return true;
 }
 
@@ -1367,54 +1336,8 @@ std::vector<HlTimer> HlTimers(void)
     return out;
 }
 
-bool HlIsWindow(HWND hwnd) { return Live(hwnd); }
 HWND HlFocus(void) { return focusInBox ? NULL : focus; }
-bool HlEnabled(HWND hwnd) { return Live(hwnd) && TakesInput(hwnd); }
-bool HlVisible(HWND hwnd)
-{
-    return Live(hwnd) && (hwnd->parent != NULL ? (hwnd->style & WS_VISIBLE) != 0 : hwnd->shown);
-}
-
-std::string HlText(HWND hwnd)
-{
-    if (!Live(hwnd))
-        return "";
-    return hwnd->isEdit ? Own(hwnd)->edit.text : hwnd->title;
-}
-
+bool HlEnabled(HWND hwnd) { return TakesInput(hwnd); }
+std::string HlText(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? Own(hwnd)->edit.text : ""; }
 int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
-int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->limit : -1; }
 bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }
-DWORD HlStyle(HWND hwnd) { return Live(hwnd) ? hwnd->style : 0; }
-
-RECT HlRect(HWND hwnd)
-{
-    RECT none = {0, 0, 0, 0};
-    return Live(hwnd) ? Own(hwnd)->rect : none;
-}
-
-UINT_PTR HlChildId(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->id : 0; }
-HINSTANCE HlWindowInstance(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->instance : NULL; }
-HWND HlParent(HWND hwnd) { return Live(hwnd) ? hwnd->parent : NULL; }
-std::string HlClassName(HWND hwnd) { return Live(hwnd) ? hwnd->className : ""; }
-
-std::vector<HWND> HlChildren(HWND parent)
-{
-    std::vector<HWND> out;
-    for (const auto &w : TvWindows())
-        if (!w->destroyed && w->parent == parent && parent != NULL)
-            out.push_back(w.get());
-    return out;
-}
-
-const WNDCLASSEXA *HlClass(const char *className)
-{
-    return TvFindClass(className);
-}
-
-int HlIconResource(HICON icon)
-{
-    if (icon == NULL)
-        return -1;
-    return icon->resource == TV_STOCK_ICON ? 0 : icon->resource;
-}
