@@ -65,7 +65,7 @@ struct Timer : TvTimer {
     DWORD due = 0;
 };
 
-/* The queue holds four kinds of entry, in the order they came (see the
+/* The queue holds three kinds of entry, in the order they came (see the
  * message loop). */
 /* A message posted (WM_CLOSE from the close box) or made by
  * TranslateMessage (WM_CHAR). */
@@ -79,28 +79,14 @@ struct HeldKey {
     MSG msg;
     char16_t packet;
 };
-/* A click, or a drag over bytes [start, end) of an edit control, made
- * while keys were queued: it acts when a loop takes it. */
-struct HeldClick {
+/* A mouse press made while keys were queued, on hwnd or on another
+ * program's window (NULL): it acts when a loop takes it, inField doing
+ * what it does in a field that takes the focus (Press). */
+struct HeldPress {
     HWND hwnd;
+    std::function<void(HWND)> inField;
 };
-struct HeldSelect {
-    HWND hwnd;
-    int start, end;
-};
-/* Clicks before a byte place of an edit control (HlClickAt), and a right
- * click (HlRightClick), made while keys were queued. */
-struct HeldClickAt {
-    HWND hwnd;
-    int place, count;
-    bool shift;
-};
-struct HeldRightClick {
-    HWND hwnd;
-};
-typedef std::variant<PostedMessage, HeldKey, HeldClick, HeldSelect, HeldClickAt,
-                     HeldRightClick>
-    Queued;
+typedef std::variant<PostedMessage, HeldKey, HeldPress> Queued;
 
 enum {
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
@@ -114,7 +100,6 @@ static const RECT clientRect = {0, 0, 400 - 2 * FRAME_BORDER_HL,
                                 185 - 2 * FRAME_BORDER_HL - CAPTION_HEIGHT_HL};
 
 static std::deque<Queued> queue;
-static size_t heldInput; /* entries of the queue that are not messages */
 static bool userActed;   /* since the loop began to wait (Acted) */
 static DWORD now;
 static std::function<void()> idleHook;
@@ -245,11 +230,13 @@ HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 
 // --- message loop ----------------------------------------------------------
 
-/* Input waits in the queue: a key, or a click or selection behind one. */
-static void Hold(Queued held)
+/* Input is queued, keys or presses behind them: a press waits behind it. */
+static bool InputQueued(void)
 {
-    queue.push_back(std::move(held));
-    heldInput++;
+    for (const Queued &q : queue)
+        if (!std::holds_alternative<PostedMessage>(q))
+            return true;
+    return false;
 }
 
 /* The top-level window that has the focus, itself or in a field, while
@@ -308,37 +295,33 @@ static void ClickElsewhere(void)
     focus = NULL;
 }
 
-/* A click: an edit control takes the focus with its caret at the end of
- * its text. */
-static void ApplyClick(HWND hwnd)
+/* A press acting: on another program's window, or with what a click
+ * does (TakeClick) and, on a field, inField. */
+static void Pressed(const HeldPress &press)
 {
-    if (TakeClick(hwnd) && hwnd->isEdit)
-        Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
+    if (press.hwnd == NULL)
+        ClickElsewhere();
+    else if (TakeClick(press.hwnd))
+        press.inField(press.hwnd);
 }
 
-/* Clicks before a byte place of an edit control (EditClick). */
-static void ApplyClickAt(HWND hwnd, int place, int count, bool shift)
+/* A press acts at once, or waits behind the keys queued before it. */
+static void PressInTurn(HeldPress press)
 {
-    if (TakeClick(hwnd) && hwnd->isEdit)
-        EditClick(Own(hwnd)->edit, place, count, shift);
+    if (InputQueued())
+        queue.push_back(std::move(press));
+    else
+        Pressed(press);
 }
 
-/* A right click on an edit control opens its context menu; the selection
- * stays. */
-static void ApplyRightClick(HWND hwnd)
+/* A mouse press on a live window: false, with RefusesClick's beep, on
+ * one its box disables; the same is asked again when a held press acts. */
+static bool Press(HWND hwnd, std::function<void(HWND)> inField)
 {
-    if (TakeClick(hwnd) && hwnd->isEdit)
-        OpenMenu(hwnd);
-}
-
-static void ApplySelect(HWND hwnd, int start, int end)
-{
-    if (!TakeClick(hwnd) || !hwnd->isEdit)
-        return;
-    EditState &e = Own(hwnd)->edit;
-    size_t size = e.text.size();
-    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
-    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
+    if (!Live(hwnd) || RefusesClick(hwnd))
+        return false;
+    PressInTurn(HeldPress{hwnd, std::move(inField)});
+    return true;
 }
 
 /* What Ctrl+C in a box puts on the clipboard: its caption, its text and
@@ -410,29 +393,11 @@ static bool PopQueued(MSG *m)
         *m = posted->msg;
         return true;
     }
-    heldInput--;
     if (const HeldKey *key = std::get_if<HeldKey>(&q))
         return TakeKey(*key, m);
-    if (const HeldClick *click = std::get_if<HeldClick>(&q)) {
-        if (click->hwnd == NULL)
-            ClickElsewhere();
-        else if (Live(click->hwnd) && !RefusesClick(click->hwnd))
-            ApplyClick(click->hwnd);
-        return false;
-    }
-    if (const HeldSelect *select = std::get_if<HeldSelect>(&q)) {
-        if (Live(select->hwnd) && !RefusesClick(select->hwnd))
-            ApplySelect(select->hwnd, select->start, select->end);
-        return false;
-    }
-    if (const HeldClickAt *at = std::get_if<HeldClickAt>(&q)) {
-        if (Live(at->hwnd) && !RefusesClick(at->hwnd))
-            ApplyClickAt(at->hwnd, at->place, at->count, at->shift);
-        return false;
-    }
-    const HeldRightClick &right = std::get<HeldRightClick>(q);
-    if (Live(right.hwnd) && !RefusesClick(right.hwnd))
-        ApplyRightClick(right.hwnd);
+    const HeldPress &press = std::get<HeldPress>(q);
+    if (press.hwnd == NULL || (Live(press.hwnd) && !RefusesClick(press.hwnd)))
+        Pressed(press);
     return false;
 }
 
@@ -1123,7 +1088,6 @@ void TvTestReset(void)
 {
     TvForgetShared(true);
     queue.clear();
-    heldInput = 0;
     userActed = false;
     now = 0;
     idleHook = nullptr;
@@ -1156,46 +1120,31 @@ void HlAdvance(DWORD ms)
     Acted();
 }
 
+/* A click puts a field's caret at the end of its text. */
 bool HlClick(HWND hwnd)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
-        return false;
-    if (heldInput != 0)
-        Hold(HeldClick{hwnd});
-    else
-        ApplyClick(hwnd);
-    return true;
+    return Press(hwnd, [](HWND field) {
+        EditState &e = Own(field)->edit;
+        e.caret = e.anchor = e.text.size();
+    });
 }
 
 void HlClickElsewhere(void)
 {
-    if (heldInput != 0)
-        Hold(HeldClick{NULL});
-    else
-        ClickElsewhere();
+    PressInTurn(HeldPress{NULL, nullptr});
 }
 
 bool HlClickAt(HWND hwnd, int place, int count, int modifiers)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
-        return false;
     bool shift = (modifiers & HL_SHIFT) != 0;
-    if (heldInput != 0)
-        Hold(HeldClickAt{hwnd, place, count, shift});
-    else
-        ApplyClickAt(hwnd, place, count, shift);
-    return hwnd->isEdit;
+    return Press(hwnd, [=](HWND field) { EditClick(Own(field)->edit, place, count, shift); }) &&
+           hwnd->isEdit;
 }
 
+/* A right click on a field opens its context menu; the selection stays. */
 bool HlRightClick(HWND hwnd)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
-        return false;
-    if (heldInput != 0)
-        Hold(HeldRightClick{hwnd});
-    else
-        ApplyRightClick(hwnd);
-    return hwnd->isEdit;
+    return Press(hwnd, OpenMenu) && hwnd->isEdit;
 }
 
 std::string HlMenuItems(void)
@@ -1214,20 +1163,19 @@ std::string HlMenuItems(void)
 
 bool HlSelect(HWND hwnd, int start, int end)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
-        return false;
-    if (heldInput != 0)
-        Hold(HeldSelect{hwnd, start, end});
-    else
-        ApplySelect(hwnd, start, end);
-    return hwnd->isEdit;
+    return Press(hwnd, [start, end](HWND field) {
+        EditState &e = Own(field)->edit;
+        size_t size = e.text.size();
+        e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
+        e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
+    }) && hwnd->isEdit;
 }
 
 /* A key message as the layer keeps it: no lParam, which the program
  * never reads (a VK_PACKET's character rides with the held key). */
 static void PostKeyMessage(UINT message, UINT vk, char16_t packet = 0)
 {
-    Hold(HeldKey{TvMessage(NULL, message, vk, 0, now), packet});
+    queue.push_back(HeldKey{TvMessage(NULL, message, vk, 0, now), packet});
 }
 
 /* A key pressed and released with Shift, Ctrl and Alt held around it, as
