@@ -96,7 +96,6 @@ struct HlTimer {
     HWND hwnd;
     UINT_PTR id;
     UINT requested;
-    UINT period; /* as the platform runs it */
 };
 std::vector<HlTimer> HlTimers(void);
 

@@ -186,19 +186,20 @@ static void NeedPaint(HWND hwnd)
     Own(hwnd)->needsPaint = true;
 }
 
-/* The window and its fields go, WM_DESTROY to each; the focus goes
- * with them, there being no other window to take it. */
-static void DestroyTree(HWND hwnd)
+/* The window (WM_CLOSE to DefWindowProcA) and its fields go, WM_DESTROY
+ * to each; the focus and an open context menu go with them, there being
+ * no other window to take them. */
+static void Destroy(HWND top)
 {
-    if (hwnd->destroyed)
-        return;
-    if (focus != NULL && TvTopLevel(focus) == hwnd)
-        focus = NULL;
-    TvCallProc(hwnd, WM_DESTROY, 0, 0);
+    focus = NULL;
+    menuField = NULL;
+    TvCallProc(top, WM_DESTROY, 0, 0);
     for (const auto &w : TvWindows())
-        if (w->parent == hwnd)
-            DestroyTree(w.get());
-    hwnd->destroyed = true;
+        if (w->parent == top) {
+            TvCallProc(w.get(), WM_DESTROY, 0, 0);
+            w->destroyed = true;
+        }
+    top->destroyed = true;
 }
 
 /* CreateWindowExA has no part here: the shared record holds all a
@@ -368,14 +369,13 @@ static bool TakeKey(const HeldKey &key, MSG *m)
             clipboard = BoxCopy(TvTestBoxes()[box]);
         return false;
     }
-    if (menuField != NULL && Live(menuField)) {
+    if (menuField != NULL) {
         /* An open context menu takes the keys: the letter of a command,
          * Escape. */
         if (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN)
             MenuKey((UINT)m->wParam);
         return false;
     }
-    menuField = NULL;
     if (!TakesInput(focus))
         return false;
     m->hwnd = focus;
@@ -531,7 +531,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
  * before the input behind it, the key's own release too. */
 static bool PostClose(HWND top, bool last)
 {
-    if (!TakesInput(top) || top->parent != NULL)
+    if (!TakesInput(top))
         return false;
     PostedMessage close{TvMessage(top, WM_CLOSE, 0, 0, now)};
     if (last)
@@ -583,11 +583,10 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     TvCheckBeginPaint(hwnd, ps);
     ps->hdc = &hwnd->dc;
-    /* A window that needs a paint is painted where it needs it: its
-     * update rectangle, the class's white brush erasing it. */
+    /* A window that needs a paint is painted whole, the class's white
+     * brush erasing it, so the program is told to erase nothing. */
     Window *w = Own(hwnd);
     if (w->needsPaint) {
-        ps->fErase = FALSE;
         ps->rcPaint = clientRect;
         w->erases++;
     }
@@ -629,12 +628,6 @@ static size_t CharStartAt(const std::string &s, size_t n)
     while (p < s.size() && CharEnd(s, p) <= n)
         p = CharEnd(s, p);
     return p;
-}
-
-/* The first n bytes of s, not cutting a double-byte character in two. */
-static std::string Prefix(const std::string &s, size_t n)
-{
-    return s.substr(0, CharStartAt(s, n));
 }
 
 /* Every lower-case letter of the code page to upper case, as Win32's
@@ -691,7 +684,7 @@ static void ReplaceSelection(HWND hwnd, std::string insert)
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
     bool limited = insert.size() > room;
     if (limited) {
-        insert = Prefix(insert, room);
+        insert.erase(CharStartAt(insert, room)); /* no character cut in two */
         ::MessageBeep(MB_OK); /* the limit refuses or cuts it */
     }
     if (insert.empty() && start == end) {
@@ -951,36 +944,27 @@ static void MenuKey(UINT vk)
     }
 }
 
-/* EM_GETSEL: the selection in bytes, start before end whichever end the
- * caret is at; the program reads the DWORDs, not the result. */
-static LRESULT GetSelection(const EditState &e, DWORD *start, DWORD *end)
-{
-    *start = (DWORD)SelStart(e);
-    *end = (DWORD)SelEnd(e);
-    return 0;
-}
-
-/* EM_SETSEL: anchor at start, caret at end, both within the text
- * (user.cpp checks).  A place inside a double-byte character moves to
- * its start. */
-static void SetSelection(EditState &e, DWORD start, DWORD end)
-{
-    e.anchor = CharStartAt(e.text, start);
-    e.caret = CharStartAt(e.text, end);
-}
-
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    EditState &e = Own(hwnd)->edit;
     switch (message) {
     case EM_GETMODIFY:
-        return Own(hwnd)->edit.modified ? TRUE : FALSE;
+        return e.modified ? TRUE : FALSE;
     case EM_SETMODIFY: /* 0 alone (user.cpp checks) */
-        Own(hwnd)->edit.modified = false;
+        e.modified = false;
         return 0;
     case EM_GETSEL:
-        return GetSelection(Own(hwnd)->edit, (DWORD *)wParam, (DWORD *)lParam);
+        /* Start before end, whichever end the caret is at; the program
+         * reads these, not the result. */
+        *(DWORD *)wParam = (DWORD)SelStart(e);
+        *(DWORD *)lParam = (DWORD)SelEnd(e);
+        return 0;
     case EM_SETSEL:
-        SetSelection(Own(hwnd)->edit, (DWORD)wParam, (DWORD)lParam);
+        /* Anchor at start, caret at end (user.cpp checks that they are
+         * within the text); a place inside a double-byte character moves
+         * to its start. */
+        e.anchor = CharStartAt(e.text, (DWORD)wParam);
+        e.caret = CharStartAt(e.text, (DWORD)lParam);
         return 0;
     case WM_CHAR: /* input from the queue; SendMessageA refuses it */
         EditChar(hwnd, (unsigned)wParam & 0xFFFF);
@@ -1078,7 +1062,7 @@ BOOL WINAPI MessageBeep(UINT type)
 
 static const TvBackend headless = {
     "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, RecordText,
-    NULL, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, Acted,
+    NULL, EditText, EditProc, Destroy, TranslateMessage, DispatchMessageA, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 
@@ -1150,7 +1134,7 @@ bool HlRightClick(HWND hwnd)
 std::string HlMenuItems(void)
 {
     std::string items;
-    if (menuField == NULL || !Live(menuField))
+    if (menuField == NULL)
         return items;
     for (const char *name : menuNames) {
         items += name;
@@ -1192,10 +1176,9 @@ static void PostKey(UINT vk, int mods, char16_t packet = 0, int repeats = 0)
         PostKeyMessage(WM_SYSKEYDOWN, VK_MENU);
     if (mods & HL_SHIFT)
         PostKeyMessage(down, VK_SHIFT);
-    if (mods & HL_CTRL)
-        PostKeyMessage(WM_KEYDOWN, VK_CONTROL);
-    /* With Ctrl held as well, Alt's keys are plain key messages. */
     if (mods & HL_CTRL) {
+        PostKeyMessage(WM_KEYDOWN, VK_CONTROL);
+        /* With Ctrl held as well, Alt's keys are plain key messages. */
         down = WM_KEYDOWN;
         up = WM_KEYUP;
     }
@@ -1280,7 +1263,7 @@ std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
     for (const auto &t : TvTimers())
-        out.push_back(HlTimer{t->hwnd, t->id, t->requested, t->period});
+        out.push_back(HlTimer{t->hwnd, t->id, t->requested});
     return out;
 }
 
