@@ -4,11 +4,7 @@
  * with no display and no wall clock.  Time moves only when the test (the
  * scripted user of headless.h) moves it or when the program waits for a
  * timer.  The rules it keeps are Win32's, written once in
- * platform/contract.md; what it draws is recorded (HlPaintLog), and the
- * program's icon 101 loads for its own instance
- * (tests/label_font_test.cpp, tests/headless_program_test.cpp).
- * Names: Tv is shared by both non-Windows backends (and names win32.h's
- * handle types), Hl is this backend's own, Tq the Qt layer's.
+ * platform/contract.md; what it draws is recorded (HlPaintLog).
  *
  * Departures from Win32, one a line: what this backend does; "Win32:" what
  * it does instead; the case whose skip marks it, or "no case" and why.
@@ -165,9 +161,7 @@ static void Acted(void)
 /* RegisterClassExA: platform/common/classes.cpp; CreateWindowExA:
  * platform/common/user.cpp, which calls Made. */
 
-static std::string Fold(const std::string &s); /* edit control */
-static void EditClick(EditState &e, int place, int count, bool shift);
-static void OpenMenu(HWND hwnd);
+static void OpenMenu(HWND hwnd); /* edit control */
 static void MenuKey(UINT vk);
 
 static void CloseBox(size_t index); /* message boxes */
@@ -240,13 +234,6 @@ static bool InputQueued(void)
     return false;
 }
 
-/* The top-level window that has the focus, itself or in a field, while
- * no box holds it: the active window. */
-static bool Active(HWND top)
-{
-    return !focusInBox && Live(focus) && TvTopLevel(focus) == top;
-}
-
 /* A mouse press on a window it finds disabled by its box, at once or
  * when a loop takes it from behind queued keys: the window takes none of
  * it, and the system's default handling of the WM_SETCURSOR with HTERROR
@@ -260,10 +247,11 @@ static bool RefusesClick(HWND hwnd)
 }
 
 /* What every click does, left or right: an open context menu closes, and
- * the click does nothing more; a window not active is activated (it has
- * the focus itself); a field then takes the focus (true).  A click on the
- * active window beside its fields leaves the focus where it is, in a
- * field too: nothing under it takes the focus. */
+ * the click does nothing more; the window, when it is not active (the
+ * focus in a box or in another program), is activated (it has the focus
+ * itself); a field then takes the focus (true).  A click on the active
+ * window beside its fields leaves the focus where it is, in a field too:
+ * nothing under it takes the focus. */
 static bool TakeClick(HWND hwnd)
 {
     Acted();
@@ -272,7 +260,7 @@ static bool TakeClick(HWND hwnd)
         return false;
     }
     HWND top = TvTopLevel(hwnd);
-    if (!Active(top))
+    if (focusInBox || !Live(focus))
         Activate(top);
     if (hwnd == top)
         return false;
@@ -927,7 +915,7 @@ static void MenuKey(UINT vk)
     }
     char letter = 0;
     for (const char *name : menuNames)
-        if (MenuLetter(name) != 0 && (UINT)MenuLetter(name) == vk)
+        if ((UINT)MenuLetter(name) == vk)
             letter = MenuLetter(name);
     if (letter == 0)
         return;
