@@ -1015,7 +1015,7 @@ static void CloseBox(size_t index)
     /* The owner is activated; for a box without one, the window that was
      * active before, if it is still there; while another box still
      * disables it, that box keeps the focus. */
-    HWND next = box.owner != NULL ? box.owner : Live(before) ? TvTopLevel(before) : NULL;
+    HWND next = box.owner != NULL ? box.owner : TvTopLevel(before);
     focus = NULL;
     if (Live(next))
         Activate(next);
