@@ -15,10 +15,7 @@ namespace layout {
 
 const char *const className = "Quillbar";
 const char *const title = "Tarnvell";
-const int width = 400, height = 185; /* outer size */
 const unsigned timerId = 1001, timerPeriodMs = 1;
-const int fieldChildId = 100;
-const int smallIconResource = 101;
 
 struct Row {
     int labelX, labelY;

@@ -6,8 +6,8 @@
  * rest is what only this backend can offer: through it a test plays the
  * user by handle (it clicks, types and pastes, and the input goes through
  * the same message queue and edit-control code a real keystroke takes),
- * moves the virtual clock and reads back every window's state.  Its calls
- * start with Hl. */
+ * moves the virtual clock and reads back the focus and the fields.  Its
+ * calls start with Hl. */
 #ifndef TARNVELL_HEADLESS_H
 #define TARNVELL_HEADLESS_H
 
@@ -101,26 +101,14 @@ std::vector<HlTimer> HlTimers(void);
 
 // --- windows ----------------------------------------------------------------
 
-bool HlIsWindow(HWND hwnd);
+/* The focused window, NULL while a box or another program has the
+ * focus. */
 HWND HlFocus(void);
+/* The window takes input: false while its box is open. */
 bool HlEnabled(HWND hwnd);
-bool HlVisible(HWND hwnd);
+/* A field's text, caret (byte place) and modified flag. */
 std::string HlText(HWND hwnd);
 int HlCaret(HWND hwnd);
-int HlLimit(HWND hwnd);
 bool HlModified(HWND hwnd);
-DWORD HlStyle(HWND hwnd);
-RECT HlRect(HWND hwnd); /* left, top, right, bottom in the parent */
-UINT_PTR HlChildId(HWND hwnd);
-HINSTANCE HlWindowInstance(HWND hwnd);
-HWND HlParent(HWND hwnd);
-std::string HlClassName(HWND hwnd);
-/* Children of parent in creation order. */
-std::vector<HWND> HlChildren(HWND parent);
-/* The registration of a class, or NULL. */
-const WNDCLASSEXA *HlClass(const char *className);
-/* 0 for the stock application icon, the resource number for one of the
- * program's icons, -1 for NULL. */
-int HlIconResource(HICON icon);
 
 #endif

@@ -4,19 +4,12 @@
  * with no display and no wall clock.  Time moves only when the test (the
  * scripted user of headless.h) moves it or when the program waits for a
  * timer.  The rules it keeps are Win32's, written once in
- * platform/contract.md; what it draws is recorded (HlPaintLog), and the
- * program's icon 101 loads for its own instance
- * (tests/label_font_test.cpp, tests/headless_program_test.cpp).
- * Names: Tv is shared by both non-Windows backends (and names win32.h's
- * handle types), Hl is this backend's own, Tq the Qt layer's.
+ * platform/contract.md; what it draws is recorded (HlPaintLog).
  *
  * Departures from Win32, one a line: what this backend does; "Win32:" what
  * it does instead; the case whose skip marks it, or "no case" and why.
  * Those of both backends are in platform/common (kernel.cpp, classes.cpp,
  * unsupported.h).
- *  - CW_USEDEFAULT places the window at (0, 0).  Win32: a place of the
- *    system's choosing.  no case: the program reads it not, and a case
- *    would hold only that it is missing.
  *  - The scripted user types every character but letters and digits as
  *    VK_PACKET (HlType, a test hook).  Win32: a user presses the key that
  *    types it.  no case: the suite types only letters, digits and
@@ -56,15 +49,11 @@ struct EditState {
     TvUndo undo; /* Win32's one record (platform/common/undo.h) */
 };
 
-/* A window: the shared record and what only this backend keeps. */
+/* A window: the shared record and what only this backend keeps, a
+ * field's edit state and the top-level window's paint. */
 struct Window : TvWindow {
-    RECT rect = {0, 0, 0, 0};
-    UINT_PTR id = 0;
-    HINSTANCE instance = NULL;
     EditState edit;
-    bool enabled = true;
     bool needsPaint = false;
-    RECT update = {0, 0, 0, 0}; /* what needs it, in client coordinates */
     int erases = 0;
 };
 
@@ -72,7 +61,7 @@ struct Timer : TvTimer {
     DWORD due = 0;
 };
 
-/* The queue holds four kinds of entry, in the order they came (see the
+/* The queue holds three kinds of entry, in the order they came (see the
  * message loop). */
 /* A message posted (WM_CLOSE from the close box) or made by
  * TranslateMessage (WM_CHAR). */
@@ -86,28 +75,14 @@ struct HeldKey {
     MSG msg;
     char16_t packet;
 };
-/* A click, or a drag over bytes [start, end) of an edit control, made
- * while keys were queued: it acts when a loop takes it. */
-struct HeldClick {
+/* A mouse press made while keys were queued, on hwnd or on another
+ * program's window (NULL): it acts when a loop takes it, inField doing
+ * what it does in a field that takes the focus (Press). */
+struct HeldPress {
     HWND hwnd;
+    std::function<void(HWND)> inField;
 };
-struct HeldSelect {
-    HWND hwnd;
-    int start, end;
-};
-/* Clicks before a byte place of an edit control (HlClickAt), and a right
- * click (HlRightClick), made while keys were queued. */
-struct HeldClickAt {
-    HWND hwnd;
-    int place, count;
-    bool shift;
-};
-struct HeldRightClick {
-    HWND hwnd;
-};
-typedef std::variant<PostedMessage, HeldKey, HeldClick, HeldSelect, HeldClickAt,
-                     HeldRightClick>
-    Queued;
+typedef std::variant<PostedMessage, HeldKey, HeldPress> Queued;
 
 enum {
     WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
@@ -115,18 +90,26 @@ enum {
     CAPTION_HEIGHT_HL = 19        /* and its caption, below the top border */
 };
 
+/* The client area of the program's one 400 x 185 window: its size less
+ * the classic frame and caption. */
+static const RECT clientRect = {0, 0, 400 - 2 * FRAME_BORDER_HL,
+                                185 - 2 * FRAME_BORDER_HL - CAPTION_HEIGHT_HL};
+
 static std::deque<Queued> queue;
-static size_t heldInput; /* entries of the queue that are not messages */
 static bool userActed;   /* since the loop began to wait (Acted) */
 static DWORD now;
 static std::function<void()> idleHook;
 static HWND focus;
 static bool focusInBox;
 static std::string clipboard;
-static std::vector<size_t> openBoxes;
+/* The open boxes, the innermost last, each with the focus before it. */
+struct OpenBox {
+    size_t index; /* in TvTestBoxes() */
+    HWND focusBefore;
+};
+static std::vector<OpenBox> openBoxes;
 /* The box whose OK button Space holds down, plus one; 0 for none. */
 static size_t spaceOnBox;
-static std::vector<HWND> boxFocusBefore;
 static int keyState; /* HL_SHIFT, HL_CTRL, HL_ALT: held as of the last key taken */
 static char16_t packetTaken; /* the character of the last VK_PACKET taken */
 /* The field whose context menu is open, or NULL: the menu takes the keys
@@ -149,11 +132,14 @@ static bool Live(HWND hwnd)
     return false;
 }
 
-/* A window takes input only when it and every parent are enabled. */
+/* A live window takes input unless a box its top-level window owns is
+ * open (MessageBoxA disables the owner). */
 static bool TakesInput(HWND hwnd)
 {
-    for (; hwnd != NULL; hwnd = hwnd->parent)
-        if (!Own(hwnd)->enabled || hwnd->destroyed)
+    if (!Live(hwnd))
+        return false;
+    for (const OpenBox &open : openBoxes)
+        if (TvTestBoxes()[open.index].owner == TvTopLevel(hwnd))
             return false;
     return true;
 }
@@ -175,9 +161,7 @@ static void Acted(void)
 /* RegisterClassExA: platform/common/classes.cpp; CreateWindowExA:
  * platform/common/user.cpp, which calls Made. */
 
-static std::string Fold(const std::string &s); /* edit control */
-static void EditClick(EditState &e, int place, int count, bool shift);
-static void OpenMenu(HWND hwnd);
+static void OpenMenu(HWND hwnd); /* edit control */
 static void MenuKey(UINT vk);
 
 static void CloseBox(size_t index); /* message boxes */
@@ -189,54 +173,33 @@ static void Activate(HWND top)
     focusInBox = false;
 }
 
-/* The size of the window's client area: its size less the classic frame
- * and caption. */
-static RECT ClientRect(HWND hwnd)
-{
-    const RECT &outer = Own(hwnd)->rect;
-    return RECT{0, 0, outer.right - outer.left - 2 * FRAME_BORDER_HL,
-                outer.bottom - outer.top - 2 * FRAME_BORDER_HL - CAPTION_HEIGHT_HL};
-}
-
 /* The window needs a paint, of its whole client area: only showing it
  * and uncovering it make it need one, as the fields paint themselves. */
 static void NeedPaint(HWND hwnd)
 {
-    Window *w = Own(hwnd);
-    w->update = ClientRect(hwnd);
-    w->needsPaint = true;
+    Own(hwnd)->needsPaint = true;
 }
 
-/* The window and its fields go, WM_DESTROY to each; the focus goes
- * with them, there being no other window to take it. */
-static void DestroyTree(HWND hwnd)
+/* The window (WM_CLOSE to DefWindowProcA) and its fields go, WM_DESTROY
+ * to each; the focus and an open context menu go with them, there being
+ * no other window to take them. */
+static void Destroy(HWND top)
 {
-    if (hwnd->destroyed)
-        return;
-    if (focus != NULL && TvTopLevel(focus) == hwnd)
-        focus = NULL;
-    TvCallProc(hwnd, WM_DESTROY, 0, 0);
+    focus = NULL;
+    menuField = NULL;
+    TvCallProc(top, WM_DESTROY, 0, 0);
     for (const auto &w : TvWindows())
-        if (w->parent == hwnd)
-            DestroyTree(w.get());
-    hwnd->destroyed = true;
+        if (w->parent == top) {
+            TvCallProc(w.get(), WM_DESTROY, 0, 0);
+            w->destroyed = true;
+        }
+    top->destroyed = true;
 }
 
-/* CreateWindowExA's part here: the window's place and id; a field is made
+/* CreateWindowExA has no part here: the shared record holds all a
+ * window is made with that this backend reads, and a field is made
  * empty. */
-static void Made(HWND hwnd, const WNDCLASSEXA *, const TvCreation &asked)
-{
-    Window *w = Own(hwnd);
-    int x = asked.x, y = asked.y;
-    if (x == CW_USEDEFAULT)
-        x = y = 0;
-    w->rect.left = x;
-    w->rect.top = y;
-    w->rect.right = x + asked.width;
-    w->rect.bottom = y + asked.height;
-    w->id = (w->style & WS_CHILD) ? (UINT_PTR)asked.menu : 0;
-    w->instance = asked.inst;
-}
+static void Made(HWND, const WNDCLASSEXA *, const TvCreation &) {}
 
 static TvWindow *NewWindow(void) { return new Window; }
 
@@ -262,18 +225,13 @@ HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 
 // --- message loop ----------------------------------------------------------
 
-/* Input waits in the queue: a key, or a click or selection behind one. */
-static void Hold(Queued held)
+/* Input is queued, keys or presses behind them: a press waits behind it. */
+static bool InputQueued(void)
 {
-    queue.push_back(std::move(held));
-    heldInput++;
-}
-
-/* The top-level window that has the focus, itself or in a field, while
- * no box holds it: the active window. */
-static bool Active(HWND top)
-{
-    return !focusInBox && Live(focus) && TvTopLevel(focus) == top;
+    for (const Queued &q : queue)
+        if (!std::holds_alternative<PostedMessage>(q))
+            return true;
+    return false;
 }
 
 /* A mouse press on a window it finds disabled by its box, at once or
@@ -289,10 +247,11 @@ static bool RefusesClick(HWND hwnd)
 }
 
 /* What every click does, left or right: an open context menu closes, and
- * the click does nothing more; a window not active is activated (it has
- * the focus itself); a field then takes the focus (true).  A click on the
- * active window beside its fields leaves the focus where it is, in a
- * field too: nothing under it takes the focus. */
+ * the click does nothing more; the window, when it is not active (the
+ * focus in a box or in another program), is activated (it has the focus
+ * itself); a field then takes the focus (true).  A click on the active
+ * window beside its fields leaves the focus where it is, in a field too:
+ * nothing under it takes the focus. */
 static bool TakeClick(HWND hwnd)
 {
     Acted();
@@ -301,7 +260,7 @@ static bool TakeClick(HWND hwnd)
         return false;
     }
     HWND top = TvTopLevel(hwnd);
-    if (!Active(top))
+    if (focusInBox || !Live(focus))
         Activate(top);
     if (hwnd == top)
         return false;
@@ -325,37 +284,33 @@ static void ClickElsewhere(void)
     focus = NULL;
 }
 
-/* A click: an edit control takes the focus with its caret at the end of
- * its text. */
-static void ApplyClick(HWND hwnd)
+/* A press acting: on another program's window, or with what a click
+ * does (TakeClick) and, on a field, inField. */
+static void Pressed(const HeldPress &press)
 {
-    if (TakeClick(hwnd) && hwnd->isEdit)
-        Own(hwnd)->edit.caret = Own(hwnd)->edit.anchor = Own(hwnd)->edit.text.size();
+    if (press.hwnd == NULL)
+        ClickElsewhere();
+    else if (TakeClick(press.hwnd))
+        press.inField(press.hwnd);
 }
 
-/* Clicks before a byte place of an edit control (EditClick). */
-static void ApplyClickAt(HWND hwnd, int place, int count, bool shift)
+/* A press acts at once, or waits behind the keys queued before it. */
+static void PressInTurn(HeldPress press)
 {
-    if (TakeClick(hwnd) && hwnd->isEdit)
-        EditClick(Own(hwnd)->edit, place, count, shift);
+    if (InputQueued())
+        queue.push_back(std::move(press));
+    else
+        Pressed(press);
 }
 
-/* A right click on an edit control opens its context menu; the selection
- * stays. */
-static void ApplyRightClick(HWND hwnd)
+/* A mouse press on a live window: false, with RefusesClick's beep, on
+ * one its box disables; the same is asked again when a held press acts. */
+static bool Press(HWND hwnd, std::function<void(HWND)> inField)
 {
-    if (TakeClick(hwnd) && hwnd->isEdit)
-        OpenMenu(hwnd);
-}
-
-static void ApplySelect(HWND hwnd, int start, int end)
-{
-    if (!TakeClick(hwnd) || !hwnd->isEdit)
-        return;
-    EditState &e = Own(hwnd)->edit;
-    size_t size = e.text.size();
-    e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
-    e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
+    if (!Live(hwnd) || RefusesClick(hwnd))
+        return false;
+    PressInTurn(HeldPress{hwnd, std::move(inField)});
+    return true;
 }
 
 /* What Ctrl+C in a box puts on the clipboard: its caption, its text and
@@ -383,12 +338,12 @@ static bool TakeKey(const HeldKey &key, MSG *m)
         keyState |= held;
     else if (m->message == WM_KEYUP || m->message == WM_SYSKEYUP)
         keyState &= ~held;
-    if (focusInBox && !openBoxes.empty()) {
+    if (focusInBox) {
         /* Return and Escape answer the box on their press, and Alt+F4
          * (a system key: Alt without Ctrl), its close box, too; Space
          * pushes the OK button, which answers on the key's release. */
         UINT vk = (UINT)m->wParam;
-        size_t box = openBoxes.back();
+        size_t box = openBoxes.back().index;
         bool altF4 = m->message == WM_SYSKEYDOWN && vk == VK_F4;
         if ((m->message == WM_KEYDOWN && (vk == VK_RETURN || vk == VK_ESCAPE)) || altF4)
             CloseBox(box);
@@ -402,15 +357,14 @@ static bool TakeKey(const HeldKey &key, MSG *m)
             clipboard = BoxCopy(TvTestBoxes()[box]);
         return false;
     }
-    if (menuField != NULL && Live(menuField)) {
+    if (menuField != NULL) {
         /* An open context menu takes the keys: the letter of a command,
          * Escape. */
         if (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN)
             MenuKey((UINT)m->wParam);
         return false;
     }
-    menuField = NULL;
-    if (!Live(focus) || !TakesInput(focus))
+    if (!TakesInput(focus))
         return false;
     m->hwnd = focus;
     return true;
@@ -427,29 +381,11 @@ static bool PopQueued(MSG *m)
         *m = posted->msg;
         return true;
     }
-    heldInput--;
     if (const HeldKey *key = std::get_if<HeldKey>(&q))
         return TakeKey(*key, m);
-    if (const HeldClick *click = std::get_if<HeldClick>(&q)) {
-        if (click->hwnd == NULL)
-            ClickElsewhere();
-        else if (Live(click->hwnd) && !RefusesClick(click->hwnd))
-            ApplyClick(click->hwnd);
-        return false;
-    }
-    if (const HeldSelect *select = std::get_if<HeldSelect>(&q)) {
-        if (Live(select->hwnd) && !RefusesClick(select->hwnd))
-            ApplySelect(select->hwnd, select->start, select->end);
-        return false;
-    }
-    if (const HeldClickAt *at = std::get_if<HeldClickAt>(&q)) {
-        if (Live(at->hwnd) && !RefusesClick(at->hwnd))
-            ApplyClickAt(at->hwnd, at->place, at->count, at->shift);
-        return false;
-    }
-    const HeldRightClick &right = std::get<HeldRightClick>(q);
-    if (Live(right.hwnd) && !RefusesClick(right.hwnd))
-        ApplyRightClick(right.hwnd);
+    const HeldPress &press = std::get<HeldPress>(q);
+    if (press.hwnd == NULL || (Live(press.hwnd) && !RefusesClick(press.hwnd)))
+        Pressed(press);
     return false;
 }
 
@@ -583,7 +519,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
  * before the input behind it, the key's own release too. */
 static bool PostClose(HWND top, bool last)
 {
-    if (!Live(top) || top->parent != NULL || !TakesInput(top))
+    if (!TakesInput(top))
         return false;
     PostedMessage close{TvMessage(top, WM_CLOSE, 0, 0, now)};
     if (last)
@@ -632,12 +568,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     TvCheckBeginPaint(hwnd, ps);
     ps->hdc = &hwnd->dc;
-    /* A window that needs a paint is painted where it needs it: its
-     * update rectangle, the class's white brush erasing it. */
+    /* A window that needs a paint is painted whole, the class's white
+     * brush erasing it, so the program is told to erase nothing. */
     Window *w = Own(hwnd);
     if (w->needsPaint) {
-        ps->fErase = FALSE;
-        ps->rcPaint = w->update;
+        ps->rcPaint = clientRect;
         w->erases++;
     }
     w->needsPaint = false;
@@ -679,12 +614,6 @@ static size_t CharStartAt(const std::string &s, size_t n)
     while (p < s.size() && CharEnd(s, p) <= n)
         p = CharEnd(s, p);
     return p;
-}
-
-/* The first n bytes of s, not cutting a double-byte character in two. */
-static std::string Prefix(const std::string &s, size_t n)
-{
-    return s.substr(0, CharStartAt(s, n));
 }
 
 /* Every lower-case letter of the code page to upper case, as Win32's
@@ -741,7 +670,7 @@ static void ReplaceSelection(HWND hwnd, std::string insert)
     size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
     bool limited = insert.size() > room;
     if (limited) {
-        insert = Prefix(insert, room);
+        insert.erase(CharStartAt(insert, room)); /* no character cut in two */
         ::MessageBeep(MB_OK); /* the limit refuses or cuts it */
     }
     if (insert.empty() && start == end) {
@@ -984,7 +913,7 @@ static void MenuKey(UINT vk)
     }
     char letter = 0;
     for (const char *name : menuNames)
-        if (MenuLetter(name) != 0 && (UINT)MenuLetter(name) == vk)
+        if ((UINT)MenuLetter(name) == vk)
             letter = MenuLetter(name);
     if (letter == 0)
         return;
@@ -1001,36 +930,27 @@ static void MenuKey(UINT vk)
     }
 }
 
-/* EM_GETSEL: the selection in bytes, start before end whichever end the
- * caret is at; the program reads the DWORDs, not the result. */
-static LRESULT GetSelection(const EditState &e, DWORD *start, DWORD *end)
-{
-    *start = (DWORD)SelStart(e);
-    *end = (DWORD)SelEnd(e);
-    return 0;
-}
-
-/* EM_SETSEL: anchor at start, caret at end, both within the text
- * (user.cpp checks).  A place inside a double-byte character moves to
- * its start. */
-static void SetSelection(EditState &e, DWORD start, DWORD end)
-{
-    e.anchor = CharStartAt(e.text, start);
-    e.caret = CharStartAt(e.text, end);
-}
-
 static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    EditState &e = Own(hwnd)->edit;
     switch (message) {
     case EM_GETMODIFY:
-        return Own(hwnd)->edit.modified ? TRUE : FALSE;
+        return e.modified ? TRUE : FALSE;
     case EM_SETMODIFY: /* 0 alone (user.cpp checks) */
-        Own(hwnd)->edit.modified = false;
+        e.modified = false;
         return 0;
     case EM_GETSEL:
-        return GetSelection(Own(hwnd)->edit, (DWORD *)wParam, (DWORD *)lParam);
+        /* Start before end, whichever end the caret is at; the program
+         * reads these, not the result. */
+        *(DWORD *)wParam = (DWORD)SelStart(e);
+        *(DWORD *)lParam = (DWORD)SelEnd(e);
+        return 0;
     case EM_SETSEL:
-        SetSelection(Own(hwnd)->edit, (DWORD)wParam, (DWORD)lParam);
+        /* Anchor at start, caret at end (user.cpp checks that they are
+         * within the text); a place inside a double-byte character moves
+         * to its start. */
+        e.anchor = CharStartAt(e.text, (DWORD)wParam);
+        e.caret = CharStartAt(e.text, (DWORD)lParam);
         return 0;
     case WM_CHAR: /* input from the queue; SendMessageA refuses it */
         EditChar(hwnd, (unsigned)wParam & 0xFFFF);
@@ -1080,34 +1000,24 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 
 // --- message boxes and beep ------------------------------------------------
 
+/* Boxes close innermost first, as each one's loop runs inside the loop
+ * of the one before. */
 static void CloseBox(size_t index)
 {
     const TvTestBox &box = TvTestBoxes()[index];
     if (!box.open)
         return;
     TvRecordBoxClosed(index);
-    for (size_t i = 0; i < openBoxes.size(); ++i) {
-        if (openBoxes[i] != index)
-            continue;
-        HWND before = boxFocusBefore[i];
-        openBoxes.erase(openBoxes.begin() + (long)i);
-        boxFocusBefore.erase(boxFocusBefore.begin() + (long)i);
-        bool ownerStillBlocked = false;
-        for (size_t k : openBoxes)
-            if (TvTestBoxes()[k].owner == box.owner)
-                ownerStillBlocked = true;
-        if (Live(box.owner) && !ownerStillBlocked)
-            Own(box.owner)->enabled = true;
-        /* The owner is activated; for a box without one, the window that
-         * was active before, if it is still there; while another box
-         * still disables it, that box keeps the focus. */
-        HWND next = box.owner != NULL ? box.owner : Live(before) ? TvTopLevel(before) : NULL;
-        focus = NULL;
-        if (Live(next))
-            Activate(next);
-        focusInBox = !openBoxes.empty() && (focus == NULL || !TakesInput(focus));
-        break;
-    }
+    HWND before = openBoxes.back().focusBefore;
+    openBoxes.pop_back();
+    /* The owner is activated; for a box without one, the window that was
+     * active before, if it is still there; while another box still
+     * disables it, that box keeps the focus. */
+    HWND next = box.owner != NULL ? box.owner : TvTopLevel(before);
+    focus = NULL;
+    if (Live(next))
+        Activate(next);
+    focusInBox = !openBoxes.empty() && !TakesInput(focus);
     Acted();
 }
 
@@ -1116,10 +1026,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     TvCheckBox(owner, text, caption, type);
     menuField = NULL; /* the box takes the focus from an open menu */
     long index = (long)TvRecordBox(owner, text, caption);
-    openBoxes.push_back((size_t)index);
-    boxFocusBefore.push_back(focus);
-    if (owner != NULL)
-        Own(owner)->enabled = false;
+    openBoxes.push_back(OpenBox{(size_t)index, focus});
     focusInBox = true;
     Acted();
 
@@ -1141,7 +1048,7 @@ BOOL WINAPI MessageBeep(UINT type)
 
 static const TvBackend headless = {
     "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, RecordText,
-    NULL, EditText, EditProc, DestroyTree, TranslateMessage, DispatchMessageA, Acted,
+    NULL, EditText, EditProc, Destroy, TranslateMessage, DispatchMessageA, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 
@@ -1151,7 +1058,6 @@ void TvTestReset(void)
 {
     TvForgetShared(true);
     queue.clear();
-    heldInput = 0;
     userActed = false;
     now = 0;
     idleHook = nullptr;
@@ -1160,7 +1066,6 @@ void TvTestReset(void)
     clipboard.clear();
     openBoxes.clear();
     spaceOnBox = 0;
-    boxFocusBefore.clear();
     keyState = 0;
     menuField = NULL;
     paintLog.clear();
@@ -1185,52 +1090,37 @@ void HlAdvance(DWORD ms)
     Acted();
 }
 
+/* A click puts a field's caret at the end of its text. */
 bool HlClick(HWND hwnd)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
-        return false;
-    if (heldInput != 0)
-        Hold(HeldClick{hwnd});
-    else
-        ApplyClick(hwnd);
-    return true;
+    return Press(hwnd, [](HWND field) {
+        EditState &e = Own(field)->edit;
+        e.caret = e.anchor = e.text.size();
+    });
 }
 
 void HlClickElsewhere(void)
 {
-    if (heldInput != 0)
-        Hold(HeldClick{NULL});
-    else
-        ClickElsewhere();
+    PressInTurn(HeldPress{NULL, nullptr});
 }
 
 bool HlClickAt(HWND hwnd, int place, int count, int modifiers)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
-        return false;
     bool shift = (modifiers & HL_SHIFT) != 0;
-    if (heldInput != 0)
-        Hold(HeldClickAt{hwnd, place, count, shift});
-    else
-        ApplyClickAt(hwnd, place, count, shift);
-    return hwnd->isEdit;
+    return Press(hwnd, [=](HWND field) { EditClick(Own(field)->edit, place, count, shift); }) &&
+           hwnd->isEdit;
 }
 
+/* A right click on a field opens its context menu; the selection stays. */
 bool HlRightClick(HWND hwnd)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
-        return false;
-    if (heldInput != 0)
-        Hold(HeldRightClick{hwnd});
-    else
-        ApplyRightClick(hwnd);
-    return hwnd->isEdit;
+    return Press(hwnd, OpenMenu) && hwnd->isEdit;
 }
 
 std::string HlMenuItems(void)
 {
     std::string items;
-    if (menuField == NULL || !Live(menuField))
+    if (menuField == NULL)
         return items;
     for (const char *name : menuNames) {
         items += name;
@@ -1243,20 +1133,19 @@ std::string HlMenuItems(void)
 
 bool HlSelect(HWND hwnd, int start, int end)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
-        return false;
-    if (heldInput != 0)
-        Hold(HeldSelect{hwnd, start, end});
-    else
-        ApplySelect(hwnd, start, end);
-    return hwnd->isEdit;
+    return Press(hwnd, [start, end](HWND field) {
+        EditState &e = Own(field)->edit;
+        size_t size = e.text.size();
+        e.anchor = start < 0 ? 0 : (size_t)start > size ? size : (size_t)start;
+        e.caret = end < 0 ? 0 : (size_t)end > size ? size : (size_t)end;
+    }) && hwnd->isEdit;
 }
 
 /* A key message as the layer keeps it: no lParam, which the program
  * never reads (a VK_PACKET's character rides with the held key). */
 static void PostKeyMessage(UINT message, UINT vk, char16_t packet = 0)
 {
-    Hold(HeldKey{TvMessage(NULL, message, vk, 0, now), packet});
+    queue.push_back(HeldKey{TvMessage(NULL, message, vk, 0, now), packet});
 }
 
 /* A key pressed and released with Shift, Ctrl and Alt held around it, as
@@ -1273,10 +1162,9 @@ static void PostKey(UINT vk, int mods, char16_t packet = 0, int repeats = 0)
         PostKeyMessage(WM_SYSKEYDOWN, VK_MENU);
     if (mods & HL_SHIFT)
         PostKeyMessage(down, VK_SHIFT);
-    if (mods & HL_CTRL)
-        PostKeyMessage(WM_KEYDOWN, VK_CONTROL);
-    /* With Ctrl held as well, Alt's keys are plain key messages. */
     if (mods & HL_CTRL) {
+        PostKeyMessage(WM_KEYDOWN, VK_CONTROL);
+        /* With Ctrl held as well, Alt's keys are plain key messages. */
         down = WM_KEYDOWN;
         up = WM_KEYUP;
     }
@@ -1350,7 +1238,7 @@ bool HlAnswerBox(void)
 {
     if (openBoxes.empty())
         return false;
-    CloseBox(openBoxes.back());
+    CloseBox(openBoxes.back().index);
     return true;
 }
 
@@ -1365,54 +1253,8 @@ std::vector<HlTimer> HlTimers(void)
     return out;
 }
 
-bool HlIsWindow(HWND hwnd) { return Live(hwnd); }
 HWND HlFocus(void) { return focusInBox ? NULL : focus; }
-bool HlEnabled(HWND hwnd) { return Live(hwnd) && TakesInput(hwnd); }
-bool HlVisible(HWND hwnd)
-{
-    return Live(hwnd) && (hwnd->parent != NULL ? (hwnd->style & WS_VISIBLE) != 0 : hwnd->shown);
-}
-
-std::string HlText(HWND hwnd)
-{
-    if (!Live(hwnd))
-        return "";
-    return hwnd->isEdit ? Own(hwnd)->edit.text : hwnd->title;
-}
-
+bool HlEnabled(HWND hwnd) { return TakesInput(hwnd); }
+std::string HlText(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? Own(hwnd)->edit.text : ""; }
 int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
-int HlLimit(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)hwnd->limit : -1; }
 bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }
-DWORD HlStyle(HWND hwnd) { return Live(hwnd) ? hwnd->style : 0; }
-
-RECT HlRect(HWND hwnd)
-{
-    RECT none = {0, 0, 0, 0};
-    return Live(hwnd) ? Own(hwnd)->rect : none;
-}
-
-UINT_PTR HlChildId(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->id : 0; }
-HINSTANCE HlWindowInstance(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->instance : NULL; }
-HWND HlParent(HWND hwnd) { return Live(hwnd) ? hwnd->parent : NULL; }
-std::string HlClassName(HWND hwnd) { return Live(hwnd) ? hwnd->className : ""; }
-
-std::vector<HWND> HlChildren(HWND parent)
-{
-    std::vector<HWND> out;
-    for (const auto &w : TvWindows())
-        if (!w->destroyed && w->parent == parent && parent != NULL)
-            out.push_back(w.get());
-    return out;
-}
-
-const WNDCLASSEXA *HlClass(const char *className)
-{
-    return TvFindClass(className);
-}
-
-int HlIconResource(HICON icon)
-{
-    if (icon == NULL)
-        return -1;
-    return icon->resource == TV_STOCK_ICON ? 0 : icon->resource;
-}
