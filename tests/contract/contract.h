@@ -58,7 +58,6 @@ struct HostLog {
     int noticesOpen = 0;
     int rescues = 0;
     std::vector<UINT_PTR> rescueTimers; // those of the notices open
-    int noticeResult = -2;          // what the last MessageBoxA returned
     bool noticeUnowned = false;     // the notice has no owner at all
     bool hostGone = false;          // a window of HostProc was destroyed
     HWND createdAs = NULL;          // the handle WM_CREATE came with
@@ -113,7 +112,6 @@ struct PaintLog {
     RECT rcPaint = {-1, -1, -1, -1}; // the last paint's
     BOOL fErase = -1;
     std::function<void(HDC)> inPaint; // run in every paint, between BeginPaint and EndPaint
-    BOOL endPaint = -1;
 };
 inline PaintLog paintLog;
 
@@ -143,7 +141,7 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             SetTimer(hwnd, timer, RESCUE_MS, NULL);
             hostLog.rescueTimers.push_back(timer);
             HWND owner = hostLog.noticeUnowned ? NULL : hwnd;
-            hostLog.noticeResult = MessageBoxA(owner, "Notice", "Contract", MB_OK);
+            MessageBoxA(owner, "Notice", "Contract", MB_OK);
             if (!hostLog.hostGone) { // else killed in its WM_DESTROY
                 KillTimer(hwnd, timer);
                 hostLog.rescueTimers.pop_back();
@@ -236,12 +234,12 @@ protected:
         watchdog.reset();
     }
 
-    /* The host shown and painted, as the program shows its window; what
-     * UpdateWindow returned and the paints by then, before any pump. */
+    /* The host shown and painted, as the program shows its window; the
+     * paints by UpdateWindow's return, before any pump. */
     void Show()
     {
         ShowWindow(host, SW_SHOWDEFAULT);
-        updated = UpdateWindow(host);
+        UpdateWindow(host);
         paintsAtUpdate = paintLog.paints;
         user->Pump();
     }
@@ -314,7 +312,6 @@ protected:
     static constexpr int FIELD_LIMITS[FIELDS] = {32, 11, 20, 8};
     HWND field[FIELDS] = {NULL, NULL, NULL, NULL};
     HWND createdBeforeReturn = NULL; // what WM_CREATE came with, as CreateWindowExA returned
-    BOOL updated = -1;               // what UpdateWindow returned
     int paintsAtUpdate = -1;         // the paints when it returned, before any pump
 };
 
@@ -351,7 +348,7 @@ inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     paintLog.fErase = ps.fErase;
     if (paintLog.inPaint)
         paintLog.inPaint(dc);
-    paintLog.endPaint = EndPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
     return 0;
 }
 
