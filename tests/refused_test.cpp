@@ -160,14 +160,14 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(WS_EX_CLIENTEDGE_, "EDIT", WS_CHILD, t.host); }},
         {"a window menu", "CreateWindowExA: a window menu",
          [](Refused &t) { t.Create(0, "RefusedHost", 0, NULL, (HMENU)(UINT_PTR)1); }},
-        {"an owned top-level window", "CreateWindowExA: an owned top-level window",
+        {"an owned top-level window", "CreateWindowExA: a window of the registered class with a parent",
          [](Refused &t) { t.Create(0, "RefusedHost", 0, t.host); }},
         {"a child window of a registered class",
-         "CreateWindowExA: a child window of a registered class",
+         "CreateWindowExA: a window of the registered class with a parent",
          [](Refused &t) { t.Create(0, "RefusedHost", WS_CHILD, t.host); }},
-        {"a top-level edit control", "CreateWindowExA: an edit control that is not a child",
+        {"a top-level edit control", "CreateWindowExA: an edit control whose parent is not the live top-level window",
          [](Refused &t) { t.Create(0, "EDIT", 0, NULL); }},
-        {"a child of an edit control", "CreateWindowExA: a child of an edit control",
+        {"a child of an edit control", "CreateWindowExA: an edit control whose parent is not the live top-level window",
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.edit); }},
         {"a class named by an atom", "CreateWindowExA: a class named by an atom",
          [](Refused &t) { t.Create(0, MAKEINTRESOURCEA(0xC001), 0, NULL); }},
@@ -175,9 +175,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(0, "NeverRegistered", 0, NULL); }},
         {"a window of no class", "CreateWindowExA: a window of no class",
          [](Refused &t) { t.Create(0, NULL, 0, NULL); }},
-        {"a field in a window that is gone", "CreateWindowExA: a parent window that is gone",
+        {"a field in a window that is gone", "CreateWindowExA: an edit control whose parent is not the live top-level window",
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.Gone()); }},
-        {"a child window without a parent", "CreateWindowExA: a child window without a parent",
+        {"a child window without a parent", "CreateWindowExA: an edit control whose parent is not the live top-level window",
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, NULL); }},
         {"a window whose WM_CREATE fails", "CreateWindowExA: a WM_CREATE answered with -1",
          [](Refused &t) {
@@ -307,7 +307,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
                              t.user->Instance(), NULL);
          }},
         {"a window once the first is gone",
-         "CreateWindowExA: a top-level window once the first is gone",
+         "CreateWindowExA: a second top-level window in the process's life",
          [](Refused &t) {
              t.Gone();
              t.Create(0, "RefusedHost", Refused::PROGRAM_STYLE, NULL);
@@ -790,7 +790,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"killing a timer of a window that is gone", "KillTimer: a timer of no window",
          [](Refused &t) { KillTimer(t.Gone(), 2); }},
         // Painting
-        {"painting an edit control", "BeginPaint: painting an edit control",
+        {"painting an edit control", "BeginPaint: a call outside the window's WM_PAINT",
          [](Refused &t) {
              PAINTSTRUCT ps;
              BeginPaint(t.edit, &ps);
@@ -853,7 +853,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { MessageBoxA(t.host, "text", NULL, MB_OK); }},
         {"a box without a text", "MessageBoxA: a box without a text or a caption",
          [](Refused &t) { MessageBoxA(t.host, NULL, "caption", MB_OK); }},
-        {"a box owned by a field", "MessageBoxA: an owner that is not a top-level window",
+        {"a box owned by a field", "MessageBoxA: an owner not shown",
          [](Refused &t) { MessageBoxA(t.edit, "text", "caption", MB_OK); }},
         {"a box owned by a window that is gone", "MessageBoxA: an owner that is gone",
          [](Refused &t) { MessageBoxA(t.Gone(), "text", "caption", MB_OK); }},
