@@ -53,20 +53,18 @@ const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void) { return windows; 
 
 bool TvLive(HWND hwnd) { return backend->live(hwnd); }
 
-static bool CheckLive(bool live)
+bool TvCheckWindow(HWND hwnd)
 {
-    if (!live)
-        TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return live;
+    if (TvLive(hwnd))
+        return true;
+    TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
 }
 
-bool TvCheckWindow(HWND hwnd) { return CheckLive(TvLive(hwnd)); }
-
+/* A field's parent is the top-level window (CheckCreation). */
 HWND TvTopLevel(HWND hwnd)
 {
-    while (hwnd != NULL && hwnd->parent != NULL)
-        hwnd = hwnd->parent;
-    return hwnd;
+    return hwnd != NULL && hwnd->parent != NULL ? hwnd->parent : hwnd;
 }
 
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -637,13 +635,6 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time)
 
 // --- painting --------------------------------------------------------------
 
-/* A DC call outside BeginPaint and EndPaint stops the process. */
-static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
-{
-    if (dc == NULL || !dc->painting)
-        TvUnsupported(call, what);
-}
-
 /* TextOutA of a label: whole characters of code page 932, between
  * BeginPaint and EndPaint, at a label's place (x 0, y 14 + 40 i for its
  * four rows), 8 bytes on the first two rows and 10 on the others, each
@@ -652,7 +643,8 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
  * another place or count, a row drawn again stop the process. */
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
-    NeedPaintingDc("TextOutA", dc, "drawing outside BeginPaint and EndPaint");
+    if (dc == NULL || !dc->painting)
+        TvUnsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
     if (text == NULL || count <= 0)
         TvUnsupported("TextOutA", "drawing no text");
     std::u16string wide;
