@@ -191,12 +191,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { ShowWindow(t.Gone(), SW_SHOWDEFAULT); }},
         {"updating a window that is gone", "UpdateWindow: a window that is gone",
          [](Refused &t) { UpdateWindow(t.Gone()); }},
-        {"reading a window's title", "GetWindowTextA: reading the title of a top-level window",
+        {"reading a window's title", "GetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              char title[256];
              GetWindowTextA(t.host, title, 255);
          }},
-        {"writing a window's title", "SetWindowTextA: writing the title of a top-level window",
+        {"writing a window's title", "SetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) { SetWindowTextA(t.host, "\x82\xa0"); }},
         {"showing normally", "ShowWindow: a show command",
          [](Refused &t) { ShowWindow(t.host, SW_SHOWNORMAL_); }},
@@ -354,7 +354,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { ShowWindow(t.edit, SW_HIDE_); }},
         {"updating the window before it is shown", "UpdateWindow: a window not shown",
          [](Refused &t) { UpdateWindow(t.host); }},
-        {"updating a field", "UpdateWindow: a field",
+        {"updating a field", "UpdateWindow: a window not shown",
          [](Refused &t) {
              ShowWindow(t.host, SW_SHOWDEFAULT);
              UpdateWindow(t.edit);
@@ -560,12 +560,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         // A field is written only once limited (below), so a limit comes
         // after a write never, nor below the text's length.
-        {"a limit on a field written", "SetWindowTextA: a field never given EM_LIMITTEXT",
+        {"a limit on a field written", "SetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              SetWindowTextA(t.edit, "12");
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
          }},
-        {"a limit below the text's length", "SetWindowTextA: a field never given EM_LIMITTEXT",
+        {"a limit below the text's length", "SetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              SetWindowTextA(t.edit, "123456789");
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
@@ -719,7 +719,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"the modified flag of a field never limited",
          "SendMessageA: a message to a field never given EM_LIMITTEXT",
          [](Refused &t) { SendMessageA(t.edit, EM_GETMODIFY, 0, 0); }},
-        {"a read of a field never limited", "GetWindowTextA: a field never given EM_LIMITTEXT",
+        {"a read of a field never limited", "GetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              char buffer[256];
              GetWindowTextA(t.edit, buffer, 255);
@@ -727,13 +727,13 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         // The program limits every field before it can be gone: a field
         // never limited is refused gone or live.
         {"a write to a field never limited and gone",
-         "SetWindowTextA: a field never given EM_LIMITTEXT",
+         "SetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              t.Gone();
              SetWindowTextA(t.edit, "1");
          }},
         {"a read of a field never limited and gone",
-         "GetWindowTextA: a field never given EM_LIMITTEXT",
+         "GetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              char buffer[256];
              t.Gone();

@@ -229,8 +229,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
 {
     if (!TvLive(hwnd))
         TvUnsupported("UpdateWindow", "a window that is gone");
-    if (hwnd->parent != NULL)
-        TvUnsupported("UpdateWindow", "a field");
+    /* No field is ever shown (ShowWindow). */
     if (!hwnd->shown)
         TvUnsupported("UpdateWindow", "a window not shown");
     if (hwnd->updated)
@@ -750,10 +749,9 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
         TvUnsupported("GetWindowTextA", "a buffer other than the program's, of size 255");
     RefuseNeverWindow("GetWindowTextA", hwnd);
     buffer[0] = '\0';
-    if (!hwnd->isEdit)
-        TvUnsupported("GetWindowTextA", "reading the title of a top-level window");
+    /* Only a field takes EM_LIMITTEXT (SendMessageA). */
     if (!hwnd->limited)
-        TvUnsupported("GetWindowTextA", "a field never given EM_LIMITTEXT");
+        TvUnsupported("GetWindowTextA", "a window other than a field given EM_LIMITTEXT");
     if (!TvCheckWindow(hwnd))
         return 0;
     std::string text = backend->editText(hwnd);
@@ -772,11 +770,10 @@ bool TvBeginFieldWrite(HWND hwnd, LPCSTR text)
         TvUnsupported("SetWindowTextA", "no text for an edit control");
     if (strpbrk(text, "\r\n") != NULL)
         TvUnsupported("SetWindowTextA", "a text holding a line break");
-    /* Checked on a field that is gone too: the program wrote it so. */
-    if (!hwnd->isEdit)
-        TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
+    /* Checked on a field that is gone too: the program wrote it so.  Only
+     * a field takes EM_LIMITTEXT (SendMessageA). */
     if (!hwnd->limited)
-        TvUnsupported("SetWindowTextA", "a field never given EM_LIMITTEXT");
+        TvUnsupported("SetWindowTextA", "a window other than a field given EM_LIMITTEXT");
     if (strlen(text) > hwnd->limit)
         TvUnsupported("SetWindowTextA", "more bytes than the field's limit");
     if (!TvCheckWindow(hwnd))
