@@ -229,9 +229,8 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
-/* BeginPaint's checks: a PAINTSTRUCT, a live window that is no edit
- * control, in its WM_PAINT, whose first BeginPaint this is; any other
- * use stops the process.  The record is zeroed. */
+/* BeginPaint's checks: a PAINTSTRUCT, a live window in its WM_PAINT,
+ * whose first BeginPaint this is.  The record is zeroed. */
 void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 
 // --- edit control -------------------------------------------------------------
