@@ -170,14 +170,14 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(WS_EX_CLIENTEDGE_, "EDIT", WS_CHILD, t.host); }},
         {"a window menu", "CreateWindowExA: a window menu",
          [](Refused &t) { t.Create(0, "RefusedHost", 0, NULL, (HMENU)(UINT_PTR)1); }},
-        {"an owned top-level window", "CreateWindowExA: an owned top-level window",
+        {"an owned top-level window", "CreateWindowExA: a window of the registered class with a parent",
          [](Refused &t) { t.Create(0, "RefusedHost", 0, t.host); }},
         {"a child window of a registered class",
-         "CreateWindowExA: a child window of a registered class",
+         "CreateWindowExA: a window of the registered class with a parent",
          [](Refused &t) { t.Create(0, "RefusedHost", WS_CHILD, t.host); }},
-        {"a top-level edit control", "CreateWindowExA: an edit control that is not a child",
+        {"a top-level edit control", "CreateWindowExA: an edit control whose parent is not the live top-level window",
          [](Refused &t) { t.Create(0, "EDIT", 0, NULL); }},
-        {"a child of an edit control", "CreateWindowExA: a child of an edit control",
+        {"a child of an edit control", "CreateWindowExA: an edit control whose parent is not the live top-level window",
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.edit); }},
         {"a class named by an atom", "CreateWindowExA: a class named by an atom",
          [](Refused &t) { t.Create(0, MAKEINTRESOURCEA(0xC001), 0, NULL); }},
@@ -185,9 +185,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { t.Create(0, "NeverRegistered", 0, NULL); }},
         {"a window of no class", "CreateWindowExA: a window of no class",
          [](Refused &t) { t.Create(0, NULL, 0, NULL); }},
-        {"a field in a window that is gone", "CreateWindowExA: a parent window that is gone",
+        {"a field in a window that is gone", "CreateWindowExA: an edit control whose parent is not the live top-level window",
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, t.Gone()); }},
-        {"a child window without a parent", "CreateWindowExA: a child window without a parent",
+        {"a child window without a parent", "CreateWindowExA: an edit control whose parent is not the live top-level window",
          [](Refused &t) { t.Create(0, "EDIT", WS_CHILD, NULL); }},
         {"a window whose WM_CREATE fails", "CreateWindowExA: a WM_CREATE answered with -1",
          [](Refused &t) {
@@ -201,12 +201,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { ShowWindow(t.Gone(), SW_SHOWDEFAULT); }},
         {"updating a window that is gone", "UpdateWindow: a window that is gone",
          [](Refused &t) { UpdateWindow(t.Gone()); }},
-        {"reading a window's title", "GetWindowTextA: reading the title of a top-level window",
+        {"reading a window's title", "GetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              char title[256];
              GetWindowTextA(t.host, title, 255);
          }},
-        {"writing a window's title", "SetWindowTextA: writing the title of a top-level window",
+        {"writing a window's title", "SetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) { SetWindowTextA(t.host, "\x82\xa0"); }},
         {"showing normally", "ShowWindow: a show command",
          [](Refused &t) { ShowWindow(t.host, SW_SHOWNORMAL_); }},
@@ -317,7 +317,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
                              t.user->Instance(), NULL);
          }},
         {"a window once the first is gone",
-         "CreateWindowExA: a top-level window once the first is gone",
+         "CreateWindowExA: a second top-level window in the process's life",
          [](Refused &t) {
              t.Gone();
              t.Create(0, "RefusedHost", Refused::PROGRAM_STYLE, NULL);
@@ -364,7 +364,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { ShowWindow(t.edit, SW_HIDE_); }},
         {"updating the window before it is shown", "UpdateWindow: a window not shown",
          [](Refused &t) { UpdateWindow(t.host); }},
-        {"updating a field", "UpdateWindow: a field",
+        {"updating a field", "UpdateWindow: a window not shown",
          [](Refused &t) {
              ShowWindow(t.host, SW_SHOWDEFAULT);
              UpdateWindow(t.edit);
@@ -570,12 +570,12 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          }},
         // A field is written only once limited (below), so a limit comes
         // after a write never, nor below the text's length.
-        {"a limit on a field written", "SetWindowTextA: a field never given EM_LIMITTEXT",
+        {"a limit on a field written", "SetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              SetWindowTextA(t.edit, "12");
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
          }},
-        {"a limit below the text's length", "SetWindowTextA: a field never given EM_LIMITTEXT",
+        {"a limit below the text's length", "SetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              SetWindowTextA(t.edit, "123456789");
              SendMessageA(t.edit, EM_LIMITTEXT, 8, 0);
@@ -729,7 +729,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"the modified flag of a field never limited",
          "SendMessageA: a message to a field never given EM_LIMITTEXT",
          [](Refused &t) { SendMessageA(t.edit, EM_GETMODIFY, 0, 0); }},
-        {"a read of a field never limited", "GetWindowTextA: a field never given EM_LIMITTEXT",
+        {"a read of a field never limited", "GetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              char buffer[256];
              GetWindowTextA(t.edit, buffer, 255);
@@ -737,13 +737,13 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         // The program limits every field before it can be gone: a field
         // never limited is refused gone or live.
         {"a write to a field never limited and gone",
-         "SetWindowTextA: a field never given EM_LIMITTEXT",
+         "SetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              t.Gone();
              SetWindowTextA(t.edit, "1");
          }},
         {"a read of a field never limited and gone",
-         "GetWindowTextA: a field never given EM_LIMITTEXT",
+         "GetWindowTextA: a window other than a field given EM_LIMITTEXT",
          [](Refused &t) {
              char buffer[256];
              t.Gone();
@@ -811,7 +811,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
         {"killing a timer of a window that is gone", "KillTimer: a timer of no window",
          [](Refused &t) { KillTimer(t.Gone(), 2); }},
         // Painting
-        {"painting an edit control", "BeginPaint: painting an edit control",
+        {"painting an edit control", "BeginPaint: a call outside the window's WM_PAINT",
          [](Refused &t) {
              PAINTSTRUCT ps;
              BeginPaint(t.edit, &ps);
@@ -874,7 +874,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &t) { MessageBoxA(t.host, "text", NULL, MB_OK); }},
         {"a box without a text", "MessageBoxA: a box without a text or a caption",
          [](Refused &t) { MessageBoxA(t.host, NULL, "caption", MB_OK); }},
-        {"a box owned by a field", "MessageBoxA: an owner that is not a top-level window",
+        {"a box owned by a field", "MessageBoxA: an owner not shown",
          [](Refused &t) { MessageBoxA(t.edit, "text", "caption", MB_OK); }},
         {"a box owned by a window that is gone", "MessageBoxA: an owner that is gone",
          [](Refused &t) { MessageBoxA(t.Gone(), "text", "caption", MB_OK); }},

@@ -1,16 +1,9 @@
 /* classes.cpp - RegisterClassExA for the non-Windows backends.
  *
- * The program registers one class, of an ASCII name, with a window
- * procedure, CS_HREDRAW | CS_VREDRAW, the white brush, no extra bytes,
- * its own instance, the stock icon, its icon 101 as the small one and the
- * arrow, before it makes its window; that is what is kept.  The class is
- * registered once, its name compared as it is spelt (the program spells
- * "Quillbar" and "EDIT" one way), and given the atom 0xC001.  Any other
- * use (a record of another size, no name or an empty one, a name of other
- * than printable ASCII, "EDIT", no window procedure, a class named by an
- * atom or with a menu, another style, another brush or none, extra bytes,
- * another instance, icon, small icon or cursor, a second class) stops the
- * process with one line (unsupported.h).
+ * The program registers its one class, in the form RegistrationProblem
+ * takes, before it makes its window; the class is given the atom 0xC001
+ * and its name compared as it is spelt (the program spells "Quillbar"
+ * and "EDIT" one way).
  *
  * Departures from Win32 of both backends, one a line: what they do;
  * "Win32:" what it does instead; the case whose skip marks it, or

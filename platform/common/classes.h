@@ -1,11 +1,8 @@
 /* classes.h - the one window class both non-Windows backends keep.
  *
- * RegisterClassExA is implemented here, once; a backend's CreateWindowExA
- * looks the class up with TvFindClass.  Class names are ASCII and compare
- * as they are spelt, the one way the program spells them; "EDIT" is the
- * built-in edit control and cannot be registered.  Knows nothing of windows.
- * Names: Tv is shared by both non-Windows backends (and names win32.h's
- * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
+ * RegisterClassExA is implemented here, once; CreateWindowExA looks the
+ * class up with TvFindClass.  "EDIT" is the built-in edit control and
+ * cannot be registered. */
 #ifndef TARNVELL_CLASSES_H
 #define TARNVELL_CLASSES_H
 

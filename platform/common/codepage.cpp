@@ -9,8 +9,7 @@ enum {
     /* The private-use characters MultiByteToWideChar gives 0xA0 and
      * 0xFD..0xFF; 0x80 is U+0080. */
     PRIVATE_A0 = 0xF8F0,
-    PRIVATE_FD = 0xF8F1,
-    PRIVATE_FF = 0xF8F3
+    PRIVATE_FD = 0xF8F1
 };
 
 static iconv_t Open(const char *to, const char *from)
@@ -98,13 +97,12 @@ bool TvCp932ToUtf16(const char *bytes, size_t count, std::u16string *out)
 static void EncodeOne(std::string *out, const char16_t *units, size_t n)
 {
     static iconv_t cd = Open("CP932", "UTF-16LE");
-    if (n == 1 && (units[0] == 0x0080 || units[0] == PRIVATE_A0 ||
-                   (units[0] >= PRIVATE_FD && units[0] <= PRIVATE_FF))) {
-        out->push_back((char)(units[0] == 0x0080       ? 0x80
-                              : units[0] == PRIVATE_A0 ? 0xA0
-                                                       : 0xFD + (units[0] - PRIVATE_FD)));
-        return;
-    }
+    if (n == 1) /* the way back of an undefined single byte */
+        for (unsigned char b : {0x80, 0xA0, 0xFD, 0xFE, 0xFF})
+            if (UndefinedSingle(b) == units[0]) {
+                out->push_back((char)b);
+                return;
+            }
     char in[4], buffer[8];
     for (size_t k = 0; k < n; ++k) {
         in[2 * k] = (char)(units[k] & 0xFF);

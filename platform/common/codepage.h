@@ -18,9 +18,7 @@
  * "\x81\xE0").
  *   "\x82\x51" <-> U+FF12 (full-width 2); "\x80" <-> U+0080;
  *   "\x82\x20" -> U+30FB -> "\x81\x45"; U+00E9 -> "?".
- * It knows nothing of windows or toolkits.
- * Names: Tv is shared by both non-Windows backends (and names win32.h's
- * handle types), Tq is the Qt layer's own, Hl the headless backend's. */
+ * It knows nothing of windows or toolkits. */
 #ifndef TARNVELL_CODEPAGE_H
 #define TARNVELL_CODEPAGE_H
 

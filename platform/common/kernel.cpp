@@ -13,8 +13,6 @@
 #include "codepage.h"
 
 #include <stdarg.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -30,10 +28,7 @@ int WINAPI lstrlenA(LPCSTR text)
 {
     if (text == NULL)
         TvUnsupported("lstrlenA", "no text");
-    int n = 0;
-    while (text[n] != '\0')
-        ++n;
-    return n;
+    return (int)strlen(text);
 }
 
 DWORD WINAPI GetLastError(void)

@@ -60,20 +60,18 @@ const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void) { return windows; 
 
 bool TvLive(HWND hwnd) { return backend->live(hwnd); }
 
-static bool CheckLive(bool live)
+bool TvCheckWindow(HWND hwnd)
 {
-    if (!live)
-        TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return live;
+    if (TvLive(hwnd))
+        return true;
+    TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
 }
 
-bool TvCheckWindow(HWND hwnd) { return CheckLive(TvLive(hwnd)); }
-
+/* A field's parent is the top-level window (CheckCreation). */
 HWND TvTopLevel(HWND hwnd)
 {
-    while (hwnd != NULL && hwnd->parent != NULL)
-        hwnd = hwnd->parent;
-    return hwnd;
+    return hwnd != NULL && hwnd->parent != NULL ? hwnd->parent : hwnd;
 }
 
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -110,69 +108,64 @@ static void RefuseNeverWindow(const char *call, HWND hwnd)
 
 HINSTANCE TvProgramInstance(void) { return &instance; }
 
-/* The program's one top-level window: its style and size, the place the
- * system chooses, and none other in the process's life (since
- * TvTestReset).  Any other form stops
- * the process. */
+/* The program's one top-level window, of its title, style, size and the
+ * place the system chooses, and none other in the process's life (since
+ * TvTestReset). */
 static bool topLevelMade;
 
 static void CheckTopLevel(LPCSTR title, DWORD style, int x, int y, int width, int height)
 {
-    enum { WIDTH = 400, HEIGHT = 185 };
     if (style != (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX))
         TvUnsupported("CreateWindowExA",
                       "a top-level style other than WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX");
-    if (width != WIDTH || height != HEIGHT)
+    if (width != 400 || height != 185)
         TvUnsupported("CreateWindowExA", "a top-level window of a size other than 400 x 185");
     if (x != CW_USEDEFAULT || y != CW_USEDEFAULT)
         TvUnsupported("CreateWindowExA", "a top-level window at a place other than CW_USEDEFAULT");
     if (title == NULL || strcmp(title, "Tarnvell") != 0)
         TvUnsupported("CreateWindowExA", "a top-level window titled other than \"Tarnvell\"");
-    for (const auto &w : windows)
-        if (w->parent == NULL && TvLive(w.get()))
-            TvUnsupported("CreateWindowExA", "a second top-level window");
     if (topLevelMade)
-        TvUnsupported("CreateWindowExA", "a top-level window once the first is gone");
+        TvUnsupported("CreateWindowExA", "a second top-level window in the process's life");
     topLevelMade = true;
 }
 
-bool TvFailedWrites::Take()
-{
-    if (count <= 0)
-        return false;
-    count--;
-    TvSetLastError(code);
-    return true;
-}
-
-/* CreateWindowExA's checks: a registered class (or "EDIT") and a live
- * parent; a use the backends do not support stops the process.  *wc is
- * the class, NULL for an edit control. */
-static bool CheckCreation(LPCSTR className, DWORD exStyle, DWORD style, HWND parent,
-                          HMENU menu, const WNDCLASSEXA **wc)
+/* What CreateWindowExA takes of every window: a class named by a string,
+ * "EDIT" or the registered one, the program's instance, no extended style
+ * and no lpParam; a field's parent is the live top-level window, which
+ * has neither parent nor menu.  The class, NULL for an edit control. */
+static const WNDCLASSEXA *CheckCreation(LPCSTR className, DWORD exStyle, HWND parent,
+                                        HMENU menu, HINSTANCE inst, LPVOID param)
 {
     if (className == NULL)
         TvUnsupported("CreateWindowExA", "a window of no class");
     if ((uintptr_t)className >> 16 == 0)
         TvUnsupported("CreateWindowExA", "a class named by an atom");
-    bool isEdit = TvIsEditClass(className);
-    *wc = isEdit ? NULL : TvFindClass(className);
-    if (!isEdit && *wc == NULL)
+    if (exStyle != 0)
+        TvUnsupported("CreateWindowExA", "an extended style");
+    if (param != NULL)
+        TvUnsupported("CreateWindowExA", "a creation parameter (a non-NULL lpParam)");
+    if (inst != &instance)
+        TvUnsupported("CreateWindowExA", "an instance other than the program's");
+    if (TvIsEditClass(className)) {
+        if (parent == NULL || parent->isEdit || !TvLive(parent))
+            TvUnsupported("CreateWindowExA",
+                          "an edit control whose parent is not the live top-level window");
+        return NULL;
+    }
+    const WNDCLASSEXA *wc = TvFindClass(className);
+    if (wc == NULL)
         TvUnsupported("CreateWindowExA", "a class never registered");
-    if (parent != NULL && !TvLive(parent))
-        TvUnsupported("CreateWindowExA", "a parent window that is gone");
-    if ((style & WS_CHILD) && parent == NULL)
-        TvUnsupported("CreateWindowExA", "a child window without a parent");
-    if (const char *problem = TvCreationProblem(isEdit, exStyle, style, parent,
-                                                parent != NULL && parent->isEdit, menu))
-        TvUnsupported("CreateWindowExA", problem);
-    return true;
+    if (parent != NULL)
+        TvUnsupported("CreateWindowExA", "a window of the registered class with a parent");
+    if (menu != NULL)
+        TvUnsupported("CreateWindowExA", "a window menu");
+    return wc;
 }
 
 /* An edit control as the program makes its four fields: empty, framed,
  * upper case, a tab stop, the first of them a group's, the i-th on the
- * i-th of the program's rows; four at most in a window, made before the
- * window is shown (in its WM_CREATE). */
+ * i-th of the program's rows, of child id 100; four at most in a window,
+ * made before the window is shown (in its WM_CREATE). */
 static void CheckFieldForm(DWORD style, LPCSTR title, HWND parent, int x, int y, int width,
                            int height, HMENU menu)
 {
@@ -185,13 +178,12 @@ static void CheckFieldForm(DWORD style, LPCSTR title, HWND parent, int x, int y,
         TvUnsupported("CreateWindowExA", "an edit control made in a window already shown");
     int fields = 0;
     for (const auto &w : windows)
-        fields += w->parent == parent && w->isEdit;
+        fields += w->parent == parent;
     if (fields == 4)
         TvUnsupported("CreateWindowExA", "a fifth edit control in a window");
     if (x != 110 || y != 10 + 40 * fields || width != 270 || height != 25)
         TvUnsupported("CreateWindowExA",
                       "an edit control off the program's rows (110, 10 + 40 i, 270 x 25)");
-    /* All four share the child id 100, and the first begins the group. */
     if (menu != (HMENU)(UINT_PTR)100)
         TvUnsupported("CreateWindowExA", "an edit control of a child id other than 100");
     if (((style & WS_GROUP) != 0) != (fields == 0))
@@ -203,13 +195,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
                             HWND parent, HMENU menu, HINSTANCE inst,
                             LPVOID param)
 {
-    const WNDCLASSEXA *wc;
-    if (!CheckCreation(className, exStyle, style, parent, menu, &wc))
-        return NULL;
-    if (param != NULL)
-        TvUnsupported("CreateWindowExA", "a creation parameter (a non-NULL lpParam)");
-    if (inst != &instance)
-        TvUnsupported("CreateWindowExA", "an instance other than the program's");
+    const WNDCLASSEXA *wc = CheckCreation(className, exStyle, parent, menu, inst, param);
     if (wc == NULL)
         CheckFieldForm(style, title, parent, x, y, width, height, menu);
     else
@@ -220,8 +206,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->className = w->isEdit ? "EDIT" : wc->lpszClassName;
     w->proc = w->isEdit ? NULL : wc->lpfnWndProc;
     w->style = style;
-    w->parent = (style & WS_CHILD) ? parent : NULL;
-    w->title = title != NULL && !w->isEdit ? title : "";
+    w->parent = parent;
+    w->title = w->isEdit ? "" : title;
     w->dc.hwnd = w;
     backend->made(w, wc, TvCreation{title, x, y, width, height, menu, inst});
     if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1)
@@ -230,10 +216,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
 }
 
 /* The program shows its window once, with SW_SHOWDEFAULT, then paints
- * it at once; its fields are made visible.  Any other use stops the
- * process: a window that is gone, a field, another command, a second
- * show, an update before the show.  The window was hidden before:
- * FALSE. */
+ * it at once; its fields are made visible. */
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {
     if (!TvLive(hwnd))
@@ -253,8 +236,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
 {
     if (!TvLive(hwnd))
         TvUnsupported("UpdateWindow", "a window that is gone");
-    if (hwnd->parent != NULL)
-        TvUnsupported("UpdateWindow", "a field");
+    /* No field is ever shown (ShowWindow). */
     if (!hwnd->shown)
         TvUnsupported("UpdateWindow", "a window not shown");
     if (hwnd->updated)
@@ -681,13 +663,6 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time)
 
 // --- painting --------------------------------------------------------------
 
-/* A DC call outside BeginPaint and EndPaint stops the process. */
-static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
-{
-    if (dc == NULL || !dc->painting)
-        TvUnsupported(call, what);
-}
-
 /* TextOutA of a label: whole characters of code page 932, between
  * BeginPaint and EndPaint, at a label's place (x 0, y 14 + 40 i for its
  * four rows), 8 bytes on the first two rows and 10 on the others, each
@@ -696,7 +671,8 @@ static void NeedPaintingDc(const char *call, const TvDc *dc, const char *what)
  * another place or count, a row drawn again stop the process. */
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
 {
-    NeedPaintingDc("TextOutA", dc, "drawing outside BeginPaint and EndPaint");
+    if (dc == NULL || !dc->painting)
+        TvUnsupported("TextOutA", "drawing outside BeginPaint and EndPaint");
     if (text == NULL || count <= 0)
         TvUnsupported("TextOutA", "drawing no text");
     std::u16string wide;
@@ -723,9 +699,8 @@ void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
         TvUnsupported("BeginPaint", "no PAINTSTRUCT");
     if (!TvLive(hwnd))
         TvUnsupported("BeginPaint", "a window that is gone");
-    if (hwnd->isEdit)
-        TvUnsupported("BeginPaint", "painting an edit control");
-    /* The program begins its paint once, in its WM_PAINT. */
+    /* The program begins its paint once, in its WM_PAINT; an edit control
+     * paints itself and is never in one (TvCallProc). */
     if (hwnd->paint == TvWindow::TV_NO_PAINT)
         TvUnsupported("BeginPaint", "a call outside the window's WM_PAINT");
     if (hwnd->paint == TvWindow::TV_PAINT_BEGUN)
@@ -820,10 +795,9 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
         TvUnsupported("GetWindowTextA", "a buffer other than the program's, of size 255");
     RefuseNeverWindow("GetWindowTextA", hwnd);
     buffer[0] = '\0';
-    if (!hwnd->isEdit)
-        TvUnsupported("GetWindowTextA", "reading the title of a top-level window");
+    /* Only a field takes EM_LIMITTEXT (SendMessageA). */
     if (!hwnd->limited)
-        TvUnsupported("GetWindowTextA", "a field never given EM_LIMITTEXT");
+        TvUnsupported("GetWindowTextA", "a window other than a field given EM_LIMITTEXT");
     if (!TvCheckWindow(hwnd))
         return 0;
     std::string text = backend->editText(hwnd);
@@ -842,14 +816,20 @@ bool TvBeginFieldWrite(HWND hwnd, LPCSTR text)
         TvUnsupported("SetWindowTextA", "no text for an edit control");
     if (strpbrk(text, "\r\n") != NULL)
         TvUnsupported("SetWindowTextA", "a text holding a line break");
-    /* Checked on a field that is gone too: the program wrote it so. */
-    if (!hwnd->isEdit)
-        TvUnsupported("SetWindowTextA", "writing the title of a top-level window");
+    /* Checked on a field that is gone too: the program wrote it so.  Only
+     * a field takes EM_LIMITTEXT (SendMessageA). */
     if (!hwnd->limited)
-        TvUnsupported("SetWindowTextA", "a field never given EM_LIMITTEXT");
+        TvUnsupported("SetWindowTextA", "a window other than a field given EM_LIMITTEXT");
     if (strlen(text) > hwnd->limit)
         TvUnsupported("SetWindowTextA", "more bytes than the field's limit");
-    return TvCheckWindow(hwnd) && !hwnd->failWrites.Take();
+    if (!TvCheckWindow(hwnd))
+        return false;
+    TvFailedWrites &fail = hwnd->failWrites;
+    if (fail.count <= 0)
+        return true;
+    fail.count--;
+    TvSetLastError(fail.code);
+    return false;
 }
 
 std::string TvFieldBytes(const std::string &bytes)
@@ -867,16 +847,14 @@ void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         TvUnsupported("MessageBoxA", "a box without a text or a caption");
     if (owner != NULL && !TvLive(owner))
         TvUnsupported("MessageBoxA", "an owner that is gone");
-    if (owner != NULL && owner->parent != NULL)
-        TvUnsupported("MessageBoxA", "an owner that is not a top-level window");
+    /* ShowWindow shows the top-level window alone, so no field is shown. */
     if (owner != NULL && !owner->shown)
         TvUnsupported("MessageBoxA", "an owner not shown");
 }
 
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption)
 {
-    boxes.push_back(TvTestBox{owner, caption,
-                              text != NULL ? text : "", true});
+    boxes.push_back(TvTestBox{owner, caption, text, true});
     return boxes.size() - 1;
 }
 

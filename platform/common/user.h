@@ -2,13 +2,8 @@
  * share, written once.
  *
  * Each backend keeps its own widgets or memory, its queue and its
- * drawing; what they do alike lives here: the window and timer records
- * both keep (each backend's own record starts with TvWindow or TvTimer),
- * the list of windows and of timers, the checks of CreateWindowExA,
- * LoadIconA and LoadCursorA, the quit message, the failed writes a test
- * asks for, the edit messages the program may send, the
- * record of beeps and boxes, and the loops that hand a message on.
- *
+ * drawing; what they do alike lives here, with the records both keep
+ * (each backend's own window and timer derive from TvWindow and TvTimer).
  * It calls nothing a backend defines by name: what it needs of the
  * backend in use is one table, TvBackend, that the backend sets once at
  * start (TvSetBackend).  It knows nothing of Qt. */
@@ -48,8 +43,6 @@ struct TvDc {
 struct TvFailedWrites {
     int count = 0;
     DWORD code = 0;
-    /* True when this write is one that fails: it sets the last error. */
-    bool Take();
 };
 
 /* A window as both backends keep it; each backend's own window record
@@ -145,8 +138,7 @@ void TvSetBackend(const TvBackend *backend);
 const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void);
 
 bool TvLive(HWND hwnd);
-/* The rule of every call on a window: one that is not live fails with
- * ERROR_INVALID_WINDOW_HANDLE. */
+/* False, with ERROR_INVALID_WINDOW_HANDLE, for a window that is not live. */
 bool TvCheckWindow(HWND hwnd);
 HWND TvTopLevel(HWND hwnd);
 
@@ -232,9 +224,8 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
-/* BeginPaint's checks: a PAINTSTRUCT, a live window that is no edit
- * control, in its WM_PAINT, whose first BeginPaint this is; any other
- * use stops the process.  The record is zeroed. */
+/* BeginPaint's checks: a PAINTSTRUCT, a live window in its WM_PAINT,
+ * whose first BeginPaint this is.  The record is zeroed. */
 void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 /* What the backend's BeginPaint filled in, kept for EndPaint to hold the
  * program's PAINTSTRUCT to. */
@@ -243,13 +234,10 @@ void TvBeganPaint(HWND hwnd, const PAINTSTRUCT *ps);
 // --- edit control -------------------------------------------------------------
 
 /* The checks of the program's calls on a field (platform/contract.md,
- * rows E1 to E6), the same in both backends; every other form stops the
- * process.  SendMessageA checks an edit message with TvCheckEditMessage
- * before the backend's procedure takes it (the loop dispatches none: it
- * gives out only what the user and the system made), EM_LIMITTEXT
- * is kept here in the shared record, and SetWindowTextA begins with
- * TvBeginFieldWrite: false, the last error set, for a field that is gone
- * or a write a test made fail. */
+ * rows E1 to E6).  SendMessageA checks an edit message with
+ * TvCheckEditMessage before the backend's procedure takes it, and
+ * SetWindowTextA begins with TvBeginFieldWrite: false, the last error
+ * set, for a field that is gone or a write a test made fail. */
 enum { TV_FIELD_READ = 255 }; /* the size GetWindowTextA is given */
 void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool TvBeginFieldWrite(HWND hwnd, LPCSTR text);
@@ -261,8 +249,7 @@ std::string TvFieldBytes(const std::string &bytes);
 // --- message boxes and beep ---------------------------------------------------
 
 /* MessageBoxA's checks: an MB_OK box with a text and a caption, owned
- * by the live top-level window, shown, or by none, as the program opens
- * its two. */
+ * by the live window, shown, or by none. */
 void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 /* A box opened, kept in TvTestBoxes(); its index there. */
 size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption);
@@ -272,9 +259,8 @@ void TvCountBeep(UINT type);
 
 // --- tests --------------------------------------------------------------------
 
-/* What TvTestReset forgets that lives here: timers, classes, the quit
- * message, beeps and boxes and the last error.  Windows stay unless windows is true: a backend whose handles
- * must stay distinct addresses keeps them. */
+/* What TvTestReset forgets that lives here; windows too when windows is
+ * true (a backend whose handles must stay distinct addresses keeps them). */
 void TvForgetShared(bool windows);
 
 #endif

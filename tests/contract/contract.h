@@ -60,7 +60,6 @@ struct HostLog {
     int noticesOpen = 0;
     int rescues = 0;
     int noticeTicks = 0;            // ticks while a notice is open
-    int noticeResult = -2;          // what the last MessageBoxA returned
     bool noticeUnowned = false;     // the notice has no owner at all
     bool hostGone = false;          // a window of HostProc was destroyed
     HWND createdAs = NULL;          // the handle WM_CREATE came with
@@ -148,7 +147,6 @@ struct PaintLog {
     RECT rcPaint = {-1, -1, -1, -1}; // the last paint's
     BOOL fErase = -1;
     std::function<void(HDC)> inPaint; // run in every paint, between BeginPaint and EndPaint
-    BOOL endPaint = -1;
 };
 inline PaintLog paintLog;
 
@@ -188,7 +186,7 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         if (wParam == VK_NUMPAD5) {
             ++hostLog.noticesOpened;
             HWND owner = hostLog.noticeUnowned ? NULL : hwnd;
-            hostLog.noticeResult = RescuedBox(hwnd, owner);
+            RescuedBox(hwnd, owner);
         }
         break;
     case WM_DESTROY:
@@ -280,12 +278,12 @@ protected:
         watchdog.reset();
     }
 
-    /* The host shown and painted, as the program shows its window; what
-     * UpdateWindow returned and the paints by then, before any pump. */
+    /* The host shown and painted, as the program shows its window; the
+     * paints by UpdateWindow's return, before any pump. */
     void Show()
     {
         ShowWindow(host, SW_SHOWDEFAULT);
-        updated = UpdateWindow(host);
+        UpdateWindow(host);
         paintsAtUpdate = paintLog.paints;
         user->Pump();
     }
@@ -358,7 +356,6 @@ protected:
     static constexpr int FIELD_LIMITS[FIELDS] = {32, 11, 20, 8};
     HWND field[FIELDS] = {NULL, NULL, NULL, NULL};
     HWND createdBeforeReturn = NULL; // what WM_CREATE came with, as CreateWindowExA returned
-    BOOL updated = -1;               // what UpdateWindow returned
     int paintsAtUpdate = -1;         // the paints when it returned, before any pump
 };
 
@@ -396,7 +393,7 @@ inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     paintLog.fErase = ps.fErase;
     if (paintLog.inPaint)
         paintLog.inPaint(dc);
-    paintLog.endPaint = EndPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
     return 0;
 }
 

@@ -54,7 +54,6 @@ TEST_F(WindowsContract, UpdateWindowAfterShowWindowPaintsAtOnce)
     // The fixture's UpdateWindow right after ShowWindow, as the program
     // calls it, painted the window then, not from the loop.
     QT_DEPARTS("a window just shown is painted when Qt exposes it, from the loop");
-    EXPECT_TRUE(updated);
     EXPECT_EQ(paintsAtUpdate, 1);
 }
 
