@@ -343,16 +343,11 @@ bool TvTakeQuit(MSG *m)
     return true;
 }
 
-/* A key's messages and the characters TranslateMessage makes of them. */
+/* A key's messages. */
 static bool IsKeyMessage(UINT message)
 {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
            message == WM_SYSKEYUP;
-}
-
-static bool IsCharacter(UINT message)
-{
-    return message == WM_CHAR || message == WM_SYSCHAR;
 }
 
 /* The message is the last one a loop gave out (GetMessageA's, a box's, a
