@@ -125,9 +125,8 @@
 struct Window : TvWindow {
     QPointer<QWidget> widget;
     int boxesOpen = 0;               /* owned boxes keeping it disabled */
-    QPainter *painter = NULL;        /* while Qt paints it */
+    QPainter *painter = NULL;        /* while Qt paints it: its DC's */
     QRect paintRect;
-    QPainter *dcPainter = NULL;      /* its DC's, between BeginPaint and EndPaint */
 };
 
 /* A timer, and where it is in the idle rule (timer section): two facts
@@ -631,7 +630,6 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
     Own(hwnd)->paintRect = rect;
     TvCallProc(hwnd, WM_PAINT, 0, 0);
     Own(hwnd)->painter = NULL;
-    Own(hwnd)->dcPainter = NULL;
     hwnd->dc.painting = false;
 }
 
@@ -641,7 +639,6 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     /* The one BeginPaint of a WM_PAINT, which only Qt's paint event
      * sends (PaintFrame), takes Qt's paint.  The class's white brush
      * has erased already. */
-    Own(hwnd)->dcPainter = Own(hwnd)->painter;
     hwnd->dc.painting = true;
     ps->hdc = &hwnd->dc;
     ps->fErase = FALSE;
@@ -652,32 +649,19 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     return &hwnd->dc;
 }
 
-/* EndPaint's part here: the paint's labels name the fields. */
-static void EndingPaint(HWND hwnd)
+/* TextOutA's part here (platform/common/user.cpp checks): a label, drawn
+ * and recorded, names the field on its row. */
+static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
 {
-    Own(hwnd)->dcPainter = NULL;
-    TqNameFieldsByLabels();
-}
-
-/* The widgets of a window's live edit controls, in creation order. */
-static std::vector<QWidget *> FieldsOf(HWND hwnd)
-{
-    std::vector<QWidget *> fields;
-    for (const auto &child : TvWindows())
-        if (child->parent == hwnd && child->isEdit && Live(child.get()))
-            fields.push_back(Own(child.get())->widget);
-    return fields;
-}
-
-/* Draws and records one text for TextOutA. */
-static void DrawTextAt(HDC dc, int x, int y, const QString &s)
-{
+    const QString s = AnsiToQt(bytes, (size_t)count);
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
-    if (dc->hwnd->parent == NULL)
-        TqNoteLabel(FieldsOf(dc->hwnd), x, y, QFontMetrics(TqGdiFont()).height(), s);
-    if (Own(dc->hwnd)->dcPainter == NULL)
-        return;
-    QPainter &p = *Own(dc->hwnd)->dcPainter;
+    for (const auto &child : TvWindows()) {
+        QWidget *field = child->parent == dc->hwnd && Live(child.get()) ? Own(child.get())->widget
+                                                                        : NULL;
+        if (field != NULL && y >= field->y() && y < field->y() + field->height())
+            TqNameField(field, s);
+    }
+    QPainter &p = *Own(dc->hwnd)->painter;
     p.setFont(TqGdiFont());
     QFontMetrics metrics(p.font());
     /* The default DC draws opaque: the text cell is filled with the
@@ -685,12 +669,6 @@ static void DrawTextAt(HDC dc, int x, int y, const QString &s)
     p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
     p.setPen(Qt::black);
     p.drawText(x, y + metrics.ascent(), s);
-}
-
-/* TextOutA's part here (platform/common/user.cpp checks). */
-static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
-{
-    DrawTextAt(dc, x, y, AnsiToQt(bytes, (size_t)count));
 }
 
 // --- edit control ----------------------------------------------------------
@@ -926,7 +904,7 @@ HINSTANCE TqInstance(void) { return TvProgramInstance(); }
 
 static const TvBackend qtLayer = {
     "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
-    EndingPaint, TqEditText, TqEditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
+    NULL, TqEditText, TqEditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
