@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
-static bool (*frameTest)(const QObject *); /* set by TqNameFramesByTitle */
+static bool (*frameTest)(const QObject *);
 
 class TqFrameAccessible : public QAccessibleWidget {
 public:
@@ -27,8 +27,6 @@ static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
 
 void TqNameFramesByTitle(bool (*isFrame)(const QObject *object))
 {
-    if (frameTest != NULL)
-        return;
     frameTest = isFrame;
     QAccessible::installFactory(FrameAccessible);
 }

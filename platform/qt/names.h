@@ -16,7 +16,7 @@ class QObject;
 class QWidget;
 
 /* Frames, the objects isFrame picks, are named by their titles from now
- * on; a second call changes nothing. */
+ * on; called once, at start-up. */
 void TqNameFramesByTitle(bool (*isFrame)(const QObject *object));
 
 /* The label drawn on field's row names it. */

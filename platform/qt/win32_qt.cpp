@@ -147,9 +147,9 @@ struct PostedMessage {
 };
 typedef std::variant<PostedMessage, TqHeld> Queued;
 
-/* An open message box, from MessageBoxA's start to its end; openBoxes
- * owns it meanwhile.  It is open until it is answered (its widget says)
- * or closed. */
+/* An open message box, from MessageBoxA's start to its end, on its
+ * MessageBoxA's stack.  It is open until it is answered (its widget
+ * says) or closed. */
 class TqBox;
 struct Box {
     size_t record;                   /* in TvTestBoxes() */
@@ -171,7 +171,7 @@ static std::unordered_set<HWND> liveWindows;
 static std::deque<Queued> queue;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
-static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
+static std::vector<Box *> openBoxes; /* innermost last */
 static std::vector<TqTextOut> paintLog;
 
 /* Made once, at their first use, and kept for the life of the process. */
@@ -290,26 +290,27 @@ static bool IsFrame(const QObject *object)
     return dynamic_cast<const TqFrame *>(object) != NULL;
 }
 
-static QIcon IconOf(HICON icon)
+/* The class's small icon, the program's icon 101 (classes.cpp); where it
+ * was not built in (no res/ at build time), the desktop's application
+ * icon stands for it. */
+static QIcon ProgramIcon(void)
 {
-    if (icon->resource == TV_PROGRAM_ICON) {
 #ifdef TARNVELL_HAVE_ICON101
-        QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE,
-                     ICON101_SIZE, ICON101_SIZE * 4, QImage::Format_ARGB32);
-        return QIcon(QPixmap::fromImage(image.copy()));
-#endif
-    }
+    QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE, ICON101_SIZE,
+                 ICON101_SIZE * 4, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image.copy()));
+#else
     return QIcon::fromTheme(QStringLiteral("application-x-executable"),
                             QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+#endif
 }
 
 /* The program's window (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, the one
  * style CreateWindowExA takes): a caption, the window menu, the close
  * and minimize boxes; its client area is its size less the frame, at a
  * place the desktop chooses. */
-static void MakeFrame(HWND w, const WNDCLASSEXA &c, int width, int height, LPCSTR title)
+static void MakeFrame(HWND w, int width, int height, LPCSTR title)
 {
-    TqNameFramesByTitle(IsFrame);
     TqFrame *frame = new TqFrame(w);
     frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -318,7 +319,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int width, int height, LPCST
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
     frame->setPalette(TqClassicPalette(frame->palette()));
-    frame->setWindowIcon(IconOf(c.hIconSm)); /* the program's icon 101 (classes.cpp) */
+    frame->setWindowIcon(ProgramIcon());
     frame->setCursor(Qt::ArrowCursor); /* the class's, the one cursor LoadCursorA gives */
     Own(w)->widget = frame;
 }
@@ -338,28 +339,28 @@ static void ActivateFrame(HWND hwnd)
     widget->activateWindow();
 }
 
-/* WM_DESTROY to the window, then to its children; then the widgets go,
- * once Qt is back in the layer's loop. */
+/* The top-level window's end (DefWindowProcA's WM_CLOSE): WM_DESTROY to
+ * it, then to its fields; its widget, the fields' with it, goes once Qt
+ * is back in the layer's loop. */
 static void DestroyTree(HWND hwnd)
 {
-    if (hwnd->destroyed)
-        return;
-    if (Own(hwnd)->widget)
-        Own(hwnd)->widget->hide();
+    Own(hwnd)->widget->hide();
     TvCallProc(hwnd, WM_DESTROY, 0, 0);
-    const auto &windows = TvWindows(); /* WM_DESTROY may make more */
-    for (size_t i = 0; i < windows.size(); ++i)
-        if (windows[i]->parent == hwnd)
-            DestroyTree(windows[i].get());
+    for (const auto &child : TvWindows()) {
+        if (child->parent == hwnd) {
+            TvCallProc(child.get(), WM_DESTROY, 0, 0);
+            child->destroyed = true;
+            liveWindows.erase(child.get());
+        }
+    }
     hwnd->destroyed = true;
     liveWindows.erase(hwnd);
-    if (Own(hwnd)->widget)
-        Own(hwnd)->widget->deleteLater();
+    Own(hwnd)->widget->deleteLater();
 }
 
 /* CreateWindowExA's part here (platform/common/user.cpp makes the
  * record): the frame or the field. */
-static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
+static void Made(HWND w, const WNDCLASSEXA *, const TvCreation &asked)
 {
     NeedApplication("CreateWindowExA");
     if (w->isEdit) {
@@ -370,7 +371,7 @@ static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
         Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
                                     asked.height, field);
     } else
-        MakeFrame(w, *wc, asked.width, asked.height, asked.title);
+        MakeFrame(w, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
 }
 
@@ -393,8 +394,6 @@ static void Update(HWND hwnd)
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    /* Where icon 101 was not built in (no res/ at build time), IconOf
-     * shows the desktop's application icon for it. */
     return TvLoadIcon(inst, name);
 }
 
@@ -793,25 +792,30 @@ static void RestoreFocus(const Box &box)
         ActivateFrame(next);
 }
 
+/* The innermost open box that hwnd owns, or NULL. */
+static TqBox *OwnedBox(HWND hwnd)
+{
+    for (auto box = openBoxes.rbegin(); box != openBoxes.rend(); ++box)
+        if ((*box)->owner == hwnd && (*box)->widget)
+            return (*box)->widget;
+    return NULL;
+}
+
 /* A click on a window whose box is open brings the box up instead. */
 static void RaiseOwnedBox(HWND hwnd)
 {
-    for (const auto &box : openBoxes) {
-        if (box->owner == hwnd && box->widget) {
-            box->widget->raise();
-            box->widget->activateWindow();
-        }
+    if (TqBox *box = OwnedBox(hwnd)) {
+        box->raise();
+        box->activateWindow();
     }
 }
 
 static QWidget *OwnedBoxFocus(HWND hwnd)
 {
-    for (auto box = openBoxes.rbegin(); box != openBoxes.rend(); ++box) {
-        QMessageBox *widget = (*box)->widget;
-        if ((*box)->owner == hwnd && widget != NULL)
-            return widget->focusWidget() != NULL ? widget->focusWidget() : widget;
-    }
-    return NULL;
+    TqBox *box = OwnedBox(hwnd);
+    if (box == NULL)
+        return NULL;
+    return box->focusWidget() != NULL ? box->focusWidget() : box;
 }
 
 static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
@@ -851,25 +855,21 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         TvRecordBoxClosed(record);
         return IDOK;
     }
-    openBoxes.push_back(std::unique_ptr<Box>(
-        new Box{record, NULL, owner, false, QApplication::focusWidget()}));
-    Box *box = openBoxes.back().get();
-    box->widget = MakeBox(owner, text, caption);
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    Box box{record, MakeBox(owner, text, caption), owner, false, focusBefore};
+    openBoxes.push_back(&box);
     if (owner != NULL) {
         Own(owner)->boxesOpen++;
         Own(owner)->widget->setEnabled(false);
     }
-    box->widget->show();
-    box->widget->raise();
-    box->widget->activateWindow();
+    box.widget->show();
+    box.widget->raise();
+    box.widget->activateWindow();
 
-    TvRunBoxLoop([box](MSG *m) { return NextMessage(m, box); });
-    CloseBox(box);
-    auto it = std::find_if(openBoxes.begin(), openBoxes.end(),
-                           [box](const std::unique_ptr<Box> &b) { return b.get() == box; });
-    std::unique_ptr<Box> ended = std::move(*it);
-    openBoxes.erase(it);
-    RestoreFocus(*ended);
+    TvRunBoxLoop([&box](MSG *m) { return NextMessage(m, &box); });
+    CloseBox(&box);
+    openBoxes.pop_back(); /* the innermost: a box's loop ends inside its owner's */
+    RestoreFocus(box);
     return IDOK;
 }
 
@@ -896,6 +896,7 @@ void TqInitApplication(void)
     static const TqEditLayer edit = {TqWidget, SomethingHappened};
     TqStartEdit(&edit);
     TqStartTrace();
+    TqNameFramesByTitle(IsFrame);
 }
 
 HINSTANCE TqInstance(void) { return TvProgramInstance(); }
@@ -912,8 +913,8 @@ static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
 void TvTestReset(void)
 {
-    for (const auto &box : openBoxes)
-        CloseBox(box.get());
+    for (Box *box : openBoxes)
+        CloseBox(box);
     for (HWND hwnd : liveWindows) {
         hwnd->destroyed = true;
         if (hwnd->parent == NULL && Own(hwnd)->widget) {
