@@ -609,8 +609,6 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case EM_SETSEL:
         SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
         return 0;
-    case WM_DESTROY:
-        return 0;
     }
     TvRefuseEditMessage("DispatchMessageA", message); /* SendMessageA refuses first */
 }
@@ -646,6 +644,5 @@ void TqWriteEdit(HWND hwnd, const char *text)
 
 bool TqEditModified(HWND hwnd)
 {
-    TqEdit *edit = EditOf(hwnd);
-    return edit != nullptr && edit->modified;
+    return EditOf(hwnd)->modified;
 }

@@ -33,9 +33,9 @@ void TqStartEdit(const TqEditLayer *layer);
 QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
                     int field);
 
-/* The messages the program sends or dispatches to a field: the edit
- * messages, WM_CLOSE and WM_DESTROY (user.cpp checks).  Keys reach the
- * field as Qt events, never as messages. */
+/* The edit messages the program sends a field but EM_LIMITTEXT, which
+ * user.cpp keeps (and checks them all).  Keys reach the field as Qt
+ * events, never as messages. */
 LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* GetWindowTextA's and SetWindowTextA's part: the text in code page 932

@@ -144,8 +144,6 @@ protected:
 
 void TqStartInput(const TqInputLayer *inputLayer)
 {
-    if (layer != NULL)
-        return;
     layer = inputLayer;
     /* The application owns the filter and deletes it when it goes. */
     auto *filter = new TqInputFilter;
@@ -160,8 +158,6 @@ void TqStartInput(const TqInputLayer *inputLayer)
 void TqHoldFrameKey(TqKeyWindow *window, QWidget *frame, QKeyEvent *event, bool down)
 {
     event->accept();
-    if (window->LiveHandle() == NULL)
-        return;
     if (down && IsAltF4(event)) {
         window->RequestClose();
         return;

@@ -73,7 +73,8 @@ struct TqInputLayer {
     void (*stirred)(void);
 };
 
-/* Installs the filter (step 2), once, after the QApplication exists. */
+/* Installs the filter (step 2); called once, after the QApplication
+ * exists. */
 void TqStartInput(const TqInputLayer *layer);
 
 /* 1. A key Qt gives to the top-level window frame (a QWidget that is a

@@ -185,7 +185,7 @@ static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
 static bool Live(HWND hwnd)
 {
-    return hwnd != NULL && liveWindows.count(hwnd) != 0 && Own(hwnd)->widget;
+    return hwnd != NULL && liveWindows.count(hwnd) != 0;
 }
 
 static QString FromAnsi(const char *text)
@@ -340,7 +340,8 @@ static void ActivateFrame(HWND hwnd)
 }
 
 /* The top-level window's end (DefWindowProcA's WM_CLOSE): WM_DESTROY to
- * it, then to its fields; its widget, the fields' with it, goes once Qt
+ * it, and its fields go with it (their procedure is the layer's, which
+ * keeps nothing to let go); its widget, the fields' with it, goes once Qt
  * is back in the layer's loop. */
 static void DestroyTree(HWND hwnd)
 {
@@ -348,7 +349,6 @@ static void DestroyTree(HWND hwnd)
     TvCallProc(hwnd, WM_DESTROY, 0, 0);
     for (const auto &child : TvWindows()) {
         if (child->parent == hwnd) {
-            TvCallProc(child.get(), WM_DESTROY, 0, 0);
             child->destroyed = true;
             liveWindows.erase(child.get());
         }
@@ -388,8 +388,7 @@ static void Show(HWND hwnd)
 
 static void Update(HWND hwnd)
 {
-    if (Own(hwnd)->widget->isVisible())
-        Own(hwnd)->widget->repaint();
+    Own(hwnd)->widget->repaint();
 }
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
@@ -785,7 +784,7 @@ static void CloseBox(Box *box)
 static void RestoreFocus(const Box &box)
 {
     HWND next = box.owner;
-    if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
+    if (next == NULL && box.focusBefore)
         if (const TqKeyWindow *before = dynamic_cast<TqKeyWindow *>(box.focusBefore->window()))
             next = before->LiveHandle();
     if (next != NULL && Live(next))
