@@ -390,9 +390,31 @@ protected:
 
     bool focusNextPrevChild(bool) override { return false; }
 
-private:
+public:
+    /* The selection in UTF-16 places, start before end whichever end the
+     * caret is at; both the caret where nothing is selected. */
     qsizetype SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
     qsizetype SelEnd() const { return hasSelectedText() ? selectionEnd() : cursorPosition(); }
+
+    /* Selects the bytes [from, to), the caret at to (EM_SETSEL's anchor
+     * and caret, and an undo's or redo's text). */
+    void SelectBytes(size_t from, size_t to)
+    {
+        const QString t = text();
+        Select(TqQtPlace(t, from), TqQtPlace(t, to));
+    }
+
+private:
+    /* The anchor and the caret, in UTF-16 places. */
+    void Select(qsizetype anchor, qsizetype caret)
+    {
+        if (anchor == caret) {
+            deselect();
+            setCursorPosition((int)caret);
+        } else {
+            setSelection((int)anchor, (int)(caret - anchor));
+        }
+    }
 
     /* Every edit ends here: the undo record hears of it, the records it
      * ends are kept, nothing can be redone, the flag is set. */
@@ -417,12 +439,7 @@ private:
         const QString t = this->text();
         size_t start = TqBytePlace(t, from);
         std::string removed = QtToAnsi(t.mid(from, to - from));
-        if (from == to) {
-            deselect();
-            setCursorPosition((int)from);
-        } else {
-            setSelection((int)from, (int)(to - from));
-        }
+        Select(from, to);
         insert(text);
         Edited(start, removed, TqAnsiSize(text), undoing);
     }
@@ -455,19 +472,6 @@ private:
         Replace(TqQtPlace(t, step.place), TqQtPlace(t, step.place + step.inserted),
                 AnsiToQt(step.deleted.data(), step.deleted.size()), true);
         return undo;
-    }
-
-    /* Selects the bytes [from, to), the caret at to. */
-    void SelectBytes(size_t from, size_t to)
-    {
-        const QString t = text();
-        qsizetype a = TqQtPlace(t, from), b = TqQtPlace(t, to);
-        if (a == b) {
-            deselect();
-            setCursorPosition((int)a);
-        } else {
-            setSelection((int)a, (int)(b - a));
-        }
     }
 
     /* The text a commit leaves before its string goes in, as QLineEdit
@@ -564,35 +568,6 @@ private:
 
 TqEdit *EditOf(HWND hwnd) { return static_cast<TqEdit *>(layer->widget(hwnd)); }
 
-/* EM_GETSEL: the selection in bytes, start before end whichever end the
- * caret is at; the program reads the DWORDs, not the result. */
-LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
-{
-    const QString text = edit->text();
-    qsizetype from = edit->cursorPosition(), to = from;
-    if (edit->hasSelectedText()) {
-        from = edit->selectionStart();
-        to = edit->selectionEnd();
-    }
-    *start = TqBytePlace(text, from);
-    *end = TqBytePlace(text, to);
-    return 0;
-}
-
-/* EM_SETSEL: anchor at start, caret at end, both within the text
- * (user.cpp checks). */
-void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
-{
-    const QString text = edit->text();
-    qsizetype anchor = TqQtPlace(text, start), caret = TqQtPlace(text, end);
-    if (anchor == caret) {
-        edit->deselect();
-        edit->setCursorPosition((int)caret);
-    } else {
-        edit->setSelection((int)anchor, (int)(caret - anchor));
-    }
-}
-
 } // namespace
 
 LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -604,10 +579,14 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         EditOf(hwnd)->modified = false;
         layer->stirred();
         return 0;
-    case EM_GETSEL:
-        return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
-    case EM_SETSEL:
-        SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
+    case EM_GETSEL: { /* the program reads the DWORDs, not the result */
+        const TqEdit *edit = EditOf(hwnd);
+        *(DWORD *)wParam = TqBytePlace(edit->text(), edit->SelStart());
+        *(DWORD *)lParam = TqBytePlace(edit->text(), edit->SelEnd());
+        return 0;
+    }
+    case EM_SETSEL: /* two places within the text, the start first (user.cpp checks) */
+        EditOf(hwnd)->SelectBytes((DWORD)wParam, (DWORD)lParam);
         return 0;
     }
     TvRefuseEditMessage("DispatchMessageA", message); /* SendMessageA refuses first */
