@@ -56,9 +56,7 @@ static bool IsInputKind(const QEvent *event)
     }
 }
 
-/* F4 as a system key: with Alt, Shift or not, and without Ctrl, with
- * which Win32 makes no system key (the box's keys take it so too). */
-static bool IsAltF4(const QKeyEvent *event)
+bool TqIsAltF4(const QKeyEvent *event)
 {
     Qt::KeyboardModifiers mods =
         event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
@@ -158,7 +156,7 @@ void TqStartInput(const TqInputLayer *inputLayer)
 void TqHoldFrameKey(TqKeyWindow *window, QWidget *frame, QKeyEvent *event, bool down)
 {
     event->accept();
-    if (down && IsAltF4(event)) {
+    if (down && TqIsAltF4(event)) {
         window->RequestClose();
         return;
     }
@@ -236,7 +234,7 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
         return false;
     }
     bool down = event->type() == QEvent::KeyPress;
-    if (down && IsAltF4(event)) {
+    if (down && TqIsAltF4(event)) {
         top->RequestClose();
         return false;
     }

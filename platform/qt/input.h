@@ -95,6 +95,11 @@ std::string TqTakeChars(const MSG *msg);
  * True when it beeped. */
 bool TqAltCharacterBeeps(const QKeyEvent *event);
 
+/* F4 as a system key, the close box's for a window and a box alike:
+ * with Alt, Shift or not, and without Ctrl, with which Win32 makes no
+ * system key. */
+bool TqIsAltF4(const QKeyEvent *event);
+
 /* Forgets the last key taken (a test's reset). */
 void TqForgetLastKey(void);
 

@@ -716,15 +716,14 @@ protected:
     /* Ctrl+C copies the whole box, as the real one does; Qt's other copy
      * keys (Ctrl+Insert) copy nothing there.  Escape with Shift or Ctrl is
      * Escape; Return, Escape and Space with Alt (not Ctrl) answer nothing.
-     * Alt+F4 (not with Ctrl)
-     * that no window manager took (offscreen, or a compositor without
+     * Alt+F4 that no window manager took (offscreen, or a compositor without
      * the binding) is the box's close box, as Win32's default handling
      * makes it: the road of a window manager's close, closeEvent. */
     void keyPressEvent(QKeyEvent *event) override
     {
         Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
         int key = event->key();
-        if (key == Qt::Key_F4 && (mods & ~Qt::ShiftModifier) == Qt::AltModifier) {
+        if (TqIsAltF4(event)) {
             close();
             event->accept();
             return;
