@@ -124,7 +124,6 @@
 /* A window: the shared record and what only this layer keeps. */
 struct Window : TvWindow {
     QPointer<QWidget> widget;
-    int boxesOpen = 0;               /* owned boxes keeping it disabled */
     QPainter *painter = NULL;        /* while Qt paints it: its DC's */
     QRect paintRect;
 };
@@ -188,10 +187,7 @@ static bool Live(HWND hwnd)
     return hwnd != NULL && liveWindows.count(hwnd) != 0;
 }
 
-static QString FromAnsi(const char *text)
-{
-    return text != NULL ? AnsiToQt(text, strlen(text)) : QString();
-}
+static QString FromAnsi(const char *text) { return AnsiToQt(text, strlen(text)); }
 
 /* A message stamped with the time and the cursor's place. */
 static MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -228,8 +224,6 @@ static void NeedApplication(const char *call)
         abort();
     }
 }
-
-// --- kernel: platform/common/kernel.cpp ------------------------------------
 
 // --- classes and windows ---------------------------------------------------
 
@@ -757,24 +751,31 @@ protected:
 
 bool Box::StillOpen() const
 {
-    return !closed && !(widget && widget->answered);
+    return !closed && !widget->answered;
 }
 
-/* Ends a box, once: hides it, gives its owner back its input. */
+/* The innermost open box that hwnd owns, or NULL. */
+static TqBox *OwnedBox(HWND hwnd)
+{
+    for (auto box = openBoxes.rbegin(); box != openBoxes.rend(); ++box)
+        if ((*box)->owner == hwnd && !(*box)->closed)
+            return (*box)->widget;
+    return NULL;
+}
+
+/* Ends a box, once: hides it, gives its owner back its input once no
+ * other box of its is open. */
 static void CloseBox(Box *box)
 {
     if (box->closed)
         return;
     box->closed = true;
     TvRecordBoxClosed(box->record);
-    if (box->widget) {
-        QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
-        box->widget->hide();
-        box->widget->deleteLater();
-    }
-    HWND owner = box->owner;
-    if (owner != NULL && --Own(owner)->boxesOpen == 0 && Live(owner))
-        Own(owner)->widget->setEnabled(true);
+    QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
+    box->widget->hide();
+    box->widget->deleteLater();
+    if (box->owner != NULL && Live(box->owner) && OwnedBox(box->owner) == NULL)
+        Own(box->owner)->widget->setEnabled(true);
 }
 
 /* After a box the owner is activated, or for a box without one the
@@ -790,14 +791,6 @@ static void RestoreFocus(const Box &box)
         ActivateFrame(next);
 }
 
-/* The innermost open box that hwnd owns, or NULL. */
-static TqBox *OwnedBox(HWND hwnd)
-{
-    for (auto box = openBoxes.rbegin(); box != openBoxes.rend(); ++box)
-        if ((*box)->owner == hwnd && (*box)->widget)
-            return (*box)->widget;
-    return NULL;
-}
 
 /* A click on a window whose box is open brings the box up instead. */
 static void RaiseOwnedBox(HWND hwnd)
@@ -856,10 +849,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
     Box box{record, MakeBox(owner, text, caption), owner, false, focusBefore};
     openBoxes.push_back(&box);
-    if (owner != NULL) {
-        Own(owner)->boxesOpen++;
+    if (owner != NULL)
         Own(owner)->widget->setEnabled(false);
-    }
     box.widget->show();
     box.widget->raise();
     box.widget->activateWindow();
