@@ -9,8 +9,8 @@
  * where Win32 would undo the undo, it goes on to the record
  * before, and Redo (Ctrl+Shift+Z, the menu's Redo) comes back again, as
  * Linux users expect.  Places are counted in code page 932 bytes in the
- * record and in UTF-16 units in QLineEdit (places.h turns one into the
- * other).
+ * record and in UTF-16 units in QLineEdit (the byte places section
+ * turns one into the other).
  *
  * Departures from Win32, one a line: what this layer does; "Win32:" what
  * it does instead; the case whose skip marks it, or "no case" and why.
@@ -40,7 +40,6 @@
 #include "codepage.h"
 #include "input.h"
 #include "look.h"
-#include "places.h"
 #include "trace.h"
 #include "../common/undo.h"
 #include "../common/unsupported.h"
@@ -62,6 +61,70 @@
 
 #include <functional>
 #include <vector>
+
+// --- byte places and folding -----------------------------------------------
+
+/* The program counts a field's text, its caret and its limit in code
+ * page 932 bytes; Qt counts UTF-16 units.  These turn one into the other
+ * and apply the rules that depend on it: a byte place inside a character
+ * stands for the start of that character ("a\x82\x51b": byte place 2 is
+ * UTF-16 place 1, the start of U+FF12), a text cut to a room keeps only
+ * whole characters, upper case folds character by character. */
+
+static size_t TqAnsiSize(const QString &text)
+{
+    return QtToAnsi(text).size();
+}
+
+/* ES_UPPERCASE: every character upper case. */
+static QString TqFold(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = c.toUpper();
+    return out;
+}
+
+static DWORD TqBytePlace(const QString &text, qsizetype place)
+{
+    return (DWORD)TqAnsiSize(text.left(place));
+}
+
+/* The UTF-16 place of a byte place: the start of the character it falls
+ * in; the end past the text. */
+static qsizetype TqQtPlace(const QString &text, size_t bytes)
+{
+    size_t used = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype next = at + 1;
+        if (text.at(at).isHighSurrogate() && next < text.size())
+            ++next;
+        used += TqAnsiSize(text.mid(at, next - at));
+        if (used > bytes)
+            break;
+        at = next;
+    }
+    return at;
+}
+
+/* Whether a key's text holds anything the field could take: all that
+ * QLineEdit would insert (printable, private-use and format characters,
+ * any supplementary-plane character, assigned or not), so no such key
+ * slips past the limit and the folding by QLineEdit's own road, and the
+ * controls U+0080..U+009F, which Win32's edit control inserts as it does
+ * any character from the space up but Delete (the byte 0x80 is U+0080);
+ * the other control characters (Backspace, Return, Escape, Delete,
+ * Ctrl+letter) are its commands and never inserted. */
+static bool TqInsertable(const QString &text)
+{
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control || (c.unicode() >= 0x80 && c.unicode() <= 0x9F))
+            return true;
+    return false;
+}
+
+// --- the field ----------------------------------------------------------------
 
 static const TqEditLayer *layer;
 
@@ -104,7 +167,7 @@ public:
         size_t size = TqAnsiSize(this->text());
         size_t kept = size > freed ? size - freed : 0;
         size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
-        QString fitted = TqFitToRoom(text, room);
+        QString fitted = text.left(TqQtPlace(text, room)); /* whole characters */
         *cut = fitted.size() < text.size();
         if (*cut)
             MessageBeep(MB_OK); /* the limit refuses or cuts it */

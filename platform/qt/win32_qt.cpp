@@ -13,7 +13,7 @@
  * against the desktop entry's StartupWMClass by
  * tests/package/install_test.sh, the Wayland app id
  * "org.tarnvell.Tarnvell" by tests/wayland.  Beyond win32.h it names
- * windows and fields to screen readers (names.h) and, built with
+ * windows and fields to screen readers (TqFrameAccessible) and, built with
  * TARNVELL_TRACE=ON, traces the program's writes for the benchmarks
  * (trace.h).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
@@ -78,14 +78,13 @@
 #include "codepage.h"
 #include "edit.h"
 #include "input.h"
-#include "keys.h"
 #include "look.h"
-#include "names.h"
 #include "trace.h"
-#include "../common/keycodes.h"
 #include "../common/user.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -279,9 +278,27 @@ private:
     HWND hwnd;
 };
 
-static bool IsFrame(const QObject *object)
+/* Screen readers (AT-SPI) see a frame named by its title: Qt would show
+ * a plain QWidget as a filler, a part of some other window, and name it
+ * '' while it is minimised.  A field is named by the label drawn on its
+ * row (TextOut). */
+class TqFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TqFrameAccessible(QWidget *frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
 {
-    return dynamic_cast<const TqFrame *>(object) != NULL;
+    if (dynamic_cast<TqFrame *>(object) == NULL)
+        return NULL;
+    return new TqFrameAccessible(static_cast<QWidget *>(object));
 }
 
 /* The class's small icon, the program's icon 101 (classes.cpp); where it
@@ -642,7 +659,10 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 }
 
 /* TextOutA's part here (platform/common/user.cpp checks): a label, drawn
- * and recorded, names the field on its row. */
+ * and recorded, names the field on its row (TextOutA takes the labels'
+ * places alone, each row once a paint); every paint draws the labels
+ * again, and only a new name is news to a screen reader.  A field no
+ * label names keeps the name it had, or none. */
 static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
 {
     const QString s = AnsiToQt(bytes, (size_t)count);
@@ -650,8 +670,9 @@ static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
     for (const auto &child : TvWindows()) {
         QWidget *field = child->parent == dc->hwnd && Live(child.get()) ? Own(child.get())->widget
                                                                         : NULL;
-        if (field != NULL && y >= field->y() && y < field->y() + field->height())
-            TqNameField(field, s);
+        if (field != NULL && y >= field->y() && y < field->y() + field->height() &&
+            field->accessibleName() != s)
+            field->setAccessibleName(s);
     }
     QPainter &p = *Own(dc->hwnd)->painter;
     p.setFont(TqGdiFont());
@@ -885,7 +906,7 @@ void TqInitApplication(void)
     static const TqEditLayer edit = {TqWidget, SomethingHappened};
     TqStartEdit(&edit);
     TqStartTrace();
-    TqNameFramesByTitle(IsFrame);
+    QAccessible::installFactory(FrameAccessible);
 }
 
 HINSTANCE TqInstance(void) { return TvProgramInstance(); }
