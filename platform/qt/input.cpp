@@ -83,13 +83,6 @@ static QWidget *TopLevelWidgetOf(const QWindow *window)
     return top;
 }
 
-/* The layer's window of a top-level widget, or NULL for another widget
- * (a box) or none. */
-static TqKeyWindow *KeyWindowOf(QWidget *top)
-{
-    return dynamic_cast<TqKeyWindow *>(top);
-}
-
 // --- the virtual key --------------------------------------------------------
 
 static UINT VirtualKeyOfTable(int key)
@@ -158,8 +151,7 @@ static void BeepForRefusedPress(QWindow *window, const QEvent *event)
     if (event->type() != QEvent::MouseButtonPress)
         return;
     QWidget *top = TopLevelWidgetOf(window);
-    TqKeyWindow *frame = KeyWindowOf(top);
-    if (frame != NULL && frame->LiveHandle() != NULL && !top->isEnabled())
+    if (layer->windowOf(top) != NULL && !top->isEnabled())
         MessageBeep(MB_OK);
 }
 
@@ -208,11 +200,11 @@ void TqStartInput(const TqInputLayer *inputLayer)
 
 /* Win32 gives a key to the focused window only, so the keys that Qt
  * propagates from an edit control stop here; Alt+F4 asks to close. */
-void TqHoldFrameKey(TqKeyWindow *window, QWidget *frame, QKeyEvent *event, bool down)
+void TqHoldFrameKey(QWidget *frame, QKeyEvent *event, bool down)
 {
     event->accept();
     if (down && TqIsAltF4(event)) {
-        window->RequestClose();
+        layer->requestClose(layer->windowOf(frame));
         return;
     }
     if (!frame->hasFocus())
@@ -273,14 +265,12 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
     QWidget *target = QApplication::focusWidget();
     /* Between two windows' activations nothing has the focus: the key
      * stays with the window it was pressed on. */
-    TqKeyWindow *pressedOn = KeyWindowOf(key.pressedOn);
-    if (target == NULL && pressedOn != NULL && pressedOn->LiveHandle() != NULL)
+    if (target == NULL && layer->windowOf(key.pressedOn) != NULL)
         target = key.pressedOn;
-    TqKeyWindow *top = target != NULL ? KeyWindowOf(target->window()) : NULL;
-    HWND hwnd = top != NULL ? top->LiveHandle() : NULL;
+    HWND hwnd = target != NULL ? layer->windowOf(target->window()) : NULL;
     QWidget *frame = hwnd != NULL ? target->window() : NULL;
     if (target != NULL && !target->isEnabled())
-        target = hwnd != NULL ? top->OwnedBoxFocus() : NULL;
+        target = hwnd != NULL ? layer->ownedBoxFocus(hwnd) : NULL;
     if (target == NULL)
         return false;
     QKeyEvent *event = key.event.get();
@@ -290,7 +280,7 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
     }
     bool down = event->type() == QEvent::KeyPress;
     if (down && TqIsAltF4(event)) {
-        top->RequestClose();
+        layer->requestClose(hwnd);
         return false;
     }
     UINT vk = VirtualKey(event);

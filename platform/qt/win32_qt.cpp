@@ -235,21 +235,14 @@ static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
 static QWidget *OwnedBoxFocus(HWND hwnd);
 
-class TqFrame : public QWidget, public TqKeyWindow {
+class TqFrame : public QWidget {
 public:
     explicit TqFrame(HWND hwnd) : hwnd(hwnd) {}
 
-    HWND LiveHandle() const override { return Live(hwnd) ? hwnd : NULL; }
-    void RequestClose() override { ::RequestClose(hwnd); }
-    QWidget *OwnedBoxFocus() const override { return ::OwnedBoxFocus(hwnd); }
-
 protected:
     void paintEvent(QPaintEvent *event) override { PaintFrame(hwnd, this, event->rect()); }
-    void keyPressEvent(QKeyEvent *event) override { TqHoldFrameKey(this, this, event, true); }
-    void keyReleaseEvent(QKeyEvent *event) override
-    {
-        TqHoldFrameKey(this, this, event, false);
-    }
+    void keyPressEvent(QKeyEvent *event) override { TqHoldFrameKey(this, event, true); }
+    void keyReleaseEvent(QKeyEvent *event) override { TqHoldFrameKey(this, event, false); }
 
     /* The close box, the window menu and the window manager's Alt+F4:
      * the window procedure decides, through WM_CLOSE. */
@@ -806,8 +799,7 @@ static void RestoreFocus(const Box &box)
 {
     HWND next = box.owner;
     if (next == NULL && box.focusBefore)
-        if (const TqKeyWindow *before = dynamic_cast<TqKeyWindow *>(box.focusBefore->window()))
-            next = before->LiveHandle();
+        next = TqWindowOf(box.focusBefore->window());
     if (next != NULL && Live(next))
         ActivateFrame(next);
 }
@@ -901,7 +893,8 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
-    static const TqInputLayer input = {Hold, InputQueued, SomethingHappened};
+    static const TqInputLayer input = {Hold, InputQueued, SomethingHappened, TqWindowOf,
+                                       RequestClose, OwnedBoxFocus};
     TqStartInput(&input);
     static const TqEditLayer edit = {TqWidget, SomethingHappened};
     TqStartEdit(&edit);
@@ -978,10 +971,9 @@ int TvTestPump(void)
 
 QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->widget.data() : NULL; }
 
+/* Input's too (input.h): a NULL widget is no live window's. */
 HWND TqWindowOf(const QWidget *widget)
 {
-    if (widget == NULL)
-        return NULL;
     for (HWND hwnd : liveWindows)
         if (Own(hwnd)->widget == widget)
             return hwnd;
