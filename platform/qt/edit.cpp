@@ -655,9 +655,10 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     TvRefuseEditMessage("DispatchMessageA", message); /* SendMessageA refuses first */
 }
 
-QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
-                    int field)
+QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height)
 {
+    /* The window's fields are its only children. */
+    int field = (int)parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size();
     TqEdit *edit = new TqEdit(hwnd, parent);
     edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own; Qt's maxLength, 32767 characters,

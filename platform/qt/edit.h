@@ -28,10 +28,8 @@ struct TqEditLayer {
 void TqStartEdit(const TqEditLayer *layer);
 
 /* The field of hwnd in parent, at its place, as the program makes its
- * fields (user.cpp checks): visible, framed, upper case, empty; field is
- * its place among its parent's edit controls. */
-QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
-                    int field);
+ * fields (user.cpp checks): visible, framed, upper case, empty. */
+QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height);
 
 /* The edit messages the program sends a field but EM_LIMITTEXT, which
  * user.cpp keeps (and checks them all).  Keys reach the field as Qt

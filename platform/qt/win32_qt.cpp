@@ -367,14 +367,10 @@ static void DestroyTree(HWND hwnd)
 static void Made(HWND w, const WNDCLASSEXA *, const TvCreation &asked)
 {
     NeedApplication("CreateWindowExA");
-    if (w->isEdit) {
-        int field = 0; /* its place among the parent's edit controls */
-        for (const auto &other : TvWindows())
-            if (other.get() != w && other->parent == w->parent && other->isEdit)
-                field++;
+    if (w->isEdit)
         Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
-                                    asked.height, field);
-    } else
+                                    asked.height);
+    else
         MakeFrame(w, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
 }
