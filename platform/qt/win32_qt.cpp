@@ -198,11 +198,6 @@ static MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return m;
 }
 
-static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    queue.push_back(PostedMessage{Message(hwnd, message, wParam, lParam)});
-}
-
 /* From the timer section: the idle rule. */
 static void SomethingHappened(void);
 static void TickTaken(Timer *t);
@@ -212,7 +207,7 @@ static void TickTaken(Timer *t);
 static void RequestClose(HWND hwnd)
 {
     if (Live(hwnd) && Own(hwnd)->widget->isEnabled())
-        Post(hwnd, WM_CLOSE, 0, 0);
+        queue.push_back(PostedMessage{Message(hwnd, WM_CLOSE, 0, 0)});
 }
 
 static void NeedApplication(const char *call)
