@@ -685,11 +685,10 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 class TqBox : public QMessageBox {
 public:
     /* OK, Return, Escape, Space or the close box: Qt's dialog finishes. */
-    TqBox() { QObject::connect(this, &QDialog::finished, this, &TqBox::Answer); }
+    TqBox() { QObject::connect(this, &QDialog::finished, this, [this] { answered = true; }); }
     bool answered = false;
 
 private:
-    void Answer() { answered = true; }
 
     /* Return, Escape or Space held with Alt but not Ctrl is a system key,
      * which Win32's box takes for none of its answers (Shift changes
