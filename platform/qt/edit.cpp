@@ -4,13 +4,10 @@
  * change made here (Replace: typing, pasting, cutting, deleting, undo and
  * redo) or one QLineEdit made itself (an input method's commit, the word
  * keys) tells Win32's undo record of it (platform/common/undo.h), ends
- * what could be redone and sets the modified flag.  Undo (Ctrl+Z,
- * Alt+Backspace, the menu's Undo) does first what Win32's does; then,
- * where Win32 would undo the undo, it goes on to the record
- * before, and Redo (Ctrl+Shift+Z, the menu's Redo) comes back again, as
- * Linux users expect.  Places are counted in code page 932 bytes in the
- * record and in UTF-16 units in QLineEdit (the byte places section
- * turns one into the other).
+ * what could be redone and sets the modified flag; QLineEdit's own undo
+ * history is never reached.  Places are counted in code page 932 bytes
+ * in the record and in UTF-16 units in QLineEdit (the byte places
+ * section turns one into the other).
  *
  * Departures from Win32, one a line: what this layer does; "Win32:" what
  * it does instead; the case whose skip marks it, or "no case" and why.

@@ -1,13 +1,7 @@
 /* edit - the Qt layer's edit control: a QLineEdit that keeps Win32's
- * rules (platform/contract.md, "Edit control").
- *
- * Every edit of the user's (a key, a paste, a cut, an input method's
- * commit, an undo key, the context menu) changes the text in one place,
- * which tells the undo record of it and sets the modified flag; the
- * record is Win32's (platform/common/undo.h), and the records it ends are
- * kept for the further undo levels Linux users expect.  QLineEdit's own
- * undo history is never reached.  win32_qt.cpp makes the field, hands it
- * the program's messages and writes, and asks for its text and flag. */
+ * rules (platform/contract.md, "Edit control"), edit.cpp says how.
+ * win32_qt.cpp makes the field, hands it the program's messages and
+ * writes, and asks for its text and flag. */
 #ifndef TARNVELL_QT_EDIT_H
 #define TARNVELL_QT_EDIT_H
 
