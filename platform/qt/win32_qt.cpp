@@ -186,6 +186,16 @@ static bool Live(HWND hwnd)
     return hwnd != NULL && liveWindows.count(hwnd) != 0;
 }
 
+/* The live window of a widget (win32_qt_test.h), for input too
+ * (input.h): a NULL widget is no live window's. */
+HWND TqWindowOf(const QWidget *widget)
+{
+    for (HWND hwnd : liveWindows)
+        if (Own(hwnd)->widget == widget)
+            return hwnd;
+    return NULL;
+}
+
 static QString FromAnsi(const char *text) { return AnsiToQt(text, strlen(text)); }
 
 /* A message stamped with the time and the cursor's place. */
@@ -910,7 +920,7 @@ void TvTestReset(void)
         CloseBox(box);
     for (HWND hwnd : liveWindows) {
         hwnd->destroyed = true;
-        if (hwnd->parent == NULL && Own(hwnd)->widget) {
+        if (hwnd->parent == NULL) {
             Own(hwnd)->widget->hide();
             Own(hwnd)->widget->deleteLater();
         }
@@ -960,15 +970,6 @@ int TvTestPump(void)
 /* win32_qt_test.h */
 
 QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->widget.data() : NULL; }
-
-/* Input's too (input.h): a NULL widget is no live window's. */
-HWND TqWindowOf(const QWidget *widget)
-{
-    for (HWND hwnd : liveWindows)
-        if (Own(hwnd)->widget == widget)
-            return hwnd;
-    return NULL;
-}
 
 QString TqFromAnsi(const std::string &bytes) { return AnsiToQt(bytes.data(), bytes.size()); }
 std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }
