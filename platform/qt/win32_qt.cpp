@@ -662,9 +662,8 @@ static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
     const QString s = AnsiToQt(bytes, (size_t)count);
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
     for (const auto &child : TvWindows()) {
-        QWidget *field = child->parent == dc->hwnd && Live(child.get()) ? Own(child.get())->widget
-                                                                        : NULL;
-        if (field != NULL && y >= field->y() && y < field->y() + field->height() &&
+        QWidget *field = Own(child.get())->widget;
+        if (child->parent == dc->hwnd && y >= field->y() && y < field->y() + field->height() &&
             field->accessibleName() != s)
             field->setAccessibleName(s);
     }
@@ -699,7 +698,6 @@ public:
     bool answered = false;
 
 private:
-
     /* Return, Escape or Space held with Alt but not Ctrl is a system key,
      * which Win32's box takes for none of its answers (Shift changes
      * nothing); with Ctrl as well it is the plain key again. */
