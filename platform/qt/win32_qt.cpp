@@ -231,8 +231,6 @@ static void NeedApplication(const char *call)
 
 // --- classes and windows ---------------------------------------------------
 
-/* RegisterClassExA: platform/common/classes.cpp */
-
 /* From the sections below: painting, message loop, edit control and
  * message boxes. */
 static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect);
@@ -963,9 +961,7 @@ int TvTestPump(void)
     return n;
 }
 
-// --- tests: this backend only ----------------------------------------------
-
-/* win32_qt_test.h */
+// --- tests: this backend only (win32_qt_test.h) ------------------------------
 
 QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->widget.data() : NULL; }
 
