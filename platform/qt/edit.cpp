@@ -4,13 +4,10 @@
  * change made here (Replace: typing, pasting, cutting, deleting, undo and
  * redo) or one QLineEdit made itself (an input method's commit, the word
  * keys) tells Win32's undo record of it (platform/common/undo.h), ends
- * what could be redone and sets the modified flag.  Undo (Ctrl+Z,
- * Alt+Backspace, the menu's Undo) does first what Win32's does; then,
- * where Win32 would undo the undo, it goes on to the record
- * before, and Redo (Ctrl+Shift+Z, the menu's Redo) comes back again, as
- * Linux users expect.  Places are counted in code page 932 bytes in the
- * record and in UTF-16 units in QLineEdit (places.h turns one into the
- * other).
+ * what could be redone and sets the modified flag; QLineEdit's own undo
+ * history is never reached.  Places are counted in code page 932 bytes
+ * in the record and in UTF-16 units in QLineEdit (the byte places
+ * section turns one into the other).
  *
  * Departures from Win32, one a line: what this layer does; "Win32:" what
  * it does instead; the case whose skip marks it, or "no case" and why.
@@ -40,7 +37,6 @@
 #include "codepage.h"
 #include "input.h"
 #include "look.h"
-#include "places.h"
 #include "trace.h"
 #include "../common/undo.h"
 #include "../common/unsupported.h"
@@ -62,6 +58,70 @@
 
 #include <functional>
 #include <vector>
+
+// --- byte places and folding -----------------------------------------------
+
+/* The program counts a field's text, its caret and its limit in code
+ * page 932 bytes; Qt counts UTF-16 units.  These turn one into the other
+ * and apply the rules that depend on it: a byte place inside a character
+ * stands for the start of that character ("a\x82\x51b": byte place 2 is
+ * UTF-16 place 1, the start of U+FF12), a text cut to a room keeps only
+ * whole characters, upper case folds character by character. */
+
+static size_t TqAnsiSize(const QString &text)
+{
+    return QtToAnsi(text).size();
+}
+
+/* ES_UPPERCASE: every character upper case. */
+static QString TqFold(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = c.toUpper();
+    return out;
+}
+
+static DWORD TqBytePlace(const QString &text, qsizetype place)
+{
+    return (DWORD)TqAnsiSize(text.left(place));
+}
+
+/* The UTF-16 place of a byte place: the start of the character it falls
+ * in; the end past the text. */
+static qsizetype TqQtPlace(const QString &text, size_t bytes)
+{
+    size_t used = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype next = at + 1;
+        if (text.at(at).isHighSurrogate() && next < text.size())
+            ++next;
+        used += TqAnsiSize(text.mid(at, next - at));
+        if (used > bytes)
+            break;
+        at = next;
+    }
+    return at;
+}
+
+/* Whether a key's text holds anything the field could take: all that
+ * QLineEdit would insert (printable, private-use and format characters,
+ * any supplementary-plane character, assigned or not), so no such key
+ * slips past the limit and the folding by QLineEdit's own road, and the
+ * controls U+0080..U+009F, which Win32's edit control inserts as it does
+ * any character from the space up but Delete (the byte 0x80 is U+0080);
+ * the other control characters (Backspace, Return, Escape, Delete,
+ * Ctrl+letter) are its commands and never inserted. */
+static bool TqInsertable(const QString &text)
+{
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control || (c.unicode() >= 0x80 && c.unicode() <= 0x9F))
+            return true;
+    return false;
+}
+
+// --- the field ----------------------------------------------------------------
 
 static const TqEditLayer *layer;
 
@@ -104,7 +164,7 @@ public:
         size_t size = TqAnsiSize(this->text());
         size_t kept = size > freed ? size - freed : 0;
         size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
-        QString fitted = TqFitToRoom(text, room);
+        QString fitted = text.left(TqQtPlace(text, room)); /* whole characters */
         *cut = fitted.size() < text.size();
         if (*cut)
             MessageBeep(MB_OK); /* the limit refuses or cuts it */
@@ -390,9 +450,31 @@ protected:
 
     bool focusNextPrevChild(bool) override { return false; }
 
-private:
+public:
+    /* The selection in UTF-16 places, start before end whichever end the
+     * caret is at; both the caret where nothing is selected. */
     qsizetype SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
     qsizetype SelEnd() const { return hasSelectedText() ? selectionEnd() : cursorPosition(); }
+
+    /* Selects the bytes [from, to), the caret at to (EM_SETSEL's anchor
+     * and caret, and an undo's or redo's text). */
+    void SelectBytes(size_t from, size_t to)
+    {
+        const QString t = text();
+        Select(TqQtPlace(t, from), TqQtPlace(t, to));
+    }
+
+private:
+    /* The anchor and the caret, in UTF-16 places. */
+    void Select(qsizetype anchor, qsizetype caret)
+    {
+        if (anchor == caret) {
+            deselect();
+            setCursorPosition((int)caret);
+        } else {
+            setSelection((int)anchor, (int)(caret - anchor));
+        }
+    }
 
     /* Every edit ends here: the undo record hears of it, the records it
      * ends are kept, nothing can be redone, the flag is set. */
@@ -417,12 +499,7 @@ private:
         const QString t = this->text();
         size_t start = TqBytePlace(t, from);
         std::string removed = QtToAnsi(t.mid(from, to - from));
-        if (from == to) {
-            deselect();
-            setCursorPosition((int)from);
-        } else {
-            setSelection((int)from, (int)(to - from));
-        }
+        Select(from, to);
         insert(text);
         Edited(start, removed, TqAnsiSize(text), undoing);
     }
@@ -455,19 +532,6 @@ private:
         Replace(TqQtPlace(t, step.place), TqQtPlace(t, step.place + step.inserted),
                 AnsiToQt(step.deleted.data(), step.deleted.size()), true);
         return undo;
-    }
-
-    /* Selects the bytes [from, to), the caret at to. */
-    void SelectBytes(size_t from, size_t to)
-    {
-        const QString t = text();
-        qsizetype a = TqQtPlace(t, from), b = TqQtPlace(t, to);
-        if (a == b) {
-            deselect();
-            setCursorPosition((int)a);
-        } else {
-            setSelection((int)a, (int)(b - a));
-        }
     }
 
     /* The text a commit leaves before its string goes in, as QLineEdit
@@ -564,35 +628,6 @@ private:
 
 TqEdit *EditOf(HWND hwnd) { return static_cast<TqEdit *>(layer->widget(hwnd)); }
 
-/* EM_GETSEL: the selection in bytes, start before end whichever end the
- * caret is at; the program reads the DWORDs, not the result. */
-LRESULT GetSelection(const QLineEdit *edit, DWORD *start, DWORD *end)
-{
-    const QString text = edit->text();
-    qsizetype from = edit->cursorPosition(), to = from;
-    if (edit->hasSelectedText()) {
-        from = edit->selectionStart();
-        to = edit->selectionEnd();
-    }
-    *start = TqBytePlace(text, from);
-    *end = TqBytePlace(text, to);
-    return 0;
-}
-
-/* EM_SETSEL: anchor at start, caret at end, both within the text
- * (user.cpp checks). */
-void SetSelection(QLineEdit *edit, DWORD start, DWORD end)
-{
-    const QString text = edit->text();
-    qsizetype anchor = TqQtPlace(text, start), caret = TqQtPlace(text, end);
-    if (anchor == caret) {
-        edit->deselect();
-        edit->setCursorPosition((int)caret);
-    } else {
-        edit->setSelection((int)anchor, (int)(caret - anchor));
-    }
-}
-
 } // namespace
 
 LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -604,20 +639,23 @@ LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         EditOf(hwnd)->modified = false;
         layer->stirred();
         return 0;
-    case EM_GETSEL:
-        return GetSelection(EditOf(hwnd), (DWORD *)wParam, (DWORD *)lParam);
-    case EM_SETSEL:
-        SetSelection(EditOf(hwnd), (DWORD)wParam, (DWORD)lParam);
+    case EM_GETSEL: { /* the program reads the DWORDs, not the result */
+        const TqEdit *edit = EditOf(hwnd);
+        *(DWORD *)wParam = TqBytePlace(edit->text(), edit->SelStart());
+        *(DWORD *)lParam = TqBytePlace(edit->text(), edit->SelEnd());
         return 0;
-    case WM_DESTROY:
+    }
+    case EM_SETSEL: /* two places within the text, the start first (user.cpp checks) */
+        EditOf(hwnd)->SelectBytes((DWORD)wParam, (DWORD)lParam);
         return 0;
     }
     TvRefuseEditMessage("DispatchMessageA", message); /* SendMessageA refuses first */
 }
 
-QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
-                    int field)
+QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height)
 {
+    /* The window's fields are its only children. */
+    int field = (int)parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size();
     TqEdit *edit = new TqEdit(hwnd, parent);
     edit->setPalette(TqClassicPalette(QApplication::palette(edit)));
     /* The limit is the layer's own; Qt's maxLength, 32767 characters,
@@ -646,6 +684,5 @@ void TqWriteEdit(HWND hwnd, const char *text)
 
 bool TqEditModified(HWND hwnd)
 {
-    TqEdit *edit = EditOf(hwnd);
-    return edit != nullptr && edit->modified;
+    return EditOf(hwnd)->modified;
 }

@@ -1,13 +1,7 @@
 /* edit - the Qt layer's edit control: a QLineEdit that keeps Win32's
- * rules (platform/contract.md, "Edit control").
- *
- * Every edit of the user's (a key, a paste, a cut, an input method's
- * commit, an undo key, the context menu) changes the text in one place,
- * which tells the undo record of it and sets the modified flag; the
- * record is Win32's (platform/common/undo.h), and the records it ends are
- * kept for the further undo levels Linux users expect.  QLineEdit's own
- * undo history is never reached.  win32_qt.cpp makes the field, hands it
- * the program's messages and writes, and asks for its text and flag. */
+ * rules (platform/contract.md, "Edit control"), edit.cpp says how.
+ * win32_qt.cpp makes the field, hands it the program's messages and
+ * writes, and asks for its text and flag. */
 #ifndef TARNVELL_QT_EDIT_H
 #define TARNVELL_QT_EDIT_H
 
@@ -28,14 +22,12 @@ struct TqEditLayer {
 void TqStartEdit(const TqEditLayer *layer);
 
 /* The field of hwnd in parent, at its place, as the program makes its
- * fields (user.cpp checks): visible, framed, upper case, empty; field is
- * its place among its parent's edit controls. */
-QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height,
-                    int field);
+ * fields (user.cpp checks): visible, framed, upper case, empty. */
+QWidget *TqMakeEdit(HWND hwnd, QWidget *parent, int x, int y, int width, int height);
 
-/* The messages the program sends or dispatches to a field: the edit
- * messages, WM_CLOSE and WM_DESTROY (user.cpp checks).  Keys reach the
- * field as Qt events, never as messages. */
+/* The edit messages the program sends a field but EM_LIMITTEXT, which
+ * user.cpp keeps (and checks them all).  Keys reach the field as Qt
+ * events, never as messages. */
 LRESULT TqEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* GetWindowTextA's and SetWindowTextA's part: the text in code page 932

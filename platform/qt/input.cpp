@@ -1,7 +1,6 @@
 #include "input.h"
 
 #include "codepage.h"
-#include "keys.h"
 #include "../common/keycodes.h"
 
 #include <QApplication>
@@ -56,9 +55,7 @@ static bool IsInputKind(const QEvent *event)
     }
 }
 
-/* F4 as a system key: with Alt, Shift or not, and without Ctrl, with
- * which Win32 makes no system key (the box's keys take it so too). */
-static bool IsAltF4(const QKeyEvent *event)
+bool TqIsAltF4(const QKeyEvent *event)
 {
     Qt::KeyboardModifiers mods =
         event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
@@ -86,11 +83,60 @@ static QWidget *TopLevelWidgetOf(const QWindow *window)
     return top;
 }
 
-/* The layer's window of a top-level widget, or NULL for another widget
- * (a box) or none. */
-static TqKeyWindow *KeyWindowOf(QWidget *top)
+// --- the virtual key --------------------------------------------------------
+
+static UINT VirtualKeyOfTable(int key)
 {
-    return dynamic_cast<TqKeyWindow *>(top);
+    static const struct { int key; UINT vk; } table[] = {
+        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
+        {Qt::Key_Backtab, VK_TAB}, {Qt::Key_Clear, VK_CLEAR},
+        {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
+        {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
+        {Qt::Key_Pause, VK_PAUSE}, {Qt::Key_CapsLock, VK_CAPITAL},
+        {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
+        {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME},
+        {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+        {Qt::Key_Meta, VK_LWIN}, {Qt::Key_NumLock, VK_NUMLOCK},
+        {Qt::Key_ScrollLock, VK_SCROLL},
+    };
+    for (const auto &row : table)
+        if (row.key == key)
+            return row.vk;
+    return 0;
+}
+
+/* The Win32 virtual key of a Qt key, or 0 for a key Win32 has no code
+ * for: letters and digits are their ASCII upper-case codes, F1..F24 are
+ * 0x70.., the rest a table.  Qt marks keypad keys with KeypadModifier:
+ * keypad 5 with Num Lock on is Key_5 there and VK_NUMPAD5 here.  On Wayland Qt 6.4 leaves the mark
+ * out; the keysym, the native virtual key on X11 and Wayland alike,
+ * tells it there (XKB_KEY_KP_Space to XKB_KEY_KP_9, as Qt's own rule). */
+static UINT VirtualKey(const QKeyEvent *event)
+{
+    int key = event->key();
+    quint32 keysym = event->nativeVirtualKey();
+    bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0 ||
+                  (keysym >= 0xff80 && keysym <= 0xffb9);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return keypad ? VK_NUMPAD0 + (UINT)(key - Qt::Key_0)
+                      : '0' + (UINT)(key - Qt::Key_0);
+    if (keypad) {
+        switch (key) {
+        case Qt::Key_Asterisk: return VK_MULTIPLY;
+        case Qt::Key_Plus: return VK_ADD;
+        case Qt::Key_Minus: return VK_SUBTRACT;
+        case Qt::Key_Period: return VK_DECIMAL;
+        case Qt::Key_Slash: return VK_DIVIDE;
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (UINT)(key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return VK_F1 + (UINT)(key - Qt::Key_F1);
+    return VirtualKeyOfTable(key);
 }
 
 // --- 2. the filter ---------------------------------------------------------
@@ -105,8 +151,7 @@ static void BeepForRefusedPress(QWindow *window, const QEvent *event)
     if (event->type() != QEvent::MouseButtonPress)
         return;
     QWidget *top = TopLevelWidgetOf(window);
-    TqKeyWindow *frame = KeyWindowOf(top);
-    if (frame != NULL && frame->LiveHandle() != NULL && !top->isEnabled())
+    if (layer->windowOf(top) != NULL && !top->isEnabled())
         MessageBeep(MB_OK);
 }
 
@@ -144,8 +189,6 @@ protected:
 
 void TqStartInput(const TqInputLayer *inputLayer)
 {
-    if (layer != NULL)
-        return;
     layer = inputLayer;
     /* The application owns the filter and deletes it when it goes. */
     auto *filter = new TqInputFilter;
@@ -157,13 +200,11 @@ void TqStartInput(const TqInputLayer *inputLayer)
 
 /* Win32 gives a key to the focused window only, so the keys that Qt
  * propagates from an edit control stop here; Alt+F4 asks to close. */
-void TqHoldFrameKey(TqKeyWindow *window, QWidget *frame, QKeyEvent *event, bool down)
+void TqHoldFrameKey(QWidget *frame, QKeyEvent *event, bool down)
 {
     event->accept();
-    if (window->LiveHandle() == NULL)
-        return;
-    if (down && IsAltF4(event)) {
-        window->RequestClose();
+    if (down && TqIsAltF4(event)) {
+        layer->requestClose(layer->windowOf(frame));
         return;
     }
     if (!frame->hasFocus())
@@ -224,14 +265,12 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
     QWidget *target = QApplication::focusWidget();
     /* Between two windows' activations nothing has the focus: the key
      * stays with the window it was pressed on. */
-    TqKeyWindow *pressedOn = KeyWindowOf(key.pressedOn);
-    if (target == NULL && pressedOn != NULL && pressedOn->LiveHandle() != NULL)
+    if (target == NULL && layer->windowOf(key.pressedOn) != NULL)
         target = key.pressedOn;
-    TqKeyWindow *top = target != NULL ? KeyWindowOf(target->window()) : NULL;
-    HWND hwnd = top != NULL ? top->LiveHandle() : NULL;
+    HWND hwnd = target != NULL ? layer->windowOf(target->window()) : NULL;
     QWidget *frame = hwnd != NULL ? target->window() : NULL;
     if (target != NULL && !target->isEnabled())
-        target = hwnd != NULL ? top->OwnedBoxFocus() : NULL;
+        target = hwnd != NULL ? layer->ownedBoxFocus(hwnd) : NULL;
     if (target == NULL)
         return false;
     QKeyEvent *event = key.event.get();
@@ -240,11 +279,11 @@ static bool TakeKey(const TqHeldKey &key, MSG *m)
         return false;
     }
     bool down = event->type() == QEvent::KeyPress;
-    if (down && IsAltF4(event)) {
-        top->RequestClose();
+    if (down && TqIsAltF4(event)) {
+        layer->requestClose(hwnd);
         return false;
     }
-    UINT vk = TqVirtualKey(event);
+    UINT vk = VirtualKey(event);
     if (vk == 0 && !event->text().isEmpty())
         vk = VK_PACKET;
     TqAltCharacterBeeps(event);

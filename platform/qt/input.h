@@ -18,8 +18,8 @@
  *     (TqTakeChars): the Qt key's text for the one taken last (a key
  *     message no key sent is refused in common); one WM_CHAR a byte.
  * It keeps no window and no queue: the layer holds the entries in its
- * queue, and says once (TqStartInput) how.  A top-level window is seen
- * through TqKeyWindow, which the layer's frames implement. */
+ * queue, and says once (TqStartInput) how, and what it needs to know of
+ * the layer's windows. */
 #ifndef TARNVELL_QT_INPUT_H
 #define TARNVELL_QT_INPUT_H
 
@@ -35,19 +35,6 @@
 
 class QInputEvent;
 class QKeyEvent;
-
-/* A top-level window of the layer, as input needs it. */
-class TqKeyWindow {
-public:
-    virtual ~TqKeyWindow() {}
-    /* The window's handle while it is live, else NULL. */
-    virtual HWND LiveHandle() const = 0;
-    /* The close box's way: WM_CLOSE, if the window takes input. */
-    virtual void RequestClose() = 0;
-    /* While a box the window owns disables it: the widget in the
-     * innermost such box that takes keys, or NULL. */
-    virtual QWidget *OwnedBoxFocus() const = 0;
-};
 
 /* A key held as Qt gave it: where it goes is decided when a loop takes
  * it.  msg holds the time and place of the press. */
@@ -71,14 +58,23 @@ struct TqInputLayer {
     bool (*holding)(void);
     /* An input event came: the idle rule counts it. */
     void (*stirred)(void);
+    /* The live window of a widget (a top-level one's is the layer's
+     * frame), or NULL for another widget (a box) or none. */
+    HWND (*windowOf)(const QWidget *widget);
+    /* The close box's way: WM_CLOSE, if the window takes input. */
+    void (*requestClose)(HWND hwnd);
+    /* While a box the window owns disables it: the widget in the
+     * innermost such box that takes keys, or NULL. */
+    QWidget *(*ownedBoxFocus)(HWND hwnd);
 };
 
-/* Installs the filter (step 2), once, after the QApplication exists. */
+/* Installs the filter (step 2); called once, after the QApplication
+ * exists. */
 void TqStartInput(const TqInputLayer *layer);
 
-/* 1. A key Qt gives to the top-level window frame (a QWidget that is a
- * TqKeyWindow), pressed (down) or released. */
-void TqHoldFrameKey(TqKeyWindow *window, QWidget *frame, QKeyEvent *event, bool down);
+/* 1. A key Qt gives to the layer's top-level window frame, pressed
+ * (down) or released. */
+void TqHoldFrameKey(QWidget *frame, QKeyEvent *event, bool down);
 
 /* 3. A held entry a loop takes: true when it is a message for a window
  * procedure (in m), false when it went to a widget or nowhere. */
@@ -93,6 +89,11 @@ std::string TqTakeChars(const MSG *msg);
  * looks for the menu entry it underlines, and the window has no menu.
  * True when it beeped. */
 bool TqAltCharacterBeeps(const QKeyEvent *event);
+
+/* F4 as a system key, the close box's for a window and a box alike:
+ * with Alt, Shift or not, and without Ctrl, with which Win32 makes no
+ * system key. */
+bool TqIsAltF4(const QKeyEvent *event);
 
 /* Forgets the last key taken (a test's reset). */
 void TqForgetLastKey(void);

@@ -13,7 +13,7 @@
  * against the desktop entry's StartupWMClass by
  * tests/package/install_test.sh, the Wayland app id
  * "org.tarnvell.Tarnvell" by tests/wayland.  Beyond win32.h it names
- * windows and fields to screen readers (names.h) and, built with
+ * windows and fields to screen readers (TqFrameAccessible) and, built with
  * TARNVELL_TRACE=ON, traces the program's writes for the benchmarks
  * (trace.h).
  * Names: Tv is shared by both non-Windows backends (and names win32.h's
@@ -78,14 +78,13 @@
 #include "codepage.h"
 #include "edit.h"
 #include "input.h"
-#include "keys.h"
 #include "look.h"
-#include "names.h"
 #include "trace.h"
-#include "../common/keycodes.h"
 #include "../common/user.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -124,10 +123,8 @@
 /* A window: the shared record and what only this layer keeps. */
 struct Window : TvWindow {
     QPointer<QWidget> widget;
-    int boxesOpen = 0;               /* owned boxes keeping it disabled */
-    QPainter *painter = NULL;        /* while Qt paints it */
+    QPainter *painter = NULL;        /* while Qt paints it: its DC's */
     QRect paintRect;
-    QPainter *dcPainter = NULL;      /* its DC's, between BeginPaint and EndPaint */
 };
 
 /* A timer, and where it is in the idle rule (timer section): two facts
@@ -148,9 +145,9 @@ struct PostedMessage {
 };
 typedef std::variant<PostedMessage, TqHeld> Queued;
 
-/* An open message box, from MessageBoxA's start to its end; openBoxes
- * owns it meanwhile.  It is open until it is answered (its widget says)
- * or closed. */
+/* An open message box, from MessageBoxA's start to its end, on its
+ * MessageBoxA's stack.  It is open until it is answered (its widget
+ * says) or closed. */
 class TqBox;
 struct Box {
     size_t record;                   /* in TvTestBoxes() */
@@ -172,7 +169,7 @@ static std::unordered_set<HWND> liveWindows;
 static std::deque<Queued> queue;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
-static std::vector<std::unique_ptr<Box>> openBoxes; /* innermost last */
+static std::vector<Box *> openBoxes; /* innermost last */
 static std::vector<TqTextOut> paintLog;
 
 /* Made once, at their first use, and kept for the life of the process. */
@@ -186,13 +183,20 @@ static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
 static bool Live(HWND hwnd)
 {
-    return hwnd != NULL && liveWindows.count(hwnd) != 0 && Own(hwnd)->widget;
+    return hwnd != NULL && liveWindows.count(hwnd) != 0;
 }
 
-static QString FromAnsi(const char *text)
+/* The live window of a widget (win32_qt_test.h), for input too
+ * (input.h): a NULL widget is no live window's. */
+HWND TqWindowOf(const QWidget *widget)
 {
-    return text != NULL ? AnsiToQt(text, strlen(text)) : QString();
+    for (HWND hwnd : liveWindows)
+        if (Own(hwnd)->widget == widget)
+            return hwnd;
+    return NULL;
 }
+
+static QString FromAnsi(const char *text) { return AnsiToQt(text, strlen(text)); }
 
 /* A message stamped with the time and the cursor's place. */
 static MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -204,11 +208,6 @@ static MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return m;
 }
 
-static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    queue.push_back(PostedMessage{Message(hwnd, message, wParam, lParam)});
-}
-
 /* From the timer section: the idle rule. */
 static void SomethingHappened(void);
 static void TickTaken(Timer *t);
@@ -218,7 +217,7 @@ static void TickTaken(Timer *t);
 static void RequestClose(HWND hwnd)
 {
     if (Live(hwnd) && Own(hwnd)->widget->isEnabled())
-        Post(hwnd, WM_CLOSE, 0, 0);
+        queue.push_back(PostedMessage{Message(hwnd, WM_CLOSE, 0, 0)});
 }
 
 static void NeedApplication(const char *call)
@@ -230,11 +229,7 @@ static void NeedApplication(const char *call)
     }
 }
 
-// --- kernel: platform/common/kernel.cpp ------------------------------------
-
 // --- classes and windows ---------------------------------------------------
-
-/* RegisterClassExA: platform/common/classes.cpp */
 
 /* From the sections below: painting, message loop, edit control and
  * message boxes. */
@@ -243,21 +238,14 @@ static void CloseBox(Box *box);
 static void RaiseOwnedBox(HWND hwnd);
 static QWidget *OwnedBoxFocus(HWND hwnd);
 
-class TqFrame : public QWidget, public TqKeyWindow {
+class TqFrame : public QWidget {
 public:
     explicit TqFrame(HWND hwnd) : hwnd(hwnd) {}
 
-    HWND LiveHandle() const override { return Live(hwnd) ? hwnd : NULL; }
-    void RequestClose() override { ::RequestClose(hwnd); }
-    QWidget *OwnedBoxFocus() const override { return ::OwnedBoxFocus(hwnd); }
-
 protected:
     void paintEvent(QPaintEvent *event) override { PaintFrame(hwnd, this, event->rect()); }
-    void keyPressEvent(QKeyEvent *event) override { TqHoldFrameKey(this, this, event, true); }
-    void keyReleaseEvent(QKeyEvent *event) override
-    {
-        TqHoldFrameKey(this, this, event, false);
-    }
+    void keyPressEvent(QKeyEvent *event) override { TqHoldFrameKey(this, event, true); }
+    void keyReleaseEvent(QKeyEvent *event) override { TqHoldFrameKey(this, event, false); }
 
     /* The close box, the window menu and the window manager's Alt+F4:
      * the window procedure decides, through WM_CLOSE. */
@@ -286,31 +274,50 @@ private:
     HWND hwnd;
 };
 
-static bool IsFrame(const QObject *object)
+/* Screen readers (AT-SPI) see a frame named by its title: Qt would show
+ * a plain QWidget as a filler, a part of some other window, and name it
+ * '' while it is minimised.  A field is named by the label drawn on its
+ * row (TextOut). */
+class TqFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TqFrameAccessible(QWidget *frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+static QAccessibleInterface *FrameAccessible(const QString &, QObject *object)
 {
-    return dynamic_cast<const TqFrame *>(object) != NULL;
+    if (dynamic_cast<TqFrame *>(object) == NULL)
+        return NULL;
+    return new TqFrameAccessible(static_cast<QWidget *>(object));
 }
 
-static QIcon IconOf(HICON icon)
+/* The class's small icon, the program's icon 101 (classes.cpp); where it
+ * was not built in (no res/ at build time), the desktop's application
+ * icon stands for it. */
+static QIcon ProgramIcon(void)
 {
-    if (icon->resource == TV_PROGRAM_ICON) {
 #ifdef TARNVELL_HAVE_ICON101
-        QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE,
-                     ICON101_SIZE, ICON101_SIZE * 4, QImage::Format_ARGB32);
-        return QIcon(QPixmap::fromImage(image.copy()));
-#endif
-    }
+    QImage image(reinterpret_cast<const uchar *>(icon101Argb), ICON101_SIZE, ICON101_SIZE,
+                 ICON101_SIZE * 4, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image.copy()));
+#else
     return QIcon::fromTheme(QStringLiteral("application-x-executable"),
                             QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+#endif
 }
 
 /* The program's window (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, the one
  * style CreateWindowExA takes): a caption, the window menu, the close
  * and minimize boxes; its client area is its size less the frame, at a
  * place the desktop chooses. */
-static void MakeFrame(HWND w, const WNDCLASSEXA &c, int width, int height, LPCSTR title)
+static void MakeFrame(HWND w, int width, int height, LPCSTR title)
 {
-    TqNameFramesByTitle(IsFrame);
     TqFrame *frame = new TqFrame(w);
     frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -319,7 +326,7 @@ static void MakeFrame(HWND w, const WNDCLASSEXA &c, int width, int height, LPCST
     frame->setWindowTitle(FromAnsi(title));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
     frame->setPalette(TqClassicPalette(frame->palette()));
-    frame->setWindowIcon(IconOf(c.hIconSm)); /* the program's icon 101 (classes.cpp) */
+    frame->setWindowIcon(ProgramIcon());
     frame->setCursor(Qt::ArrowCursor); /* the class's, the one cursor LoadCursorA gives */
     Own(w)->widget = frame;
 }
@@ -339,39 +346,35 @@ static void ActivateFrame(HWND hwnd)
     widget->activateWindow();
 }
 
-/* WM_DESTROY to the window, then to its children; then the widgets go,
- * once Qt is back in the layer's loop. */
+/* The top-level window's end (DefWindowProcA's WM_CLOSE): WM_DESTROY to
+ * it, and its fields go with it (their procedure is the layer's, which
+ * keeps nothing to let go); its widget, the fields' with it, goes once Qt
+ * is back in the layer's loop. */
 static void DestroyTree(HWND hwnd)
 {
-    if (hwnd->destroyed)
-        return;
-    if (Own(hwnd)->widget)
-        Own(hwnd)->widget->hide();
+    Own(hwnd)->widget->hide();
     TvCallProc(hwnd, WM_DESTROY, 0, 0);
-    const auto &windows = TvWindows(); /* WM_DESTROY may make more */
-    for (size_t i = 0; i < windows.size(); ++i)
-        if (windows[i]->parent == hwnd)
-            DestroyTree(windows[i].get());
+    for (const auto &child : TvWindows()) {
+        if (child->parent == hwnd) {
+            child->destroyed = true;
+            liveWindows.erase(child.get());
+        }
+    }
     hwnd->destroyed = true;
     liveWindows.erase(hwnd);
-    if (Own(hwnd)->widget)
-        Own(hwnd)->widget->deleteLater();
+    Own(hwnd)->widget->deleteLater();
 }
 
 /* CreateWindowExA's part here (platform/common/user.cpp makes the
  * record): the frame or the field. */
-static void Made(HWND w, const WNDCLASSEXA *wc, const TvCreation &asked)
+static void Made(HWND w, const WNDCLASSEXA *, const TvCreation &asked)
 {
     NeedApplication("CreateWindowExA");
-    if (w->isEdit) {
-        int field = 0; /* its place among the parent's edit controls */
-        for (const auto &other : TvWindows())
-            if (other.get() != w && other->parent == w->parent && other->isEdit)
-                field++;
+    if (w->isEdit)
         Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
-                                    asked.height, field);
-    } else
-        MakeFrame(w, *wc, asked.width, asked.height, asked.title);
+                                    asked.height);
+    else
+        MakeFrame(w, asked.width, asked.height, asked.title);
     liveWindows.insert(w);
 }
 
@@ -388,14 +391,11 @@ static void Show(HWND hwnd)
 
 static void Update(HWND hwnd)
 {
-    if (Own(hwnd)->widget->isVisible())
-        Own(hwnd)->widget->repaint();
+    Own(hwnd)->widget->repaint();
 }
 
 HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
-    /* Where icon 101 was not built in (no res/ at build time), IconOf
-     * shows the desktop's application icon for it. */
     return TvLoadIcon(inst, name);
 }
 
@@ -630,7 +630,6 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
     Own(hwnd)->paintRect = rect;
     TvCallProc(hwnd, WM_PAINT, 0, 0);
     Own(hwnd)->painter = NULL;
-    Own(hwnd)->dcPainter = NULL;
     hwnd->dc.painting = false;
 }
 
@@ -640,7 +639,6 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     /* The one BeginPaint of a WM_PAINT, which only Qt's paint event
      * sends (PaintFrame), takes Qt's paint.  The class's white brush
      * has erased already. */
-    Own(hwnd)->dcPainter = Own(hwnd)->painter;
     hwnd->dc.painting = true;
     ps->hdc = &hwnd->dc;
     ps->fErase = FALSE;
@@ -652,32 +650,22 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     return &hwnd->dc;
 }
 
-/* EndPaint's part here: the paint's labels name the fields. */
-static void EndingPaint(HWND hwnd)
+/* TextOutA's part here (platform/common/user.cpp checks): a label, drawn
+ * and recorded, names the field on its row (TextOutA takes the labels'
+ * places alone, each row once a paint); every paint draws the labels
+ * again, and only a new name is news to a screen reader.  A field no
+ * label names keeps the name it had, or none. */
+static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
 {
-    Own(hwnd)->dcPainter = NULL;
-    TqNameFieldsByLabels();
-}
-
-/* The widgets of a window's live edit controls, in creation order. */
-static std::vector<QWidget *> FieldsOf(HWND hwnd)
-{
-    std::vector<QWidget *> fields;
-    for (const auto &child : TvWindows())
-        if (child->parent == hwnd && child->isEdit && Live(child.get()))
-            fields.push_back(Own(child.get())->widget);
-    return fields;
-}
-
-/* Draws and records one text for TextOutA. */
-static void DrawTextAt(HDC dc, int x, int y, const QString &s)
-{
+    const QString s = AnsiToQt(bytes, (size_t)count);
     paintLog.push_back(TqTextOut{dc->hwnd, x, y, s});
-    if (dc->hwnd->parent == NULL)
-        TqNoteLabel(FieldsOf(dc->hwnd), x, y, QFontMetrics(TqGdiFont()).height(), s);
-    if (Own(dc->hwnd)->dcPainter == NULL)
-        return;
-    QPainter &p = *Own(dc->hwnd)->dcPainter;
+    for (const auto &child : TvWindows()) {
+        QWidget *field = Own(child.get())->widget;
+        if (child->parent == dc->hwnd && y >= field->y() && y < field->y() + field->height() &&
+            field->accessibleName() != s)
+            field->setAccessibleName(s);
+    }
+    QPainter &p = *Own(dc->hwnd)->painter;
     p.setFont(TqGdiFont());
     QFontMetrics metrics(p.font());
     /* The default DC draws opaque: the text cell is filled with the
@@ -685,12 +673,6 @@ static void DrawTextAt(HDC dc, int x, int y, const QString &s)
     p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
     p.setPen(Qt::black);
     p.drawText(x, y + metrics.ascent(), s);
-}
-
-/* TextOutA's part here (platform/common/user.cpp checks). */
-static void TextOut(HDC dc, int x, int y, LPCSTR bytes, int count)
-{
-    DrawTextAt(dc, x, y, AnsiToQt(bytes, (size_t)count));
 }
 
 // --- edit control ----------------------------------------------------------
@@ -710,12 +692,10 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 class TqBox : public QMessageBox {
 public:
     /* OK, Return, Escape, Space or the close box: Qt's dialog finishes. */
-    TqBox() { QObject::connect(this, &QDialog::finished, this, &TqBox::Answer); }
+    TqBox() { QObject::connect(this, &QDialog::finished, this, [this] { answered = true; }); }
     bool answered = false;
 
 private:
-    void Answer() { answered = true; }
-
     /* Return, Escape or Space held with Alt but not Ctrl is a system key,
      * which Win32's box takes for none of its answers (Shift changes
      * nothing); with Ctrl as well it is the plain key again. */
@@ -740,15 +720,14 @@ protected:
     /* Ctrl+C copies the whole box, as the real one does; Qt's other copy
      * keys (Ctrl+Insert) copy nothing there.  Escape with Shift or Ctrl is
      * Escape; Return, Escape and Space with Alt (not Ctrl) answer nothing.
-     * Alt+F4 (not with Ctrl)
-     * that no window manager took (offscreen, or a compositor without
+     * Alt+F4 that no window manager took (offscreen, or a compositor without
      * the binding) is the box's close box, as Win32's default handling
      * makes it: the road of a window manager's close, closeEvent. */
     void keyPressEvent(QKeyEvent *event) override
     {
         Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
         int key = event->key();
-        if (key == Qt::Key_F4 && (mods & ~Qt::ShiftModifier) == Qt::AltModifier) {
+        if (TqIsAltF4(event)) {
             close();
             event->accept();
             return;
@@ -782,24 +761,31 @@ protected:
 
 bool Box::StillOpen() const
 {
-    return !closed && !(widget && widget->answered);
+    return !closed && !widget->answered;
 }
 
-/* Ends a box, once: hides it, gives its owner back its input. */
+/* The innermost open box that hwnd owns, or NULL. */
+static TqBox *OwnedBox(HWND hwnd)
+{
+    for (auto box = openBoxes.rbegin(); box != openBoxes.rend(); ++box)
+        if ((*box)->owner == hwnd && !(*box)->closed)
+            return (*box)->widget;
+    return NULL;
+}
+
+/* Ends a box, once: hides it, gives its owner back its input once no
+ * other box of its is open. */
 static void CloseBox(Box *box)
 {
     if (box->closed)
         return;
     box->closed = true;
     TvRecordBoxClosed(box->record);
-    if (box->widget) {
-        QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
-        box->widget->hide();
-        box->widget->deleteLater();
-    }
-    HWND owner = box->owner;
-    if (owner != NULL && --Own(owner)->boxesOpen == 0 && Live(owner))
-        Own(owner)->widget->setEnabled(true);
+    QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
+    box->widget->hide();
+    box->widget->deleteLater();
+    if (box->owner != NULL && Live(box->owner) && OwnedBox(box->owner) == NULL)
+        Own(box->owner)->widget->setEnabled(true);
 }
 
 /* After a box the owner is activated, or for a box without one the
@@ -808,32 +794,28 @@ static void CloseBox(Box *box)
 static void RestoreFocus(const Box &box)
 {
     HWND next = box.owner;
-    if (next == NULL && box.focusBefore && box.focusBefore->isVisible())
-        if (const TqKeyWindow *before = dynamic_cast<TqKeyWindow *>(box.focusBefore->window()))
-            next = before->LiveHandle();
+    if (next == NULL && box.focusBefore)
+        next = TqWindowOf(box.focusBefore->window());
     if (next != NULL && Live(next))
         ActivateFrame(next);
 }
 
+
 /* A click on a window whose box is open brings the box up instead. */
 static void RaiseOwnedBox(HWND hwnd)
 {
-    for (const auto &box : openBoxes) {
-        if (box->owner == hwnd && box->widget) {
-            box->widget->raise();
-            box->widget->activateWindow();
-        }
+    if (TqBox *box = OwnedBox(hwnd)) {
+        box->raise();
+        box->activateWindow();
     }
 }
 
 static QWidget *OwnedBoxFocus(HWND hwnd)
 {
-    for (auto box = openBoxes.rbegin(); box != openBoxes.rend(); ++box) {
-        QMessageBox *widget = (*box)->widget;
-        if ((*box)->owner == hwnd && widget != NULL)
-            return widget->focusWidget() != NULL ? widget->focusWidget() : widget;
-    }
-    return NULL;
+    TqBox *box = OwnedBox(hwnd);
+    if (box == NULL)
+        return NULL;
+    return box->focusWidget() != NULL ? box->focusWidget() : box;
 }
 
 static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
@@ -873,25 +855,19 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         TvRecordBoxClosed(record);
         return IDOK;
     }
-    openBoxes.push_back(std::unique_ptr<Box>(
-        new Box{record, NULL, owner, false, QApplication::focusWidget()}));
-    Box *box = openBoxes.back().get();
-    box->widget = MakeBox(owner, text, caption);
-    if (owner != NULL) {
-        Own(owner)->boxesOpen++;
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    Box box{record, MakeBox(owner, text, caption), owner, false, focusBefore};
+    openBoxes.push_back(&box);
+    if (owner != NULL)
         Own(owner)->widget->setEnabled(false);
-    }
-    box->widget->show();
-    box->widget->raise();
-    box->widget->activateWindow();
+    box.widget->show();
+    box.widget->raise();
+    box.widget->activateWindow();
 
-    TvRunBoxLoop([box](MSG *m) { return NextMessage(m, box); });
-    CloseBox(box);
-    auto it = std::find_if(openBoxes.begin(), openBoxes.end(),
-                           [box](const std::unique_ptr<Box> &b) { return b.get() == box; });
-    std::unique_ptr<Box> ended = std::move(*it);
-    openBoxes.erase(it);
-    RestoreFocus(*ended);
+    TvRunBoxLoop([&box](MSG *m) { return NextMessage(m, &box); });
+    CloseBox(&box);
+    openBoxes.pop_back(); /* the innermost: a box's loop ends inside its owner's */
+    RestoreFocus(box);
     return IDOK;
 }
 
@@ -913,11 +889,13 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
-    static const TqInputLayer input = {Hold, InputQueued, SomethingHappened};
+    static const TqInputLayer input = {Hold, InputQueued, SomethingHappened, TqWindowOf,
+                                       RequestClose, OwnedBoxFocus};
     TqStartInput(&input);
     static const TqEditLayer edit = {TqWidget, SomethingHappened};
     TqStartEdit(&edit);
     TqStartTrace();
+    QAccessible::installFactory(FrameAccessible);
 }
 
 HINSTANCE TqInstance(void) { return TvProgramInstance(); }
@@ -926,7 +904,7 @@ HINSTANCE TqInstance(void) { return TvProgramInstance(); }
 
 static const TvBackend qtLayer = {
     "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
-    EndingPaint, TqEditText, TqEditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
+    NULL, TqEditText, TqEditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
@@ -934,11 +912,11 @@ static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
 void TvTestReset(void)
 {
-    for (const auto &box : openBoxes)
-        CloseBox(box.get());
+    for (Box *box : openBoxes)
+        CloseBox(box);
     for (HWND hwnd : liveWindows) {
         hwnd->destroyed = true;
-        if (hwnd->parent == NULL && Own(hwnd)->widget) {
+        if (hwnd->parent == NULL) {
             Own(hwnd)->widget->hide();
             Own(hwnd)->widget->deleteLater();
         }
@@ -983,21 +961,9 @@ int TvTestPump(void)
     return n;
 }
 
-// --- tests: this backend only ----------------------------------------------
-
-/* win32_qt_test.h */
+// --- tests: this backend only (win32_qt_test.h) ------------------------------
 
 QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->widget.data() : NULL; }
-
-HWND TqWindowOf(const QWidget *widget)
-{
-    if (widget == NULL)
-        return NULL;
-    for (HWND hwnd : liveWindows)
-        if (Own(hwnd)->widget == widget)
-            return hwnd;
-    return NULL;
-}
 
 QString TqFromAnsi(const std::string &bytes) { return AnsiToQt(bytes.data(), bytes.size()); }
 std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }
