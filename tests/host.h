@@ -30,11 +30,13 @@ inline HINSTANCE HostInstance()
 #endif
 }
 
-/* Paints itself, as the program's procedure does, and passes every other
- * message on. */
+/* Paints itself and answers WM_DESTROY, as the program's procedure does,
+ * and passes every other message on. */
 inline LRESULT CALLBACK TestHostProc(HWND hwnd, UINT message, WPARAM wParam,
                                      LPARAM lParam)
 {
+    if (message == WM_DESTROY)
+        return 0;
     if (message != WM_PAINT)
         return DefWindowProcA(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;

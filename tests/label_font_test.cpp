@@ -81,6 +81,8 @@ TEST(LabelFont, TheLabelsAreDrawnAtTheirPlacesAfterEveryErase)
 int beginPaints;
 LRESULT CALLBACK TwicePaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_DESTROY)
+        return 0;
     if (message != WM_PAINT)
         return DefWindowProcA(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;

@@ -22,8 +22,9 @@ namespace {
 // It paints its window itself, as the program does: where inPaint is set,
 // its paint runs it after BeginPaint, and EndPaint follows, as the program
 // draws its labels; where passPaint is set, it passes WM_PAINT on instead.
-// Where inKeyDown is set, a WM_KEYDOWN runs it.
-bool failCreate, passPaint;
+// Where inKeyDown is set, a WM_KEYDOWN runs it.  Where passDestroy is
+// set, WM_DESTROY is passed on; where keepClose is set, WM_CLOSE is kept.
+bool failCreate, passPaint, passDestroy, keepClose;
 std::function<void(HWND, PAINTSTRUCT &)> inPaint;
 std::function<void()> inKeyDown;
 bool painted;
@@ -33,6 +34,8 @@ LRESULT CALLBACK RefusedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return -1;
     if (message == WM_KEYDOWN && inKeyDown)
         inKeyDown();
+    if ((message == WM_DESTROY && !passDestroy) || (message == WM_CLOSE && keepClose))
+        return 0;
     if (message != WM_PAINT || passPaint)
         return DefWindowProcA(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;
@@ -82,7 +85,7 @@ public:
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         user = MakeUser();
-        failCreate = passPaint = false;
+        failCreate = passPaint = passDestroy = keepClose = false;
         inPaint = nullptr;
         inKeyDown = nullptr;
         WNDCLASSEXA wc = Record("RefusedHost");
@@ -555,11 +558,11 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
                  CreateWindowExA(0, "EDIT", "", FIELD_FORM, 110, 10 + 40 * i, 270, 25, t.host,
                                  FIELD_ID, t.user->Instance(), NULL);
          }},
-        {"a limit of 0", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
+        {"a limit of 0", "SendMessageA: EM_LIMITTEXT other than its row's \\(32, 11, 20, 8\\)",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 0, 0); }},
-        {"a limit of 3", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
+        {"a limit of 3", "SendMessageA: EM_LIMITTEXT other than its row's \\(32, 11, 20, 8\\)",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 3, 0); }},
-        {"a limit above 255 bytes", "SendMessageA: EM_LIMITTEXT other than 32, 11, 20 or 8 bytes",
+        {"a limit above 255 bytes", "SendMessageA: EM_LIMITTEXT other than its row's \\(32, 11, 20, 8\\)",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 256, 0); }},
         {"a limit of another row's", "SendMessageA: EM_LIMITTEXT other than its row's",
          [](Refused &t) { SendMessageA(t.edit, EM_LIMITTEXT, 8, 0); }},
@@ -1043,6 +1046,26 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
                  ps.fErase = !ps.fErase;
                  EndPaint(w, &ps);
              });
+         }},
+        {"EndPaint with no PAINTSTRUCT", "EndPaint: no PAINTSTRUCT",
+         [](Refused &t) { t.InPaint([](HWND w, PAINTSTRUCT &) { EndPaint(w, NULL); }); }},
+        {"WM_DESTROY passed on", "DefWindowProcA: WM_DESTROY, which the window's procedure answers itself",
+         [](Refused &t) {
+             passDestroy = true;
+             t.Gone();
+         }},
+        {"a close box's WM_CLOSE kept by the procedure",
+         "DispatchMessageA: a WM_CLOSE its window's procedure kept",
+         [](Refused &t) {
+             keepClose = true;
+             t.Gone();
+         }},
+        {"GetMessageA once the window is gone, with no WM_QUIT posted",
+         "GetMessageA: a wait once the window is gone, with no WM_QUIT posted",
+         [](Refused &t) {
+             t.Gone();
+             MSG m;
+             GetMessageA(&m, NULL, 0, 0);
          }},
         {"EndPaint with a reserved byte written",
          "EndPaint: a PAINTSTRUCT other than its BeginPaint filled in",

@@ -60,13 +60,6 @@ const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void) { return windows; 
 
 bool TvLive(HWND hwnd) { return backend->live(hwnd); }
 
-bool TvCheckWindow(HWND hwnd)
-{
-    if (TvLive(hwnd))
-        return true;
-    TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-}
 
 /* A field's parent is the top-level window (CheckCreation). */
 HWND TvTopLevel(HWND hwnd)
@@ -127,6 +120,14 @@ static void CheckTopLevel(LPCSTR title, DWORD style, int x, int y, int width, in
     if (topLevelMade)
         TvUnsupported("CreateWindowExA", "a second top-level window in the process's life");
     topLevelMade = true;
+}
+
+static bool AnyTopLevelLive(void)
+{
+    for (const auto &w : windows)
+        if (w->parent == NULL && TvLive(w.get()))
+            return true;
+    return false;
 }
 
 /* What CreateWindowExA takes of every window: a class named by a string,
@@ -297,6 +298,9 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
         TvUnsupported("GetMessageA", "a call inside a message box's loop");
     if (!delivering.empty())
         TvUnsupported("GetMessageA", "a call inside a window procedure");
+    /* Once the window is gone nothing but its WM_QUIT can come. */
+    if (topLevelMade && !quitPosted && !AnyTopLevelLive())
+        TvUnsupported("GetMessageA", "a wait once the window is gone, with no WM_QUIT posted");
     backend->next(msg);
     GiveOut(msg);
     quitTaken = msg->message == WM_QUIT;
@@ -381,7 +385,11 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
     givenDispatched = true;
     if (layerDelivering == 0)
         loopOwesDispatch = false;
-    return TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    LRESULT result = TvCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    /* The program passes its close box's WM_CLOSE on, and the window goes. */
+    if (msg->message == WM_CLOSE && TvLive(msg->hwnd))
+        TvUnsupported("DispatchMessageA", "a WM_CLOSE its window's procedure kept");
+    return result;
 }
 
 /* The message is one hwnd's procedure is being given, by a loop or by
@@ -411,7 +419,10 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     /* The program answers WM_PAINT itself, with BeginPaint and EndPaint. */
     if (message == WM_PAINT)
         TvUnsupported("DefWindowProcA", "WM_PAINT, which the window's procedure paints itself");
-    if (!TvCheckWindow(hwnd))
+    /* And its WM_DESTROY, killing its timer and posting its WM_QUIT. */
+    if (message == WM_DESTROY)
+        TvUnsupported("DefWindowProcA", "WM_DESTROY, which the window's procedure answers itself");
+    if (!TvLive(hwnd))
         return false;
     if (message != WM_CLOSE)
         return true;
@@ -470,8 +481,6 @@ void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam
 {
     switch (message) {
     case EM_LIMITTEXT:
-        if (wParam != 32 && wParam != 11 && wParam != 20 && wParam != 8)
-            TvUnsupported(call, "EM_LIMITTEXT other than 32, 11, 20 or 8 bytes");
         if (lParam != 0)
             TvUnsupported(call, "EM_LIMITTEXT with an lParam other than 0");
         if (!TvLive(hwnd))
@@ -530,7 +539,7 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (!SentToEdit(message))
         TvRefuseEditMessage("SendMessageA", message);
     TvCheckEditMessage("SendMessageA", hwnd, message, wParam, lParam);
-    if (!TvCheckWindow(hwnd))
+    if (!TvLive(hwnd))
         return 0;
     return TvCallProc(hwnd, message, wParam, lParam);
 }
@@ -725,8 +734,8 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
 {
     if (!TvLive(hwnd))
         TvUnsupported("EndPaint", "a window that is gone");
-    if (ps == NULL || ps->hdc != &hwnd->dc)
-        TvUnsupported("EndPaint", "a PAINTSTRUCT of another BeginPaint");
+    if (ps == NULL)
+        TvUnsupported("EndPaint", "no PAINTSTRUCT");
     if (!hwnd->dc.painting)
         TvUnsupported("EndPaint", "a paint that has ended or never began");
     if (!SamePaint(*ps, hwnd->began))
@@ -793,7 +802,7 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
     /* Only a field takes EM_LIMITTEXT (SendMessageA). */
     if (!hwnd->limited)
         TvUnsupported("GetWindowTextA", "a window other than a field given EM_LIMITTEXT");
-    if (!TvCheckWindow(hwnd))
+    if (!TvLive(hwnd))
         return 0;
     std::string text = backend->editText(hwnd);
     memcpy(buffer, text.c_str(), text.size() + 1);
@@ -817,8 +826,11 @@ bool TvBeginFieldWrite(HWND hwnd, LPCSTR text)
         TvUnsupported("SetWindowTextA", "a window other than a field given EM_LIMITTEXT");
     if (strlen(text) > hwnd->limit)
         TvUnsupported("SetWindowTextA", "more bytes than the field's limit");
-    if (!TvCheckWindow(hwnd))
+    /* The one failure the program reads (GetLastError). */
+    if (!TvLive(hwnd)) {
+        TvSetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
+    }
     TvFailedWrites &fail = hwnd->failWrites;
     if (fail.count <= 0)
         return true;

@@ -138,8 +138,6 @@ void TvSetBackend(const TvBackend *backend);
 const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void);
 
 bool TvLive(HWND hwnd);
-/* False, with ERROR_INVALID_WINDOW_HANDLE, for a window that is not live. */
-bool TvCheckWindow(HWND hwnd);
 HWND TvTopLevel(HWND hwnd);
 
 /* The window's procedure, or the edit control's; a WM_PAINT marks the

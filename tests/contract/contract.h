@@ -194,7 +194,7 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         // kills its own in its WM_DESTROY.
         KillTicks();
         hostLog.hostGone = true;
-        break;
+        return 0;
     case WM_KEYUP:
     case WM_CHAR:
     case WM_SYSKEYDOWN_:
@@ -384,6 +384,8 @@ inline BOOL LoopUntilQuit(HWND guardWindow, MSG *m, const char *what = "WM_QUIT"
 
 inline LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_DESTROY) // answered, as the program answers it
+        return 0;
     if (message != WM_PAINT)
         return DefWindowProcA(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;

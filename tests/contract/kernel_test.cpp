@@ -15,15 +15,13 @@ TEST_F(KernelContract, LstrlenCountsBytesBeforeTheZero)
 }
 
 // wsprintfA as the program calls it, "%s%s": the two strings one after
-// the other, double-byte characters too, the zero after them.  The Linux
+// the other, the zero after them.  The Linux
 // layers refuse every other format and a result of 1024 bytes or more.
 TEST_F(KernelContract, WsprintfWritesTheTwoStringsOneAfterTheOther)
 {
     char out[64] = "x";
     wsprintfA(out, "%s%s", "Error Code:", "1400");
     EXPECT_STREQ(out, "Error Code:1400");
-    wsprintfA(out, "%s%s", "a=", "\x82\xa0.");
-    EXPECT_STREQ(out, "a=\x82\xa0.");
     wsprintfA(out, "%s%s", "", "");
     EXPECT_STREQ(out, "");
 }

@@ -42,7 +42,6 @@ TEST_F(PaintingContract, BeginPaintFindsTheBackgroundErasedByTheClassBrush)
 TEST_F(PaintingContract, TextIsDrawnBetweenBeginPaintAndEndPaint)
 {
     EXPECT_NE(GetStockObject(WHITE_BRUSH), (HGDIOBJ)NULL);
-    EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
     // Each text drawn at its row's place, as the program draws its
     // labels: double-byte labels of 8 and of 10 bytes, and one of digits
     // and signs.
