@@ -63,11 +63,8 @@
 // --- byte places and folding -----------------------------------------------
 
 /* The program counts a field's text, its caret and its limit in code
- * page 932 bytes; Qt counts UTF-16 units.  These turn one into the other
- * and apply the rules that depend on it: a byte place inside a character
- * stands for the start of that character ("a\x82\x51b": byte place 2 is
- * UTF-16 place 1, the start of U+FF12), a text cut to a room keeps only
- * whole characters, upper case folds character by character. */
+ * page 932 bytes, and so do the rules of platform/common/edit.h; Qt
+ * counts UTF-16 units.  These turn one into the other. */
 
 static size_t TqAnsiSize(const QString &text)
 {
@@ -179,19 +176,16 @@ public:
     void DeleteCharacter(bool before)
     {
         qsizetype from = SelStart(), to = SelEnd();
-        const QString t = text();
-        if (from == to && before) {
-            if (from == 0)
+        if (from == to) {
+            const QString t = text();
+            const std::string bytes = QtToAnsi(t);
+            size_t at = TqBytePlace(t, from);
+            if (before ? at == 0 : at >= bytes.size())
                 return;
-            --from;
-            if (from > 0 && t.at(from).isLowSurrogate() && t.at(from - 1).isHighSurrogate())
-                --from;
-        } else if (from == to) {
-            if (to >= t.size())
-                return;
-            ++to;
-            if (to < t.size() && t.at(to).isLowSurrogate() && t.at(to - 1).isHighSurrogate())
-                ++to;
+            if (before)
+                from = TqQtPlace(t, TvCharStartBefore(bytes, at));
+            else
+                to = TqQtPlace(t, TvCharEnd(bytes, at));
         }
         Replace(from, to, QString());
     }
