@@ -722,10 +722,8 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
      * over a word.  On a single line Up is Left and Down is Right. */
     case VK_LEFT:
     case VK_UP:
-        if (mods & HL_CTRL)
-            MoveCaret(e, TvWordStartBefore(e.text, e.caret), shift);
-        else
-            MoveCaret(e, e.caret == 0 ? 0 : TvCharStartBefore(e.text, e.caret), shift);
+        MoveCaret(e, (mods & HL_CTRL) ? TvWordStartBefore(e.text, e.caret)
+                                      : TvCharStartBefore(e.text, e.caret), shift);
         break;
     case VK_RIGHT:
     case VK_DOWN:
