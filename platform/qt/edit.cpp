@@ -144,7 +144,8 @@ public:
     void ReplaceSelection(const QString &text)
     {
         bool cut = false;
-        QString fitted = Filter(text, TqAnsiSize(this->text()) - TqAnsiSize(selectedText()), &cut);
+        size_t kept = TqAnsiSize(this->text()) - TqAnsiSize(selectedText());
+        QString fitted = Filter(text, kept, &cut);
         if (fitted.isEmpty() && !hasSelectedText()) {
             if (cut) {
                 modified = true;
@@ -333,8 +334,8 @@ protected:
         }
         bool cut = false;
         QInputMethodEvent fitted(event->preeditString(), event->attributes());
-        fitted.setCommitString(Filter(event->commitString(), TqAnsiSize(KeptByCommit(*event)), &cut),
-                               event->replacementStart(), event->replacementLength());
+        QString commit = Filter(event->commitString(), TqAnsiSize(KeptByCommit(*event)), &cut);
+        fitted.setCommitString(commit, event->replacementStart(), event->replacementLength());
         QString before = text();
         QLineEdit::inputMethodEvent(&fitted);
         Changed(before);
