@@ -1,8 +1,6 @@
 /* edit - the edit control's rules both Linux backends keep alike.
- *
  * Places are code page 932 bytes, as the program counts them, unless
- * said otherwise.  The headless backend keeps its text in these bytes;
- * the Qt layer turns its UTF-16 places into them for the word rules. */
+ * said otherwise. */
 #ifndef TARNVELL_COMMON_EDIT_H
 #define TARNVELL_COMMON_EDIT_H
 
@@ -10,8 +8,7 @@
 
 #include <string>
 
-/* The end of the character at pos (a lead byte at the end is one
- * character); the end past the text. */
+/* The end of the character at pos; the end past the text. */
 size_t TvCharEnd(const std::string &s, size_t pos);
 
 /* The start of the character before pos; 0 at the start. */

@@ -641,9 +641,8 @@ static void ReplaceSelection(HWND hwnd, const std::string &bytes)
  * goes to where the last step began. */
 static void Undo(EditState &e)
 {
-    size_t place = e.undo.place < e.text.size() ? e.undo.place : e.text.size();
     if (e.undo.Empty()) {
-        e.caret = e.anchor = place;
+        e.caret = e.anchor = TvCharStartAt(e.text, e.undo.place);
         return;
     }
     TvUndo step = e.undo.Take();
