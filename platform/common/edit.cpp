@@ -53,17 +53,9 @@ size_t TvNextWordStart(const std::string &s, size_t pos)
 
 void TvWordAt(const std::string &s, size_t pos, size_t *start, size_t *end)
 {
-    /* A word begins at the start or after a blank; it runs over its
-     * letters and the blanks after them to the next one. */
-    auto begins = [&s](size_t p) {
-        return p == 0 || p >= s.size() || (!BlankAt(s, p) && BlankAt(s, TvCharStartBefore(s, p)));
-    };
-    *start = TvCharStartBefore(s, pos);
-    *end = TvCharEnd(s, *start);
-    while (!begins(*start))
-        *start = TvCharStartBefore(s, *start);
-    while (!begins(*end))
-        *end = TvCharEnd(s, *end);
+    size_t ch = TvCharStartBefore(s, pos);
+    *start = TvWordStartBefore(s, TvCharEnd(s, ch));
+    *end = TvNextWordStart(s, ch);
 }
 
 size_t TvUtf16Place(const std::u16string &text, size_t bytes)

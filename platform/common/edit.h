@@ -25,9 +25,9 @@ size_t TvCharStartAt(const std::string &s, size_t pos);
 size_t TvWordStartBefore(const std::string &s, size_t pos);
 size_t TvNextWordStart(const std::string &s, size_t pos);
 
-/* What a double click at the character start pos selects in a text not
- * empty: the word of the character before pos (the first at the start)
- * with the blanks after it.  "12  34" at 1 or at 4 gives [0, 4), and
+/* What a double click at the character start pos selects: the word of
+ * the character before pos (the first at the start) with the blanks
+ * after it.  "12  34" at 1 or at 4 gives [0, 4), and
  * "  12" at 1 its blanks. */
 void TvWordAt(const std::string &s, size_t pos, size_t *start, size_t *end);
 

@@ -765,7 +765,7 @@ static void EditClick(EditState &e, int place, int count, bool shift)
     for (int i = 1; i <= count; ++i) {
         if (i % 2 == 1)
             MoveCaret(e, at, shift);
-        else if (!e.text.empty())
+        else
             TvWordAt(e.text, at, &e.anchor, &e.caret);
     }
 }

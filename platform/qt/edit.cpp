@@ -383,8 +383,6 @@ protected:
         if (composing)
             QGuiApplication::inputMethod()->commit();
         const QString t = text();
-        if (t.isEmpty())
-            return;
         size_t from, to;
         TvWordAt(QtToAnsi(t), TqBytePlace(t, cursorPositionAt(event->position().toPoint())),
                  &from, &to);
