@@ -27,8 +27,8 @@ size_t TvNextWordStart(const std::string &s, size_t pos);
 
 /* What a double click at the character start pos selects: the word of
  * the character before pos (the first at the start) with the blanks
- * after it.  "12  34" at 1 or at 4 gives [0, 4), and
- * "  12" at 1 its blanks. */
+ * after it.  "12  34" at 1 or at 4 gives [0, 4), and "  12" at 1 its
+ * blanks. */
 void TvWordAt(const std::string &s, size_t pos, size_t *start, size_t *end);
 
 /* Whether the field inserts a character: any from the space up but
