@@ -22,10 +22,7 @@ size_t TvCharStartBefore(const std::string &s, size_t pos)
 
 size_t TvCharStartAt(const std::string &s, size_t pos)
 {
-    size_t p = 0;
-    while (p < s.size() && TvCharEnd(s, p) <= pos)
-        p = TvCharEnd(s, p);
-    return p;
+    return pos < s.size() ? TvCharStartBefore(s, pos + 1) : s.size();
 }
 
 static bool BlankAt(const std::string &s, size_t pos)
