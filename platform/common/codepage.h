@@ -40,6 +40,10 @@ bool TvCp932ToUtf16(const char *bytes, size_t count, std::u16string *out);
 /* The code page 932 bytes of count UTF-16 units; an unpaired surrogate
  * becomes '?'. */
 std::string TvUtf16ToCp932(const char16_t *text, size_t count);
+inline std::string TvUtf16ToCp932(const std::u16string &text)
+{
+    return TvUtf16ToCp932(text.data(), text.size());
+}
 
 /* The upper case of a letter code page 932 holds in both cases (ASCII,
  * full-width Latin, Greek, Cyrillic with yo, small Roman numerals);

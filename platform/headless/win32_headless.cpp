@@ -26,6 +26,7 @@
 #include "headless.h"
 
 #include "../common/codepage.h"
+#include "../common/edit.h"
 #include "../common/keycodes.h"
 #include "../common/undo.h"
 #include "../common/unsupported.h"
@@ -590,55 +591,16 @@ static void RecordText(HDC dc, int x, int y, LPCSTR bytes, int count)
 
 // --- edit control ----------------------------------------------------------
 
-static size_t CharEnd(const std::string &s, size_t pos)
+/* A text as the field keeps it: read into UTF-16 (so a lone lead byte
+ * becomes a character of two bytes) and folded as Win32's CharUpper
+ * folds the code page's letters (ES_UPPERCASE). */
+static std::u16string FieldText(const std::string &bytes)
 {
-    if (pos >= s.size())
-        return s.size();
-    return (TvIsLeadByte(s[pos]) && pos + 1 < s.size()) ? pos + 2 : pos + 1;
-}
-
-static size_t CharStartBefore(const std::string &s, size_t pos)
-{
-    size_t p = 0, prev = 0;
-    while (p < pos && p < s.size()) {
-        prev = p;
-        p = CharEnd(s, p);
-    }
-    return prev;
-}
-
-/* The start of the character at byte place n of s, or the end of s. */
-static size_t CharStartAt(const std::string &s, size_t n)
-{
-    size_t p = 0;
-    while (p < s.size() && CharEnd(s, p) <= n)
-        p = CharEnd(s, p);
-    return p;
-}
-
-/* Every lower-case letter of the code page to upper case, as Win32's
- * CharUpper: a-z, and of two bytes the full-width Latin, Greek, Cyrillic
- * and small Roman numeral letters; never a second byte on its own. */
-static std::string Fold(const std::string &s)
-{
-    std::string out;
-    for (size_t p = 0; p < s.size();) {
-        size_t end = CharEnd(s, p);
-        std::string ch = s.substr(p, end - p);
-        p = end;
-        if (ch.size() == 1) {
-            if (ch[0] >= 'a' && ch[0] <= 'z')
-                ch[0] = (char)(ch[0] - 'a' + 'A');
-            out += ch;
-            continue;
-        }
-        std::u16string wide;
-        TvCp932ToUtf16(ch.data(), ch.size(), &wide);
-        char16_t u = wide.size() == 1 ? wide[0] : 0, upper = TvCp932Upper(u);
-        std::string folded = upper != u ? TvUtf16ToCp932(&upper, 1) : ch;
-        out += folded.size() == 2 ? folded : ch;
-    }
-    return out;
+    std::u16string wide;
+    TvCp932ToUtf16(bytes.data(), bytes.size(), &wide);
+    for (char16_t &c : wide)
+        c = TvCp932Upper(c);
+    return wide;
 }
 
 static size_t SelStart(const EditState &e) { return e.caret < e.anchor ? e.caret : e.anchor; }
@@ -654,31 +616,23 @@ static void Replace(EditState &e, size_t start, size_t end, const std::string &i
     e.modified = true;
 }
 
-/* Every user edit that brings text ends here: the part before a line
- * break, read as the field keeps it (in UTF-16, so a lone lead byte is
- * two bytes) and folded before the limit cuts it, replaces the
- * selection. */
-static void ReplaceSelection(HWND hwnd, std::string insert)
+/* Every user edit that brings text ends here: what the field makes of
+ * it (platform/common/edit.h) replaces the selection. */
+static void ReplaceSelection(HWND hwnd, const std::string &bytes)
 {
     EditState &e = Own(hwnd)->edit;
-    size_t lineBreak = insert.find_first_of("\r\n");
-    if (lineBreak != std::string::npos)
-        insert.erase(lineBreak);
-    insert = Fold(TvFieldBytes(insert));
     size_t start = SelStart(e), end = SelEnd(e);
-    size_t kept = e.text.size() - (end - start);
-    size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
-    bool limited = insert.size() > room;
-    if (limited) {
-        insert.erase(CharStartAt(insert, room)); /* no character cut in two */
+    bool cut = false;
+    std::u16string fitted = TvFitInsert(FieldText(bytes), e.text.size() - (end - start),
+                                        hwnd->limit, &cut);
+    if (cut)
         ::MessageBeep(MB_OK); /* the limit refuses or cuts it */
-    }
-    if (insert.empty() && start == end) {
-        if (limited) /* refused whole, it still counts as an edit */
+    if (fitted.empty() && start == end) {
+        if (cut) /* refused whole, it still counts as an edit */
             e.modified = true;
         return;
     }
-    Replace(e, start, end, insert);
+    Replace(e, start, end, TvUtf16ToCp932(fitted));
 }
 
 /* Ctrl+Z and Alt+Backspace: what the record took away comes back in
@@ -687,9 +641,8 @@ static void ReplaceSelection(HWND hwnd, std::string insert)
  * goes to where the last step began. */
 static void Undo(EditState &e)
 {
-    size_t place = e.undo.place < e.text.size() ? e.undo.place : e.text.size();
     if (e.undo.Empty()) {
-        e.caret = e.anchor = place;
+        e.caret = e.anchor = TvCharStartAt(e.text, e.undo.place);
         return;
     }
     TvUndo step = e.undo.Take();
@@ -734,7 +687,7 @@ static void EditChar(HWND hwnd, unsigned c)
         if (SelStart(e) == SelEnd(e)) {
             if (e.caret == 0)
                 return;
-            e.anchor = CharStartBefore(e.text, e.caret);
+            e.anchor = TvCharStartBefore(e.text, e.caret);
         }
         Replace(e, SelStart(e), SelEnd(e), "");
         return;
@@ -751,37 +704,9 @@ static void EditChar(HWND hwnd, unsigned c)
         Undo(e);
         return;
     default:
-        if (c < 0x20 || c == 0x7F) /* Tab, Return, Escape, Ctrl+Backspace... */
-            return;
-        ReplaceSelection(hwnd, std::string(1, (char)c));
+        if (TvInsertable((char16_t)c))
+            ReplaceSelection(hwnd, std::string(1, (char)c));
     }
-}
-
-/* Words are what lies between blanks: space, tab and the full-width
- * space; punctuation is part of a word. */
-static bool BlankAt(const std::string &s, size_t pos)
-{
-    return s[pos] == ' ' || s[pos] == '\t' || s.compare(pos, 2, "\x81\x40") == 0;
-}
-
-/* Ctrl+Left: back over blanks, then to the start of the word before. */
-static size_t WordStartBefore(const std::string &s, size_t pos)
-{
-    while (pos > 0 && BlankAt(s, CharStartBefore(s, pos)))
-        pos = CharStartBefore(s, pos);
-    while (pos > 0 && !BlankAt(s, CharStartBefore(s, pos)))
-        pos = CharStartBefore(s, pos);
-    return pos;
-}
-
-/* Ctrl+Right: over the rest of the word and the blanks after it. */
-static size_t NextWordStart(const std::string &s, size_t pos)
-{
-    while (pos < s.size() && !BlankAt(s, pos))
-        pos = CharEnd(s, pos);
-    while (pos < s.size() && BlankAt(s, pos))
-        pos = CharEnd(s, pos);
-    return pos;
 }
 
 static void EditKey(HWND hwnd, UINT vk, int mods)
@@ -796,15 +721,13 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
      * over a word.  On a single line Up is Left and Down is Right. */
     case VK_LEFT:
     case VK_UP:
-        if (mods & HL_CTRL)
-            MoveCaret(e, WordStartBefore(e.text, e.caret), shift);
-        else
-            MoveCaret(e, e.caret == 0 ? 0 : CharStartBefore(e.text, e.caret), shift);
+        MoveCaret(e, (mods & HL_CTRL) ? TvWordStartBefore(e.text, e.caret)
+                                      : TvCharStartBefore(e.text, e.caret), shift);
         break;
     case VK_RIGHT:
     case VK_DOWN:
-        MoveCaret(e, (mods & HL_CTRL) ? NextWordStart(e.text, e.caret)
-                                      : CharEnd(e.text, e.caret), shift);
+        MoveCaret(e, (mods & HL_CTRL) ? TvNextWordStart(e.text, e.caret)
+                                      : TvCharEnd(e.text, e.caret), shift);
         break;
     case VK_INSERT: /* Shift+Insert pastes, Ctrl+Insert copies */
         if (shift)
@@ -821,7 +744,7 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
             if (e.caret >= e.text.size())
                 break;
             /* Ctrl+Delete clears to the end, Delete one character. */
-            e.anchor = (mods & HL_CTRL) ? e.text.size() : CharEnd(e.text, e.caret);
+            e.anchor = (mods & HL_CTRL) ? e.text.size() : TvCharEnd(e.text, e.caret);
         }
         Replace(e, SelStart(e), SelEnd(e), "");
         break;
@@ -834,34 +757,16 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
 
 /* Clicks in quick succession before byte place: the first puts the caret
  * there, selecting from the anchor with Shift held; the second is a
- * double click, which selects the word of the character before the place
- * (the first at the start) with the blanks after it: "12  34" clicked
- * twice at 1 or at 4 selects "12  ", and "  12" at 1 its blanks.  A third
- * is a click again, Win32 making a double click of two clicks only. */
+ * double click, which selects a word (TvWordAt).  A third is a click
+ * again, Win32 making a double click of two clicks only. */
 static void EditClick(EditState &e, int place, int count, bool shift)
 {
-    size_t at = CharStartAt(e.text, place < 0 ? 0 : (size_t)place);
+    size_t at = TvCharStartAt(e.text, place < 0 ? 0 : (size_t)place);
     for (int i = 1; i <= count; ++i) {
-        if (i % 2 == 1) {
+        if (i % 2 == 1)
             MoveCaret(e, at, shift);
-            continue;
-        }
-        if (e.text.empty())
-            continue;
-        size_t ch = at > 0 ? CharStartBefore(e.text, at) : 0;
-        /* A word begins at the start or after a blank; it runs over its
-         * letters and the blanks after them to the next one. */
-        auto begins = [&e](size_t p) {
-            return p == 0 || p >= e.text.size() ||
-                   (!BlankAt(e.text, p) && BlankAt(e.text, CharStartBefore(e.text, p)));
-        };
-        size_t start = ch, end = CharEnd(e.text, ch);
-        while (!begins(start))
-            start = CharStartBefore(e.text, start);
-        while (!begins(end))
-            end = CharEnd(e.text, end);
-        e.anchor = start;
-        e.caret = end;
+        else
+            TvWordAt(e.text, at, &e.anchor, &e.caret);
     }
 }
 
@@ -949,8 +854,8 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         /* Anchor at start, caret at end (user.cpp checks that they are
          * within the text); a place inside a double-byte character moves
          * to its start. */
-        e.anchor = CharStartAt(e.text, (DWORD)wParam);
-        e.caret = CharStartAt(e.text, (DWORD)lParam);
+        e.anchor = TvCharStartAt(e.text, (DWORD)wParam);
+        e.caret = TvCharStartAt(e.text, (DWORD)lParam);
         return 0;
     case WM_CHAR: /* input from the queue; SendMessageA refuses it */
         EditChar(hwnd, (unsigned)wParam & 0xFFFF);
@@ -991,7 +896,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
     if (!TvBeginFieldWrite(hwnd, text))
         return FALSE;
     EditState &e = Own(hwnd)->edit;
-    e.text = Fold(TvFieldBytes(text));
+    e.text = TvUtf16ToCp932(FieldText(text));
     e.caret = e.anchor = 0;
     e.modified = false;
     e.undo.Forget();

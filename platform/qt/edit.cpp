@@ -38,6 +38,7 @@
 #include "input.h"
 #include "look.h"
 #include "trace.h"
+#include "../common/edit.h"
 #include "../common/undo.h"
 #include "../common/unsupported.h"
 #include "../common/user.h"
@@ -62,11 +63,8 @@
 // --- byte places and folding -----------------------------------------------
 
 /* The program counts a field's text, its caret and its limit in code
- * page 932 bytes; Qt counts UTF-16 units.  These turn one into the other
- * and apply the rules that depend on it: a byte place inside a character
- * stands for the start of that character ("a\x82\x51b": byte place 2 is
- * UTF-16 place 1, the start of U+FF12), a text cut to a room keeps only
- * whole characters, upper case folds character by character. */
+ * page 932 bytes, and so do the rules of platform/common/edit.h; Qt
+ * counts UTF-16 units.  These turn one into the other. */
 
 static size_t TqAnsiSize(const QString &text)
 {
@@ -87,36 +85,18 @@ static DWORD TqBytePlace(const QString &text, qsizetype place)
     return (DWORD)TqAnsiSize(text.left(place));
 }
 
-/* The UTF-16 place of a byte place: the start of the character it falls
- * in; the end past the text. */
 static qsizetype TqQtPlace(const QString &text, size_t bytes)
 {
-    size_t used = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype next = at + 1;
-        if (text.at(at).isHighSurrogate() && next < text.size())
-            ++next;
-        used += TqAnsiSize(text.mid(at, next - at));
-        if (used > bytes)
-            break;
-        at = next;
-    }
-    return at;
+    return (qsizetype)TvUtf16Place(text.toStdU16String(), bytes);
 }
 
-/* Whether a key's text holds anything the field could take: all that
- * QLineEdit would insert (printable, private-use and format characters,
- * any supplementary-plane character, assigned or not), so no such key
- * slips past the limit and the folding by QLineEdit's own road, and the
- * controls U+0080..U+009F, which Win32's edit control inserts as it does
- * any character from the space up but Delete (the byte 0x80 is U+0080);
- * the other control characters (Backspace, Return, Escape, Delete,
- * Ctrl+letter) are its commands and never inserted. */
+/* Whether a key's text holds anything the field takes (TvInsertable):
+ * all that QLineEdit would insert too, so no such key slips past the
+ * limit and the folding by QLineEdit's own road. */
 static bool TqInsertable(const QString &text)
 {
     for (QChar c : text)
-        if (c.category() != QChar::Other_Control || (c.unicode() >= 0x80 && c.unicode() <= 0x9F))
+        if (TvInsertable(c.unicode()))
             return true;
     return false;
 }
@@ -148,27 +128,14 @@ public:
         later.clear();
     }
 
-    /* What of text the user can put into the field in place of the
-     * selection: the part before a line break (or a zero), folded, cut to
-     * the room the limit leaves; *cut says whether the limit cut it. */
-    QString Filter(QString text, size_t freed, bool *cut)
+    /* What of text the field takes beside the kept bytes (TvFitInsert),
+     * folded; *cut says whether the limit cut it. */
+    QString Filter(const QString &text, size_t kept, bool *cut)
     {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            QChar c = text.at(i);
-            if (c == u'\r' || c == u'\n' || c == u'\0') {
-                text.truncate(i);
-                break;
-            }
-        }
-        text = TqFold(text);
-        size_t size = TqAnsiSize(this->text());
-        size_t kept = size > freed ? size - freed : 0;
-        size_t room = hwnd->limit > kept ? hwnd->limit - kept : 0;
-        QString fitted = text.left(TqQtPlace(text, room)); /* whole characters */
-        *cut = fitted.size() < text.size();
+        std::u16string fitted = TvFitInsert(TqFold(text).toStdU16String(), kept, hwnd->limit, cut);
         if (*cut)
             MessageBeep(MB_OK); /* the limit refuses or cuts it */
-        return fitted;
+        return QString::fromStdU16String(fitted);
     }
 
     /* Typing and pasting: what the filter lets in replaces the selection.
@@ -177,7 +144,8 @@ public:
     void ReplaceSelection(const QString &text)
     {
         bool cut = false;
-        QString fitted = Filter(text, TqAnsiSize(selectedText()), &cut);
+        size_t kept = TqAnsiSize(this->text()) - TqAnsiSize(selectedText());
+        QString fitted = Filter(text, kept, &cut);
         if (fitted.isEmpty() && !hasSelectedText()) {
             if (cut) {
                 modified = true;
@@ -209,19 +177,16 @@ public:
     void DeleteCharacter(bool before)
     {
         qsizetype from = SelStart(), to = SelEnd();
-        const QString t = text();
-        if (from == to && before) {
-            if (from == 0)
+        if (from == to) {
+            const QString t = text();
+            const std::string bytes = QtToAnsi(t);
+            size_t at = TqBytePlace(t, from);
+            if (before ? at == 0 : at >= bytes.size())
                 return;
-            --from;
-            if (from > 0 && t.at(from).isLowSurrogate() && t.at(from - 1).isHighSurrogate())
-                --from;
-        } else if (from == to) {
-            if (to >= t.size())
-                return;
-            ++to;
-            if (to < t.size() && t.at(to).isLowSurrogate() && t.at(to - 1).isHighSurrogate())
-                ++to;
+            if (before)
+                from = TqQtPlace(t, TvCharStartBefore(bytes, at));
+            else
+                to = TqQtPlace(t, TvCharEnd(bytes, at));
         }
         Replace(from, to, QString());
     }
@@ -367,12 +332,10 @@ protected:
             Changed(before);
             return;
         }
-        size_t size = TqAnsiSize(text()), kept = TqAnsiSize(KeptByCommit(*event));
-        size_t freed = size > kept ? size - kept : 0;
         bool cut = false;
         QInputMethodEvent fitted(event->preeditString(), event->attributes());
-        fitted.setCommitString(Filter(event->commitString(), freed, &cut),
-                               event->replacementStart(), event->replacementLength());
+        QString commit = Filter(event->commitString(), TqAnsiSize(KeptByCommit(*event)), &cut);
+        fitted.setCommitString(commit, event->replacementStart(), event->replacementLength());
         QString before = text();
         QLineEdit::inputMethodEvent(&fitted);
         Changed(before);
@@ -419,21 +382,11 @@ protected:
         }
         if (composing)
             QGuiApplication::inputMethod()->commit();
-        /* Win32's word: that of the character before the place (the
-         * first at the start), with the blanks after it. */
         const QString t = text();
-        if (t.isEmpty())
-            return;
-        qsizetype at = cursorPositionAt(event->position().toPoint());
-        qsizetype from = at > 0 ? at - 1 : 0, to = from + 1;
-        auto begins = [&t](qsizetype p) {
-            return p == 0 || p >= t.size() || (!Blank(t.at(p)) && Blank(t.at(p - 1)));
-        };
-        while (!begins(from))
-            --from;
-        while (!begins(to))
-            ++to;
-        setSelection((int)from, (int)(to - from));
+        size_t from, to;
+        TvWordAt(QtToAnsi(t), TqBytePlace(t, cursorPositionAt(event->position().toPoint())),
+                 &from, &to);
+        SelectBytes(from, to);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -573,13 +526,10 @@ private:
         return QString();
     }
 
-    static bool Blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
-
     /* The caret keys where Qt's rules are not Win32's: on a single line
      * Up and Down are Left and Right; with Ctrl, Left and Right (and Up
-     * and Down) step over words that only blanks end (space, tab, the
-     * full-width space), not punctuation, and Home and End go to the
-     * ends.  Shift selects, as ever. */
+     * and Down) step over Win32's words (TvWordStartBefore), and Home and
+     * End go to the ends.  Shift selects, as ever. */
     bool MoveKey(QKeyEvent *event)
     {
         Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -603,16 +553,10 @@ private:
         qsizetype from = cursorPosition(), to = from;
         if (!ctrl) {
             to = back ? (from > 0 ? from - 1 : 0) : (from < t.size() ? from + 1 : from);
-        } else if (back) {
-            while (to > 0 && Blank(t.at(to - 1)))
-                --to;
-            while (to > 0 && !Blank(t.at(to - 1)))
-                --to;
         } else {
-            while (to < t.size() && !Blank(t.at(to)))
-                ++to;
-            while (to < t.size() && Blank(t.at(to)))
-                ++to;
+            const std::string bytes = QtToAnsi(t);
+            size_t at = TqBytePlace(t, from);
+            to = TqQtPlace(t, back ? TvWordStartBefore(bytes, at) : TvNextWordStart(bytes, at));
         }
         if (back)
             cursorBackward(mark, (int)(from - to));

@@ -492,6 +492,18 @@ TEST_F(EditContract, APasteKeepsTheTextBeforeTheFirstLineBreak)
     }
 }
 
+// The clipboard's bytes are read as characters before a paste looks for
+// a line break: a lead byte takes the line feed after it, and the pair is
+// the code page's default character.
+TEST_F(EditContract, ALeadByteBeforeALineFeedTakesItIntoOneCharacter)
+{
+    user->SetClipboard("1\x82\n2");
+    user->Click(field[0]);
+    Key('V', USER_CTRL);
+    EXPECT_EQ(Text(field[0]), "1\x81\x45"
+                              "2");
+}
+
 // A paste replaces the selection with what the clipboard holds before
 // its first line break, even when that is nothing.
 TEST_F(EditContract, APasteOfNothingStillReplacesTheSelection)
