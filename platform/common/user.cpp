@@ -839,11 +839,6 @@ bool TvBeginFieldWrite(HWND hwnd, LPCSTR text)
     return false;
 }
 
-std::string TvFieldBytes(const std::string &bytes)
-{
-    return TvCp932RoundTrip(bytes.data(), bytes.size());
-}
-
 // --- message boxes and beep ------------------------------------------------
 
 void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)

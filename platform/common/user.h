@@ -239,10 +239,6 @@ void TvBeganPaint(HWND hwnd, const PAINTSTRUCT *ps);
 enum { TV_FIELD_READ = 255 }; /* the size GetWindowTextA is given */
 void TvCheckEditMessage(const char *call, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool TvBeginFieldWrite(HWND hwnd, LPCSTR text);
-/* The bytes a field holds once bytes are written or typed into it: in
- * code page 932 their round trip through UTF-16 (codepage.h), as Win32's
- * edit control keeps its text (EditContract.AFieldKeepsItsTextInUtf16). */
-std::string TvFieldBytes(const std::string &bytes);
 
 // --- message boxes and beep ---------------------------------------------------
 

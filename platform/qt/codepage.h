@@ -1,8 +1,8 @@
 /* codepage - the layer's ANSI code page, 932 (Shift-JIS), to and from Qt.
  *
  * The conversion of platform/common/codepage.h, which reads the bytes the
- * code page lacks as Win32 does, so a field's text reads back as
- * TvFieldBytes says:  "\x82\x51" <-> U+FF12;  "\x80" <-> U+0080;
+ * code page lacks as Win32 does, so a field's text reads back as its
+ * round trip through UTF-16:  "\x82\x51" <-> U+FF12;  "\x80" <-> U+0080;
  * "\x82\x20" -> U+30FB;  U+00E9 -> "?".  It knows nothing of windows. */
 #ifndef TARNVELL_QT_CODEPAGE_H
 #define TARNVELL_QT_CODEPAGE_H
