@@ -205,11 +205,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->isEdit = wc == NULL;
     w->className = w->isEdit ? "EDIT" : wc->lpszClassName;
     w->proc = w->isEdit ? NULL : wc->lpfnWndProc;
-    w->style = style;
     w->parent = parent;
-    w->title = w->isEdit ? "" : title;
     w->dc.hwnd = w;
-    backend->made(w, wc, TvCreation{title, x, y, width, height, menu, inst});
+    if (backend->made != NULL)
+        backend->made(w, x, y, width, height);
     if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1)
         TvUnsupported("CreateWindowExA", "a WM_CREATE answered with -1");
     return w;
@@ -246,7 +245,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
     return TRUE;
 }
 
-HICON TvLoadIcon(HINSTANCE inst, LPCSTR name)
+HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
     if ((uintptr_t)name >> 16 != 0)
         TvUnsupported("LoadIconA", "an icon named by a string");
@@ -397,8 +396,6 @@ static bool BeingDelivered(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (hwnd == NULL)
-        TvUnsupported("DefWindowProcA", "a message of no window");
     RefuseNeverWindow("DefWindowProcA", hwnd);
     /* The program passes on its own window's messages alone. */
     if (hwnd->isEdit)
@@ -558,8 +555,8 @@ static void Deliver(const MSG *m)
 {
     GiveOut(m);
     ++layerDelivering;
-    backend->translate(m);
-    backend->dispatch(m);
+    TranslateMessage(m);
+    DispatchMessageA(m);
     --layerDelivering;
 }
 
@@ -601,8 +598,10 @@ const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void) { return timers; }
 
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
 {
+    if (id != TV_PROGRAM_TIMER)
+        return NULL;
     for (const auto &t : timers)
-        if (t->hwnd == hwnd && t->id == id)
+        if (t->hwnd == hwnd)
             return t.get();
     return NULL;
 }
@@ -612,10 +611,8 @@ TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
  * runs at the floor, USER_TIMER_MINIMUM.  Success is the id. */
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-    if (hwnd == NULL)
-        TvUnsupported("SetTimer", "a timer without a window");
     if (!TvLive(hwnd))
-        TvUnsupported("SetTimer", "a timer of a window that is gone");
+        TvUnsupported("SetTimer", "a timer of no window or of one that is gone");
     if (proc != NULL)
         TvUnsupported("SetTimer", "a timer procedure");
     if (id != TV_PROGRAM_TIMER)
@@ -629,8 +626,6 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
     TvTimer *t = timers.back().get();
     t->hwnd = hwnd;
-    t->id = id;
-    t->period = TV_TIMER_MINIMUM;
     backend->timerSet(t);
     return id;
 }
@@ -639,10 +634,10 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
  * program kills only its own timer, in WM_DESTROY. */
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    if (hwnd == NULL || !TvLive(hwnd))
+    if (!TvLive(hwnd))
         TvUnsupported("KillTimer", "a timer of no window or of one that is gone");
     for (auto t = timers.begin(); t != timers.end(); ++t) {
-        if ((*t)->hwnd == hwnd && (*t)->id == id) {
+        if (t->get() == TvFindTimer(hwnd, id)) {
             timers.erase(t);
             return TRUE;
         }
@@ -652,7 +647,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 
 void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time)
 {
-    *m = TvMessage(t->hwnd, WM_TIMER, t->id, 0, time);
+    *m = TvMessage(t->hwnd, WM_TIMER, TV_PROGRAM_TIMER, 0, time);
 }
 
 
@@ -731,8 +726,6 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
         TvUnsupported("EndPaint", "a paint that has ended or never began");
     if (!SamePaint(*ps, hwnd->began))
         TvUnsupported("EndPaint", "a PAINTSTRUCT other than its BeginPaint filled in");
-    if (backend->endPaint != NULL)
-        backend->endPaint(hwnd);
     hwnd->dc.painting = false;
     return TRUE;
 }
@@ -891,8 +884,7 @@ HWND TvTestFindWindow(const char *className)
 
 unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
 {
-    TvTimer *t = TvFindTimer(hwnd, id);
-    return t != NULL ? t->period : 0;
+    return TvFindTimer(hwnd, id) != NULL ? TV_TIMER_MINIMUM : 0;
 }
 
 void TvForgetShared(bool forgetWindows)

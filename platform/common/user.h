@@ -4,8 +4,8 @@
  * Each backend keeps its own widgets or memory, its queue and its
  * drawing; what they do alike lives here, with the records both keep
  * (each backend's own window and timer derive from TvWindow and TvTimer).
- * It calls nothing a backend defines by name: what it needs of the
- * backend in use is one table, TvBackend, that the backend sets once at
+ * Of what a backend defines it calls by name only win32.h's calls
+ * (TranslateMessage); what else it needs of the backend in use is one table, TvBackend, that the backend sets once at
  * start (TvSetBackend).  It knows nothing of Qt. */
 #ifndef TARNVELL_USER_H
 #define TARNVELL_USER_H
@@ -52,9 +52,7 @@ struct TvWindow {
     virtual ~TvWindow() {}
     std::string className;           /* "EDIT" for an edit control */
     WNDPROC proc = NULL;             /* NULL for an edit control */
-    DWORD style = 0;
     HWND parent = NULL;              /* NULL for a top-level window */
-    std::string title;               /* a top-level window's, as given */
     bool isEdit = false;
     bool destroyed = false;
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* an edit control's EM_LIMITTEXT, in bytes */
@@ -70,20 +68,20 @@ struct TvWindow {
     TvFailedWrites failWrites;
 };
 
-/* A timer as both backends keep it; each backend's own derives from it. */
+/* A timer as both backends keep it; each backend's own derives from it.
+ * Its id is TV_PROGRAM_TIMER and it runs at TV_TIMER_MINIMUM, as the one
+ * form SetTimer takes. */
 struct TvTimer {
     virtual ~TvTimer() {}
     HWND hwnd = NULL;
-    UINT_PTR id = 0;
-    UINT period = 0;                 /* as it runs: period 1 at the floor */
 };
 
-/* What CreateWindowExA was asked for besides the shared record. */
-struct TvCreation {
-    LPCSTR title;
-    int x, y, width, height;
-    HMENU menu;
-    HINSTANCE inst;
+/* The client area of the program's one 400 x 185 top-level window: its
+ * size less the classic frame, 3 px each side, and the 19 px caption
+ * below the top border. */
+enum {
+    TV_CLIENT_WIDTH = 400 - 2 * 3,
+    TV_CLIENT_HEIGHT = 185 - 2 * 3 - 19
 };
 
 // --- the backend in use ----------------------------------------------------
@@ -98,9 +96,10 @@ struct TvBackend {
     TvWindow *(*newWindow)(void);
     TvTimer *(*newTimer)(void);
     /* CreateWindowExA's part of the backend, after the checks: the widget
-     * or the memory of window w (wc is its class, NULL for an edit
-     * control).  WM_CREATE comes after it. */
-    void (*made)(HWND w, const WNDCLASSEXA *wc, const struct TvCreation &asked);
+     * of window w, a field at (x, y) of width x height in its parent;
+     * NULL when the shared record is all the backend keeps.  WM_CREATE
+     * comes after it. */
+    void (*made)(HWND w, int x, int y, int width, int height);
     /* ShowWindow's and UpdateWindow's part of the backend, after the
      * checks: show the top-level window, activated; paint it now. */
     void (*show)(HWND hwnd);
@@ -113,18 +112,12 @@ struct TvBackend {
     /* TextOutA's drawing, after the checks: count bytes of code page 932
      * text. */
     void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, int count);
-    /* EndPaint's part of the backend, before the DC is let go; NULL when
-     * it has none. */
-    void (*endPaint)(HWND hwnd);
     /* An edit control's text, in code page 932. */
     std::string (*editText)(HWND hwnd);
     /* The edit control's window procedure. */
     LRESULT (*editProc)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     /* WM_DESTROY to the window and its children, and their end. */
     void (*destroy)(HWND hwnd);
-    /* TranslateMessage and DispatchMessageA: how a loop hands a message on. */
-    BOOL (*translate)(const MSG *msg);
-    LRESULT (*dispatch)(const MSG *msg);
     /* A test acted through the shared test calls (TvTestFailWrites);
      * NULL when the backend does not need to know. */
     void (*acted)(void);
@@ -148,10 +141,6 @@ LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* The instance handle the process hands to WinMain. */
 HINSTANCE TvProgramInstance(void);
-
-/* LoadIconA's icon: the stock application icon (TV_STOCK_ICON) or the
- * program's own (TV_PROGRAM_ICON), which a backend may lack. */
-HICON TvLoadIcon(HINSTANCE inst, LPCSTR name);
 
 // --- message loop -------------------------------------------------------------
 

@@ -84,16 +84,7 @@ struct HeldPress {
 };
 typedef std::variant<PostedMessage, HeldKey, HeldPress> Queued;
 
-enum {
-    WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
-    CAPTION_HEIGHT_HL = 19        /* and its caption, below the top border */
-};
-
-/* The client area of the program's one 400 x 185 window: its size less
- * the classic frame and caption. */
-static const RECT clientRect = {0, 0, 400 - 2 * FRAME_BORDER_HL,
-                                185 - 2 * FRAME_BORDER_HL - CAPTION_HEIGHT_HL};
+enum { WAIT_LIMIT = 3600 * 1000 }; /* a virtual hour without an end */
 
 static std::deque<Queued> queue;
 static bool userActed;   /* since the loop began to wait (Acted) */
@@ -124,8 +115,6 @@ static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
 static bool Live(HWND hwnd)
 {
-    if (hwnd == NULL)
-        return false;
     for (const auto &w : TvWindows())
         if (w.get() == hwnd)
             return !w->destroyed;
@@ -159,7 +148,8 @@ static void Acted(void)
 // --- classes and windows ---------------------------------------------------
 
 /* RegisterClassExA: platform/common/classes.cpp; CreateWindowExA:
- * platform/common/user.cpp, which calls Made. */
+ * platform/common/user.cpp, whose record holds all a window is made with
+ * that this backend reads (a field is made empty). */
 
 static void OpenMenu(HWND hwnd); /* edit control */
 static void MenuKey(UINT vk);
@@ -196,11 +186,6 @@ static void Destroy(HWND top)
     top->destroyed = true;
 }
 
-/* CreateWindowExA has no part here: the shared record holds all a
- * window is made with that this backend reads, and a field is made
- * empty. */
-static void Made(HWND, const WNDCLASSEXA *, const TvCreation &) {}
-
 static TvWindow *NewWindow(void) { return new Window; }
 
 /* ShowWindow's and UpdateWindow's part here (platform/common/user.cpp
@@ -216,11 +201,6 @@ static void Update(HWND hwnd)
 {
     if (Own(hwnd)->needsPaint)
         TvCallProc(hwnd, WM_PAINT, 0, 0);
-}
-
-HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
-{
-    return TvLoadIcon(inst, name);
 }
 
 // --- message loop ----------------------------------------------------------
@@ -432,7 +412,7 @@ static TvTaken TakeMessage(MSG *m)
     if (t == NULL || t->due > now)
         return TV_NOTHING;
     TvTimerMessage(m, t, now);
-    t->due = now + t->period;
+    t->due = now + TV_TIMER_MINIMUM;
     return TV_TAKEN;
 }
 
@@ -557,7 +537,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
  * period from now. */
 static void TimerSet(TvTimer *t)
 {
-    Own(t)->due = now + t->period;
+    Own(t)->due = now + TV_TIMER_MINIMUM;
 }
 
 static TvTimer *NewTimer(void) { return new Timer; }
@@ -572,7 +552,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
      * brush erasing it, so the program is told to erase nothing. */
     Window *w = Own(hwnd);
     if (w->needsPaint) {
-        ps->rcPaint = clientRect;
+        ps->rcPaint = RECT{0, 0, TV_CLIENT_WIDTH, TV_CLIENT_HEIGHT};
         w->erases++;
     }
     w->needsPaint = false;
@@ -1047,8 +1027,8 @@ BOOL WINAPI MessageBeep(UINT type)
  * shared code needs of this backend, set before main. */
 
 static const TvBackend headless = {
-    "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, RecordText,
-    NULL, EditText, EditProc, Destroy, TranslateMessage, DispatchMessageA, Acted,
+    "headless", Live, NewWindow, NewTimer, NULL, Show, Update, Next, TimerSet, RecordText,
+    EditText, EditProc, Destroy, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 
@@ -1249,7 +1229,7 @@ std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
     for (const auto &t : TvTimers())
-        out.push_back(HlTimer{t->hwnd, t->id, t->period});
+        out.push_back(HlTimer{t->hwnd, TV_PROGRAM_TIMER, TV_TIMER_MINIMUM});
     return out;
 }
 

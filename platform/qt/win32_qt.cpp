@@ -158,11 +158,7 @@ struct Box {
     bool StillOpen() const;
 };
 
-enum {
-    BORDER_WIDTH = 3,            /* fixed border, each side */
-    CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
-    CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
-};
+enum { CAPTION_ROOM = 120 }; /* px beside a box's caption: icon, close box */
 
 
 static std::unordered_set<HWND> liveWindows;
@@ -183,7 +179,7 @@ static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
 static bool Live(HWND hwnd)
 {
-    return hwnd != NULL && liveWindows.count(hwnd) != 0;
+    return liveWindows.count(hwnd) != 0;
 }
 
 /* The live window of a widget (win32_qt_test.h), for input too
@@ -312,18 +308,18 @@ static QIcon ProgramIcon(void)
 #endif
 }
 
-/* The program's window (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, the one
- * style CreateWindowExA takes): a caption, the window menu, the close
- * and minimize boxes; its client area is its size less the frame, at a
- * place the desktop chooses. */
-static void MakeFrame(HWND w, int width, int height, LPCSTR title)
+/* The program's window (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX and the
+ * title "Tarnvell", the one form CreateWindowExA takes): a caption, the
+ * window menu, the close and minimize boxes, at a place the desktop
+ * chooses. */
+static void MakeFrame(HWND w)
 {
     TqFrame *frame = new TqFrame(w);
     frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint);
-    frame->setFixedSize(width - 2 * BORDER_WIDTH, height - CAPTION_HEIGHT - 2 * BORDER_WIDTH);
-    frame->setWindowTitle(FromAnsi(title));
+    frame->setFixedSize(TV_CLIENT_WIDTH, TV_CLIENT_HEIGHT);
+    frame->setWindowTitle(QStringLiteral("Tarnvell"));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
     frame->setPalette(TqClassicPalette(frame->palette()));
     frame->setWindowIcon(ProgramIcon());
@@ -367,14 +363,13 @@ static void DestroyTree(HWND hwnd)
 
 /* CreateWindowExA's part here (platform/common/user.cpp makes the
  * record): the frame or the field. */
-static void Made(HWND w, const WNDCLASSEXA *, const TvCreation &asked)
+static void Made(HWND w, int x, int y, int width, int height)
 {
     NeedApplication("CreateWindowExA");
     if (w->isEdit)
-        Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
-                                    asked.height);
+        Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, x, y, width, height);
     else
-        MakeFrame(w, asked.width, asked.height, asked.title);
+        MakeFrame(w);
     liveWindows.insert(w);
 }
 
@@ -392,11 +387,6 @@ static void Show(HWND hwnd)
 static void Update(HWND hwnd)
 {
     Own(hwnd)->widget->repaint();
-}
-
-HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
-{
-    return TvLoadIcon(inst, name);
 }
 
 // --- message loop ----------------------------------------------------------
@@ -549,11 +539,6 @@ static void WatchClipboard(void)
                      QCoreApplication::instance(), [] { SomethingHappened(); });
 }
 
-static int QtInterval(const Timer *t)
-{
-    return (int)t->period;
-}
-
 static bool AnyFlagSet(void)
 {
     for (HWND hwnd : liveWindows)
@@ -574,7 +559,7 @@ static void SomethingHappened(void)
     for (auto &shared : TvTimers()) {
         Timer *t = Own(shared.get());
         if (TimerAsleep(t)) {
-            t->qt->start(QtInterval(t));
+            t->qt->start(TV_TIMER_MINIMUM);
             t->due = true;
         }
         t->stirred = true;
@@ -611,7 +596,7 @@ static void TimerSet(TvTimer *shared)
     WatchClipboard();
     t->due = false;
     t->stirred = true; /* the first period ends in a WM_TIMER */
-    t->qt->start(QtInterval(t));
+    t->qt->start(TV_TIMER_MINIMUM);
 }
 
 static TvTimer *NewTimer(void) { return new Timer; }
@@ -904,7 +889,7 @@ HINSTANCE TqInstance(void) { return TvProgramInstance(); }
 
 static const TvBackend qtLayer = {
     "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
-    NULL, TqEditText, TqEditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
+    TqEditText, TqEditProc, DestroyTree, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
