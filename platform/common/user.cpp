@@ -43,6 +43,12 @@ static int layerDelivering, boxLoops;
 /* The messages top-level procedures are being given, the innermost last:
  * those DefWindowProcA may be handed. */
 static std::vector<MSG> delivering;
+/* The queue: a message posted, or input held (take) behind it. */
+struct Queued {
+    MSG msg;
+    std::function<bool(MSG *)> take;
+};
+static std::deque<Queued> queue;
 static std::vector<TvTestBox> boxes;
 static int beeps;
 
@@ -532,6 +538,45 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return TvCallProc(hwnd, message, wParam, lParam);
 }
 
+void TvPost(const MSG &m) { queue.push_back(Queued{m, nullptr}); }
+void TvPostFirst(const MSG &m) { queue.push_front(Queued{m, nullptr}); }
+
+void TvPostChars(const MSG &key, UINT message, const std::string &bytes)
+{
+    MSG c = key;
+    c.message = message;
+    for (size_t i = bytes.size(); i-- > 0;) {
+        c.wParam = (WPARAM)(unsigned char)bytes[i];
+        TvPostFirst(c);
+    }
+}
+
+void TvHold(std::function<bool(MSG *)> take) { queue.push_back(Queued{MSG(), std::move(take)}); }
+bool TvQueued(void) { return !queue.empty(); }
+
+bool TvInputQueued(void)
+{
+    for (const Queued &q : queue)
+        if (q.take)
+            return true;
+    return false;
+}
+
+bool TvInputFirst(void)
+{
+    return !queue.empty() && (queue.front().take || queue.front().msg.message == WM_CLOSE);
+}
+
+bool TvPopQueued(MSG *m)
+{
+    Queued q = std::move(queue.front());
+    queue.pop_front();
+    if (q.take)
+        return q.take(m);
+    *m = q.msg;
+    return true;
+}
+
 bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
                    const std::function<TvTaken(MSG *)> &take,
                    const std::function<void()> &wait)
@@ -560,13 +605,12 @@ static void Deliver(const MSG *m)
     --layerDelivering;
 }
 
-int TvPumpRound(const std::function<bool()> &pending, const std::function<bool(MSG *)> &pop,
-                const std::function<void()> &settle)
+int TvPumpRound(const std::function<void()> &settle)
 {
     int n = 0;
     MSG m;
-    while (pending()) {
-        if (!pop(&m)) {
+    while (TvQueued()) {
+        if (!TvPopQueued(&m)) {
             settle();
             continue;
         }
@@ -900,6 +944,7 @@ void TvForgetShared(bool forgetWindows)
     givenTranslated = givenDispatched = quitTaken = loopOwesDispatch = false;
     layerDelivering = boxLoops = 0;
     delivering.clear();
+    queue.clear();
     boxes.clear();
     beeps = 0;
     TvSetLastError(0);

@@ -20,6 +20,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -177,6 +178,25 @@ bool TvCheckTranslated(const MSG *msg);
  * WM_DESTROY stop the process. */
 bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+/* The queue both backends keep: messages posted (WM_CLOSE from the close
+ * box) or made by TranslateMessage (WM_CHAR), and the user's input that
+ * waits behind them, held by the backend, in the order they came. */
+void TvPost(const MSG &m);
+/* Before everything queued: a key's own WM_CLOSE (Alt+F4), and its
+ * characters, one message a byte, read before later input. */
+void TvPostFirst(const MSG &m);
+void TvPostChars(const MSG &key, UINT message, const std::string &bytes);
+/* Input held until a loop takes it: take() then says whether it became a
+ * message (in m) or went elsewhere (a box, a widget, nowhere). */
+void TvHold(std::function<bool(MSG *m)> take);
+bool TvQueued(void);
+bool TvInputQueued(void);
+/* The first entry is the user's input: held input or the close box. */
+bool TvInputFirst(void);
+/* Takes the first entry: true with a message in m, false for input that
+ * went elsewhere. */
+bool TvPopQueued(MSG *m);
+
 /* What a loop's look at the queue found. */
 enum TvTaken {
     TV_TAKEN,   /* a message */
@@ -191,11 +211,9 @@ bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
                    const std::function<TvTaken(MSG *)> &take,
                    const std::function<void()> &wait);
 
-/* TvTestPump's round: each queued message that pop() takes is handed on
- * while pending() says there are more; after one that pop() has handed
- * to its widget instead, settle().  The number handed on. */
-int TvPumpRound(const std::function<bool()> &pending, const std::function<bool(MSG *)> &pop,
-                const std::function<void()> &settle);
+/* TvTestPump's round: each queued message is handed on while there are
+ * more; after input that went elsewhere, settle().  The number handed on. */
+int TvPumpRound(const std::function<void()> &settle);
 
 /* A message box's loop: it dispatches what next() gives until next()
  * says the box has closed, or until WM_QUIT, which it posts again for

@@ -36,9 +36,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <deque>
 #include <memory>
-#include <variant>
 
 // --- data ------------------------------------------------------------------
 
@@ -61,16 +59,10 @@ struct Timer : TvTimer {
     DWORD due = 0;
 };
 
-/* The queue holds three kinds of entry, in the order they came (see the
- * message loop). */
-/* A message posted (WM_CLOSE from the close box) or made by
- * TranslateMessage (WM_CHAR). */
-struct PostedMessage {
-    MSG msg;
-};
-/* A key: it goes to the window that has the focus when a loop takes it,
- * as on Win32; msg holds all but that window.  A VK_PACKET holds the
- * UTF-16 unit of its character. */
+/* The user's input the queue (platform/common/user.h) holds.  A key: it
+ * goes to the window that has the focus when a loop takes it, as on
+ * Win32; msg holds all but that window.  A VK_PACKET holds the UTF-16
+ * unit of its character. */
 struct HeldKey {
     MSG msg;
     char16_t packet;
@@ -82,11 +74,9 @@ struct HeldPress {
     HWND hwnd;
     std::function<void(HWND)> inField;
 };
-typedef std::variant<PostedMessage, HeldKey, HeldPress> Queued;
 
 enum { WAIT_LIMIT = 3600 * 1000 }; /* a virtual hour without an end */
 
-static std::deque<Queued> queue;
 static bool userActed;   /* since the loop began to wait (Acted) */
 static DWORD now;
 static std::function<void()> idleHook;
@@ -205,15 +195,6 @@ static void Update(HWND hwnd)
 
 // --- message loop ----------------------------------------------------------
 
-/* Input is queued, keys or presses behind them: a press waits behind it. */
-static bool InputQueued(void)
-{
-    for (const Queued &q : queue)
-        if (!std::holds_alternative<PostedMessage>(q))
-            return true;
-    return false;
-}
-
 /* A mouse press on a window it finds disabled by its box, at once or
  * when a loop takes it from behind queued keys: the window takes none of
  * it, and the system's default handling of the WM_SETCURSOR with HTERROR
@@ -274,13 +255,19 @@ static void Pressed(const HeldPress &press)
         press.inField(press.hwnd);
 }
 
-/* A press acts at once, or waits behind the keys queued before it. */
+/* A press acts at once, or waits behind the keys queued before it and
+ * acts when a loop takes it, if its window still takes input. */
 static void PressInTurn(HeldPress press)
 {
-    if (InputQueued())
-        queue.push_back(std::move(press));
-    else
+    if (!TvInputQueued()) {
         Pressed(press);
+        return;
+    }
+    TvHold([press](MSG *) {
+        if (press.hwnd == NULL || (Live(press.hwnd) && !RefusesClick(press.hwnd)))
+            Pressed(press);
+        return false;
+    });
 }
 
 /* A mouse press on a live window: false, with RefusesClick's beep, on
@@ -350,25 +337,6 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     return true;
 }
 
-/* The first queued entry: a posted message, or a key that becomes one;
- * false when it was a key that went to a box or nowhere, or a click or
- * selection, which acts here if its window still takes input. */
-static bool PopQueued(MSG *m)
-{
-    Queued q = std::move(queue.front());
-    queue.pop_front();
-    if (const PostedMessage *posted = std::get_if<PostedMessage>(&q)) {
-        *m = posted->msg;
-        return true;
-    }
-    if (const HeldKey *key = std::get_if<HeldKey>(&q))
-        return TakeKey(*key, m);
-    const HeldPress &press = std::get<HeldPress>(q);
-    if (press.hwnd == NULL || (Live(press.hwnd) && !RefusesClick(press.hwnd)))
-        Pressed(press);
-    return false;
-}
-
 static Timer *NextTimer(void)
 {
     Timer *next = NULL;
@@ -386,21 +354,14 @@ static HWND WindowToPaint(void)
     return NULL;
 }
 
-/* Input a user queued: keys, clicks behind keys, the close box. */
-static bool IsInput(const Queued &q)
-{
-    const PostedMessage *posted = std::get_if<PostedMessage>(&q);
-    return posted == NULL || posted->msg.message == WM_CLOSE;
-}
-
 /* A message that is ready, in the real platform's order.  WM_QUIT comes
  * after posted messages (a character TranslateMessage made) but before
  * input, as on Win32. */
 static TvTaken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
-    if (!queue.empty() && !(TvQuitPosted() && IsInput(queue.front())))
-        return PopQueued(m) ? TV_TAKEN : TV_AGAIN;
+    if (TvQueued() && !(TvQuitPosted() && TvInputFirst()))
+        return TvPopQueued(m) ? TV_TAKEN : TV_AGAIN;
     if (TvTakeQuit(m))
         return TV_TAKEN;
     if (HWND w = WindowToPaint()) {
@@ -423,7 +384,7 @@ static void Wait(void)
     userActed = false;
     if (idleHook)
         idleHook();
-    if (userActed || !queue.empty())
+    if (userActed || TvQueued())
         return;
     Timer *t = NextTimer();
     if (t == NULL) {
@@ -477,17 +438,13 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     /* The character is read by the next GetMessageA, before later input.
      * One of two bytes reaches a window as two WM_CHAR, lead byte first,
      * as in an ANSI window; an edit control takes it as one character. */
-    MSG c = *msg;
-    c.message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
-    if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit) {
-        c.wParam = (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]);
-        queue.push_front(PostedMessage{c});
-        return TRUE;
-    }
-    for (size_t i = chars.size(); i-- > 0;) {
-        c.wParam = (WPARAM)(unsigned char)chars[i];
-        queue.push_front(PostedMessage{c});
-    }
+    UINT message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
+    if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit)
+        TvPostFirst(TvMessage(msg->hwnd, message,
+                              (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]),
+                              msg->lParam, msg->time));
+    else
+        TvPostChars(*msg, message, chars);
     return TRUE;
 }
 
@@ -501,11 +458,11 @@ static bool PostClose(HWND top, bool last)
 {
     if (!TakesInput(top))
         return false;
-    PostedMessage close{TvMessage(top, WM_CLOSE, 0, 0, now)};
+    MSG close = TvMessage(top, WM_CLOSE, 0, 0, now);
     if (last)
-        queue.push_back(close);
+        TvPost(close);
     else
-        queue.push_front(close);
+        TvPostFirst(close);
     return true;
 }
 
@@ -1037,7 +994,6 @@ static const bool headlessSet = (TvSetBackend(&headless), true);
 void TvTestReset(void)
 {
     TvForgetShared(true);
-    queue.clear();
     userActed = false;
     now = 0;
     idleHook = nullptr;
@@ -1055,7 +1011,7 @@ void TvTestOnIdle(std::function<void()> hook) { idleHook = hook; }
 
 int TvTestPump(void)
 {
-    return TvPumpRound([] { return !queue.empty(); }, PopQueued, [] {});
+    return TvPumpRound([] {});
 }
 
 // --- tests: this backend only ----------------------------------------------
@@ -1125,7 +1081,8 @@ bool HlSelect(HWND hwnd, int start, int end)
  * never reads (a VK_PACKET's character rides with the held key). */
 static void PostKeyMessage(UINT message, UINT vk, char16_t packet = 0)
 {
-    queue.push_back(HeldKey{TvMessage(NULL, message, vk, 0, now), packet});
+    HeldKey key{TvMessage(NULL, message, vk, 0, now), packet};
+    TvHold([key](MSG *m) { return TakeKey(key, m); });
 }
 
 /* A key pressed and released with Shift, Ctrl and Alt held around it, as

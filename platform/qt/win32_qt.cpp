@@ -109,10 +109,8 @@
 #include <string.h>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <unordered_set>
-#include <variant>
 
 #ifdef TARNVELL_HAVE_ICON101
 #include "icon101.h"
@@ -137,14 +135,6 @@ struct Timer : TvTimer {
     std::unique_ptr<QTimer> qt;
 };
 
-/* The layer's queue holds a message posted (WM_CLOSE from the close box)
- * or made by TranslateMessage (WM_CHAR), or input held behind a key
- * (input.h), in the order they came. */
-struct PostedMessage {
-    MSG msg;
-};
-typedef std::variant<PostedMessage, TqHeld> Queued;
-
 /* An open message box, from MessageBoxA's start to its end, on its
  * MessageBoxA's stack.  It is open until it is answered (its widget
  * says) or closed. */
@@ -162,7 +152,6 @@ enum { CAPTION_ROOM = 120 }; /* px beside a box's caption: icon, close box */
 
 
 static std::unordered_set<HWND> liveWindows;
-static std::deque<Queued> queue;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<Box *> openBoxes; /* innermost last */
@@ -213,7 +202,7 @@ static void TickTaken(Timer *t);
 static void RequestClose(HWND hwnd)
 {
     if (Live(hwnd) && Own(hwnd)->widget->isEnabled())
-        queue.push_back(PostedMessage{Message(hwnd, WM_CLOSE, 0, 0)});
+        TvPost(Message(hwnd, WM_CLOSE, 0, 0));
 }
 
 static void NeedApplication(const char *call)
@@ -392,23 +381,14 @@ static void Update(HWND hwnd)
 // --- message loop ----------------------------------------------------------
 
 /* A key's way from Qt's event to the window procedure is input.cpp's;
- * here its entries wait in the queue, behind what came before them. */
-
-/* Input waits in the queue: a held key, or pointer input behind one. */
-static bool InputQueued(void)
-{
-    for (const Queued &q : queue)
-        if (!std::holds_alternative<PostedMessage>(q))
-            return true;
-    return false;
-}
-
-/* Held input joins the queue stamped with the time and place it came at. */
+ * here its entries wait in the shared queue, behind what came before
+ * them, stamped with the time and place they came at. */
 static void Hold(TqHeld held)
 {
     if (TqHeldKey *key = std::get_if<TqHeldKey>(&held))
         key->msg = Message(NULL, 0, 0, 0);
-    queue.push_back(std::move(held));
+    auto kept = std::make_shared<TqHeld>(std::move(held));
+    TvHold([kept](MSG *m) { return TqTakeHeld(*kept, m); });
 }
 
 static void ProcessQtEvents(bool wait)
@@ -419,24 +399,12 @@ static void ProcessQtEvents(bool wait)
              : QEventLoop::AllEvents);
 }
 
-/* The first queued entry: a posted message, or a held key that becomes
- * one; false when it was input that went to a widget or nowhere. */
-static bool PopQueued(MSG *m)
-{
-    Queued q = std::move(queue.front());
-    queue.pop_front();
-    if (TqHeld *held = std::get_if<TqHeld>(&q))
-        return TqTakeHeld(*held, m);
-    *m = std::get<PostedMessage>(q).msg;
-    return true;
-}
-
 /* A message that is ready, in the real platform's order. */
 static TvTaken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
-    if (!queue.empty())
-        return PopQueued(m) ? TV_TAKEN : TV_AGAIN;
+    if (TvQueued())
+        return TvPopQueued(m) ? TV_TAKEN : TV_AGAIN;
     if (TvTakeQuit(m)) {
         m->time = (DWORD)uptime.elapsed();
         return TV_TAKEN;
@@ -495,13 +463,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (!TvCheckTranslated(msg))
         return FALSE;
-    std::string chars = TqTakeChars(msg);
-    for (size_t i = chars.size(); i-- > 0;) {
-        MSG c = *msg;
-        c.message = WM_CHAR;
-        c.wParam = (WPARAM)(unsigned char)chars[i];
-        queue.push_front(PostedMessage{c});
-    }
+    TvPostChars(*msg, WM_CHAR, TqTakeChars(msg));
     return TRUE;
 }
 
@@ -874,7 +836,7 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
-    static const TqInputLayer input = {Hold, InputQueued, SomethingHappened, TqWindowOf,
+    static const TqInputLayer input = {Hold, TvInputQueued, SomethingHappened, TqWindowOf,
                                        RequestClose, OwnedBoxFocus};
     TqStartInput(&input);
     static const TqEditLayer edit = {TqWidget, SomethingHappened};
@@ -908,7 +870,6 @@ void TvTestReset(void)
     }
     TvForgetShared(false); /* a handle stays a distinct address */
     liveWindows.clear();
-    queue.clear();
     TqForgetLastKey();
     TvTestOnIdle(nullptr);
     paintLog.clear();
@@ -940,8 +901,7 @@ int TvTestPump(void)
     int n = 0;
     for (int round = 0; round < 3; ++round) {
         ProcessQtEvents(false);
-        n += TvPumpRound([] { return !queue.empty(); }, PopQueued,
-                         [] { ProcessQtEvents(false); });
+        n += TvPumpRound([] { ProcessQtEvents(false); });
     }
     return n;
 }
