@@ -23,7 +23,9 @@
 static const TvBackend *backend;
 static TvInstance instance;
 static std::vector<std::unique_ptr<TvWindow>> windows;
-static std::vector<std::unique_ptr<TvTimer>> timers;
+/* The program's one timer while it is set: one window has timers, and the
+ * one id SetTimer takes. */
+static std::unique_ptr<TvTimer> timer;
 static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON}; /* IDC_ARROW's number is IDI_APPLICATION's */
@@ -64,7 +66,13 @@ void TvSetBackend(const TvBackend *b)
 
 const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void) { return windows; }
 
-bool TvLive(HWND hwnd) { return backend->live(hwnd); }
+bool TvLive(HWND hwnd)
+{
+    for (const auto &w : windows)
+        if (w.get() == hwnd)
+            return !w->destroyed;
+    return false;
+}
 
 bool TvCheckWindow(HWND hwnd)
 {
@@ -418,11 +426,17 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return false;
     if (message != WM_CLOSE)
         return true;
+    /* The window and its fields go, WM_DESTROY to the window (a field's
+     * procedure is the layer's, which keeps nothing to let go). */
     backend->destroy(hwnd);
+    TvCallProc(hwnd, WM_DESTROY, 0, 0);
+    for (const auto &w : windows)
+        if (w->parent == hwnd)
+            w->destroyed = true;
+    hwnd->destroyed = true;
     /* The program kills its timer in its WM_DESTROY. */
-    for (const auto &t : timers)
-        if (t->hwnd == hwnd)
-            TvUnsupported("DefWindowProcA", "a window destroyed with its timers still set");
+    if (timer != NULL && timer->hwnd == hwnd)
+        TvUnsupported("DefWindowProcA", "a window destroyed with its timers still set");
     return true;
 }
 
@@ -638,16 +652,11 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next)
 
 // --- timer -----------------------------------------------------------------
 
-const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void) { return timers; }
+TvTimer *TvTheTimer(void) { return timer.get(); }
 
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
 {
-    if (id != TV_PROGRAM_TIMER)
-        return NULL;
-    for (const auto &t : timers)
-        if (t->hwnd == hwnd)
-            return t.get();
-    return NULL;
+    return timer != NULL && timer->hwnd == hwnd && id == TV_PROGRAM_TIMER ? timer.get() : NULL;
 }
 
 /* A new timer of a live window, of id 1001, period 1 and no procedure,
@@ -665,12 +674,11 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         TvUnsupported("SetTimer", "a period other than 1");
     if (hwnd->isEdit)
         TvUnsupported("SetTimer", "a timer of an edit control");
-    if (TvFindTimer(hwnd, id) != NULL)
+    if (timer != NULL)
         TvUnsupported("SetTimer", "a timer that runs already");
-    timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
-    TvTimer *t = timers.back().get();
-    t->hwnd = hwnd;
-    backend->timerSet(t);
+    timer.reset(backend->newTimer());
+    timer->hwnd = hwnd;
+    backend->timerSet(timer.get());
     return id;
 }
 
@@ -680,13 +688,10 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
     if (!TvLive(hwnd))
         TvUnsupported("KillTimer", "a timer of no window or of one that is gone");
-    for (auto t = timers.begin(); t != timers.end(); ++t) {
-        if (t->get() == TvFindTimer(hwnd, id)) {
-            timers.erase(t);
-            return TRUE;
-        }
-    }
-    TvUnsupported("KillTimer", "a timer that is not set");
+    if (TvFindTimer(hwnd, id) == NULL)
+        TvUnsupported("KillTimer", "a timer that is not set");
+    timer.reset();
+    return TRUE;
 }
 
 void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time)
@@ -933,7 +938,7 @@ unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
 
 void TvForgetShared(bool forgetWindows)
 {
-    timers.clear();
+    timer.reset();
     if (forgetWindows)
         windows.clear();
     TvForgetClasses();

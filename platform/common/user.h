@@ -91,8 +91,6 @@ enum {
  * sets it once, before any call of win32.h. */
 struct TvBackend {
     const char *name;                /* "qt" or "headless", in refusals */
-    /* The window is live: made and not yet destroyed. */
-    bool (*live)(HWND hwnd);
     /* An empty record of the backend's own window or timer. */
     TvWindow *(*newWindow)(void);
     TvTimer *(*newTimer)(void);
@@ -117,7 +115,8 @@ struct TvBackend {
     std::string (*editText)(HWND hwnd);
     /* The edit control's window procedure. */
     LRESULT (*editProc)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    /* WM_DESTROY to the window and its children, and their end. */
+    /* The backend's part of the end of a top-level window and its fields,
+     * before its WM_DESTROY. */
     void (*destroy)(HWND hwnd);
     /* A test acted through the shared test calls (TvTestFailWrites);
      * NULL when the backend does not need to know. */
@@ -131,6 +130,7 @@ void TvSetBackend(const TvBackend *backend);
 /* Every window made since the last reset, in creation order. */
 const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void);
 
+/* The window is live: made and not yet destroyed. */
 bool TvLive(HWND hwnd);
 /* False, with ERROR_INVALID_WINDOW_HANDLE, for a window that is not live. */
 bool TvCheckWindow(HWND hwnd);
@@ -222,8 +222,8 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next);
 
 // --- timer ------------------------------------------------------------------
 
-/* Every timer, in creation order. */
-const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void);
+/* The program's one timer while it is set, or NULL. */
+TvTimer *TvTheTimer(void);
 
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
 /* The WM_TIMER of t, at time (ms). */

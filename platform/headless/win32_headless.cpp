@@ -103,19 +103,11 @@ static std::vector<HlTextOut> paintLog;
 static Window *Own(HWND hwnd) { return static_cast<Window *>(hwnd); }
 static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
-static bool Live(HWND hwnd)
-{
-    for (const auto &w : TvWindows())
-        if (w.get() == hwnd)
-            return !w->destroyed;
-    return false;
-}
-
 /* A live window takes input unless a box its top-level window owns is
  * open (MessageBoxA disables the owner). */
 static bool TakesInput(HWND hwnd)
 {
-    if (!Live(hwnd))
+    if (!TvLive(hwnd))
         return false;
     for (const OpenBox &open : openBoxes)
         if (TvTestBoxes()[open.index].owner == TvTopLevel(hwnd))
@@ -160,20 +152,13 @@ static void NeedPaint(HWND hwnd)
     Own(hwnd)->needsPaint = true;
 }
 
-/* The window (WM_CLOSE to DefWindowProcA) and its fields go, WM_DESTROY
- * to each; the focus and an open context menu go with them, there being
- * no other window to take them. */
-static void Destroy(HWND top)
+/* When the window and its fields go (WM_CLOSE to DefWindowProcA,
+ * user.cpp), the focus and an open context menu go with them, there
+ * being no other window to take them. */
+static void Destroy(HWND)
 {
     focus = NULL;
     menuField = NULL;
-    TvCallProc(top, WM_DESTROY, 0, 0);
-    for (const auto &w : TvWindows())
-        if (w->parent == top) {
-            TvCallProc(w.get(), WM_DESTROY, 0, 0);
-            w->destroyed = true;
-        }
-    top->destroyed = true;
 }
 
 static TvWindow *NewWindow(void) { return new Window; }
@@ -221,7 +206,7 @@ static bool TakeClick(HWND hwnd)
         return false;
     }
     HWND top = TvTopLevel(hwnd);
-    if (focusInBox || !Live(focus))
+    if (focusInBox || !TvLive(focus))
         Activate(top);
     if (hwnd == top)
         return false;
@@ -264,7 +249,7 @@ static void PressInTurn(HeldPress press)
         return;
     }
     TvHold([press](MSG *) {
-        if (press.hwnd == NULL || (Live(press.hwnd) && !RefusesClick(press.hwnd)))
+        if (press.hwnd == NULL || (TvLive(press.hwnd) && !RefusesClick(press.hwnd)))
             Pressed(press);
         return false;
     });
@@ -274,7 +259,7 @@ static void PressInTurn(HeldPress press)
  * one its box disables; the same is asked again when a held press acts. */
 static bool Press(HWND hwnd, std::function<void(HWND)> inField)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
+    if (!TvLive(hwnd) || RefusesClick(hwnd))
         return false;
     PressInTurn(HeldPress{hwnd, std::move(inField)});
     return true;
@@ -337,15 +322,6 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     return true;
 }
 
-static Timer *NextTimer(void)
-{
-    Timer *next = NULL;
-    for (auto &t : TvTimers())
-        if (next == NULL || Own(t.get())->due < next->due)
-            next = Own(t.get());
-    return next;
-}
-
 static HWND WindowToPaint(void)
 {
     for (const auto &w : TvWindows())
@@ -369,7 +345,7 @@ static TvTaken TakeMessage(MSG *m)
         m->message = WM_PAINT;
         return TV_TAKEN;
     }
-    Timer *t = NextTimer();
+    Timer *t = Own(TvTheTimer());
     if (t == NULL || t->due > now)
         return TV_NOTHING;
     TvTimerMessage(m, t, now);
@@ -386,7 +362,7 @@ static void Wait(void)
         idleHook();
     if (userActed || TvQueued())
         return;
-    Timer *t = NextTimer();
+    Timer *t = Own(TvTheTimer());
     if (t == NULL) {
         fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
                         "nothing is queued, no timer runs and the "
@@ -439,7 +415,7 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
      * One of two bytes reaches a window as two WM_CHAR, lead byte first,
      * as in an ANSI window; an edit control takes it as one character. */
     UINT message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
-    if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit)
+    if (chars.size() == 2 && TvLive(msg->hwnd) && msg->hwnd->isEdit)
         TvPostFirst(TvMessage(msg->hwnd, message,
                               (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]),
                               msg->lParam, msg->time));
@@ -952,7 +928,7 @@ static void CloseBox(size_t index)
      * disables it, that box keeps the focus. */
     HWND next = box.owner != NULL ? box.owner : TvTopLevel(before);
     focus = NULL;
-    if (Live(next))
+    if (TvLive(next))
         Activate(next);
     focusInBox = !openBoxes.empty() && !TakesInput(focus);
     Acted();
@@ -984,7 +960,7 @@ BOOL WINAPI MessageBeep(UINT type)
  * shared code needs of this backend, set before main. */
 
 static const TvBackend headless = {
-    "headless", Live, NewWindow, NewTimer, NULL, Show, Update, Next, TimerSet, RecordText,
+    "headless", NewWindow, NewTimer, NULL, Show, Update, Next, TimerSet, RecordText,
     EditText, EditProc, Destroy, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
@@ -1157,7 +1133,7 @@ bool HlClose(HWND hwnd)
 
 void HlInvalidate(HWND hwnd)
 {
-    if (Live(hwnd)) {
+    if (TvLive(hwnd)) {
         NeedPaint(hwnd);
         Acted();
     }
@@ -1180,18 +1156,18 @@ bool HlAnswerBox(void)
 }
 
 const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
-int HlErases(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->erases : 0; }
+int HlErases(HWND hwnd) { return TvLive(hwnd) ? Own(hwnd)->erases : 0; }
 
 std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
-    for (const auto &t : TvTimers())
+    if (TvTimer *t = TvTheTimer())
         out.push_back(HlTimer{t->hwnd, TV_PROGRAM_TIMER, TV_TIMER_MINIMUM});
     return out;
 }
 
 HWND HlFocus(void) { return focusInBox ? NULL : focus; }
 bool HlEnabled(HWND hwnd) { return TakesInput(hwnd); }
-std::string HlText(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? Own(hwnd)->edit.text : ""; }
-int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
-bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }
+std::string HlText(HWND hwnd) { return TvLive(hwnd) && hwnd->isEdit ? Own(hwnd)->edit.text : ""; }
+int HlCaret(HWND hwnd) { return TvLive(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
+bool HlModified(HWND hwnd) { return TvLive(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }

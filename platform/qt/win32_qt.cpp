@@ -110,7 +110,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_set>
 
 #ifdef TARNVELL_HAVE_ICON101
 #include "icon101.h"
@@ -151,7 +150,6 @@ struct Box {
 enum { CAPTION_ROOM = 120 }; /* px beside a box's caption: icon, close box */
 
 
-static std::unordered_set<HWND> liveWindows;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<Box *> openBoxes; /* innermost last */
@@ -166,18 +164,13 @@ static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
 static Window *Own(HWND hwnd) { return static_cast<Window *>(hwnd); }
 static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
-static bool Live(HWND hwnd)
-{
-    return liveWindows.count(hwnd) != 0;
-}
-
 /* The live window of a widget (win32_qt_test.h), for input too
  * (input.h): a NULL widget is no live window's. */
 HWND TqWindowOf(const QWidget *widget)
 {
-    for (HWND hwnd : liveWindows)
-        if (Own(hwnd)->widget == widget)
-            return hwnd;
+    for (const auto &w : TvWindows())
+        if (!w->destroyed && Own(w.get())->widget == widget)
+            return w.get();
     return NULL;
 }
 
@@ -201,7 +194,7 @@ static void TickTaken(Timer *t);
  * window whose box is open does not. */
 static void RequestClose(HWND hwnd)
 {
-    if (Live(hwnd) && Own(hwnd)->widget->isEnabled())
+    if (TvLive(hwnd) && Own(hwnd)->widget->isEnabled())
         TvPost(Message(hwnd, WM_CLOSE, 0, 0));
 }
 
@@ -331,22 +324,11 @@ static void ActivateFrame(HWND hwnd)
     widget->activateWindow();
 }
 
-/* The top-level window's end (DefWindowProcA's WM_CLOSE): WM_DESTROY to
- * it, and its fields go with it (their procedure is the layer's, which
- * keeps nothing to let go); its widget, the fields' with it, goes once Qt
- * is back in the layer's loop. */
+/* The top-level window's end (DefWindowProcA's WM_CLOSE, user.cpp): its
+ * widget, the fields' with it, goes once Qt is back in the layer's loop. */
 static void DestroyTree(HWND hwnd)
 {
     Own(hwnd)->widget->hide();
-    TvCallProc(hwnd, WM_DESTROY, 0, 0);
-    for (const auto &child : TvWindows()) {
-        if (child->parent == hwnd) {
-            child->destroyed = true;
-            liveWindows.erase(child.get());
-        }
-    }
-    hwnd->destroyed = true;
-    liveWindows.erase(hwnd);
     Own(hwnd)->widget->deleteLater();
 }
 
@@ -359,7 +341,6 @@ static void Made(HWND w, int x, int y, int width, int height)
         Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, x, y, width, height);
     else
         MakeFrame(w);
-    liveWindows.insert(w);
 }
 
 static TvWindow *NewWindow(void) { return new Window; }
@@ -409,15 +390,12 @@ static TvTaken TakeMessage(MSG *m)
         m->time = (DWORD)uptime.elapsed();
         return TV_TAKEN;
     }
-    for (auto &shared : TvTimers()) {
-        Timer *t = Own(shared.get());
-        if (!t->due)
-            continue;
-        TickTaken(t);
-        TvTimerMessage(m, t, (DWORD)uptime.elapsed());
-        return TV_TAKEN;
-    }
-    return TV_NOTHING;
+    Timer *t = Own(TvTheTimer());
+    if (t == NULL || !t->due)
+        return TV_NOTHING;
+    TickTaken(t);
+    TvTimerMessage(m, t, (DWORD)uptime.elapsed());
+    return TV_TAKEN;
 }
 
 /* Nothing is ready: the idle hook plays the user, and every other turn
@@ -503,8 +481,8 @@ static void WatchClipboard(void)
 
 static bool AnyFlagSet(void)
 {
-    for (HWND hwnd : liveWindows)
-        if (hwnd->isEdit && TqEditModified(hwnd))
+    for (const auto &w : TvWindows())
+        if (!w->destroyed && w->isEdit && TqEditModified(w.get()))
             return true;
     return false;
 }
@@ -515,17 +493,17 @@ static bool TimerAsleep(const Timer *t)
 }
 
 /* Something that could give the next WM_TIMER work: input, a clipboard
- * change, a write by the program.  Every timer takes it. */
+ * change, a write by the program. */
 static void SomethingHappened(void)
 {
-    for (auto &shared : TvTimers()) {
-        Timer *t = Own(shared.get());
-        if (TimerAsleep(t)) {
-            t->qt->start(TV_TIMER_MINIMUM);
-            t->due = true;
-        }
-        t->stirred = true;
+    Timer *t = Own(TvTheTimer());
+    if (t == NULL)
+        return;
+    if (TimerAsleep(t)) {
+        t->qt->start(TV_TIMER_MINIMUM);
+        t->due = true;
     }
+    t->stirred = true;
 }
 
 /* A period ends: WM_TIMER is due, one at most; or, with nothing since the
@@ -571,7 +549,7 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
 {
     QPainter painter(frame);
     painter.fillRect(rect, Qt::white);
-    if (!Live(hwnd))
+    if (!TvLive(hwnd))
         return;
     Own(hwnd)->painter = &painter;
     Own(hwnd)->paintRect = rect;
@@ -731,7 +709,7 @@ static void CloseBox(Box *box)
     QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
     box->widget->hide();
     box->widget->deleteLater();
-    if (box->owner != NULL && Live(box->owner) && OwnedBox(box->owner) == NULL)
+    if (box->owner != NULL && TvLive(box->owner) && OwnedBox(box->owner) == NULL)
         Own(box->owner)->widget->setEnabled(true);
 }
 
@@ -743,7 +721,7 @@ static void RestoreFocus(const Box &box)
     HWND next = box.owner;
     if (next == NULL && box.focusBefore)
         next = TqWindowOf(box.focusBefore->window());
-    if (next != NULL && Live(next))
+    if (next != NULL && TvLive(next))
         ActivateFrame(next);
 }
 
@@ -850,7 +828,7 @@ HINSTANCE TqInstance(void) { return TvProgramInstance(); }
 /* What the shared code needs of this layer, set before main. */
 
 static const TvBackend qtLayer = {
-    "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
+    "qt", NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
     TqEditText, TqEditProc, DestroyTree, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
@@ -861,15 +839,12 @@ void TvTestReset(void)
 {
     for (Box *box : openBoxes)
         CloseBox(box);
-    for (HWND hwnd : liveWindows) {
-        hwnd->destroyed = true;
-        if (hwnd->parent == NULL) {
-            Own(hwnd)->widget->hide();
-            Own(hwnd)->widget->deleteLater();
-        }
+    for (const auto &w : TvWindows()) {
+        if (!w->destroyed && w->parent == NULL)
+            DestroyTree(w.get());
+        w->destroyed = true;
     }
     TvForgetShared(false); /* a handle stays a distinct address */
-    liveWindows.clear();
     TqForgetLastKey();
     TvTestOnIdle(nullptr);
     paintLog.clear();
@@ -908,7 +883,7 @@ int TvTestPump(void)
 
 // --- tests: this backend only (win32_qt_test.h) ------------------------------
 
-QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->widget.data() : NULL; }
+QWidget *TqWidget(HWND hwnd) { return TvLive(hwnd) ? Own(hwnd)->widget.data() : NULL; }
 
 QString TqFromAnsi(const std::string &bytes) { return AnsiToQt(bytes.data(), bytes.size()); }
 std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }
