@@ -217,7 +217,6 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));
     HWND w = windows.back().get();
     w->isEdit = wc == NULL;
-    w->className = w->isEdit ? "EDIT" : wc->lpszClassName;
     w->proc = w->isEdit ? NULL : wc->lpfnWndProc;
     w->parent = parent;
     w->dc.hwnd = w;
@@ -924,9 +923,11 @@ void TvTestFailWrites(HWND hwnd, int count, DWORD code)
 
 HWND TvTestFindWindow(const char *className)
 {
+    /* The live top-level window is of the one class registered. */
+    if (TvFindClass(className) == NULL)
+        return NULL;
     for (const auto &w : windows)
-        if (TvLive(w.get()) && w->parent == NULL &&
-            w->className == className)
+        if (TvLive(w.get()) && w->parent == NULL)
             return w.get();
     return NULL;
 }

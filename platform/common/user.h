@@ -51,7 +51,6 @@ struct TvFailedWrites {
  * stays a distinct address that no longer answers. */
 struct TvWindow {
     virtual ~TvWindow() {}
-    std::string className;           /* "EDIT" for an edit control */
     WNDPROC proc = NULL;             /* NULL for an edit control */
     HWND parent = NULL;              /* NULL for a top-level window */
     bool isEdit = false;
