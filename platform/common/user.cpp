@@ -908,7 +908,6 @@ void TvCountBeep(UINT type)
 
 // --- tests: platform/common/test_platform.h --------------------------------
 
-HINSTANCE TvTestInstance(void) { return &instance; }
 int TvTestBeeps(void) { return beeps; }
 const std::vector<TvTestBox> &TvTestBoxes(void) { return boxes; }
 

@@ -139,9 +139,6 @@ HWND TvTopLevel(HWND hwnd);
  * window as in its paint for the call (TvCheckBeginPaint). */
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-/* The instance handle the process hands to WinMain. */
-HINSTANCE TvProgramInstance(void);
-
 // --- message loop -------------------------------------------------------------
 
 /* A message as a queue holds it, at time (ms), the rest zero. */

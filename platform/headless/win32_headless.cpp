@@ -956,7 +956,7 @@ BOOL WINAPI MessageBeep(UINT type)
 
 // --- entry -----------------------------------------------------------------
 
-/* No main() here: a test calls WinMain with TvTestInstance().  What the
+/* No main() here: a test calls WinMain with TvProgramInstance().  What the
  * shared code needs of this backend, set before main. */
 
 static const TvBackend headless = {

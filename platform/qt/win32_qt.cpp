@@ -823,8 +823,6 @@ void TqInitApplication(void)
     QAccessible::installFactory(FrameAccessible);
 }
 
-HINSTANCE TqInstance(void) { return TvProgramInstance(); }
-
 /* What the shared code needs of this layer, set before main. */
 
 static const TvBackend qtLayer = {
