@@ -675,9 +675,8 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         TvUnsupported("SetTimer", "a timer of an edit control");
     if (timer != NULL)
         TvUnsupported("SetTimer", "a timer that runs already");
-    timer.reset(backend->newTimer());
+    timer.reset(backend->startTimer());
     timer->hwnd = hwnd;
-    backend->timerSet(timer.get());
     return id;
 }
 
@@ -875,7 +874,7 @@ std::string TvFieldBytes(const std::string &bytes)
 
 // --- message boxes and beep ------------------------------------------------
 
-void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+size_t TvOpenBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (type != MB_OK)
         TvUnsupported("MessageBoxA", "a box type other than MB_OK");
@@ -886,10 +885,6 @@ void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     /* ShowWindow shows the top-level window alone, so no field is shown. */
     if (owner != NULL && !owner->shown)
         TvUnsupported("MessageBoxA", "an owner not shown");
-}
-
-size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption)
-{
     boxes.push_back(TvTestBox{owner, caption, text, true});
     return boxes.size() - 1;
 }

@@ -90,9 +90,8 @@ enum {
  * sets it once, before any call of win32.h. */
 struct TvBackend {
     const char *name;                /* "qt" or "headless", in refusals */
-    /* An empty record of the backend's own window or timer. */
+    /* An empty record of the backend's own window. */
     TvWindow *(*newWindow)(void);
-    TvTimer *(*newTimer)(void);
     /* CreateWindowExA's part of the backend, after the checks: the widget
      * of window w, a field at (x, y) of width x height in its parent;
      * NULL when the shared record is all the backend keeps.  WM_CREATE
@@ -104,9 +103,9 @@ struct TvBackend {
     void (*update)(HWND hwnd);
     /* GetMessageA's wait for the next message, after the checks. */
     void (*next)(MSG *msg);
-    /* SetTimer's part of the backend, after the shared record of the new
-     * timer t is set. */
-    void (*timerSet)(TvTimer *t);
+    /* SetTimer's part of the backend, after the checks: its own record
+     * of the new timer, started. */
+    TvTimer *(*startTimer)(void);
     /* TextOutA's drawing, after the checks: count bytes of code page 932
      * text. */
     void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, int count);
@@ -251,11 +250,10 @@ std::string TvFieldBytes(const std::string &bytes);
 
 // --- message boxes and beep ---------------------------------------------------
 
-/* MessageBoxA's checks: an MB_OK box with a text and a caption, owned
- * by the live window, shown, or by none. */
-void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-/* A box opened, kept in TvTestBoxes(); its index there. */
-size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption);
+/* MessageBoxA's checks (an MB_OK box with a text and a caption, owned by
+ * the live window, shown, or by none), and the box opened, kept in
+ * TvTestBoxes(); its index there. */
+size_t TvOpenBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void TvRecordBoxClosed(size_t index);
 /* MessageBeep's checks, and the count TvTestBeeps() reads. */
 void TvCountBeep(UINT type);

@@ -468,12 +468,12 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 /* SetTimer's part here (platform/common/user.cpp): the first tick is a
  * period from now. */
-static void TimerSet(TvTimer *t)
+static TvTimer *StartTimer(void)
 {
-    Own(t)->due = now + TV_TIMER_MINIMUM;
+    Timer *t = new Timer;
+    t->due = now + TV_TIMER_MINIMUM;
+    return t;
 }
-
-static TvTimer *NewTimer(void) { return new Timer; }
 
 // --- painting --------------------------------------------------------------
 
@@ -936,9 +936,8 @@ static void CloseBox(size_t index)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBox(owner, text, caption, type);
+    long index = (long)TvOpenBox(owner, text, caption, type);
     menuField = NULL; /* the box takes the focus from an open menu */
-    long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back(OpenBox{(size_t)index, focus});
     focusInBox = true;
     Acted();
@@ -960,7 +959,7 @@ BOOL WINAPI MessageBeep(UINT type)
  * shared code needs of this backend, set before main. */
 
 static const TvBackend headless = {
-    "headless", NewWindow, NewTimer, NULL, Show, Update, Next, TimerSet, RecordText,
+    "headless", NewWindow, NULL, Show, Update, Next, StartTimer, RecordText,
     EditText, EditProc, Destroy, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);

@@ -527,9 +527,9 @@ static void TickTaken(Timer *t)
 
 /* SetTimer's part here (platform/common/user.cpp): the Qt timer, made
  * with the timer, starts. */
-static void TimerSet(TvTimer *shared)
+static TvTimer *StartTimer(void)
 {
-    Timer *t = Own(shared);
+    Timer *t = new Timer;
     t->qt.reset(new QTimer);
     t->qt->setTimerType(Qt::PreciseTimer);
     QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
@@ -537,9 +537,8 @@ static void TimerSet(TvTimer *shared)
     t->due = false;
     t->stirred = true; /* the first period ends in a WM_TIMER */
     t->qt->start(TV_TIMER_MINIMUM);
+    return t;
 }
-
-static TvTimer *NewTimer(void) { return new Timer; }
 
 // --- painting --------------------------------------------------------------
 
@@ -772,9 +771,8 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBox(owner, text, caption, type);
+    size_t record = TvOpenBox(owner, text, caption, type);
     NeedApplication("MessageBoxA");
-    size_t record = TvRecordBox(owner, text, caption);
     if (TvQuitPosted()) {
         /* The box's loop would end at once on WM_QUIT. */
         TvRecordBoxClosed(record);
@@ -826,7 +824,7 @@ void TqInitApplication(void)
 /* What the shared code needs of this layer, set before main. */
 
 static const TvBackend qtLayer = {
-    "qt", NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
+    "qt", NewWindow, Made, Show, Update, Next, StartTimer, TextOut,
     TqEditText, TqEditProc, DestroyTree, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
