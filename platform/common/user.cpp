@@ -894,6 +894,12 @@ void TvRecordBoxClosed(size_t index)
     boxes[index].open = false;
 }
 
+HWND TvActiveAfterBox(HWND owner, HWND before)
+{
+    HWND next = owner != NULL ? owner : TvTopLevel(before);
+    return TvLive(next) ? next : NULL;
+}
+
 void TvCountBeep(UINT type)
 {
     if (type != MB_OK)

@@ -255,6 +255,9 @@ std::string TvFieldBytes(const std::string &bytes);
  * TvTestBoxes(); its index there. */
 size_t TvOpenBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void TvRecordBoxClosed(size_t index);
+/* The window a closed box activates: its owner or, for a box without one,
+ * the top-level window of the focus before it; NULL when that is gone. */
+HWND TvActiveAfterBox(HWND owner, HWND before);
 /* MessageBeep's checks, and the count TvTestBeeps() reads. */
 void TvCountBeep(UINT type);
 

@@ -923,12 +923,10 @@ static void CloseBox(size_t index)
     TvRecordBoxClosed(index);
     HWND before = openBoxes.back().focusBefore;
     openBoxes.pop_back();
-    /* The owner is activated; for a box without one, the window that was
-     * active before, if it is still there; while another box still
-     * disables it, that box keeps the focus. */
-    HWND next = box.owner != NULL ? box.owner : TvTopLevel(before);
+    /* While another box still disables the window activated, that box
+     * keeps the focus. */
     focus = NULL;
-    if (TvLive(next))
+    if (HWND next = TvActiveAfterBox(box.owner, before))
         Activate(next);
     focusInBox = !openBoxes.empty() && !TakesInput(focus);
     Acted();

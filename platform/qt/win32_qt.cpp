@@ -712,15 +712,13 @@ static void CloseBox(Box *box)
         Own(box->owner)->widget->setEnabled(true);
 }
 
-/* After a box the owner is activated, or for a box without one the
- * window that was active before it, the focus on the window itself; a
- * window still disabled by another box passes the focus to that box. */
+/* After a box the window it names is activated, the focus on the window
+ * itself; a window still disabled by another box passes the focus to that
+ * box. */
 static void RestoreFocus(const Box &box)
 {
-    HWND next = box.owner;
-    if (next == NULL && box.focusBefore)
-        next = TqWindowOf(box.focusBefore->window());
-    if (next != NULL && TvLive(next))
+    HWND before = box.focusBefore ? TqWindowOf(box.focusBefore->window()) : NULL;
+    if (HWND next = TvActiveAfterBox(box.owner, before))
         ActivateFrame(next);
 }
 
