@@ -460,7 +460,18 @@ static bool SentToEdit(UINT message)
     return false;
 }
 
-bool TvCheckTranslated(const MSG *msg)
+/* One message a byte, before everything queued. */
+static void PostChars(const MSG &key, UINT message, const std::string &bytes)
+{
+    MSG c = key;
+    c.message = message;
+    for (size_t i = bytes.size(); i-- > 0;) {
+        c.wParam = (WPARAM)(unsigned char)bytes[i];
+        TvPostFirst(c);
+    }
+}
+
+BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL)
         TvUnsupported("TranslateMessage", "no message");
@@ -471,7 +482,19 @@ bool TvCheckTranslated(const MSG *msg)
     if (givenTranslated)
         TvUnsupported("TranslateMessage", "a second call of the message its loop took");
     givenTranslated = true;
-    return IsKeyMessage(msg->message);
+    if (!IsKeyMessage(msg->message))
+        return FALSE;
+    std::string chars = backend->keyChars(msg);
+    /* One of two bytes reaches a window as two WM_CHAR, lead byte first,
+     * as in an ANSI window; an edit control takes it as one character. */
+    UINT message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
+    if (chars.size() == 2 && TvLive(msg->hwnd) && msg->hwnd->isEdit)
+        TvPostFirst(TvMessage(msg->hwnd, message,
+                              (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]),
+                              msg->lParam, msg->time));
+    else
+        PostChars(*msg, message, chars);
+    return TRUE;
 }
 
 /* The forms of the program's edit messages: EM_LIMITTEXT 32, 11, 20 or 8
@@ -553,16 +576,6 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void TvPost(const MSG &m) { queue.push_back(Queued{m, nullptr}); }
 void TvPostFirst(const MSG &m) { queue.push_front(Queued{m, nullptr}); }
-
-void TvPostChars(const MSG &key, UINT message, const std::string &bytes)
-{
-    MSG c = key;
-    c.message = message;
-    for (size_t i = bytes.size(); i-- > 0;) {
-        c.wParam = (WPARAM)(unsigned char)bytes[i];
-        TvPostFirst(c);
-    }
-}
 
 void TvHold(std::function<bool(MSG *)> take) { queue.push_back(Queued{MSG(), std::move(take)}); }
 bool TvQueued(void) { return !queue.empty(); }

@@ -103,6 +103,9 @@ struct TvBackend {
     void (*update)(HWND hwnd);
     /* GetMessageA's wait for the next message, after the checks. */
     void (*next)(MSG *msg);
+    /* TranslateMessage's part: the characters, in code page 932, that
+     * the key message msg, the one a loop gave out last, types. */
+    std::string (*keyChars)(const MSG *msg);
     /* SetTimer's part of the backend, after the checks: its own record
      * of the new timer, started. */
     TvTimer *(*startTimer)(void);
@@ -152,11 +155,11 @@ bool TvQuitPosted(void);
  * stops the process. */
 [[noreturn]] void TvRefuseEditMessage(const char *call, UINT message);
 
-/* TranslateMessage's check: the message must be the one a loop gave out
- * last, as the program translates what its loop took; any other stops
- * the process.  True for a key message (WM_KEYDOWN, WM_KEYUP,
- * WM_SYSKEYDOWN, WM_SYSKEYUP), false for any other. */
-bool TvCheckTranslated(const MSG *msg);
+/* TranslateMessage is both backends' alike (user.cpp): the message must
+ * be the one a loop gave out last, as the program translates what its
+ * loop took; any other stops the process.  A key message's characters
+ * (TvBackend::keyChars) are read by the next GetMessageA, before later
+ * input. */
 
 /* DispatchMessageA is both backends' alike (user.cpp): the message the
  * loop gave out last goes to its live window's procedure; any other
@@ -177,10 +180,8 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
  * box) or made by TranslateMessage (WM_CHAR), and the user's input that
  * waits behind them, held by the backend, in the order they came. */
 void TvPost(const MSG &m);
-/* Before everything queued: a key's own WM_CLOSE (Alt+F4), and its
- * characters, one message a byte, read before later input. */
+/* Before everything queued: a key's own WM_CLOSE (Alt+F4). */
 void TvPostFirst(const MSG &m);
-void TvPostChars(const MSG &key, UINT message, const std::string &bytes);
 /* Input held until a loop takes it: take() then says whether it became a
  * message (in m) or went elsewhere (a box, a widget, nowhere). */
 void TvHold(std::function<bool(MSG *m)> take);

@@ -395,35 +395,18 @@ static void Next(MSG *msg)
     NextMessage(msg, -1);
 }
 
-/* A message the loop gave out (platform/common/user.cpp checks); a key
- * press's characters come from the key and the Shift, Ctrl and Alt
- * state, a VK_PACKET's from the character it was typed for. */
-BOOL WINAPI TranslateMessage(const MSG *msg)
+/* TranslateMessage's part here (platform/common/user.cpp): a key press's
+ * characters come from the key and the Shift, Ctrl and Alt state, a
+ * VK_PACKET's from the character it was typed for. */
+static std::string KeyChars(const MSG *msg)
 {
-    if (!TvCheckTranslated(msg))
-        return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
-        return TRUE;
-    std::string chars = msg->wParam == VK_PACKET
-                            ? TvUtf16ToCp932(&packetTaken, 1)
-                            : TvKeyCharacters((UINT)msg->wParam, (keyState & HL_SHIFT) != 0,
-                                              (keyState & HL_CTRL) != 0,
-                                              (keyState & HL_ALT) != 0);
-    if (chars.empty())
-        return TRUE; /* a key message, translated or not */
-    /* The character is read by the next GetMessageA, before later input.
-     * One of two bytes reaches a window as two WM_CHAR, lead byte first,
-     * as in an ANSI window; an edit control takes it as one character. */
-    UINT message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
-    if (chars.size() == 2 && TvLive(msg->hwnd) && msg->hwnd->isEdit)
-        TvPostFirst(TvMessage(msg->hwnd, message,
-                              (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]),
-                              msg->lParam, msg->time));
-    else
-        TvPostChars(*msg, message, chars);
-    return TRUE;
+        return "";
+    if (msg->wParam == VK_PACKET)
+        return TvUtf16ToCp932(&packetTaken, 1);
+    return TvKeyCharacters((UINT)msg->wParam, (keyState & HL_SHIFT) != 0,
+                           (keyState & HL_CTRL) != 0, (keyState & HL_ALT) != 0);
 }
-
 
 /* The close box of a top-level window that takes input: WM_CLOSE comes
  * through the queue, as the system's handling of the box sends it.  A
@@ -957,7 +940,7 @@ BOOL WINAPI MessageBeep(UINT type)
  * shared code needs of this backend, set before main. */
 
 static const TvBackend headless = {
-    "headless", NewWindow, NULL, Show, Update, Next, StartTimer, RecordText,
+    "headless", NewWindow, NULL, Show, Update, Next, KeyChars, StartTimer, RecordText,
     EditText, EditProc, Destroy, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);

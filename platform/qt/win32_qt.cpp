@@ -433,19 +433,6 @@ static void Next(MSG *msg)
     NextMessage(msg, NULL);
 }
 
-/* A message the loop gave out (platform/common/user.cpp checks; no key
- * here sends WM_SYSKEYDOWN or WM_SYSKEYUP).  The characters of a
- * WM_KEYDOWN (input.cpp says which) are read by the next GetMessageA,
- * before later input, one WM_CHAR a byte as in an ANSI window. */
-BOOL WINAPI TranslateMessage(const MSG *msg)
-{
-    if (!TvCheckTranslated(msg))
-        return FALSE;
-    TvPostChars(*msg, WM_CHAR, TqTakeChars(msg));
-    return TRUE;
-}
-
-
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TvDefault(hwnd, message, wParam, lParam);
@@ -822,7 +809,7 @@ void TqInitApplication(void)
 /* What the shared code needs of this layer, set before main. */
 
 static const TvBackend qtLayer = {
-    "qt", NewWindow, Made, Show, Update, Next, StartTimer, TextOut,
+    "qt", NewWindow, Made, Show, Update, Next, TqTakeChars, StartTimer, TextOut,
     TqEditText, TqEditProc, DestroyTree, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
