@@ -743,7 +743,9 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
     return TRUE;
 }
 
-void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+/* BeginPaint of a live window in its WM_PAINT, once; what it fills in is
+ * kept for EndPaint to hold the program's PAINTSTRUCT to. */
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (ps == NULL)
         TvUnsupported("BeginPaint", "no PAINTSTRUCT");
@@ -758,11 +760,11 @@ void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     hwnd->paint = TvWindow::TV_PAINT_BEGUN;
     hwnd->rowsDrawn = 0;
     memset(ps, 0, sizeof *ps);
-}
-
-void TvBeganPaint(HWND hwnd, const PAINTSTRUCT *ps)
-{
+    ps->hdc = &hwnd->dc;
+    backend->beginPaint(hwnd, ps);
+    hwnd->dc.painting = true;
     hwnd->began = *ps;
+    return &hwnd->dc;
 }
 
 /* The PAINTSTRUCT is the one BeginPaint filled in, every member alike. */

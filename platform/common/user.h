@@ -109,6 +109,10 @@ struct TvBackend {
     /* SetTimer's part of the backend, after the checks: its own record
      * of the new timer, started. */
     TvTimer *(*startTimer)(void);
+    /* BeginPaint's part of the backend, after the checks: the area to
+     * paint, in ps->rcPaint; the rest of ps is zero, as the class's white
+     * brush erases. */
+    void (*beginPaint)(HWND hwnd, PAINTSTRUCT *ps);
     /* TextOutA's drawing, after the checks: count bytes of code page 932
      * text. */
     void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, int count);
@@ -138,7 +142,7 @@ bool TvCheckWindow(HWND hwnd);
 HWND TvTopLevel(HWND hwnd);
 
 /* The window's procedure, or the edit control's; a WM_PAINT marks the
- * window as in its paint for the call (TvCheckBeginPaint). */
+ * window as in its paint for the call (BeginPaint). */
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- message loop -------------------------------------------------------------
@@ -227,12 +231,6 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
-/* BeginPaint's checks: a PAINTSTRUCT, a live window in its WM_PAINT,
- * whose first BeginPaint this is.  The record is zeroed. */
-void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
-/* What the backend's BeginPaint filled in, kept for EndPaint to hold the
- * program's PAINTSTRUCT to. */
-void TvBeganPaint(HWND hwnd, const PAINTSTRUCT *ps);
 
 // --- edit control -------------------------------------------------------------
 

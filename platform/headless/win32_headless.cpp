@@ -460,21 +460,17 @@ static TvTimer *StartTimer(void)
 
 // --- painting --------------------------------------------------------------
 
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+/* BeginPaint's part here (platform/common/user.cpp checks): a window
+ * that needs a paint is painted whole, the class's white brush erasing
+ * it, so the program is told to erase nothing. */
+static void BeginPaintHere(HWND hwnd, PAINTSTRUCT *ps)
 {
-    TvCheckBeginPaint(hwnd, ps);
-    ps->hdc = &hwnd->dc;
-    /* A window that needs a paint is painted whole, the class's white
-     * brush erasing it, so the program is told to erase nothing. */
     Window *w = Own(hwnd);
     if (w->needsPaint) {
         ps->rcPaint = RECT{0, 0, TV_CLIENT_WIDTH, TV_CLIENT_HEIGHT};
         w->erases++;
     }
     w->needsPaint = false;
-    hwnd->dc.painting = true;
-    TvBeganPaint(hwnd, ps);
-    return &hwnd->dc;
 }
 
 /* TextOutA's part here (platform/common/user.cpp checks): the text is
@@ -940,7 +936,7 @@ BOOL WINAPI MessageBeep(UINT type)
  * shared code needs of this backend, set before main. */
 
 static const TvBackend headless = {
-    "headless", NewWindow, NULL, Show, Update, Next, KeyChars, StartTimer, RecordText,
+    "headless", NewWindow, NULL, Show, Update, Next, KeyChars, StartTimer, BeginPaintHere, RecordText,
     EditText, EditProc, Destroy, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);

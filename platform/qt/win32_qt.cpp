@@ -544,21 +544,14 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
     hwnd->dc.painting = false;
 }
 
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+/* BeginPaint's part here (platform/common/user.cpp checks): the one
+ * BeginPaint of a WM_PAINT, which only Qt's paint event sends
+ * (PaintFrame), takes Qt's paint.  The class's white brush has erased
+ * already. */
+static void BeginPaintHere(HWND hwnd, PAINTSTRUCT *ps)
 {
-    TvCheckBeginPaint(hwnd, ps);
-    /* The one BeginPaint of a WM_PAINT, which only Qt's paint event
-     * sends (PaintFrame), takes Qt's paint.  The class's white brush
-     * has erased already. */
-    hwnd->dc.painting = true;
-    ps->hdc = &hwnd->dc;
-    ps->fErase = FALSE;
-    ps->rcPaint.left = Own(hwnd)->paintRect.left();
-    ps->rcPaint.top = Own(hwnd)->paintRect.top();
-    ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
-    ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
-    TvBeganPaint(hwnd, ps);
-    return &hwnd->dc;
+    const QRect &r = Own(hwnd)->paintRect;
+    ps->rcPaint = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 /* TextOutA's part here (platform/common/user.cpp checks): a label, drawn
@@ -809,7 +802,7 @@ void TqInitApplication(void)
 /* What the shared code needs of this layer, set before main. */
 
 static const TvBackend qtLayer = {
-    "qt", NewWindow, Made, Show, Update, Next, TqTakeChars, StartTimer, TextOut,
+    "qt", NewWindow, Made, Show, Update, Next, TqTakeChars, StartTimer, BeginPaintHere, TextOut,
     TqEditText, TqEditProc, DestroyTree, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
