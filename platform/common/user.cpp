@@ -407,7 +407,7 @@ static bool BeingDelivered(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return false;
 }
 
-bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     RefuseNeverWindow("DefWindowProcA", hwnd);
     /* The program passes on its own window's messages alone. */
@@ -422,9 +422,12 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_PAINT)
         TvUnsupported("DefWindowProcA", "WM_PAINT, which the window's procedure paints itself");
     if (!TvCheckWindow(hwnd))
-        return false;
-    if (message != WM_CLOSE)
-        return true;
+        return 0;
+    if (message != WM_CLOSE) {
+        if (backend->systemKey != NULL)
+            backend->systemKey(hwnd, message, wParam);
+        return 0;
+    }
     /* The window and its fields go, WM_DESTROY to the window (a field's
      * procedure is the layer's, which keeps nothing to let go). */
     backend->destroy(hwnd);
@@ -436,7 +439,7 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     /* The program kills its timer in its WM_DESTROY. */
     if (timer != NULL && timer->hwnd == hwnd)
         TvUnsupported("DefWindowProcA", "a window destroyed with its timers still set");
-    return true;
+    return 0;
 }
 
 void TvRefuseEditMessage(const char *call, UINT message)
@@ -915,11 +918,14 @@ HWND TvActiveAfterBox(HWND owner, HWND before)
     return TvLive(next) ? next : NULL;
 }
 
-void TvCountBeep(UINT type)
+BOOL WINAPI MessageBeep(UINT type)
 {
     if (type != MB_OK)
         TvUnsupported("MessageBeep", "a sound other than MB_OK");
     beeps++;
+    if (backend->bell != NULL)
+        backend->bell();
+    return TRUE;
 }
 
 // --- tests: platform/common/test_platform.h --------------------------------

@@ -123,6 +123,13 @@ struct TvBackend {
     /* The backend's part of the end of a top-level window and its fields,
      * before its WM_DESTROY. */
     void (*destroy)(HWND hwnd);
+    /* DefWindowProcA's handling of a system key of a live window (the
+     * window's, or a field's in its edit procedure); NULL where none
+     * reaches a window procedure. */
+    void (*systemKey)(HWND hwnd, UINT message, WPARAM wParam);
+    /* MessageBeep's sound, after the count TvTestBeeps() reads; NULL for
+     * none. */
+    void (*bell)(void);
     /* A test acted through the shared test calls (TvTestFailWrites);
      * NULL when the backend does not need to know. */
     void (*acted)(void);
@@ -170,15 +177,15 @@ bool TvQuitPosted(void);
  * message, and one of no window or of one that is gone, stops the
  * process. */
 
-/* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
- * it; false, with ERROR_INVALID_WINDOW_HANDLE, for a window that is gone
- * (the program's procedure passes on the tick whose box outlived the
+/* DefWindowProcA is both backends' alike (user.cpp): on a live window
+ * WM_CLOSE destroys it, and a system key takes the backend's handling;
+ * it sets ERROR_INVALID_WINDOW_HANDLE for a window that is gone (the
+ * program's procedure passes on the tick whose box outlived the
  * window).  No window, a handle that never was one, an edit control (the
  * program passes on its own window's messages alone), a message the
  * window's procedure is not being given (one the program built), and a
  * window destroyed by WM_CLOSE whose timers are still set after its
  * WM_DESTROY stop the process. */
-bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* The queue both backends keep: messages posted (WM_CLOSE from the close
  * box) or made by TranslateMessage (WM_CHAR), and the user's input that
@@ -257,8 +264,6 @@ void TvRecordBoxClosed(size_t index);
 /* The window a closed box activates: its owner or, for a box without one,
  * the top-level window of the focus before it; NULL when that is gone. */
 HWND TvActiveAfterBox(HWND owner, HWND before);
-/* MessageBeep's checks, and the count TvTestBeeps() reads. */
-void TvCountBeep(UINT type);
 
 // --- tests --------------------------------------------------------------------
 

@@ -438,15 +438,6 @@ static void SystemKey(HWND hwnd, UINT message, WPARAM wParam)
         ::MessageBeep(MB_OK);
 }
 
-/* The system's handling of what the program passes on (TvDefault: a
- * close; here its system keys). */
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (TvDefault(hwnd, message, wParam, lParam))
-        SystemKey(hwnd, message, wParam);
-    return 0;
-}
-
 // --- timer -----------------------------------------------------------------
 
 /* SetTimer's part here (platform/common/user.cpp): the first tick is a
@@ -924,12 +915,6 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return IDOK;
 }
 
-BOOL WINAPI MessageBeep(UINT type)
-{
-    TvCountBeep(type);
-    return TRUE;
-}
-
 // --- entry -----------------------------------------------------------------
 
 /* No main() here: a test calls WinMain with TvProgramInstance().  What the
@@ -937,7 +922,7 @@ BOOL WINAPI MessageBeep(UINT type)
 
 static const TvBackend headless = {
     "headless", NewWindow, NULL, Show, Update, Next, KeyChars, StartTimer, BeginPaintHere, RecordText,
-    EditText, EditProc, Destroy, Acted,
+    EditText, EditProc, Destroy, SystemKey, NULL, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 

@@ -433,12 +433,6 @@ static void Next(MSG *msg)
     NextMessage(msg, NULL);
 }
 
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    TvDefault(hwnd, message, wParam, lParam);
-    return 0;
-}
-
 // --- timer -----------------------------------------------------------------
 
 /* The idle rule.  A timer's WM_TIMER polls the edit controls' modified
@@ -772,13 +766,6 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return IDOK;
 }
 
-BOOL WINAPI MessageBeep(UINT type)
-{
-    TvCountBeep(type);
-    TqPlayBell();
-    return TRUE;
-}
-
 // --- entry -----------------------------------------------------------------
 
 /* The program's entry, qt_main.cpp, calls these, then WinMain. */
@@ -803,7 +790,7 @@ void TqInitApplication(void)
 
 static const TvBackend qtLayer = {
     "qt", NewWindow, Made, Show, Update, Next, TqTakeChars, StartTimer, BeginPaintHere, TextOut,
-    TqEditText, TqEditProc, DestroyTree, NULL,
+    TqEditText, TqEditProc, DestroyTree, NULL, TqPlayBell, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
