@@ -1,6 +1,10 @@
 /* user.cpp - the USER32 and GDI logic both non-Windows backends share
- * (user.h), and the calls whose work is all shared: PostQuitMessage,
- * SendMessageA, KillTimer, GetStockObject, and the shared test calls,
+ * (user.h), and the calls whose work is all or mostly shared (a backend
+ * adding its part through TvBackend): CreateWindowExA, ShowWindow,
+ * UpdateWindow, LoadIconA, GetMessageA, TranslateMessage,
+ * DispatchMessageA, DefWindowProcA, PostQuitMessage, SendMessageA,
+ * SetTimer, KillTimer, BeginPaint, EndPaint, TextOutA, GetStockObject,
+ * MessageBeep, and the shared test calls,
  * and the refusals of the labels' other code page path (GetTextMetricsA,
  * CreateFontA, SelectObject, DeleteObject, TextOutW): the program calls
  * them only where GetACP is not 932, which on Linux it always is.
