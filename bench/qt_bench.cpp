@@ -26,7 +26,7 @@ void MakeWindow()
 {
     if (benchWindow != NULL)
         return;
-    hInst = TqInstance();
+    hInst = TvProgramInstance();
     benchWindow = MakeHost(WndProc); /* the program's class record and window */
     if (benchWindow == NULL) {
         fprintf(stderr, "qt_bench: the window could not be made\n");

@@ -33,7 +33,7 @@ public:
         HlKey(VK_F4, HL_ALT);
     }
     void AnswerBox() override { HlAnswerBox(); }
-    HINSTANCE Instance() override { return TvTestInstance(); }
+    HINSTANCE Instance() override { return TvProgramInstance(); }
     void Select(HWND edit, int start, int end) override { HlSelect(edit, start, end); }
     void Hold(UINT vk, int repeats) override { HlHold(vk, repeats); }
     void ClickAt(HWND edit, int place, int count, int modifiers) override

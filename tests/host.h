@@ -26,7 +26,7 @@ inline HINSTANCE HostInstance()
 #ifdef _WIN32
     return GetModuleHandleA(NULL);
 #else
-    return TvTestInstance();
+    return TvProgramInstance();
 #endif
 }
 

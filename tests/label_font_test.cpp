@@ -49,7 +49,7 @@ Painted RunAndRepaint()
             PostQuitMessage(0);
         }
     });
-    p.exitCode = WinMain(TvTestInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    p.exitCode = WinMain(TvProgramInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
     TvTestOnIdle(nullptr);
     return p;
 }

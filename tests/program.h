@@ -23,7 +23,7 @@
 inline int RunWinMain(std::function<void()> onIdle)
 {
     TvTestOnIdle(onIdle);
-    int code = WinMain(TvTestInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    int code = WinMain(TvProgramInstance(), NULL, (LPSTR) "", SW_SHOWDEFAULT);
     TvTestOnIdle(nullptr);
     return code;
 }

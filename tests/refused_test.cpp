@@ -507,7 +507,7 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
              MSG m = {t.Gone(), WM_TIMER, 1, 0, 0, {0, 0}};
              DispatchMessageA(&m);
          }},
-        {"the default of no window", "DefWindowProcA: a message of no window",
+        {"the default of no window", "DefWindowProcA: a handle that never was a window",
          [](Refused &) { DefWindowProcA(NULL, WM_CLOSE, 0, 0); }},
         // Edit controls as the program has them: its four fields, made
         // empty, limited once to 32, 11, 20 or 8 bytes before anything else;
@@ -780,9 +780,9 @@ TEST_F(Refused, EveryUseOutsideTheContractStopsBothBackendsAlike)
          [](Refused &) { DispatchMessageA(NULL); }},
         {"translating no message", "TranslateMessage: no message",
          [](Refused &) { TranslateMessage(NULL); }},
-        {"a timer without a window", "SetTimer: a timer without a window",
+        {"a timer without a window", "SetTimer: a timer of no window or of one that is gone",
          [](Refused &) { SetTimer(NULL, TIMER_, 1, NULL); }},
-        {"a timer of a window that is gone", "SetTimer: a timer of a window that is gone",
+        {"a timer of a window that is gone", "SetTimer: a timer of no window or of one that is gone",
          [](Refused &t) { SetTimer(t.Gone(), TIMER_, 1, NULL); }},
         {"a timer procedure", "SetTimer: a timer procedure",
          [](Refused &t) { SetTimer(t.host, TIMER_, 1, TimerProc); }},

@@ -67,9 +67,9 @@ static const char *RegistrationProblem(const WNDCLASSEXA *wc)
         return "a class brush other than WHITE_BRUSH";
     if (wc->hInstance != TvProgramInstance())
         return "a class of an instance other than the program's";
-    if (wc->hIcon != TvLoadIcon(NULL, MAKEINTRESOURCEA(TV_STOCK_ICON)))
+    if (wc->hIcon != LoadIconA(NULL, MAKEINTRESOURCEA(TV_STOCK_ICON)))
         return "a class icon other than IDI_APPLICATION";
-    if (wc->hIconSm != TvLoadIcon(TvProgramInstance(), MAKEINTRESOURCEA(TV_PROGRAM_ICON)))
+    if (wc->hIconSm != LoadIconA(TvProgramInstance(), MAKEINTRESOURCEA(TV_PROGRAM_ICON)))
         return "a small class icon other than the program's icon 101";
     if (wc->hCursor != LoadCursorA(NULL, IDC_ARROW))
         return "a class cursor other than IDC_ARROW";

@@ -29,6 +29,10 @@ enum {
     TV_PROGRAM_ICON = 101    /* the program's icon resource */
 };
 
+/* The instance handle the process hands to WinMain (a test too); LoadIconA
+ * finds the program's own icon through it. */
+HINSTANCE TvProgramInstance(void);
+
 /* Sets the number GetLastError returns, as SetLastError does on Windows. */
 void TvSetLastError(DWORD code);
 

@@ -27,9 +27,6 @@
  * before each test. */
 void TvTestReset(void);
 
-/* The instance handle a test hands to WinMain. */
-HINSTANCE TvTestInstance(void);
-
 /* Called whenever a message loop (GetMessageA, or the loop of an open
  * message box) has nothing to deliver: this is where a test acts as the
  * user.  While the program waits the hook is called again and again:

@@ -1,6 +1,10 @@
 /* user.cpp - the USER32 and GDI logic both non-Windows backends share
- * (user.h), and the calls whose work is all shared: PostQuitMessage,
- * SendMessageA, KillTimer, GetStockObject, and the shared test calls,
+ * (user.h), and the calls whose work is all or mostly shared (a backend
+ * adding its part through TvBackend): CreateWindowExA, ShowWindow,
+ * UpdateWindow, LoadIconA, GetMessageA, TranslateMessage,
+ * DispatchMessageA, DefWindowProcA, PostQuitMessage, SendMessageA,
+ * SetTimer, KillTimer, BeginPaint, EndPaint, TextOutA, GetStockObject,
+ * MessageBeep, and the shared test calls,
  * and the refusals of the labels' other code page path (GetTextMetricsA,
  * CreateFontA, SelectObject, DeleteObject, TextOutW): the program calls
  * them only where GetACP is not 932, which on Linux it always is.
@@ -23,7 +27,9 @@
 static const TvBackend *backend;
 static TvInstance instance;
 static std::vector<std::unique_ptr<TvWindow>> windows;
-static std::vector<std::unique_ptr<TvTimer>> timers;
+/* The program's one timer while it is set: one window has timers, and the
+ * one id SetTimer takes. */
+static std::unique_ptr<TvTimer> timer;
 static TvBrush whiteBrush = {WHITE_BRUSH};
 static TvIcon stockIcon = {TV_STOCK_ICON}, programIcon = {TV_PROGRAM_ICON};
 static TvCursor arrowCursor = {TV_STOCK_ICON}; /* IDC_ARROW's number is IDI_APPLICATION's */
@@ -43,6 +49,12 @@ static int layerDelivering, boxLoops;
 /* The messages top-level procedures are being given, the innermost last:
  * those DefWindowProcA may be handed. */
 static std::vector<MSG> delivering;
+/* The queue: a message posted, or input held (take) behind it. */
+struct Queued {
+    MSG msg;
+    std::function<bool(MSG *)> take;
+};
+static std::deque<Queued> queue;
 static std::vector<TvTestBox> boxes;
 static int beeps;
 
@@ -58,7 +70,13 @@ void TvSetBackend(const TvBackend *b)
 
 const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void) { return windows; }
 
-bool TvLive(HWND hwnd) { return backend->live(hwnd); }
+bool TvLive(HWND hwnd)
+{
+    for (const auto &w : windows)
+        if (w.get() == hwnd)
+            return !w->destroyed;
+    return false;
+}
 
 
 /* A field's parent is the top-level window (CheckCreation). */
@@ -204,13 +222,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     windows.push_back(std::unique_ptr<TvWindow>(backend->newWindow()));
     HWND w = windows.back().get();
     w->isEdit = wc == NULL;
-    w->className = w->isEdit ? "EDIT" : wc->lpszClassName;
     w->proc = w->isEdit ? NULL : wc->lpfnWndProc;
-    w->style = style;
     w->parent = parent;
-    w->title = w->isEdit ? "" : title;
     w->dc.hwnd = w;
-    backend->made(w, wc, TvCreation{title, x, y, width, height, menu, inst});
+    if (backend->made != NULL)
+        backend->made(w, x, y, width, height);
     if (!w->isEdit && TvCallProc(w, WM_CREATE, 0, 0) == -1)
         TvUnsupported("CreateWindowExA", "a WM_CREATE answered with -1");
     return w;
@@ -247,7 +263,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
     return TRUE;
 }
 
-HICON TvLoadIcon(HINSTANCE inst, LPCSTR name)
+HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
 {
     if ((uintptr_t)name >> 16 != 0)
         TvUnsupported("LoadIconA", "an icon named by a string");
@@ -403,10 +419,8 @@ static bool BeingDelivered(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return false;
 }
 
-bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (hwnd == NULL)
-        TvUnsupported("DefWindowProcA", "a message of no window");
     RefuseNeverWindow("DefWindowProcA", hwnd);
     /* The program passes on its own window's messages alone. */
     if (hwnd->isEdit)
@@ -423,15 +437,24 @@ bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_DESTROY)
         TvUnsupported("DefWindowProcA", "WM_DESTROY, which the window's procedure answers itself");
     if (!TvLive(hwnd))
-        return false;
-    if (message != WM_CLOSE)
-        return true;
+        return 0;
+    if (message != WM_CLOSE) {
+        if (backend->systemKey != NULL)
+            backend->systemKey(hwnd, message, wParam);
+        return 0;
+    }
+    /* The window and its fields go, WM_DESTROY to the window (a field's
+     * procedure is the layer's, which keeps nothing to let go). */
     backend->destroy(hwnd);
+    TvCallProc(hwnd, WM_DESTROY, 0, 0);
+    for (const auto &w : windows)
+        if (w->parent == hwnd)
+            w->destroyed = true;
+    hwnd->destroyed = true;
     /* The program kills its timer in its WM_DESTROY. */
-    for (const auto &t : timers)
-        if (t->hwnd == hwnd)
-            TvUnsupported("DefWindowProcA", "a window destroyed with its timers still set");
-    return true;
+    if (timer != NULL && timer->hwnd == hwnd)
+        TvUnsupported("DefWindowProcA", "a window destroyed with its timers still set");
+    return 0;
 }
 
 void TvRefuseEditMessage(const char *call, UINT message)
@@ -455,7 +478,18 @@ static bool SentToEdit(UINT message)
     return false;
 }
 
-bool TvCheckTranslated(const MSG *msg)
+/* One message a byte, before everything queued. */
+static void PostChars(const MSG &key, UINT message, const std::string &bytes)
+{
+    MSG c = key;
+    c.message = message;
+    for (size_t i = bytes.size(); i-- > 0;) {
+        c.wParam = (WPARAM)(unsigned char)bytes[i];
+        TvPostFirst(c);
+    }
+}
+
+BOOL WINAPI TranslateMessage(const MSG *msg)
 {
     if (msg == NULL)
         TvUnsupported("TranslateMessage", "no message");
@@ -466,7 +500,19 @@ bool TvCheckTranslated(const MSG *msg)
     if (givenTranslated)
         TvUnsupported("TranslateMessage", "a second call of the message its loop took");
     givenTranslated = true;
-    return IsKeyMessage(msg->message);
+    if (!IsKeyMessage(msg->message))
+        return FALSE;
+    std::string chars = backend->keyChars(msg);
+    /* One of two bytes reaches a window as two WM_CHAR, lead byte first,
+     * as in an ANSI window; an edit control takes it as one character. */
+    UINT message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
+    if (chars.size() == 2 && TvLive(msg->hwnd) && msg->hwnd->isEdit)
+        TvPostFirst(TvMessage(msg->hwnd, message,
+                              (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]),
+                              msg->lParam, msg->time));
+    else
+        PostChars(*msg, message, chars);
+    return TRUE;
 }
 
 /* The forms of the program's edit messages: EM_LIMITTEXT 32, 11, 20 or 8
@@ -544,6 +590,35 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return TvCallProc(hwnd, message, wParam, lParam);
 }
 
+void TvPost(const MSG &m) { queue.push_back(Queued{m, nullptr}); }
+void TvPostFirst(const MSG &m) { queue.push_front(Queued{m, nullptr}); }
+
+void TvHold(std::function<bool(MSG *)> take) { queue.push_back(Queued{MSG(), std::move(take)}); }
+bool TvQueued(void) { return !queue.empty(); }
+
+bool TvInputQueued(void)
+{
+    for (const Queued &q : queue)
+        if (q.take)
+            return true;
+    return false;
+}
+
+bool TvInputFirst(void)
+{
+    return !queue.empty() && (queue.front().take || queue.front().msg.message == WM_CLOSE);
+}
+
+bool TvPopQueued(MSG *m)
+{
+    Queued q = std::move(queue.front());
+    queue.pop_front();
+    if (q.take)
+        return q.take(m);
+    *m = q.msg;
+    return true;
+}
+
 bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
                    const std::function<TvTaken(MSG *)> &take,
                    const std::function<void()> &wait)
@@ -567,18 +642,17 @@ static void Deliver(const MSG *m)
 {
     GiveOut(m);
     ++layerDelivering;
-    backend->translate(m);
-    backend->dispatch(m);
+    TranslateMessage(m);
+    DispatchMessageA(m);
     --layerDelivering;
 }
 
-int TvPumpRound(const std::function<bool()> &pending, const std::function<bool(MSG *)> &pop,
-                const std::function<void()> &settle)
+int TvPumpRound(const std::function<void()> &settle)
 {
     int n = 0;
     MSG m;
-    while (pending()) {
-        if (!pop(&m)) {
+    while (TvQueued()) {
+        if (!TvPopQueued(&m)) {
             settle();
             continue;
         }
@@ -606,14 +680,11 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next)
 
 // --- timer -----------------------------------------------------------------
 
-const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void) { return timers; }
+TvTimer *TvTheTimer(void) { return timer.get(); }
 
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
 {
-    for (const auto &t : timers)
-        if (t->hwnd == hwnd && t->id == id)
-            return t.get();
-    return NULL;
+    return timer != NULL && timer->hwnd == hwnd && id == TV_PROGRAM_TIMER ? timer.get() : NULL;
 }
 
 /* A new timer of a live window, of id 1001, period 1 and no procedure,
@@ -621,10 +692,8 @@ TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id)
  * runs at the floor, USER_TIMER_MINIMUM.  Success is the id. */
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-    if (hwnd == NULL)
-        TvUnsupported("SetTimer", "a timer without a window");
     if (!TvLive(hwnd))
-        TvUnsupported("SetTimer", "a timer of a window that is gone");
+        TvUnsupported("SetTimer", "a timer of no window or of one that is gone");
     if (proc != NULL)
         TvUnsupported("SetTimer", "a timer procedure");
     if (id != TV_PROGRAM_TIMER)
@@ -633,14 +702,10 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         TvUnsupported("SetTimer", "a period other than 1");
     if (hwnd->isEdit)
         TvUnsupported("SetTimer", "a timer of an edit control");
-    if (TvFindTimer(hwnd, id) != NULL)
+    if (timer != NULL)
         TvUnsupported("SetTimer", "a timer that runs already");
-    timers.push_back(std::unique_ptr<TvTimer>(backend->newTimer()));
-    TvTimer *t = timers.back().get();
-    t->hwnd = hwnd;
-    t->id = id;
-    t->period = TV_TIMER_MINIMUM;
-    backend->timerSet(t);
+    timer.reset(backend->startTimer());
+    timer->hwnd = hwnd;
     return id;
 }
 
@@ -648,20 +713,17 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
  * program kills only its own timer, in WM_DESTROY. */
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    if (hwnd == NULL || !TvLive(hwnd))
+    if (!TvLive(hwnd))
         TvUnsupported("KillTimer", "a timer of no window or of one that is gone");
-    for (auto t = timers.begin(); t != timers.end(); ++t) {
-        if ((*t)->hwnd == hwnd && (*t)->id == id) {
-            timers.erase(t);
-            return TRUE;
-        }
-    }
-    TvUnsupported("KillTimer", "a timer that is not set");
+    if (TvFindTimer(hwnd, id) == NULL)
+        TvUnsupported("KillTimer", "a timer that is not set");
+    timer.reset();
+    return TRUE;
 }
 
 void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time)
 {
-    *m = TvMessage(t->hwnd, WM_TIMER, t->id, 0, time);
+    *m = TvMessage(t->hwnd, WM_TIMER, TV_PROGRAM_TIMER, 0, time);
 }
 
 
@@ -697,7 +759,9 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
     return TRUE;
 }
 
-void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+/* BeginPaint of a live window in its WM_PAINT, once; what it fills in is
+ * kept for EndPaint to hold the program's PAINTSTRUCT to. */
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     if (ps == NULL)
         TvUnsupported("BeginPaint", "no PAINTSTRUCT");
@@ -712,11 +776,11 @@ void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     hwnd->paint = TvWindow::TV_PAINT_BEGUN;
     hwnd->rowsDrawn = 0;
     memset(ps, 0, sizeof *ps);
-}
-
-void TvBeganPaint(HWND hwnd, const PAINTSTRUCT *ps)
-{
+    ps->hdc = &hwnd->dc;
+    backend->beginPaint(hwnd, ps);
+    hwnd->dc.painting = true;
     hwnd->began = *ps;
+    return &hwnd->dc;
 }
 
 /* The PAINTSTRUCT is the one BeginPaint filled in, every member alike. */
@@ -740,8 +804,6 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
         TvUnsupported("EndPaint", "a paint that has ended or never began");
     if (!SamePaint(*ps, hwnd->began))
         TvUnsupported("EndPaint", "a PAINTSTRUCT other than its BeginPaint filled in");
-    if (backend->endPaint != NULL)
-        backend->endPaint(hwnd);
     hwnd->dc.painting = false;
     return TRUE;
 }
@@ -841,7 +903,7 @@ bool TvBeginFieldWrite(HWND hwnd, LPCSTR text)
 
 // --- message boxes and beep ------------------------------------------------
 
-void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+size_t TvOpenBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (type != MB_OK)
         TvUnsupported("MessageBoxA", "a box type other than MB_OK");
@@ -852,10 +914,6 @@ void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     /* ShowWindow shows the top-level window alone, so no field is shown. */
     if (owner != NULL && !owner->shown)
         TvUnsupported("MessageBoxA", "an owner not shown");
-}
-
-size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption)
-{
     boxes.push_back(TvTestBox{owner, caption, text, true});
     return boxes.size() - 1;
 }
@@ -865,16 +923,24 @@ void TvRecordBoxClosed(size_t index)
     boxes[index].open = false;
 }
 
-void TvCountBeep(UINT type)
+HWND TvActiveAfterBox(HWND owner, HWND before)
+{
+    HWND next = owner != NULL ? owner : TvTopLevel(before);
+    return TvLive(next) ? next : NULL;
+}
+
+BOOL WINAPI MessageBeep(UINT type)
 {
     if (type != MB_OK)
         TvUnsupported("MessageBeep", "a sound other than MB_OK");
     beeps++;
+    if (backend->bell != NULL)
+        backend->bell();
+    return TRUE;
 }
 
 // --- tests: platform/common/test_platform.h --------------------------------
 
-HINSTANCE TvTestInstance(void) { return &instance; }
 int TvTestBeeps(void) { return beeps; }
 const std::vector<TvTestBox> &TvTestBoxes(void) { return boxes; }
 
@@ -889,22 +955,23 @@ void TvTestFailWrites(HWND hwnd, int count, DWORD code)
 
 HWND TvTestFindWindow(const char *className)
 {
+    /* The live top-level window is of the one class registered. */
+    if (TvFindClass(className) == NULL)
+        return NULL;
     for (const auto &w : windows)
-        if (TvLive(w.get()) && w->parent == NULL &&
-            w->className == className)
+        if (TvLive(w.get()) && w->parent == NULL)
             return w.get();
     return NULL;
 }
 
 unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
 {
-    TvTimer *t = TvFindTimer(hwnd, id);
-    return t != NULL ? t->period : 0;
+    return TvFindTimer(hwnd, id) != NULL ? TV_TIMER_MINIMUM : 0;
 }
 
 void TvForgetShared(bool forgetWindows)
 {
-    timers.clear();
+    timer.reset();
     if (forgetWindows)
         windows.clear();
     TvForgetClasses();
@@ -915,6 +982,7 @@ void TvForgetShared(bool forgetWindows)
     givenTranslated = givenDispatched = quitTaken = loopOwesDispatch = false;
     layerDelivering = boxLoops = 0;
     delivering.clear();
+    queue.clear();
     boxes.clear();
     beeps = 0;
     TvSetLastError(0);

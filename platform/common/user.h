@@ -4,8 +4,8 @@
  * Each backend keeps its own widgets or memory, its queue and its
  * drawing; what they do alike lives here, with the records both keep
  * (each backend's own window and timer derive from TvWindow and TvTimer).
- * It calls nothing a backend defines by name: what it needs of the
- * backend in use is one table, TvBackend, that the backend sets once at
+ * Of what a backend defines it calls by name only win32.h's calls
+ * (TranslateMessage); what else it needs of the backend in use is one table, TvBackend, that the backend sets once at
  * start (TvSetBackend).  It knows nothing of Qt. */
 #ifndef TARNVELL_USER_H
 #define TARNVELL_USER_H
@@ -20,6 +20,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,11 +51,8 @@ struct TvFailedWrites {
  * stays a distinct address that no longer answers. */
 struct TvWindow {
     virtual ~TvWindow() {}
-    std::string className;           /* "EDIT" for an edit control */
     WNDPROC proc = NULL;             /* NULL for an edit control */
-    DWORD style = 0;
     HWND parent = NULL;              /* NULL for a top-level window */
-    std::string title;               /* a top-level window's, as given */
     bool isEdit = false;
     bool destroyed = false;
     size_t limit = TV_EDIT_LIMIT_DEFAULT; /* an edit control's EM_LIMITTEXT, in bytes */
@@ -70,20 +68,20 @@ struct TvWindow {
     TvFailedWrites failWrites;
 };
 
-/* A timer as both backends keep it; each backend's own derives from it. */
+/* A timer as both backends keep it; each backend's own derives from it.
+ * Its id is TV_PROGRAM_TIMER and it runs at TV_TIMER_MINIMUM, as the one
+ * form SetTimer takes. */
 struct TvTimer {
     virtual ~TvTimer() {}
     HWND hwnd = NULL;
-    UINT_PTR id = 0;
-    UINT period = 0;                 /* as it runs: period 1 at the floor */
 };
 
-/* What CreateWindowExA was asked for besides the shared record. */
-struct TvCreation {
-    LPCSTR title;
-    int x, y, width, height;
-    HMENU menu;
-    HINSTANCE inst;
+/* The client area of the program's one 400 x 185 top-level window: its
+ * size less the classic frame, 3 px each side, and the 19 px caption
+ * below the top border. */
+enum {
+    TV_CLIENT_WIDTH = 400 - 2 * 3,
+    TV_CLIENT_HEIGHT = 185 - 2 * 3 - 19
 };
 
 // --- the backend in use ----------------------------------------------------
@@ -92,39 +90,46 @@ struct TvCreation {
  * sets it once, before any call of win32.h. */
 struct TvBackend {
     const char *name;                /* "qt" or "headless", in refusals */
-    /* The window is live: made and not yet destroyed. */
-    bool (*live)(HWND hwnd);
-    /* An empty record of the backend's own window or timer. */
+    /* An empty record of the backend's own window. */
     TvWindow *(*newWindow)(void);
-    TvTimer *(*newTimer)(void);
     /* CreateWindowExA's part of the backend, after the checks: the widget
-     * or the memory of window w (wc is its class, NULL for an edit
-     * control).  WM_CREATE comes after it. */
-    void (*made)(HWND w, const WNDCLASSEXA *wc, const struct TvCreation &asked);
+     * of window w, a field at (x, y) of width x height in its parent;
+     * NULL when the shared record is all the backend keeps.  WM_CREATE
+     * comes after it. */
+    void (*made)(HWND w, int x, int y, int width, int height);
     /* ShowWindow's and UpdateWindow's part of the backend, after the
      * checks: show the top-level window, activated; paint it now. */
     void (*show)(HWND hwnd);
     void (*update)(HWND hwnd);
     /* GetMessageA's wait for the next message, after the checks. */
     void (*next)(MSG *msg);
-    /* SetTimer's part of the backend, after the shared record of the new
-     * timer t is set. */
-    void (*timerSet)(TvTimer *t);
+    /* TranslateMessage's part: the characters, in code page 932, that
+     * the key message msg, the one a loop gave out last, types. */
+    std::string (*keyChars)(const MSG *msg);
+    /* SetTimer's part of the backend, after the checks: its own record
+     * of the new timer, started. */
+    TvTimer *(*startTimer)(void);
+    /* BeginPaint's part of the backend, after the checks: the area to
+     * paint, in ps->rcPaint; the rest of ps is zero, as the class's white
+     * brush erases. */
+    void (*beginPaint)(HWND hwnd, PAINTSTRUCT *ps);
     /* TextOutA's drawing, after the checks: count bytes of code page 932
      * text. */
     void (*textOut)(HDC dc, int x, int y, LPCSTR bytes, int count);
-    /* EndPaint's part of the backend, before the DC is let go; NULL when
-     * it has none. */
-    void (*endPaint)(HWND hwnd);
     /* An edit control's text, in code page 932. */
     std::string (*editText)(HWND hwnd);
     /* The edit control's window procedure. */
     LRESULT (*editProc)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    /* WM_DESTROY to the window and its children, and their end. */
+    /* The backend's part of the end of a top-level window and its fields,
+     * before its WM_DESTROY. */
     void (*destroy)(HWND hwnd);
-    /* TranslateMessage and DispatchMessageA: how a loop hands a message on. */
-    BOOL (*translate)(const MSG *msg);
-    LRESULT (*dispatch)(const MSG *msg);
+    /* DefWindowProcA's handling of a system key of a live window (the
+     * window's, or a field's in its edit procedure); NULL where none
+     * reaches a window procedure. */
+    void (*systemKey)(HWND hwnd, UINT message, WPARAM wParam);
+    /* MessageBeep's sound, after the count TvTestBeeps() reads; NULL for
+     * none. */
+    void (*bell)(void);
     /* A test acted through the shared test calls (TvTestFailWrites);
      * NULL when the backend does not need to know. */
     void (*acted)(void);
@@ -137,19 +142,13 @@ void TvSetBackend(const TvBackend *backend);
 /* Every window made since the last reset, in creation order. */
 const std::vector<std::unique_ptr<TvWindow>> &TvWindows(void);
 
+/* The window is live: made and not yet destroyed. */
 bool TvLive(HWND hwnd);
 HWND TvTopLevel(HWND hwnd);
 
 /* The window's procedure, or the edit control's; a WM_PAINT marks the
- * window as in its paint for the call (TvCheckBeginPaint). */
+ * window as in its paint for the call (BeginPaint). */
 LRESULT TvCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-/* The instance handle the process hands to WinMain. */
-HINSTANCE TvProgramInstance(void);
-
-/* LoadIconA's icon: the stock application icon (TV_STOCK_ICON) or the
- * program's own (TV_PROGRAM_ICON), which a backend may lack. */
-HICON TvLoadIcon(HINSTANCE inst, LPCSTR name);
 
 // --- message loop -------------------------------------------------------------
 
@@ -165,26 +164,43 @@ bool TvQuitPosted(void);
  * stops the process. */
 [[noreturn]] void TvRefuseEditMessage(const char *call, UINT message);
 
-/* TranslateMessage's check: the message must be the one a loop gave out
- * last, as the program translates what its loop took; any other stops
- * the process.  True for a key message (WM_KEYDOWN, WM_KEYUP,
- * WM_SYSKEYDOWN, WM_SYSKEYUP), false for any other. */
-bool TvCheckTranslated(const MSG *msg);
+/* TranslateMessage is both backends' alike (user.cpp): the message must
+ * be the one a loop gave out last, as the program translates what its
+ * loop took; any other stops the process.  A key message's characters
+ * (TvBackend::keyChars) are read by the next GetMessageA, before later
+ * input. */
 
 /* DispatchMessageA is both backends' alike (user.cpp): the message the
  * loop gave out last goes to its live window's procedure; any other
  * message, and one of no window or of one that is gone, stops the
  * process. */
 
-/* DefWindowProcA's part both share: on a live window WM_CLOSE destroys
- * it; false, with ERROR_INVALID_WINDOW_HANDLE, for a window that is gone
- * (the program's procedure passes on the tick whose box outlived the
+/* DefWindowProcA is both backends' alike (user.cpp): on a live window
+ * WM_CLOSE destroys it, and a system key takes the backend's handling;
+ * it sets ERROR_INVALID_WINDOW_HANDLE for a window that is gone (the
+ * program's procedure passes on the tick whose box outlived the
  * window).  No window, a handle that never was one, an edit control (the
  * program passes on its own window's messages alone), a message the
  * window's procedure is not being given (one the program built), and a
  * window destroyed by WM_CLOSE whose timers are still set after its
  * WM_DESTROY stop the process. */
-bool TvDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+/* The queue both backends keep: messages posted (WM_CLOSE from the close
+ * box) or made by TranslateMessage (WM_CHAR), and the user's input that
+ * waits behind them, held by the backend, in the order they came. */
+void TvPost(const MSG &m);
+/* Before everything queued: a key's own WM_CLOSE (Alt+F4). */
+void TvPostFirst(const MSG &m);
+/* Input held until a loop takes it: take() then says whether it became a
+ * message (in m) or went elsewhere (a box, a widget, nowhere). */
+void TvHold(std::function<bool(MSG *m)> take);
+bool TvQueued(void);
+bool TvInputQueued(void);
+/* The first entry is the user's input: held input or the close box. */
+bool TvInputFirst(void);
+/* Takes the first entry: true with a message in m, false for input that
+ * went elsewhere. */
+bool TvPopQueued(MSG *m);
 
 /* What a loop's look at the queue found. */
 enum TvTaken {
@@ -200,11 +216,9 @@ bool TvNextMessage(MSG *m, const std::function<bool()> &closed,
                    const std::function<TvTaken(MSG *)> &take,
                    const std::function<void()> &wait);
 
-/* TvTestPump's round: each queued message that pop() takes is handed on
- * while pending() says there are more; after one that pop() has handed
- * to its widget instead, settle().  The number handed on. */
-int TvPumpRound(const std::function<bool()> &pending, const std::function<bool(MSG *)> &pop,
-                const std::function<void()> &settle);
+/* TvTestPump's round: each queued message is handed on while there are
+ * more; after input that went elsewhere, settle().  The number handed on. */
+int TvPumpRound(const std::function<void()> &settle);
 
 /* A message box's loop: it dispatches what next() gives until next()
  * says the box has closed, or until WM_QUIT, which it posts again for
@@ -213,8 +227,8 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next);
 
 // --- timer ------------------------------------------------------------------
 
-/* Every timer, in creation order. */
-const std::vector<std::unique_ptr<TvTimer>> &TvTimers(void);
+/* The program's one timer while it is set, or NULL. */
+TvTimer *TvTheTimer(void);
 
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
 /* The WM_TIMER of t, at time (ms). */
@@ -222,12 +236,6 @@ void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
 
 // --- painting -----------------------------------------------------------------
 
-/* BeginPaint's checks: a PAINTSTRUCT, a live window in its WM_PAINT,
- * whose first BeginPaint this is.  The record is zeroed. */
-void TvCheckBeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
-/* What the backend's BeginPaint filled in, kept for EndPaint to hold the
- * program's PAINTSTRUCT to. */
-void TvBeganPaint(HWND hwnd, const PAINTSTRUCT *ps);
 
 // --- edit control -------------------------------------------------------------
 
@@ -242,14 +250,14 @@ bool TvBeginFieldWrite(HWND hwnd, LPCSTR text);
 
 // --- message boxes and beep ---------------------------------------------------
 
-/* MessageBoxA's checks: an MB_OK box with a text and a caption, owned
- * by the live window, shown, or by none. */
-void TvCheckBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-/* A box opened, kept in TvTestBoxes(); its index there. */
-size_t TvRecordBox(HWND owner, LPCSTR text, LPCSTR caption);
+/* MessageBoxA's checks (an MB_OK box with a text and a caption, owned by
+ * the live window, shown, or by none), and the box opened, kept in
+ * TvTestBoxes(); its index there. */
+size_t TvOpenBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void TvRecordBoxClosed(size_t index);
-/* MessageBeep's checks, and the count TvTestBeeps() reads. */
-void TvCountBeep(UINT type);
+/* The window a closed box activates: its owner or, for a box without one,
+ * the top-level window of the focus before it; NULL when that is gone. */
+HWND TvActiveAfterBox(HWND owner, HWND before);
 
 // --- tests --------------------------------------------------------------------
 

@@ -37,9 +37,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <deque>
 #include <memory>
-#include <variant>
 
 // --- data ------------------------------------------------------------------
 
@@ -62,16 +60,10 @@ struct Timer : TvTimer {
     DWORD due = 0;
 };
 
-/* The queue holds three kinds of entry, in the order they came (see the
- * message loop). */
-/* A message posted (WM_CLOSE from the close box) or made by
- * TranslateMessage (WM_CHAR). */
-struct PostedMessage {
-    MSG msg;
-};
-/* A key: it goes to the window that has the focus when a loop takes it,
- * as on Win32; msg holds all but that window.  A VK_PACKET holds the
- * UTF-16 unit of its character. */
+/* The user's input the queue (platform/common/user.h) holds.  A key: it
+ * goes to the window that has the focus when a loop takes it, as on
+ * Win32; msg holds all but that window.  A VK_PACKET holds the UTF-16
+ * unit of its character. */
 struct HeldKey {
     MSG msg;
     char16_t packet;
@@ -83,20 +75,9 @@ struct HeldPress {
     HWND hwnd;
     std::function<void(HWND)> inField;
 };
-typedef std::variant<PostedMessage, HeldKey, HeldPress> Queued;
 
-enum {
-    WAIT_LIMIT = 3600 * 1000,     /* a virtual hour without an end */
-    FRAME_BORDER_HL = 3,          /* a captioned window's classic frame, each side */
-    CAPTION_HEIGHT_HL = 19        /* and its caption, below the top border */
-};
+enum { WAIT_LIMIT = 3600 * 1000 }; /* a virtual hour without an end */
 
-/* The client area of the program's one 400 x 185 window: its size less
- * the classic frame and caption. */
-static const RECT clientRect = {0, 0, 400 - 2 * FRAME_BORDER_HL,
-                                185 - 2 * FRAME_BORDER_HL - CAPTION_HEIGHT_HL};
-
-static std::deque<Queued> queue;
 static bool userActed;   /* since the loop began to wait (Acted) */
 static DWORD now;
 static std::function<void()> idleHook;
@@ -123,21 +104,11 @@ static std::vector<HlTextOut> paintLog;
 static Window *Own(HWND hwnd) { return static_cast<Window *>(hwnd); }
 static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
-static bool Live(HWND hwnd)
-{
-    if (hwnd == NULL)
-        return false;
-    for (const auto &w : TvWindows())
-        if (w.get() == hwnd)
-            return !w->destroyed;
-    return false;
-}
-
 /* A live window takes input unless a box its top-level window owns is
  * open (MessageBoxA disables the owner). */
 static bool TakesInput(HWND hwnd)
 {
-    if (!Live(hwnd))
+    if (!TvLive(hwnd))
         return false;
     for (const OpenBox &open : openBoxes)
         if (TvTestBoxes()[open.index].owner == TvTopLevel(hwnd))
@@ -160,7 +131,8 @@ static void Acted(void)
 // --- classes and windows ---------------------------------------------------
 
 /* RegisterClassExA: platform/common/classes.cpp; CreateWindowExA:
- * platform/common/user.cpp, which calls Made. */
+ * platform/common/user.cpp, whose record holds all a window is made with
+ * that this backend reads (a field is made empty). */
 
 static void OpenMenu(HWND hwnd); /* edit control */
 static void MenuKey(UINT vk);
@@ -181,26 +153,14 @@ static void NeedPaint(HWND hwnd)
     Own(hwnd)->needsPaint = true;
 }
 
-/* The window (WM_CLOSE to DefWindowProcA) and its fields go, WM_DESTROY
- * to each; the focus and an open context menu go with them, there being
- * no other window to take them. */
-static void Destroy(HWND top)
+/* When the window and its fields go (WM_CLOSE to DefWindowProcA,
+ * user.cpp), the focus and an open context menu go with them, there
+ * being no other window to take them. */
+static void Destroy(HWND)
 {
     focus = NULL;
     menuField = NULL;
-    TvCallProc(top, WM_DESTROY, 0, 0);
-    for (const auto &w : TvWindows())
-        if (w->parent == top) {
-            TvCallProc(w.get(), WM_DESTROY, 0, 0);
-            w->destroyed = true;
-        }
-    top->destroyed = true;
 }
-
-/* CreateWindowExA has no part here: the shared record holds all a
- * window is made with that this backend reads, and a field is made
- * empty. */
-static void Made(HWND, const WNDCLASSEXA *, const TvCreation &) {}
 
 static TvWindow *NewWindow(void) { return new Window; }
 
@@ -219,21 +179,7 @@ static void Update(HWND hwnd)
         TvCallProc(hwnd, WM_PAINT, 0, 0);
 }
 
-HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
-{
-    return TvLoadIcon(inst, name);
-}
-
 // --- message loop ----------------------------------------------------------
-
-/* Input is queued, keys or presses behind them: a press waits behind it. */
-static bool InputQueued(void)
-{
-    for (const Queued &q : queue)
-        if (!std::holds_alternative<PostedMessage>(q))
-            return true;
-    return false;
-}
 
 /* A mouse press on a window it finds disabled by its box, at once or
  * when a loop takes it from behind queued keys: the window takes none of
@@ -261,7 +207,7 @@ static bool TakeClick(HWND hwnd)
         return false;
     }
     HWND top = TvTopLevel(hwnd);
-    if (focusInBox || !Live(focus))
+    if (focusInBox || !TvLive(focus))
         Activate(top);
     if (hwnd == top)
         return false;
@@ -295,20 +241,26 @@ static void Pressed(const HeldPress &press)
         press.inField(press.hwnd);
 }
 
-/* A press acts at once, or waits behind the keys queued before it. */
+/* A press acts at once, or waits behind the keys queued before it and
+ * acts when a loop takes it, if its window still takes input. */
 static void PressInTurn(HeldPress press)
 {
-    if (InputQueued())
-        queue.push_back(std::move(press));
-    else
+    if (!TvInputQueued()) {
         Pressed(press);
+        return;
+    }
+    TvHold([press](MSG *) {
+        if (press.hwnd == NULL || (TvLive(press.hwnd) && !RefusesClick(press.hwnd)))
+            Pressed(press);
+        return false;
+    });
 }
 
 /* A mouse press on a live window: false, with RefusesClick's beep, on
  * one its box disables; the same is asked again when a held press acts. */
 static bool Press(HWND hwnd, std::function<void(HWND)> inField)
 {
-    if (!Live(hwnd) || RefusesClick(hwnd))
+    if (!TvLive(hwnd) || RefusesClick(hwnd))
         return false;
     PressInTurn(HeldPress{hwnd, std::move(inField)});
     return true;
@@ -371,34 +323,6 @@ static bool TakeKey(const HeldKey &key, MSG *m)
     return true;
 }
 
-/* The first queued entry: a posted message, or a key that becomes one;
- * false when it was a key that went to a box or nowhere, or a click or
- * selection, which acts here if its window still takes input. */
-static bool PopQueued(MSG *m)
-{
-    Queued q = std::move(queue.front());
-    queue.pop_front();
-    if (const PostedMessage *posted = std::get_if<PostedMessage>(&q)) {
-        *m = posted->msg;
-        return true;
-    }
-    if (const HeldKey *key = std::get_if<HeldKey>(&q))
-        return TakeKey(*key, m);
-    const HeldPress &press = std::get<HeldPress>(q);
-    if (press.hwnd == NULL || (Live(press.hwnd) && !RefusesClick(press.hwnd)))
-        Pressed(press);
-    return false;
-}
-
-static Timer *NextTimer(void)
-{
-    Timer *next = NULL;
-    for (auto &t : TvTimers())
-        if (next == NULL || Own(t.get())->due < next->due)
-            next = Own(t.get());
-    return next;
-}
-
 static HWND WindowToPaint(void)
 {
     for (const auto &w : TvWindows())
@@ -407,21 +331,14 @@ static HWND WindowToPaint(void)
     return NULL;
 }
 
-/* Input a user queued: keys, clicks behind keys, the close box. */
-static bool IsInput(const Queued &q)
-{
-    const PostedMessage *posted = std::get_if<PostedMessage>(&q);
-    return posted == NULL || posted->msg.message == WM_CLOSE;
-}
-
 /* A message that is ready, in the real platform's order.  WM_QUIT comes
  * after posted messages (a character TranslateMessage made) but before
  * input, as on Win32. */
 static TvTaken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
-    if (!queue.empty() && !(TvQuitPosted() && IsInput(queue.front())))
-        return PopQueued(m) ? TV_TAKEN : TV_AGAIN;
+    if (TvQueued() && !(TvQuitPosted() && TvInputFirst()))
+        return TvPopQueued(m) ? TV_TAKEN : TV_AGAIN;
     if (TvTakeQuit(m))
         return TV_TAKEN;
     if (HWND w = WindowToPaint()) {
@@ -429,11 +346,11 @@ static TvTaken TakeMessage(MSG *m)
         m->message = WM_PAINT;
         return TV_TAKEN;
     }
-    Timer *t = NextTimer();
+    Timer *t = Own(TvTheTimer());
     if (t == NULL || t->due > now)
         return TV_NOTHING;
     TvTimerMessage(m, t, now);
-    t->due = now + t->period;
+    t->due = now + TV_TIMER_MINIMUM;
     return TV_TAKEN;
 }
 
@@ -444,9 +361,9 @@ static void Wait(void)
     userActed = false;
     if (idleHook)
         idleHook();
-    if (userActed || !queue.empty())
+    if (userActed || TvQueued())
         return;
-    Timer *t = NextTimer();
+    Timer *t = Own(TvTheTimer());
     if (t == NULL) {
         fprintf(stderr, "Tarnvell platform (headless): GetMessageA: "
                         "nothing is queued, no timer runs and the "
@@ -479,39 +396,18 @@ static void Next(MSG *msg)
     NextMessage(msg, -1);
 }
 
-/* A message the loop gave out (platform/common/user.cpp checks); a key
- * press's characters come from the key and the Shift, Ctrl and Alt
- * state, a VK_PACKET's from the character it was typed for. */
-BOOL WINAPI TranslateMessage(const MSG *msg)
+/* TranslateMessage's part here (platform/common/user.cpp): a key press's
+ * characters come from the key and the Shift, Ctrl and Alt state, a
+ * VK_PACKET's from the character it was typed for. */
+static std::string KeyChars(const MSG *msg)
 {
-    if (!TvCheckTranslated(msg))
-        return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
-        return TRUE;
-    std::string chars = msg->wParam == VK_PACKET
-                            ? TvUtf16ToCp932(&packetTaken, 1)
-                            : TvKeyCharacters((UINT)msg->wParam, (keyState & HL_SHIFT) != 0,
-                                              (keyState & HL_CTRL) != 0,
-                                              (keyState & HL_ALT) != 0);
-    if (chars.empty())
-        return TRUE; /* a key message, translated or not */
-    /* The character is read by the next GetMessageA, before later input.
-     * One of two bytes reaches a window as two WM_CHAR, lead byte first,
-     * as in an ANSI window; an edit control takes it as one character. */
-    MSG c = *msg;
-    c.message = msg->message == WM_SYSKEYDOWN ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR;
-    if (chars.size() == 2 && Live(msg->hwnd) && msg->hwnd->isEdit) {
-        c.wParam = (WPARAM)((unsigned char)chars[0] << 8 | (unsigned char)chars[1]);
-        queue.push_front(PostedMessage{c});
-        return TRUE;
-    }
-    for (size_t i = chars.size(); i-- > 0;) {
-        c.wParam = (WPARAM)(unsigned char)chars[i];
-        queue.push_front(PostedMessage{c});
-    }
-    return TRUE;
+        return "";
+    if (msg->wParam == VK_PACKET)
+        return TvUtf16ToCp932(&packetTaken, 1);
+    return TvKeyCharacters((UINT)msg->wParam, (keyState & HL_SHIFT) != 0,
+                           (keyState & HL_CTRL) != 0, (keyState & HL_ALT) != 0);
 }
-
 
 /* The close box of a top-level window that takes input: WM_CLOSE comes
  * through the queue, as the system's handling of the box sends it.  A
@@ -522,11 +418,11 @@ static bool PostClose(HWND top, bool last)
 {
     if (!TakesInput(top))
         return false;
-    PostedMessage close{TvMessage(top, WM_CLOSE, 0, 0, now)};
+    MSG close = TvMessage(top, WM_CLOSE, 0, 0, now);
     if (last)
-        queue.push_back(close);
+        TvPost(close);
     else
-        queue.push_front(close);
+        TvPostFirst(close);
     return true;
 }
 
@@ -543,43 +439,30 @@ static void SystemKey(HWND hwnd, UINT message, WPARAM wParam)
         ::MessageBeep(MB_OK);
 }
 
-/* The system's handling of what the program passes on (TvDefault: a
- * close; here its system keys). */
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (TvDefault(hwnd, message, wParam, lParam))
-        SystemKey(hwnd, message, wParam);
-    return 0;
-}
-
 // --- timer -----------------------------------------------------------------
 
 /* SetTimer's part here (platform/common/user.cpp): the first tick is a
  * period from now. */
-static void TimerSet(TvTimer *t)
+static TvTimer *StartTimer(void)
 {
-    Own(t)->due = now + t->period;
+    Timer *t = new Timer;
+    t->due = now + TV_TIMER_MINIMUM;
+    return t;
 }
-
-static TvTimer *NewTimer(void) { return new Timer; }
 
 // --- painting --------------------------------------------------------------
 
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+/* BeginPaint's part here (platform/common/user.cpp checks): a window
+ * that needs a paint is painted whole, the class's white brush erasing
+ * it, so the program is told to erase nothing. */
+static void BeginPaintHere(HWND hwnd, PAINTSTRUCT *ps)
 {
-    TvCheckBeginPaint(hwnd, ps);
-    ps->hdc = &hwnd->dc;
-    /* A window that needs a paint is painted whole, the class's white
-     * brush erasing it, so the program is told to erase nothing. */
     Window *w = Own(hwnd);
     if (w->needsPaint) {
-        ps->rcPaint = clientRect;
+        ps->rcPaint = RECT{0, 0, TV_CLIENT_WIDTH, TV_CLIENT_HEIGHT};
         w->erases++;
     }
     w->needsPaint = false;
-    hwnd->dc.painting = true;
-    TvBeganPaint(hwnd, ps);
-    return &hwnd->dc;
 }
 
 /* TextOutA's part here (platform/common/user.cpp checks): the text is
@@ -915,12 +798,10 @@ static void CloseBox(size_t index)
     TvRecordBoxClosed(index);
     HWND before = openBoxes.back().focusBefore;
     openBoxes.pop_back();
-    /* The owner is activated; for a box without one, the window that was
-     * active before, if it is still there; while another box still
-     * disables it, that box keeps the focus. */
-    HWND next = box.owner != NULL ? box.owner : TvTopLevel(before);
+    /* While another box still disables the window activated, that box
+     * keeps the focus. */
     focus = NULL;
-    if (Live(next))
+    if (HWND next = TvActiveAfterBox(box.owner, before))
         Activate(next);
     focusInBox = !openBoxes.empty() && !TakesInput(focus);
     Acted();
@@ -928,9 +809,8 @@ static void CloseBox(size_t index)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBox(owner, text, caption, type);
+    long index = (long)TvOpenBox(owner, text, caption, type);
     menuField = NULL; /* the box takes the focus from an open menu */
-    long index = (long)TvRecordBox(owner, text, caption);
     openBoxes.push_back(OpenBox{(size_t)index, focus});
     focusInBox = true;
     Acted();
@@ -940,20 +820,14 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return IDOK;
 }
 
-BOOL WINAPI MessageBeep(UINT type)
-{
-    TvCountBeep(type);
-    return TRUE;
-}
-
 // --- entry -----------------------------------------------------------------
 
-/* No main() here: a test calls WinMain with TvTestInstance().  What the
+/* No main() here: a test calls WinMain with TvProgramInstance().  What the
  * shared code needs of this backend, set before main. */
 
 static const TvBackend headless = {
-    "headless", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, RecordText,
-    NULL, EditText, EditProc, Destroy, TranslateMessage, DispatchMessageA, Acted,
+    "headless", NewWindow, NULL, Show, Update, Next, KeyChars, StartTimer, BeginPaintHere, RecordText,
+    EditText, EditProc, Destroy, SystemKey, NULL, Acted,
 };
 static const bool headlessSet = (TvSetBackend(&headless), true);
 
@@ -962,7 +836,6 @@ static const bool headlessSet = (TvSetBackend(&headless), true);
 void TvTestReset(void)
 {
     TvForgetShared(true);
-    queue.clear();
     userActed = false;
     now = 0;
     idleHook = nullptr;
@@ -980,7 +853,7 @@ void TvTestOnIdle(std::function<void()> hook) { idleHook = hook; }
 
 int TvTestPump(void)
 {
-    return TvPumpRound([] { return !queue.empty(); }, PopQueued, [] {});
+    return TvPumpRound([] {});
 }
 
 // --- tests: this backend only ----------------------------------------------
@@ -1050,7 +923,8 @@ bool HlSelect(HWND hwnd, int start, int end)
  * never reads (a VK_PACKET's character rides with the held key). */
 static void PostKeyMessage(UINT message, UINT vk, char16_t packet = 0)
 {
-    queue.push_back(HeldKey{TvMessage(NULL, message, vk, 0, now), packet});
+    HeldKey key{TvMessage(NULL, message, vk, 0, now), packet};
+    TvHold([key](MSG *m) { return TakeKey(key, m); });
 }
 
 /* A key pressed and released with Shift, Ctrl and Alt held around it, as
@@ -1125,7 +999,7 @@ bool HlClose(HWND hwnd)
 
 void HlInvalidate(HWND hwnd)
 {
-    if (Live(hwnd)) {
+    if (TvLive(hwnd)) {
         NeedPaint(hwnd);
         Acted();
     }
@@ -1148,18 +1022,18 @@ bool HlAnswerBox(void)
 }
 
 const std::vector<HlTextOut> &HlPaintLog(void) { return paintLog; }
-int HlErases(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->erases : 0; }
+int HlErases(HWND hwnd) { return TvLive(hwnd) ? Own(hwnd)->erases : 0; }
 
 std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
-    for (const auto &t : TvTimers())
-        out.push_back(HlTimer{t->hwnd, t->id, t->period});
+    if (TvTimer *t = TvTheTimer())
+        out.push_back(HlTimer{t->hwnd, TV_PROGRAM_TIMER, TV_TIMER_MINIMUM});
     return out;
 }
 
 HWND HlFocus(void) { return focusInBox ? NULL : focus; }
 bool HlEnabled(HWND hwnd) { return TakesInput(hwnd); }
-std::string HlText(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? Own(hwnd)->edit.text : ""; }
-int HlCaret(HWND hwnd) { return Live(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
-bool HlModified(HWND hwnd) { return Live(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }
+std::string HlText(HWND hwnd) { return TvLive(hwnd) && hwnd->isEdit ? Own(hwnd)->edit.text : ""; }
+int HlCaret(HWND hwnd) { return TvLive(hwnd) && hwnd->isEdit ? (int)Own(hwnd)->edit.caret : -1; }
+bool HlModified(HWND hwnd) { return TvLive(hwnd) && hwnd->isEdit && Own(hwnd)->edit.modified; }

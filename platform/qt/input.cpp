@@ -316,7 +316,7 @@ bool TqTakeHeld(TqHeld &held, MSG *m)
 // --- 4. TranslateMessage -------------------------------------------------------
 
 /* TranslateMessage has checked that msg is the message a loop gave out
- * last (TvCheckTranslated, user.h): a WM_KEYDOWN is the one TakeKey
+ * last (TranslateMessage, user.cpp): a WM_KEYDOWN is the one TakeKey
  * delivered. */
 std::string TqTakeChars(const MSG *msg)
 {

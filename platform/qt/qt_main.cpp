@@ -147,7 +147,7 @@ int main(int argc, char **argv)
             cmdLine += ' ';
         cmdLine += argv[i];
     }
-    int code = WinMain(TqInstance(), NULL, &cmdLine[0], SW_SHOWDEFAULT);
+    int code = WinMain(TvProgramInstance(), NULL, &cmdLine[0], SW_SHOWDEFAULT);
 
     /* Qt 6.4's Wayland plugin can hang for ever while the QApplication is
      * destroyed: when the compositor's answer to the windows' destruction

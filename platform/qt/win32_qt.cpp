@@ -109,10 +109,7 @@
 #include <string.h>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
-#include <unordered_set>
-#include <variant>
 
 #ifdef TARNVELL_HAVE_ICON101
 #include "icon101.h"
@@ -137,14 +134,6 @@ struct Timer : TvTimer {
     std::unique_ptr<QTimer> qt;
 };
 
-/* The layer's queue holds a message posted (WM_CLOSE from the close box)
- * or made by TranslateMessage (WM_CHAR), or input held behind a key
- * (input.h), in the order they came. */
-struct PostedMessage {
-    MSG msg;
-};
-typedef std::variant<PostedMessage, TqHeld> Queued;
-
 /* An open message box, from MessageBoxA's start to its end, on its
  * MessageBoxA's stack.  It is open until it is answered (its widget
  * says) or closed. */
@@ -158,15 +147,9 @@ struct Box {
     bool StillOpen() const;
 };
 
-enum {
-    BORDER_WIDTH = 3,            /* fixed border, each side */
-    CAPTION_HEIGHT = 19,         /* the classic caption, below the top border */
-    CAPTION_ROOM = 120           /* px beside a box's caption: icon, close box */
-};
+enum { CAPTION_ROOM = 120 }; /* px beside a box's caption: icon, close box */
 
 
-static std::unordered_set<HWND> liveWindows;
-static std::deque<Queued> queue;
 static QElapsedTimer uptime;
 static std::function<void()> idleHook;
 static std::vector<Box *> openBoxes; /* innermost last */
@@ -181,18 +164,13 @@ static QTimer *idleWake;         /* wakes the loop while an idle hook is set */
 static Window *Own(HWND hwnd) { return static_cast<Window *>(hwnd); }
 static Timer *Own(TvTimer *t) { return static_cast<Timer *>(t); }
 
-static bool Live(HWND hwnd)
-{
-    return hwnd != NULL && liveWindows.count(hwnd) != 0;
-}
-
 /* The live window of a widget (win32_qt_test.h), for input too
  * (input.h): a NULL widget is no live window's. */
 HWND TqWindowOf(const QWidget *widget)
 {
-    for (HWND hwnd : liveWindows)
-        if (Own(hwnd)->widget == widget)
-            return hwnd;
+    for (const auto &w : TvWindows())
+        if (!w->destroyed && Own(w.get())->widget == widget)
+            return w.get();
     return NULL;
 }
 
@@ -216,8 +194,8 @@ static void TickTaken(Timer *t);
  * window whose box is open does not. */
 static void RequestClose(HWND hwnd)
 {
-    if (Live(hwnd) && Own(hwnd)->widget->isEnabled())
-        queue.push_back(PostedMessage{Message(hwnd, WM_CLOSE, 0, 0)});
+    if (TvLive(hwnd) && Own(hwnd)->widget->isEnabled())
+        TvPost(Message(hwnd, WM_CLOSE, 0, 0));
 }
 
 static void NeedApplication(const char *call)
@@ -312,18 +290,18 @@ static QIcon ProgramIcon(void)
 #endif
 }
 
-/* The program's window (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, the one
- * style CreateWindowExA takes): a caption, the window menu, the close
- * and minimize boxes; its client area is its size less the frame, at a
- * place the desktop chooses. */
-static void MakeFrame(HWND w, int width, int height, LPCSTR title)
+/* The program's window (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX and the
+ * title "Tarnvell", the one form CreateWindowExA takes): a caption, the
+ * window menu, the close and minimize boxes, at a place the desktop
+ * chooses. */
+static void MakeFrame(HWND w)
 {
     TqFrame *frame = new TqFrame(w);
     frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint);
-    frame->setFixedSize(width - 2 * BORDER_WIDTH, height - CAPTION_HEIGHT - 2 * BORDER_WIDTH);
-    frame->setWindowTitle(FromAnsi(title));
+    frame->setFixedSize(TV_CLIENT_WIDTH, TV_CLIENT_HEIGHT);
+    frame->setWindowTitle(QStringLiteral("Tarnvell"));
     frame->setFocusPolicy(Qt::TabFocus); /* a click on it does not take the focus */
     frame->setPalette(TqClassicPalette(frame->palette()));
     frame->setWindowIcon(ProgramIcon());
@@ -346,36 +324,23 @@ static void ActivateFrame(HWND hwnd)
     widget->activateWindow();
 }
 
-/* The top-level window's end (DefWindowProcA's WM_CLOSE): WM_DESTROY to
- * it, and its fields go with it (their procedure is the layer's, which
- * keeps nothing to let go); its widget, the fields' with it, goes once Qt
- * is back in the layer's loop. */
+/* The top-level window's end (DefWindowProcA's WM_CLOSE, user.cpp): its
+ * widget, the fields' with it, goes once Qt is back in the layer's loop. */
 static void DestroyTree(HWND hwnd)
 {
     Own(hwnd)->widget->hide();
-    TvCallProc(hwnd, WM_DESTROY, 0, 0);
-    for (const auto &child : TvWindows()) {
-        if (child->parent == hwnd) {
-            child->destroyed = true;
-            liveWindows.erase(child.get());
-        }
-    }
-    hwnd->destroyed = true;
-    liveWindows.erase(hwnd);
     Own(hwnd)->widget->deleteLater();
 }
 
 /* CreateWindowExA's part here (platform/common/user.cpp makes the
  * record): the frame or the field. */
-static void Made(HWND w, const WNDCLASSEXA *, const TvCreation &asked)
+static void Made(HWND w, int x, int y, int width, int height)
 {
     NeedApplication("CreateWindowExA");
     if (w->isEdit)
-        Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, asked.x, asked.y, asked.width,
-                                    asked.height);
+        Own(w)->widget = TqMakeEdit(w, Own(w->parent)->widget, x, y, width, height);
     else
-        MakeFrame(w, asked.width, asked.height, asked.title);
-    liveWindows.insert(w);
+        MakeFrame(w);
 }
 
 static TvWindow *NewWindow(void) { return new Window; }
@@ -394,31 +359,17 @@ static void Update(HWND hwnd)
     Own(hwnd)->widget->repaint();
 }
 
-HICON WINAPI LoadIconA(HINSTANCE inst, LPCSTR name)
-{
-    return TvLoadIcon(inst, name);
-}
-
 // --- message loop ----------------------------------------------------------
 
 /* A key's way from Qt's event to the window procedure is input.cpp's;
- * here its entries wait in the queue, behind what came before them. */
-
-/* Input waits in the queue: a held key, or pointer input behind one. */
-static bool InputQueued(void)
-{
-    for (const Queued &q : queue)
-        if (!std::holds_alternative<PostedMessage>(q))
-            return true;
-    return false;
-}
-
-/* Held input joins the queue stamped with the time and place it came at. */
+ * here its entries wait in the shared queue, behind what came before
+ * them, stamped with the time and place they came at. */
 static void Hold(TqHeld held)
 {
     if (TqHeldKey *key = std::get_if<TqHeldKey>(&held))
         key->msg = Message(NULL, 0, 0, 0);
-    queue.push_back(std::move(held));
+    auto kept = std::make_shared<TqHeld>(std::move(held));
+    TvHold([kept](MSG *m) { return TqTakeHeld(*kept, m); });
 }
 
 static void ProcessQtEvents(bool wait)
@@ -429,37 +380,22 @@ static void ProcessQtEvents(bool wait)
              : QEventLoop::AllEvents);
 }
 
-/* The first queued entry: a posted message, or a held key that becomes
- * one; false when it was input that went to a widget or nowhere. */
-static bool PopQueued(MSG *m)
-{
-    Queued q = std::move(queue.front());
-    queue.pop_front();
-    if (TqHeld *held = std::get_if<TqHeld>(&q))
-        return TqTakeHeld(*held, m);
-    *m = std::get<PostedMessage>(q).msg;
-    return true;
-}
-
 /* A message that is ready, in the real platform's order. */
 static TvTaken TakeMessage(MSG *m)
 {
     memset(m, 0, sizeof *m);
-    if (!queue.empty())
-        return PopQueued(m) ? TV_TAKEN : TV_AGAIN;
+    if (TvQueued())
+        return TvPopQueued(m) ? TV_TAKEN : TV_AGAIN;
     if (TvTakeQuit(m)) {
         m->time = (DWORD)uptime.elapsed();
         return TV_TAKEN;
     }
-    for (auto &shared : TvTimers()) {
-        Timer *t = Own(shared.get());
-        if (!t->due)
-            continue;
-        TickTaken(t);
-        TvTimerMessage(m, t, (DWORD)uptime.elapsed());
-        return TV_TAKEN;
-    }
-    return TV_NOTHING;
+    Timer *t = Own(TvTheTimer());
+    if (t == NULL || !t->due)
+        return TV_NOTHING;
+    TickTaken(t);
+    TvTimerMessage(m, t, (DWORD)uptime.elapsed());
+    return TV_TAKEN;
 }
 
 /* Nothing is ready: the idle hook plays the user, and every other turn
@@ -497,31 +433,6 @@ static void Next(MSG *msg)
     NextMessage(msg, NULL);
 }
 
-/* A message the loop gave out (platform/common/user.cpp checks; no key
- * here sends WM_SYSKEYDOWN or WM_SYSKEYUP).  The characters of a
- * WM_KEYDOWN (input.cpp says which) are read by the next GetMessageA,
- * before later input, one WM_CHAR a byte as in an ANSI window. */
-BOOL WINAPI TranslateMessage(const MSG *msg)
-{
-    if (!TvCheckTranslated(msg))
-        return FALSE;
-    std::string chars = TqTakeChars(msg);
-    for (size_t i = chars.size(); i-- > 0;) {
-        MSG c = *msg;
-        c.message = WM_CHAR;
-        c.wParam = (WPARAM)(unsigned char)chars[i];
-        queue.push_front(PostedMessage{c});
-    }
-    return TRUE;
-}
-
-
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    TvDefault(hwnd, message, wParam, lParam);
-    return 0;
-}
-
 // --- timer -----------------------------------------------------------------
 
 /* The idle rule.  A timer's WM_TIMER polls the edit controls' modified
@@ -549,15 +460,10 @@ static void WatchClipboard(void)
                      QCoreApplication::instance(), [] { SomethingHappened(); });
 }
 
-static int QtInterval(const Timer *t)
-{
-    return (int)t->period;
-}
-
 static bool AnyFlagSet(void)
 {
-    for (HWND hwnd : liveWindows)
-        if (hwnd->isEdit && TqEditModified(hwnd))
+    for (const auto &w : TvWindows())
+        if (!w->destroyed && w->isEdit && TqEditModified(w.get()))
             return true;
     return false;
 }
@@ -568,17 +474,17 @@ static bool TimerAsleep(const Timer *t)
 }
 
 /* Something that could give the next WM_TIMER work: input, a clipboard
- * change, a write by the program.  Every timer takes it. */
+ * change, a write by the program. */
 static void SomethingHappened(void)
 {
-    for (auto &shared : TvTimers()) {
-        Timer *t = Own(shared.get());
-        if (TimerAsleep(t)) {
-            t->qt->start(QtInterval(t));
-            t->due = true;
-        }
-        t->stirred = true;
+    Timer *t = Own(TvTheTimer());
+    if (t == NULL)
+        return;
+    if (TimerAsleep(t)) {
+        t->qt->start(TV_TIMER_MINIMUM);
+        t->due = true;
     }
+    t->stirred = true;
 }
 
 /* A period ends: WM_TIMER is due, one at most; or, with nothing since the
@@ -602,19 +508,18 @@ static void TickTaken(Timer *t)
 
 /* SetTimer's part here (platform/common/user.cpp): the Qt timer, made
  * with the timer, starts. */
-static void TimerSet(TvTimer *shared)
+static TvTimer *StartTimer(void)
 {
-    Timer *t = Own(shared);
+    Timer *t = new Timer;
     t->qt.reset(new QTimer);
     t->qt->setTimerType(Qt::PreciseTimer);
     QObject::connect(t->qt.get(), &QTimer::timeout, [t] { PeriodEnded(t); });
     WatchClipboard();
     t->due = false;
     t->stirred = true; /* the first period ends in a WM_TIMER */
-    t->qt->start(QtInterval(t));
+    t->qt->start(TV_TIMER_MINIMUM);
+    return t;
 }
-
-static TvTimer *NewTimer(void) { return new Timer; }
 
 // --- painting --------------------------------------------------------------
 
@@ -624,7 +529,7 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
 {
     QPainter painter(frame);
     painter.fillRect(rect, Qt::white);
-    if (!Live(hwnd))
+    if (!TvLive(hwnd))
         return;
     Own(hwnd)->painter = &painter;
     Own(hwnd)->paintRect = rect;
@@ -633,21 +538,14 @@ static void PaintFrame(HWND hwnd, QWidget *frame, const QRect &rect)
     hwnd->dc.painting = false;
 }
 
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+/* BeginPaint's part here (platform/common/user.cpp checks): the one
+ * BeginPaint of a WM_PAINT, which only Qt's paint event sends
+ * (PaintFrame), takes Qt's paint.  The class's white brush has erased
+ * already. */
+static void BeginPaintHere(HWND hwnd, PAINTSTRUCT *ps)
 {
-    TvCheckBeginPaint(hwnd, ps);
-    /* The one BeginPaint of a WM_PAINT, which only Qt's paint event
-     * sends (PaintFrame), takes Qt's paint.  The class's white brush
-     * has erased already. */
-    hwnd->dc.painting = true;
-    ps->hdc = &hwnd->dc;
-    ps->fErase = FALSE;
-    ps->rcPaint.left = Own(hwnd)->paintRect.left();
-    ps->rcPaint.top = Own(hwnd)->paintRect.top();
-    ps->rcPaint.right = Own(hwnd)->paintRect.right() + 1;
-    ps->rcPaint.bottom = Own(hwnd)->paintRect.bottom() + 1;
-    TvBeganPaint(hwnd, ps);
-    return &hwnd->dc;
+    const QRect &r = Own(hwnd)->paintRect;
+    ps->rcPaint = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 /* TextOutA's part here (platform/common/user.cpp checks): a label, drawn
@@ -784,19 +682,17 @@ static void CloseBox(Box *box)
     QObject::disconnect(box->widget, nullptr, nullptr, nullptr);
     box->widget->hide();
     box->widget->deleteLater();
-    if (box->owner != NULL && Live(box->owner) && OwnedBox(box->owner) == NULL)
+    if (box->owner != NULL && TvLive(box->owner) && OwnedBox(box->owner) == NULL)
         Own(box->owner)->widget->setEnabled(true);
 }
 
-/* After a box the owner is activated, or for a box without one the
- * window that was active before it, the focus on the window itself; a
- * window still disabled by another box passes the focus to that box. */
+/* After a box the window it names is activated, the focus on the window
+ * itself; a window still disabled by another box passes the focus to that
+ * box. */
 static void RestoreFocus(const Box &box)
 {
-    HWND next = box.owner;
-    if (next == NULL && box.focusBefore)
-        next = TqWindowOf(box.focusBefore->window());
-    if (next != NULL && Live(next))
+    HWND before = box.focusBefore ? TqWindowOf(box.focusBefore->window()) : NULL;
+    if (HWND next = TvActiveAfterBox(box.owner, before))
         ActivateFrame(next);
 }
 
@@ -847,9 +743,8 @@ static TqBox *MakeBox(HWND owner, LPCSTR text, LPCSTR caption)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    TvCheckBox(owner, text, caption, type);
+    size_t record = TvOpenBox(owner, text, caption, type);
     NeedApplication("MessageBoxA");
-    size_t record = TvRecordBox(owner, text, caption);
     if (TvQuitPosted()) {
         /* The box's loop would end at once on WM_QUIT. */
         TvRecordBoxClosed(record);
@@ -871,13 +766,6 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return IDOK;
 }
 
-BOOL WINAPI MessageBeep(UINT type)
-{
-    TvCountBeep(type);
-    TqPlayBell();
-    return TRUE;
-}
-
 // --- entry -----------------------------------------------------------------
 
 /* The program's entry, qt_main.cpp, calls these, then WinMain. */
@@ -889,7 +777,7 @@ void TqInitApplication(void)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvell.Tarnvell"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     uptime.start();
-    static const TqInputLayer input = {Hold, InputQueued, SomethingHappened, TqWindowOf,
+    static const TqInputLayer input = {Hold, TvInputQueued, SomethingHappened, TqWindowOf,
                                        RequestClose, OwnedBoxFocus};
     TqStartInput(&input);
     static const TqEditLayer edit = {TqWidget, SomethingHappened};
@@ -898,13 +786,11 @@ void TqInitApplication(void)
     QAccessible::installFactory(FrameAccessible);
 }
 
-HINSTANCE TqInstance(void) { return TvProgramInstance(); }
-
 /* What the shared code needs of this layer, set before main. */
 
 static const TvBackend qtLayer = {
-    "qt", Live, NewWindow, NewTimer, Made, Show, Update, Next, TimerSet, TextOut,
-    NULL, TqEditText, TqEditProc, DestroyTree, TranslateMessage, DispatchMessageA, NULL,
+    "qt", NewWindow, Made, Show, Update, Next, TqTakeChars, StartTimer, BeginPaintHere, TextOut,
+    TqEditText, TqEditProc, DestroyTree, NULL, TqPlayBell, NULL,
 };
 static const bool qtLayerSet = (TvSetBackend(&qtLayer), true);
 
@@ -914,16 +800,12 @@ void TvTestReset(void)
 {
     for (Box *box : openBoxes)
         CloseBox(box);
-    for (HWND hwnd : liveWindows) {
-        hwnd->destroyed = true;
-        if (hwnd->parent == NULL) {
-            Own(hwnd)->widget->hide();
-            Own(hwnd)->widget->deleteLater();
-        }
+    for (const auto &w : TvWindows()) {
+        if (!w->destroyed && w->parent == NULL)
+            DestroyTree(w.get());
+        w->destroyed = true;
     }
     TvForgetShared(false); /* a handle stays a distinct address */
-    liveWindows.clear();
-    queue.clear();
     TqForgetLastKey();
     TvTestOnIdle(nullptr);
     paintLog.clear();
@@ -955,15 +837,14 @@ int TvTestPump(void)
     int n = 0;
     for (int round = 0; round < 3; ++round) {
         ProcessQtEvents(false);
-        n += TvPumpRound([] { return !queue.empty(); }, PopQueued,
-                         [] { ProcessQtEvents(false); });
+        n += TvPumpRound([] { ProcessQtEvents(false); });
     }
     return n;
 }
 
 // --- tests: this backend only (win32_qt_test.h) ------------------------------
 
-QWidget *TqWidget(HWND hwnd) { return Live(hwnd) ? Own(hwnd)->widget.data() : NULL; }
+QWidget *TqWidget(HWND hwnd) { return TvLive(hwnd) ? Own(hwnd)->widget.data() : NULL; }
 
 QString TqFromAnsi(const std::string &bytes) { return AnsiToQt(bytes.data(), bytes.size()); }
 std::string TqToAnsi(const QString &text) { return QtToAnsi(text); }

@@ -233,7 +233,7 @@ public:
 
     int Beeps() override { return TvTestBeeps(); }
     int BeepCalls() override { return TvWitnessedBeepCalls(); }
-    HINSTANCE Instance() override { return TvTestInstance(); }
+    HINSTANCE Instance() override { return TvProgramInstance(); }
 
     // The window manager's close box asks the window to close, as
     // QWidget::close does.
