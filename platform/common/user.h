@@ -4,8 +4,8 @@
  * Each backend keeps its own widgets or memory, its queue and its
  * drawing; what they do alike lives here, with the records both keep
  * (each backend's own window and timer derive from TvWindow and TvTimer).
- * Of what a backend defines it calls by name only win32.h's calls
- * (TranslateMessage); what else it needs of the backend in use is one table, TvBackend, that the backend sets once at
+ * It calls nothing a backend defines by name: what it needs of the
+ * backend in use is one table, TvBackend, that the backend sets once at
  * start (TvSetBackend).  It knows nothing of Qt. */
 #ifndef TARNVELL_USER_H
 #define TARNVELL_USER_H
@@ -177,13 +177,13 @@ bool TvQuitPosted(void);
 
 /* DefWindowProcA is both backends' alike (user.cpp): on a live window
  * WM_CLOSE destroys it, and a system key takes the backend's handling;
- * it sets ERROR_INVALID_WINDOW_HANDLE for a window that is gone (the
- * program's procedure passes on the tick whose box outlived the
- * window).  No window, a handle that never was one, an edit control (the
- * program passes on its own window's messages alone), a message the
- * window's procedure is not being given (one the program built), and a
- * window destroyed by WM_CLOSE whose timers are still set after its
- * WM_DESTROY stop the process. */
+ * a window that is gone takes nothing (the program's procedure passes on
+ * the tick whose box outlived the window).  No window, a handle that
+ * never was one, an edit control (the program passes on its own
+ * window's messages alone), a message the window's procedure is not
+ * being given (one the program built), WM_PAINT and WM_DESTROY (the
+ * program answers both itself), and a window destroyed by WM_CLOSE whose
+ * timer is still set after its WM_DESTROY stop the process. */
 
 /* The queue both backends keep: messages posted (WM_CLOSE from the close
  * box) or made by TranslateMessage (WM_CHAR), and the user's input that
@@ -229,13 +229,9 @@ void TvRunBoxLoop(const std::function<bool(MSG *)> &next);
 
 /* The program's one timer while it is set, or NULL. */
 TvTimer *TvTheTimer(void);
-
 TvTimer *TvFindTimer(HWND hwnd, UINT_PTR id);
 /* The WM_TIMER of t, at time (ms). */
 void TvTimerMessage(MSG *m, const TvTimer *t, DWORD time);
-
-// --- painting -----------------------------------------------------------------
-
 
 // --- edit control -------------------------------------------------------------
 
