@@ -619,6 +619,8 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
             EditChar(hwnd, 0x03);
         break;
     case VK_DELETE:
+        if (shift && (mods & HL_CTRL)) /* Ctrl+Shift+Delete does nothing */
+            break;
         if (shift) { /* cuts a selection; with none, deletes as Backspace */
             EditChar(hwnd, SelStart(e) != SelEnd(e) ? 0x18 : 0x08);
             break;

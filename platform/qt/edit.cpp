@@ -269,7 +269,9 @@ protected:
         }
         if (chord == Qt::ControlModifier && key == Qt::Key_Y)
             return; /* Win32 has no redo */
-        if (event->matches(QKeySequence::Paste)) {
+        /* Shift+Insert pastes with Ctrl held too, as in Win32. */
+        if (event->matches(QKeySequence::Paste) ||
+            (key == Qt::Key_Insert && mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
             Paste(QClipboard::Clipboard);
             return;
         }
