@@ -360,6 +360,10 @@ protected:
                 road = [this] { Cut(); };
             } else if (name == QLatin1String("edit-paste")) {
                 road = [this] { Paste(QClipboard::Clipboard); };
+                /* There while the clipboard holds a text, an empty one too;
+                 * Qt's own menu leaves it out for an empty one. */
+                const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+                action->setEnabled(clip != nullptr && clip->hasText());
             } else if (name == QLatin1String("edit-delete")) {
                 road = [this] { Replace(SelStart(), SelEnd(), QString()); };
             } else {

@@ -1038,9 +1038,13 @@ TEST_F(EditContract, TheContextMenusCommandsEditAsTheirKeysDo)
         Sel selection;
         bool modified;
         const char *clipboard;
+        const char *clipboardBefore = "ab\r\ncd";
     };
     const Case cases[] = {
         {"Cut", 'T', "145", Sel(1, 1), true, "23"},
+        // An empty text on the clipboard is still a text: Paste is there
+        // and replaces the selection with it, as Ctrl+V does.
+        {"Paste of an empty text", 'P', "145", Sel(1, 1), true, "", ""},
         {"Copy", 'C', "12345", Sel(1, 3), false, "23"},
         {"Paste", 'P', "1AB45", Sel(3, 3), true, "ab\r\ncd"},
         {"Delete", 'D', "145", Sel(1, 1), true, "ab\r\ncd"},
@@ -1052,7 +1056,7 @@ TEST_F(EditContract, TheContextMenusCommandsEditAsTheirKeysDo)
         user->Click(field[0]);
         user->Pump();
         SendMessageA(field[0], EM_SETSEL, 1, 3);
-        user->SetClipboard("ab\r\ncd");
+        user->SetClipboard(c.clipboardBefore);
         user->ContextMenu(field[0], c.command);
         user->Pump();
         EXPECT_EQ(Text(field[0]), c.text);
