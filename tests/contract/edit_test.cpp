@@ -1108,6 +1108,71 @@ std::string MenuLetters(const std::string &items)
     return letters;
 }
 
+// Which of Undo, Cut, Copy, Paste, Delete and Select All the menu holds
+// enabled, in that order, a letter each (upper case enabled, lower case
+// disabled, '?' missing): by the letter a name underlines, or by the
+// name where the menu underlines none (the Qt layer's test user strips
+// the marks).
+std::string EnabledCommands(const std::string &items)
+{
+    static const struct { const char *name; char letter; } names[] = {
+        {"Undo", 'U'}, {"Cut", 'T'}, {"Copy", 'C'}, {"Paste", 'P'}, {"Delete", 'D'},
+        {"Select All", 'A'}};
+    std::string found = "??????";
+    const std::string order = "UTCPDA";
+    for (size_t at = 0; at < items.size();) {
+        size_t end = items.find('\n', at);
+        if (end == std::string::npos)
+            end = items.size();
+        std::string item = items.substr(at, end - at);
+        at = end + 1;
+        bool disabled = item.find(" (disabled)") != std::string::npos;
+        std::string name = item.substr(0, item.find(" (disabled)"));
+        size_t amp = name.find('&');
+        char letter = amp != std::string::npos && amp + 1 < name.size()
+                          ? (char)toupper((unsigned char)name[amp + 1])
+                          : '?';
+        for (const auto &n : names)
+            if (name == n.name)
+                letter = n.letter;
+        size_t slot = order.find(letter);
+        if (letter != '?' && slot != std::string::npos)
+            found[slot] = disabled ? (char)tolower((unsigned char)letter) : letter;
+    }
+    return found;
+}
+
+// Each command is there when Win32 has it there: Undo with something to
+// undo, Cut, Copy and Delete with a selection, Paste with a text on the
+// clipboard, Select All unless all is selected.
+TEST_F(EditContract, TheContextMenusCommandsAreThereWhenWin32sAre)
+{
+    struct Case {
+        const char *name;
+        DWORD start, end; // the selection when the menu opens
+        const char *enabled;
+    };
+    const Case cases[] = {
+        {"nothing selected", 3, 3, "UtcPdA"},
+        {"a selection", 0, 1, "UTCPDA"},
+        {"all selected", 0, 3, "UTCPDa"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(field[2], "12");
+        user->SetClipboard("4");
+        TypeInto(field[2], "3");
+        SendMessageA(field[2], EM_SETSEL, c.start, c.end);
+        EXPECT_EQ(EnabledCommands(user->ContextMenu(field[2], 0)), c.enabled);
+        user->Pump();
+        EXPECT_EQ(Text(field[2]), "123");
+    }
+    SetWindowTextA(field[2], "12"); // nothing to undo
+    SendMessageA(field[2], EM_SETSEL, 2, 2);
+    EXPECT_EQ(EnabledCommands(user->ContextMenu(field[2], 0)), "utcPdA");
+    user->Pump();
+}
+
 // The field's menu is Win32's: Undo; Cut, Copy, Paste, Delete; Select
 // All, and no Redo.  Undo is enabled with something to undo, Cut, Copy
 // and Delete with a selection, Paste with a text on the clipboard, Select
