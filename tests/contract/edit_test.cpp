@@ -881,7 +881,6 @@ TEST_F(EditContract, TheCaretKeysStepOverWordsAndUpAndDownAreLeftAndRight)
         {"punctuation is part of a word, right", "1,2 3", {home, {VK_RIGHT, ctrl}}, Sel(4, 4),
          4},
         {"a tab is a blank", "12\t34", {wordLeft}, Sel(3, 3), 3},
-        {"a full-width space is a blank", "12\x81\x40" "34", {wordLeft}, Sel(4, 4), 4},
         {"Ctrl+Shift+Left selects the word", "12 34", {{VK_LEFT, ctrl | shift}}, Sel(3, 5), 3},
         {"Up is Left", "12345", {{VK_UP_, 0}}, Sel(4, 4), 4},
         {"Down is Right", "12345", {home, {VK_DOWN_, 0}}, Sel(1, 1), 1},
@@ -906,6 +905,14 @@ TEST_F(EditContract, TheCaretKeysStepOverWordsAndUpAndDownAreLeftAndRight)
         EXPECT_EQ(user->Caret(), c.caret);
         EXPECT_EQ(Text(field[2]), c.text);
     }
+    // A full-width space is a blank too: Ctrl+Left stops after it.  Seen
+    // by what is typed there, as Wine counts places in characters.
+    SetWindowTextA(field[2], "12\x81\x40" "34");
+    user->Click(field[2]);
+    user->Key(VK_LEFT, ctrl);
+    user->Type("9");
+    user->Pump();
+    EXPECT_EQ(Text(field[2]), "12\x81\x40" "934");
 }
 
 TEST_F(EditContract, UndoIsOneLevelAndASecondUndoUndoesIt)
