@@ -633,8 +633,8 @@ static void EditKey(HWND hwnd, UINT vk, int mods)
         }
         Replace(e, SelStart(e), SelEnd(e), "");
         break;
-    case VK_F10: /* Shift+F10: the context menu, as the menu key's */
-        if (shift && !(mods & (HL_CTRL | HL_ALT)))
+    case VK_F10: /* Shift+F10, with Ctrl too: the context menu, as the menu key's */
+        if (shift)
             OpenMenu(hwnd);
         break;
     }
@@ -753,6 +753,8 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
          * system keys take the default handling (Alt+F4). */
         if ((UINT)wParam == VK_BACK)
             EditChar(hwnd, 0x1A);
+        else if ((UINT)wParam == VK_F10 && (keyState & HL_SHIFT)) /* Alt+Shift+F10 */
+            OpenMenu(hwnd);
         else
             SystemKey(hwnd, message, wParam);
         return 0;

@@ -235,9 +235,11 @@ protected:
                                               Qt::MetaModifier);
         int key = event->key();
         event->accept();
-        /* The menu key and Shift+F10 open the context menu, as a right
-         * click does, at the caret; Qt 6.4 opens it for neither. */
-        if ((key == Qt::Key_Menu && !mods) || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        /* The menu key and Shift+F10 (with Ctrl or Alt too) open the
+         * context menu, as a right click does, at the caret; Qt 6.4 opens
+         * it for neither. */
+        if ((key == Qt::Key_Menu && !mods) ||
+            (key == Qt::Key_F10 && (mods & Qt::ShiftModifier) && !(mods & Qt::MetaModifier))) {
             QPoint at = cursorRect().center();
             QContextMenuEvent open(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
             contextMenuEvent(&open);

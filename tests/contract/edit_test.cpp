@@ -1265,6 +1265,8 @@ TEST_F(EditContract, TheMenuKeyAndShiftF10OpenTheContextMenu)
     const Case cases[] = {
         {"the menu key", 0x5D, 0}, // VK_APPS
         {"Shift+F10", 0x79, USER_SHIFT},
+        {"Ctrl+Shift+F10", 0x79, USER_SHIFT | USER_CTRL},
+        {"Alt+Shift+F10", 0x79, USER_SHIFT | USER_ALT},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
