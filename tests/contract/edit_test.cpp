@@ -1174,6 +1174,7 @@ TEST_F(EditContract, TheContextMenusCommandsAreThereWhenWin32sAre)
         EXPECT_EQ(EnabledCommands(user->ContextMenu(field[2], 0)), c.enabled);
         user->Pump();
         EXPECT_EQ(Text(field[2]), "123");
+        EXPECT_EQ(Selection(field[2]), Sel(c.start, c.end));
     }
     SetWindowTextA(field[2], "12"); // nothing to undo
     SendMessageA(field[2], EM_SETSEL, 2, 2);
@@ -1182,36 +1183,20 @@ TEST_F(EditContract, TheContextMenusCommandsAreThereWhenWin32sAre)
 }
 
 // The field's menu is Win32's: Undo; Cut, Copy, Paste, Delete; Select
-// All, and no Redo.  Undo is enabled with something to undo, Cut, Copy
-// and Delete with a selection, Paste with a text on the clipboard, Select
-// All unless all is selected; Escape closes the menu and does nothing.
+// All, and no Redo, each name underlining its letter (which of them are
+// enabled: the case above); Escape closes the menu and does nothing.
 TEST_F(EditContract, TheContextMenuHoldsWin32sCommands)
 {
     QT_DEPARTS("the context menu is Qt's, with Redo and Qt's names");
-    struct Case {
-        const char *name;
-        DWORD start, end; // the selection when the menu opens
-        const char *letters;
-    };
-    const Case cases[] = {
-        {"nothing selected", 3, 3, "U-tcPd-A"},
-        {"a selection", 0, 1, "U-TCPD-A"},
-        {"all selected", 0, 3, "U-TCPD-a"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        SetWindowTextA(field[2], "12");
-        user->SetClipboard("4");
-        TypeInto(field[2], "3");
-        SendMessageA(field[2], EM_SETSEL, c.start, c.end);
-        EXPECT_EQ(MenuLetters(user->ContextMenu(field[2], 0)), c.letters);
-        user->Pump();
-        EXPECT_EQ(Text(field[2]), "123");
-        EXPECT_EQ(Selection(field[2]), Sel(c.start, c.end));
-    }
-    SetWindowTextA(field[2], "12"); // nothing to undo
-    SendMessageA(field[2], EM_SETSEL, 2, 2);
-    EXPECT_EQ(MenuLetters(user->ContextMenu(field[2], 0)), "u-tcPd-A");
+    TypeInto(field[2], "123");
+    SendMessageA(field[2], EM_SETSEL, 0, 1);
+    std::string letters = MenuLetters(user->ContextMenu(field[2], 0));
+    for (char &letter : letters)
+        letter = (char)toupper((unsigned char)letter);
+    EXPECT_EQ(letters, "U-TCPD-A");
+    user->Pump();
+    EXPECT_EQ(Text(field[2]), "123");
+    EXPECT_EQ(Selection(field[2]), Sel(0, 1));
 }
 
 // A double click in a field of digits selects them all, a word with no
