@@ -4,15 +4,15 @@
  * UpdateWindow, LoadIconA, GetMessageA, TranslateMessage,
  * DispatchMessageA, DefWindowProcA, PostQuitMessage, SendMessageA,
  * SetTimer, KillTimer, BeginPaint, EndPaint, TextOutA, GetStockObject,
- * MessageBeep, and the shared test calls,
- * and the refusals of the labels' other code page path (GetTextMetricsA,
- * CreateFontA, SelectObject, DeleteObject, TextOutW): the program calls
- * them only where GetACP is not 932, which on Linux it always is.
+ * MessageBeep, and the shared test calls, and the refusals of the
+ * labels' other code page path (GetTextMetricsA, CreateFontA,
+ * SelectObject, DeleteObject, TextOutW): the program calls them only
+ * where GetACP is not 932, which on Linux it always is.
  *
  * PostQuitMessage's WM_QUIT comes once, after the queued messages, with
  * the program's exit code, 0; a second call while it waits, or another
- * code, stops the process.  The
- * rules these keep are platform/contract.md's. */
+ * code, stops the process.  The rules these keep are
+ * platform/contract.md's. */
 #include "user.h"
 
 #include "codepage.h"
