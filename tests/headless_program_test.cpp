@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,19 @@ TEST_F(HeadlessProgram, StartsWithTheWindowItsFieldsAndTheTimer)
             std::vector<HlTimer> timers = HlTimers();
             ASSERT_EQ(timers.size(), 1u);
             EXPECT_EQ(timers[0].hwnd, main);
-            EXPECT_EQ(timers[0].id, (UINT_PTR)layout::timerId);
-            EXPECT_EQ(timers[0].period, 10u); // period 1, at the floor
         }},
+        // With nothing else to do, the clock moves from tick to tick: the
+        // period asked for, 1 ms, runs at the floor of 10 ms.
+        {"the timer ticks every 10 ms",
+         [waits = std::make_shared<std::vector<DWORD>>()] {
+             waits->push_back(HlNow());
+             if (waits->size() < 4)
+                 return false;
+             EXPECT_EQ((*waits)[2] - (*waits)[1], 10u);
+             EXPECT_EQ((*waits)[3] - (*waits)[2], 10u);
+             return true;
+         },
+         [] {}},
         {"each field takes as many characters as its limit, no more", nullptr, [] {
             for (int i = 0; i < FIELD_COUNT; ++i) {
                 SCOPED_TRACE("field " + std::to_string(i));

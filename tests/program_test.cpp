@@ -50,7 +50,7 @@ TEST_F(Program, ConvertsWhileTheUserTypes)
 {
     std::vector<Step> steps = {
         {"the window is up", [&] { return MainIsUp(); }, [&] {
-             EXPECT_EQ(TvTestTimerPeriod(MainWindow(), ID_TIMER), 10u); // 1 ms asked
+             EXPECT_TRUE(TvTestTimerSet(MainWindow(), ID_TIMER));
              EXPECT_EQ(ReadFields(), (Fields{"", "", "", ""}));
              user->Click(hwndField[2]);
              user->Type("25");
@@ -170,7 +170,7 @@ TEST_F(Program, ClosingWhileTheErrorNoticeIsOpenEndsTheProgramWithZero)
     EXPECT_EQ(RunProgram(steps), 0);
     EXPECT_EQ(OpenBoxes(), 0);
     EXPECT_EQ(MainWindow(), (HWND)NULL);
-    EXPECT_EQ(TvTestTimerPeriod(main, ID_TIMER), 0u);
+    EXPECT_FALSE(TvTestTimerSet(main, ID_TIMER));
 }
 
 } // namespace

@@ -465,7 +465,7 @@ int RunScripted(ScriptedUser &u, std::function<void()> onIdle)
         Fail(u, "WinMain returned " + std::to_string(code));
     if (!u.run.closeSent)
         Fail(u, "the program ended without being closed");
-    if (MainWindow() != NULL || TvTestTimerPeriod(u.run.mainWindow, ID_TIMER) != 0)
+    if (MainWindow() != NULL || TvTestTimerSet(u.run.mainWindow, ID_TIMER))
         Fail(u, "the window or its timer outlived the program");
     for (const TvTestBox &b : TvTestBoxes())
         if (b.open)

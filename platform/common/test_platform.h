@@ -61,8 +61,7 @@ const std::vector<TvTestBox> &TvTestBoxes(void);
 /* The first live top-level window of the class, or NULL. */
 HWND TvTestFindWindow(const char *className);
 
-/* The period a timer runs at, in ms (the asked one raised to the
- * platform's floor), or 0 when there is no such timer. */
-unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id);
+/* The timer of that window and id is set. */
+bool TvTestTimerSet(HWND hwnd, UINT_PTR id);
 
 #endif

@@ -964,9 +964,9 @@ HWND TvTestFindWindow(const char *className)
     return NULL;
 }
 
-unsigned TvTestTimerPeriod(HWND hwnd, UINT_PTR id)
+bool TvTestTimerSet(HWND hwnd, UINT_PTR id)
 {
-    return TvFindTimer(hwnd, id) != NULL ? TV_TIMER_MINIMUM : 0;
+    return TvFindTimer(hwnd, id) != NULL;
 }
 
 void TvForgetShared(bool forgetWindows)

@@ -94,8 +94,6 @@ int HlErases(HWND hwnd);
 
 struct HlTimer {
     HWND hwnd;
-    UINT_PTR id;
-    UINT period; /* as the platform runs it: period 1 at the floor */
 };
 std::vector<HlTimer> HlTimers(void);
 

@@ -1032,7 +1032,7 @@ std::vector<HlTimer> HlTimers(void)
 {
     std::vector<HlTimer> out;
     if (TvTimer *t = TvTheTimer())
-        out.push_back(HlTimer{t->hwnd, TV_PROGRAM_TIMER, TV_TIMER_MINIMUM});
+        out.push_back(HlTimer{t->hwnd});
     return out;
 }
 

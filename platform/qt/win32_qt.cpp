@@ -866,5 +866,5 @@ TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id)
     if (shared == NULL)
         TvUnsupported("TqTimerState", "a window and id without a timer");
     Timer *t = Own(shared);
-    return TqTimerStats{t->wakeups, t->ticks, TimerAsleep(t)};
+    return TqTimerStats{t->wakeups, t->ticks, TimerAsleep(t), t->qt->interval()};
 }

@@ -53,6 +53,7 @@ struct TqTimerStats {
     unsigned wakeups;
     unsigned ticks;
     bool asleep;
+    int interval; /* its Qt timer's, in ms */
 };
 TqTimerStats TqTimerState(HWND hwnd, UINT_PTR id);
 

@@ -90,6 +90,8 @@ TEST_F(QtProgram, StartsAsTheProgramAsksAndEndsOnAltF4)
              EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
              EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
              EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.tarnvell.Tarnvell"));
+             // The timer's period, 1 ms asked, runs at the floor.
+             EXPECT_EQ(TqTimerState(Main(), ID_TIMER).interval, 10);
 #ifdef TARNVELL_HAVE_ICON101
              QImage icon = w->windowIcon().pixmap(QSize(ICON101_SIZE, ICON101_SIZE))
                                .toImage().convertToFormat(QImage::Format_ARGB32);
