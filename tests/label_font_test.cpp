@@ -81,15 +81,9 @@ TEST(LabelFont, TheLabelsAreDrawnAtTheirPlacesAfterEveryErase)
 int beginPaints;
 LRESULT CALLBACK TwicePaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_DESTROY)
-        return 0;
-    if (message != WM_PAINT)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    BeginPaint(hwnd, &ps);
-    ++beginPaints;
-    EndPaint(hwnd, &ps);
-    return 0;
+    if (message == WM_PAINT)
+        ++beginPaints; // the host's procedure begins and ends the paint
+    return TestHostProc(hwnd, message, wParam, lParam);
 }
 
 TEST(HeadlessPaint, ErasesCountsOnlyWhatTheClassBrushErased)

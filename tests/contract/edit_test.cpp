@@ -1093,8 +1093,30 @@ TEST_F(EditContract, TheContextMenusUndoSelectsWhatItBringsBackAsCtrlZDoes)
     EXPECT_EQ(user->Caret(), 2);
 }
 
-// A menu's items as the user reads them: each item's underlined letter,
-// in lower case where the item is disabled, "-" for a separator.
+// A menu item as the user reads it: its underlined letter, or its
+// command's where it underlines none (the Qt layer's test user strips the
+// marks), in lower case where the item is disabled; "-" for a separator,
+// '?' for an item of neither.
+char ItemLetter(const std::string &item)
+{
+    static const struct { const char *name; char letter; } names[] = {
+        {"Undo", 'U'}, {"Cut", 'T'}, {"Copy", 'C'}, {"Paste", 'P'}, {"Delete", 'D'},
+        {"Select All", 'A'}};
+    if (item == "-")
+        return '-';
+    bool disabled = item.find(" (disabled)") != std::string::npos;
+    std::string name = item.substr(0, item.find(" (disabled)"));
+    size_t amp = name.find('&');
+    char letter = amp != std::string::npos && amp + 1 < name.size()
+                      ? (char)toupper((unsigned char)name[amp + 1])
+                      : '?';
+    for (const auto &n : names)
+        if (name == n.name)
+            letter = n.letter;
+    return disabled ? (char)tolower((unsigned char)letter) : letter;
+}
+
+// A menu's items, one a line, as their letters (ItemLetter).
 std::string MenuLetters(const std::string &items)
 {
     std::string letters;
@@ -1102,50 +1124,23 @@ std::string MenuLetters(const std::string &items)
         size_t end = items.find('\n', at);
         if (end == std::string::npos)
             end = items.size();
-        std::string item = items.substr(at, end - at);
+        letters += ItemLetter(items.substr(at, end - at));
         at = end + 1;
-        size_t amp = item.find('&');
-        char letter = item == "-"                                  ? '-'
-                      : amp != std::string::npos && amp + 1 < item.size() ? item[amp + 1]
-                                                                 : '?';
-        letter = (char)toupper((unsigned char)letter);
-        if (item.find(" (disabled)") != std::string::npos)
-            letter = (char)tolower((unsigned char)letter);
-        letters += letter;
     }
     return letters;
 }
 
 // Which of Undo, Cut, Copy, Paste, Delete and Select All the menu holds
 // enabled, in that order, a letter each (upper case enabled, lower case
-// disabled, '?' missing): by the letter a name underlines, or by the
-// name where the menu underlines none (the Qt layer's test user strips
-// the marks).
+// disabled, '?' missing).
 std::string EnabledCommands(const std::string &items)
 {
-    static const struct { const char *name; char letter; } names[] = {
-        {"Undo", 'U'}, {"Cut", 'T'}, {"Copy", 'C'}, {"Paste", 'P'}, {"Delete", 'D'},
-        {"Select All", 'A'}};
-    std::string found = "??????";
     const std::string order = "UTCPDA";
-    for (size_t at = 0; at < items.size();) {
-        size_t end = items.find('\n', at);
-        if (end == std::string::npos)
-            end = items.size();
-        std::string item = items.substr(at, end - at);
-        at = end + 1;
-        bool disabled = item.find(" (disabled)") != std::string::npos;
-        std::string name = item.substr(0, item.find(" (disabled)"));
-        size_t amp = name.find('&');
-        char letter = amp != std::string::npos && amp + 1 < name.size()
-                          ? (char)toupper((unsigned char)name[amp + 1])
-                          : '?';
-        for (const auto &n : names)
-            if (name == n.name)
-                letter = n.letter;
-        size_t slot = order.find(letter);
-        if (letter != '?' && slot != std::string::npos)
-            found[slot] = disabled ? (char)tolower((unsigned char)letter) : letter;
+    std::string found = "??????";
+    for (char letter : MenuLetters(items)) {
+        size_t slot = order.find((char)toupper((unsigned char)letter));
+        if (slot != std::string::npos)
+            found[slot] = letter;
     }
     return found;
 }
