@@ -122,7 +122,7 @@ HINSTANCE TvProgramInstance(void) { return &instance; }
 /* The program's one top-level window, of its title, style, size and the
  * place the system chooses, and none other in the process's life (since
  * TvTestReset). */
-static bool topLevelMade;
+static HWND topLevel; /* made, live or gone */
 
 static void CheckTopLevel(LPCSTR title, DWORD style, int x, int y, int width, int height)
 {
@@ -135,17 +135,8 @@ static void CheckTopLevel(LPCSTR title, DWORD style, int x, int y, int width, in
         TvUnsupported("CreateWindowExA", "a top-level window at a place other than CW_USEDEFAULT");
     if (title == NULL || strcmp(title, "Tarnvell") != 0)
         TvUnsupported("CreateWindowExA", "a top-level window titled other than \"Tarnvell\"");
-    if (topLevelMade)
+    if (topLevel != NULL)
         TvUnsupported("CreateWindowExA", "a second top-level window in the process's life");
-    topLevelMade = true;
-}
-
-static bool AnyTopLevelLive(void)
-{
-    for (const auto &w : windows)
-        if (w->parent == NULL && TvLive(w.get()))
-            return true;
-    return false;
 }
 
 /* What CreateWindowExA takes of every window: a class named by a string,
@@ -224,6 +215,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title,
     w->isEdit = wc == NULL;
     w->proc = w->isEdit ? NULL : wc->lpfnWndProc;
     w->parent = parent;
+    if (parent == NULL)
+        topLevel = w;
     w->dc.hwnd = w;
     if (backend->made != NULL)
         backend->made(w, x, y, width, height);
@@ -315,7 +308,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
     if (!delivering.empty())
         TvUnsupported("GetMessageA", "a call inside a window procedure");
     /* Once the window is gone nothing but its WM_QUIT can come. */
-    if (topLevelMade && !quitPosted && !AnyTopLevelLive())
+    if (topLevel != NULL && !quitPosted && !TvLive(topLevel))
         TvUnsupported("GetMessageA", "a wait once the window is gone, with no WM_QUIT posted");
     backend->next(msg);
     GiveOut(msg);
@@ -975,7 +968,7 @@ void TvForgetShared(bool forgetWindows)
     if (forgetWindows)
         windows.clear();
     TvForgetClasses();
-    topLevelMade = false;
+    topLevel = NULL;
     quitPosted = false;
     quitCode = 0;
     givenOut = MSG();
