@@ -753,8 +753,8 @@ static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
          * system keys take the default handling (Alt+F4). */
         if ((UINT)wParam == VK_BACK)
             EditChar(hwnd, 0x1A);
-        else if ((UINT)wParam == VK_F10 && (keyState & HL_SHIFT)) /* Alt+Shift+F10 */
-            OpenMenu(hwnd);
+        else if ((UINT)wParam == VK_F10) /* with Shift, the menu, as without Alt */
+            EditKey(hwnd, VK_F10, keyState);
         else
             SystemKey(hwnd, message, wParam);
         return 0;
